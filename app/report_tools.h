@@ -1,0 +1,46 @@
+#pragma once
+// The tools of kestrova-report: each reads the name=value arguments after the tool name and
+// fills the same input structs, computation and printout as its screen's "To Printer".
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/report.h"
+
+namespace kestrova::report {
+
+struct CommonOptions {
+    std::string header;         // --header TEXT, printed at column 2 of the first line
+    int lines = 53;             // --lines 53|58 (58 is the Courier choice)
+    std::string currency = "$"; // --currency SYMBOL
+    bool csv = false;           // --csv: the results table instead of the printout
+    std::string pdf;            // --pdf FILE
+    int printerFontChoice() const { return lines == 58 ? 1 : 0; }
+};
+
+// exitCode 0: `report` (or `csv` with --csv) holds the output; 1: a calculation failed and
+// `error` holds the catalogue message; 2: bad names or values, `error` says which.
+struct ToolResult {
+    int exitCode = 0;
+    Report report;
+    std::string csv;
+    std::string error;
+};
+
+using ToolFunction = ToolResult (*)(const std::vector<std::string>& args, const CommonOptions& options);
+
+// Splits name=value arguments. Returns nullopt and sets `error` for an argument without "=",
+// a repeated name, or a name not in `allowed`.
+std::optional<std::map<std::string, std::string>> ParseNamedArgs(
+    const std::vector<std::string>& args, const std::vector<std::string>& allowed, std::string& error);
+// Reads a plain decimal number ("1000", "6.125", "-5"); nullopt for anything else.
+std::optional<double> ParseNumberArg(const std::string& text);
+
+ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult RunMortgage(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult RunLoan(const std::vector<std::string>& args, const CommonOptions& options);
+
+} // namespace kestrova::report

@@ -1,0 +1,5 @@
+#include "app/tools.h"
+
+namespace kestrova {
+void RegisterTools(MainWindow&) {}
+} // namespace kestrova

@@ -1,0 +1,7 @@
+#pragma once
+// Wires the menu buttons to the tools that are built.
+
+namespace kestrova {
+class MainWindow;
+void RegisterTools(MainWindow& window);
+} // namespace kestrova

@@ -1,0 +1,41 @@
+#pragma once
+// Errors: invalid dates are represented by an invalid CalendarDate (isValid() false); parsing
+// returns std::nullopt.
+
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// A proleptic Gregorian calendar date.
+struct CalendarDate {
+    int year = 0;
+    int month = 0; // 1..12
+    int day = 0;   // 1..31
+
+    bool isValid() const;
+    CalendarDate addDays(long days) const;
+    // Month arithmetic clamped to the last day of the target month (31 Jan + 1 month = 28/29 Feb).
+    CalendarDate addMonths(int months) const;
+    long toDayNumber() const; // days since 0001-01-01 = 0
+    static CalendarDate fromDayNumber(long dayNumber);
+    static CalendarDate today(); // from the system clock, local time
+
+    std::string toIso() const; // YYYY-MM-DD
+    static std::optional<CalendarDate> fromIso(std::string_view text);
+
+    auto operator<=>(const CalendarDate&) const = default;
+};
+
+// Formats with a pattern of d, dd, M, MM, yy, yyyy and literal separators ("d-m-yy" style
+// patterns use m for month as well when no M is present).
+std::string FormatDate(const CalendarDate& date, std::string_view pattern);
+
+// Reads a date typed by the user in the order of fields of the given short date pattern
+// (e.g. "M/d/yyyy" or "dd.MM.yyyy"). Any non-digit separates fields; a two-digit year is taken
+// in 1930..2029. Returns nullopt for anything that is not a real date.
+std::optional<CalendarDate> ParseDate(std::string_view text, std::string_view pattern);
+
+} // namespace kestrova

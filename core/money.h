@@ -1,0 +1,46 @@
+#pragma once
+// Errors: a value outside the representable range (or NaN) throws CalcError carrying message 3.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace kestrova {
+
+// A calculation that cannot be completed; `message` is the catalogue number to show.
+struct CalcError : std::runtime_error {
+    explicit CalcError(int messageNumber = 3, const std::string& what = "calculation error")
+        : std::runtime_error(what), message(messageNumber) {}
+    int message;
+};
+
+// Fixed-point currency: a signed 64-bit count of 1/10,000.
+class Currency {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromUnits(std::int64_t units) { Currency c; c.units_ = units; return c; }
+    // Rounds to the nearest 1/10,000, ties to even. Throws CalcError when out of range.
+    static Currency fromDouble(double value);
+
+    constexpr std::int64_t units() const { return units_; }
+    double toDouble() const { return static_cast<double>(units_) / Scale; }
+
+    // Exact on the fixed-point values; overflow throws CalcError.
+    Currency operator+(Currency other) const;
+    Currency operator-(Currency other) const;
+    Currency operator-() const;
+    Currency& operator+=(Currency other) { return *this = *this + other; }
+    Currency& operator-=(Currency other) { return *this = *this - other; }
+
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    std::int64_t units_ = 0;
+};
+
+// Cuts (towards zero) to whole cents.
+double truncateToCents(double value);
+
+} // namespace kestrova

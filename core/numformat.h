@@ -1,0 +1,35 @@
+#pragma once
+// Errors: none; every input gives a text (NaN and infinities give "").
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// Formats a value with a number pattern: "#" digit shown when significant, "0" digit always
+// shown, "." decimal point, ",," between digit positions groups thousands with commas (no
+// scaling), "%" multiplies by 100 and prints "%". Other characters are copied literally.
+// The value is first written with 15 significant digits, then rounded half away from zero to
+// the pattern's decimals: "####,,###.00" gives 1000 -> "1,000.00" and 0 -> ".00";
+// "####,,##0.00" gives 0 -> "0.00"; "###.00%" gives 0.2 -> "20.00%"; "###" gives 25 -> "25".
+// Negative values get a leading "-".
+std::string FormatNumber(double value, std::string_view pattern);
+
+// A number turned into text without a pattern: up to 15 significant digits, no trailing zeros,
+// no leading zero before the point, and a leading blank in place of a plus sign:
+// 25 -> " 25", -3.5 -> "-3.5", 0.5 -> " .5", 0 -> " 0".
+std::string NumberToText(double value);
+
+// Text typed into an entry box read as a number: blanks are skipped anywhere, reading stops
+// at the first character that cannot continue a number, empty or non-numeric text gives 0.
+// "$100.00" reads 0; " 1 2.5x" reads 12.5; "-3" reads -3; "1e3" reads 1000.
+double TextToNumber(std::string_view text);
+
+// A text of exactly `width` characters: right-aligned with leading blanks, or the first
+// `width` characters of a longer text.
+std::string RightJustify(std::string_view text, int width);
+
+// Removes leading and trailing blanks.
+std::string Trim(std::string_view text);
+
+} // namespace kestrova

@@ -1,0 +1,40 @@
+#pragma once
+// The state several screens share, owned by the main window and handed to each screen.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/money.h"
+
+namespace kestrova {
+
+struct AppState {
+    // Personal settings (read on every re-creation of the menu).
+    std::string CurrencySymbol = "$";
+    std::string PersonalName;
+    int PrinterFontChoice = 0;
+    std::string SettingsFurtherField; // fourth field of the settings file, written back unchanged
+
+    int LinesPerPage = 53;
+    int LayoutHeight = 6810;
+    int GrowthMode = 0;
+    int TableMode = 0;
+    int YesNoMode = 0;
+
+    // Message window inputs.
+    int MessageNumber = 0;
+    MessageDetails Message;
+
+    // The open calculator's inputs and tables.
+    std::vector<Currency> PlanInputs;
+    std::vector<std::array<double, 6>> PlanTable;
+    std::vector<std::array<std::string, 2>> CompareLabels;
+    std::vector<std::array<Currency, 6>> CompareValues;
+    int GraphPoints = 0;
+    int GraphSource = 0;
+    std::string GraphTitle;
+};
+
+} // namespace kestrova

@@ -1,0 +1,28 @@
+#pragma once
+// What a screen needs from the main window. Screens receive a Host in their constructor.
+
+#include <QString>
+
+class QWidget;
+
+namespace kestrova {
+
+struct AppState;
+class DialogRunner;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual AppState& state() = 0;
+    virtual DialogRunner& dialogs() = 0;
+    // The main window: dialogs place themselves at offsets from its left and top edges.
+    virtual QWidget* frame() = 0;
+    // Adds a tool window (or a graph window beside its planner) inside the main window and shows it.
+    virtual void showChild(QWidget* window) = 0;
+    // Closes the current tool window (deleted later) and re-creates the main menu.
+    virtual void returnToMenu(QWidget* closingTool) = 0;
+    // Starts the help viewer on one of the two help documents ("use" or "rich").
+    virtual void startHelp(const QString& document) = 0;
+};
+
+} // namespace kestrova
