@@ -1,0 +1,42 @@
+# Shared by scripts/run and scripts/test: install what a fresh Debian 12 machine lacks, then build.
+# Sourced, not run.
+
+KESTROVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KESTROVA_BUILD="${KESTROVA_BUILD:-$KESTROVA_ROOT/build}"
+
+KESTROVA_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libxkbcommon-dev libgl-dev
+  qt6-charts-dev libqt6opengl6-dev
+  qt6-datavisualization-dev qt6-declarative-dev
+  libgtest-dev googletest libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri
+  fonts-liberation
+)
+
+kestrova_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${KESTROVA_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+kestrova_build() {
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  cmake -S "$KESTROVA_ROOT" -B "$KESTROVA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$KESTROVA_BUILD" --parallel "$jobs"
+}
