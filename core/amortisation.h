@@ -1,0 +1,106 @@
+#pragma once
+// Errors: CalculateSchedule never throws; a failed calculation returns a schedule whose
+// `message` is the catalogue number (3 or 5) and which holds no rows.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/money.h"
+
+namespace kestrova {
+
+// Compounding texts, in list order, exactly as the compounding box shows them.
+inline constexpr std::array<std::string_view, 5> CompoundingTexts = {
+    "      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
+// Payment frequency texts, in list order, exactly as the frequency box shows them.
+inline constexpr std::array<std::string_view, 6> FrequencyTexts = {
+    "      Monthly", "  Semimonthly", "      2 Weeks", "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"};
+
+// One day-count basis: the period counts are stored constants, not computed.
+struct DayBasis {
+    float DaysInYear = 365.0f;
+    double BiweeklyPeriods = 26.07142857;
+    double WeeklyPeriods = 52.14285714;
+};
+// The basis of `daysIndex` 0..3; 4 (older files) and anything else outside 0..3 read as 0.
+DayBasis DayBasisFor(int daysIndex);
+
+// Compounding periods per year for a compounding text (exact match), or 0 when unknown.
+int CompoundingPeriods(std::string_view text);
+// Payments per year for a frequency text (exact match), or 0 when unknown.
+int PaymentsPerYear(std::string_view text);
+
+inline constexpr int MaxExtraYear = 45;
+
+// The inputs of one schedule; the defaults are the mortgage screen's defaults.
+struct LoanInputs {
+    int TableMode = 1;                   // 1 mortgage, 2 personal loan
+    Currency Principal = Currency::fromUnits(100000 * Currency::Scale);
+    Currency Rate = Currency::fromUnits(101250);   // percent: 10.125
+    Currency Term = Currency::fromUnits(25 * Currency::Scale); // years; loans: months / 12
+    std::string Compounding = "      Monthly";
+    std::string Frequency = "      Monthly";
+    int DaysIndex = 1;                   // 365 days
+    int PaymentView = 1;                 // 1 one row per year, 2 one row per payment
+    int ShowDates = 0;                   // 1: rows carry payment dates
+    std::optional<CalendarDate> FirstPaymentDate;
+    // ExtraPayments[y]: additional payment at the start of year y (index 0 unused).
+    std::array<Currency, MaxExtraYear + 1> ExtraPayments{};
+    int ExtraPaymentCount = 0;           // years with a non-zero amount, as the editor counted them
+
+    bool operator==(const LoanInputs&) const = default;
+};
+
+// The personal loan screen's defaults: 20,000 at 10.125 % over 48 months.
+LoanInputs DefaultLoanInputs();
+
+// A cell of the schedule: not written, a number, or a date.
+using AmortCell = std::variant<std::monostate, double, CalendarDate>;
+
+struct AmortRow {
+    // 0 year number (numbered per-payment view), 1 payment or year number, 2 interest,
+    // 3 principal, 4 balance, 5 cumulative interest, 6 cumulative principal, 7 date.
+    std::array<AmortCell, 8> cells;
+
+    bool written(int column) const { return !std::holds_alternative<std::monostate>(cells[column]); }
+    // The number in `column`, 0 when the cell holds none.
+    double number(int column) const;
+    // The date in column 7, or nullptr.
+    const CalendarDate* date() const { return std::get_if<CalendarDate>(&cells[7]); }
+};
+
+struct AmortSchedule {
+    int message = 0;                  // 0 success, else the catalogue message (3 or 5)
+    std::vector<AmortRow> AmortRows;  // rows 0..LastRow; row 0 is never written
+
+    double Payment = 0;               // the regular payment amount
+    double PeriodicRate = 0;          // iQ, the "interest rate factor"
+    double MonthlyRate = 0;           // iM
+    int PaymentsPerYear = 0;          // p
+    int LastRow = 0;
+    float YearsToFinal = 0;           // payments made / p
+    double TotalPaid = 0;
+    double InterestSavings = 0;
+    int AppliedExtraCount = 0;
+    std::string GraphTitle;
+    int GraphPoints = 0;              // 0 means no results
+
+    int PaymentView = 1;              // the view the rows were built for
+    int ShowDates = 0;
+    float DaysInYear = 365.0f;        // the basis used
+
+    bool ok() const { return message == 0 && GraphPoints > 0; }
+    // Column 4 of rows 0..LastRow (row 0 holds the principal), for BuildYearSeries.
+    std::vector<double> balances() const;
+    // Rows shown and printed: LastRow (equal to the year count in the annual view).
+    int rowCount() const { return LastRow; }
+};
+
+AmortSchedule CalculateSchedule(const LoanInputs& inputs);
+
+} // namespace kestrova
