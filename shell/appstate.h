@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/amortisation.h"
 #include "core/messages.h"
 #include "core/money.h"
 
@@ -35,6 +36,10 @@ struct AppState {
     int GraphPoints = 0;
     int GraphSource = 0;
     std::string GraphTitle;
+
+    // The mortgage and loan inputs and the last schedule computed from them.
+    LoanInputs Loan;
+    AmortSchedule Amort;
 };
 
 } // namespace kestrova
