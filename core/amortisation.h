@@ -87,6 +87,7 @@ struct AmortSchedule {
     double TotalPaid = 0;
     double InterestSavings = 0;
     int AppliedExtraCount = 0;
+    std::vector<int> AppliedExtraYears; // the years whose additional payment was applied, in order
     std::string GraphTitle;
     int GraphPoints = 0;              // 0 means no results
 
@@ -95,7 +96,7 @@ struct AmortSchedule {
     float DaysInYear = 365.0f;        // the basis used
 
     bool ok() const { return message == 0 && GraphPoints > 0; }
-    // Column 4 of rows 0..LastRow (row 0 holds the principal), for BuildYearSeries.
+    // Column 4 of rows 0..LastRow (row 0, never written, reads 0), for BuildYearSeries.
     std::vector<double> balances() const;
     // Rows shown and printed: LastRow (equal to the year count in the annual view).
     int rowCount() const { return LastRow; }

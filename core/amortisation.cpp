@@ -1,0 +1,281 @@
+#include "core/amortisation.h"
+
+#include <cmath>
+
+namespace kestrova {
+
+namespace {
+
+constexpr int MaxRows = 2100;
+constexpr int MaxFoldYears = 45;
+
+enum class DateUnit { Month, Day };
+
+struct Frequency {
+    std::string_view text;
+    int kind;     // 0 monthly, 2 two-weekly family (incl. semimonthly), 4 weekly family
+    int p;        // payments per year
+    int qFixed;   // periods per year for the rate, 0 when the day basis decides
+    bool weekly;  // q from the weekly (else two-weekly) period count when qFixed is 0
+    double rateScale; // payment rate = monthly rate x rateScale
+    DateUnit unit;
+    int step;
+};
+
+const Frequency Frequencies[] = {
+    {FrequencyTexts[0], 0, 12, 12, false, 1.0, DateUnit::Month, 1},
+    {FrequencyTexts[1], 2, 24, 24, false, 0.5, DateUnit::Month, 1},
+    {FrequencyTexts[2], 2, 26, 0, false, 12.0 / 26.0, DateUnit::Day, 14},
+    {FrequencyTexts[3], 4, 52, 0, true, 12.0 / 52.0, DateUnit::Day, 7},
+    {FrequencyTexts[4], 2, 26, 0, false, 0.5, DateUnit::Day, 14},
+    {FrequencyTexts[5], 4, 52, 0, true, 0.25, DateUnit::Day, 7},
+};
+
+const Frequency* FindFrequency(std::string_view text)
+{
+    for (const Frequency& f : Frequencies)
+        if (f.text == text)
+            return &f;
+    return nullptr;
+}
+
+AmortSchedule Failed(int message)
+{
+    AmortSchedule s;
+    s.message = message;
+    return s;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+} // namespace
+
+DayBasis DayBasisFor(int daysIndex)
+{
+    switch (daysIndex) {
+    case 1: return {365.0f, 26.07142857, 52.14285714};
+    case 2: return {364.0f, 26.0, 52.0};
+    case 3: return {363.0f, 25.92857143, 51.85714286};
+    default: return {365.25f, 26.08928571, 52.17857143};
+    }
+}
+
+int CompoundingPeriods(std::string_view text)
+{
+    constexpr int periods[] = {12, 6, 3, 2, 1};
+    for (std::size_t i = 0; i < CompoundingTexts.size(); ++i)
+        if (CompoundingTexts[i] == text)
+            return periods[i];
+    return 0;
+}
+
+int PaymentsPerYear(std::string_view text)
+{
+    const Frequency* f = FindFrequency(text);
+    return f ? f->p : 0;
+}
+
+LoanInputs DefaultLoanInputs()
+{
+    LoanInputs in;
+    in.TableMode = 2;
+    in.Principal = Currency::fromUnits(20000 * Currency::Scale);
+    in.Term = Currency::fromUnits(4 * Currency::Scale);
+    return in;
+}
+
+double AmortRow::number(int column) const
+{
+    const double* v = std::get_if<double>(&cells[column]);
+    return v ? *v : 0.0;
+}
+
+std::vector<double> AmortSchedule::balances() const
+{
+    std::vector<double> out(AmortRows.size(), 0.0);
+    for (std::size_t r = 0; r < AmortRows.size(); ++r)
+        out[r] = AmortRows[r].number(4);
+    return out;
+}
+
+AmortSchedule CalculateSchedule(const LoanInputs& in)
+{
+    const double P = in.Principal.toDouble();
+    const double R = in.Rate.toDouble() / 100.0;
+    const double T = in.Term.toDouble();
+
+    if (in.TableMode == 1 && T >= 41.0)
+        return Failed(5);
+
+    const int m = CompoundingPeriods(in.Compounding);
+    const Frequency* f = FindFrequency(in.Frequency);
+    if (m == 0 || f == nullptr || !(P > 0) || !(R > 0) || !(T > 0))
+        return Failed(3);
+    const bool dated = in.ShowDates == 1;
+    if (dated && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
+        return Failed(3);
+
+    const DayBasis basis = DayBasisFor(in.DaysIndex);
+    const int p = f->p;
+    const double q = f->qFixed ? f->qFixed : (f->weekly ? basis.WeeklyPeriods : basis.BiweeklyPeriods);
+    const bool annual = in.PaymentView == 1;
+
+    // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
+    const float mOver12 = static_cast<float>(m) / 12.0f;
+    const double base = 1.0 + R / m;
+    const double iM = std::pow(base, static_cast<double>(mOver12)) - 1.0;
+    const double iQ = std::pow(base, m / q) - 1.0;
+    const double V = 1.0 / std::pow(base, T * m);
+    const double normalTotal = P * iM / (1.0 - V) * 12.0 * T;
+    const double iP = iM * f->rateScale;
+    const double A = P * iP / (1.0 - V);
+    const double i = f->kind == 0 ? iM : iQ;
+    if (!Finite(iM) || !Finite(iQ) || !Finite(normalTotal) || !Finite(A) || !Finite(i))
+        return Failed(3);
+
+    const double nominal = f->kind == 0 ? T * 12.0 : (f->kind == 2 ? T * 26.0 + 50.0 : T * 52.0 + 50.0);
+    const long N = std::lround(nominal);
+
+    AmortSchedule s;
+    s.Payment = A;
+    s.PeriodicRate = iQ;
+    s.MonthlyRate = iM;
+    s.PaymentsPerYear = p;
+    s.PaymentView = annual ? 1 : 2;
+    s.ShowDates = dated ? 1 : 0;
+    s.DaysInYear = basis.DaysInYear;
+    s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
+    s.AmortRows.emplace_back();
+
+    double B = P;
+    double I = i * P;
+    double C = A - I;
+    double cumInterest = 0;
+    double cumPrincipal = 0;
+    int lastRow = 0;
+    int semimonthlyCount = 0;
+    long dateOffset = -f->step;
+    CalendarDate previousDate;
+
+    for (long r = 1; r <= N; ++r) {
+        if ((r - 1) % p == 0) {
+            const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(p) + 1.0f));
+            const double X = year <= MaxExtraYear ? in.ExtraPayments[year].toDouble() : 0.0;
+            const double previousPrincipal = r == 1 ? 0.0 : s.AmortRows[r - 1].number(3);
+            if (X < B - previousPrincipal) {
+                C += X;
+                if (X != 0) {
+                    ++s.AppliedExtraCount;
+                    s.AppliedExtraYears.push_back(year);
+                }
+            }
+        }
+        const double interest = I;
+        const double principal = C;
+        B -= C;
+        I = i * B;
+        C = A - I;
+        if (interest < 0)
+            break;
+        if (r > MaxRows || !Finite(B))
+            return Failed(3);
+
+        cumInterest += interest;
+        cumPrincipal += principal;
+        AmortRow row;
+        row.cells[1] = static_cast<double>(r);
+        row.cells[2] = interest;
+        row.cells[3] = principal;
+        row.cells[4] = B;
+        row.cells[5] = cumInterest;
+        row.cells[6] = cumPrincipal;
+        if (!annual) {
+            if (dated) {
+                if (p == 24 && ++semimonthlyCount % 2 == 0) {
+                    row.cells[7] = previousDate.addDays(14);
+                } else {
+                    const long units = f->step + dateOffset;
+                    previousDate = f->unit == DateUnit::Month
+                        ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
+                        : in.FirstPaymentDate->addDays(units);
+                    row.cells[7] = previousDate;
+                    dateOffset += f->step;
+                }
+            } else if ((r - 1) % p == 0) {
+                row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
+            }
+        }
+        s.AmortRows.push_back(row);
+        lastRow = static_cast<int>(r);
+    }
+    if (lastRow == 0)
+        return Failed(3);
+
+    // The last payment settles the remaining debt; the loop's overshoot is taken back.
+    AmortRow& last = s.AmortRows[lastRow];
+    if (last.number(4) < 2) {
+        // Before the first payment the debt is the principal (row 0 holds no balance).
+        const double debtBefore = lastRow == 1 ? P : s.AmortRows[lastRow - 1].number(4);
+        const double cumInterestBefore = lastRow == 1 ? 0.0 : s.AmortRows[lastRow - 1].number(5);
+        last.cells[3] = debtBefore;
+        last.cells[5] = last.number(2) + cumInterestBefore;
+        last.cells[6] = last.number(6) + last.number(4);
+        last.cells[4] = 0.0;
+    }
+
+    s.YearsToFinal = static_cast<float>(lastRow) / static_cast<float>(p);
+    s.LastRow = lastRow;
+
+    if (annual) {
+        const int Y = static_cast<int>(std::nearbyint(static_cast<double>(s.YearsToFinal) + 0.49));
+        if (Y > MaxFoldYears)
+            return Failed(3);
+        std::vector<AmortRow> years(static_cast<std::size_t>(Y) + 1);
+        bool ended = false;
+        for (int y = 1; y <= Y && !ended; ++y) {
+            double sumInterest = 0, sumPrincipal = 0;
+            AmortRow& out = years[y];
+            out.cells[1] = static_cast<double>(y);
+            for (int r = (y - 1) * p + 1; r <= y * p && r <= lastRow; ++r) {
+                const AmortRow& row = s.AmortRows[r];
+                sumInterest += row.number(2);
+                sumPrincipal += row.number(3);
+                out.cells[4] = row.number(4);
+                out.cells[5] = row.number(5);
+                out.cells[6] = row.number(6);
+                if (row.number(4) <= 0) {
+                    ended = true;
+                    break;
+                }
+            }
+            out.cells[2] = sumInterest;
+            out.cells[3] = sumPrincipal;
+            if (dated)
+                out.cells[7] = in.FirstPaymentDate->addMonths(12 * (y - 1));
+        }
+        for (int y = 1; y <= Y; ++y)
+            if (!years[y].written(4))
+                for (int c = 2; c <= 6; ++c)
+                    years[y].cells[c] = 0.0;
+        s.AmortRows.assign(years.begin(), years.end());
+        s.LastRow = Y;
+        s.GraphPoints = Y;
+    } else {
+        s.GraphPoints = lastRow + 1;
+    }
+
+    const AmortRow& end = s.AmortRows[s.LastRow];
+    s.TotalPaid = end.number(5) + end.number(6);
+    s.InterestSavings = normalTotal - s.TotalPaid;
+    if (s.InterestSavings < 10)
+        s.InterestSavings = 0;
+    if (!Finite(s.TotalPaid))
+        return Failed(3);
+    s.GraphTitle = in.TableMode == 2 ? "Personal Loan balance at start of each Year"
+                                     : "Mortgage balance at start of each Year";
+    if (s.GraphPoints <= 0)
+        return Failed(3);
+    return s;
+}
+
+} // namespace kestrova
