@@ -1,21 +1,219 @@
+#include <charconv>
+#include <cmath>
+
 #include "app/report_tools.h"
+#include "core/amortisation.h"
+#include "core/amortprint.h"
+#include "core/messages.h"
+#include "core/numformat.h"
 
 namespace kestrova::report {
 
-ToolResult RunMortgage(const std::vector<std::string>&, const CommonOptions&)
+namespace {
+
+// kestrova-report prints dates in ISO form, independent of the machine's locale.
+constexpr const char* ReportDatePattern = "yyyy-MM-dd";
+
+std::string Lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+template <std::size_t N>
+std::optional<std::string> MatchListEntry(const std::array<std::string_view, N>& entries, std::string_view text)
+{
+    const std::string wanted = Lower(Trim(text));
+    for (std::string_view entry : entries)
+        if (Lower(Trim(entry)) == wanted)
+            return std::string(entry);
+    return std::nullopt;
+}
+
+template <std::size_t N>
+std::string ListOf(const std::array<std::string_view, N>& entries)
+{
+    std::string out;
+    for (std::string_view entry : entries) {
+        if (!out.empty())
+            out += ", ";
+        out += Trim(entry);
+    }
+    return out;
+}
+
+std::optional<int> WholeNumber(const std::string& text)
+{
+    const std::optional<double> v = ParseNumberArg(text);
+    if (!v || *v != std::floor(*v) || std::fabs(*v) > 1e6)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::string Number(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string ScheduleCsv(const AmortSchedule& s)
+{
+    std::string out = "row,year,number,interest,principal,balance,cumulative_interest,cumulative_principal,date\n";
+    for (int r = 1; r <= s.LastRow; ++r) {
+        const AmortRow& row = s.AmortRows[r];
+        out += std::to_string(r);
+        for (int c = 0; c <= 6; ++c) {
+            out += ',';
+            if (row.written(c))
+                out += Number(row.number(c));
+        }
+        out += ',';
+        if (const CalendarDate* d = row.date())
+            out += d->toIso();
+        out += '\n';
+    }
+    return out;
+}
+
+ToolResult BadArgument(const std::string& error)
 {
     ToolResult result;
     result.exitCode = 2;
-    result.error = "not available yet";
+    result.error = error;
     return result;
 }
 
-ToolResult RunLoan(const std::vector<std::string>&, const CommonOptions&)
+ToolResult Run(const std::vector<std::string>& args, const CommonOptions& options, bool loan)
 {
+    const std::string termName = loan ? "months" : "term";
+    std::string error;
+    const auto named = ParseNamedArgs(
+        args, {"principal", "rate", termName, "compounding", "frequency", "days", "view", "dates", "extra"}, error);
+    if (!named)
+        return BadArgument(error);
+
+    LoanInputs in = loan ? DefaultLoanInputs() : LoanInputs{};
+    int termBox = loan ? 48 : 25;
+
+    for (const auto& [name, value] : *named) {
+        if (name == "principal" || name == "rate") {
+            const std::optional<double> v = ParseNumberArg(value);
+            if (!v || *v < 0 || *v > 1e12)
+                return BadArgument(name + ": not a number of 0 or more: " + value);
+            (name == "rate" ? in.Rate : in.Principal) = Currency::fromDouble(*v);
+        } else if (name == termName) {
+            const std::optional<int> v = WholeNumber(value);
+            if (!v || *v < 0)
+                return BadArgument(name + ": not a whole number of 0 or more: " + value);
+            termBox = *v;
+        } else if (name == "compounding") {
+            const auto entry = MatchListEntry(CompoundingTexts, value);
+            if (!entry)
+                return BadArgument("compounding: one of " + ListOf(CompoundingTexts) + ", not " + value);
+            in.Compounding = *entry;
+        } else if (name == "frequency") {
+            const auto entry = MatchListEntry(FrequencyTexts, value);
+            if (!entry)
+                return BadArgument("frequency: one of " + ListOf(FrequencyTexts) + ", not " + value);
+            in.Frequency = *entry;
+        } else if (name == "days") {
+            const std::string days = Trim(value);
+            const char* bases[] = {"365.25", "365", "364", "363"};
+            int index = -1;
+            for (int i = 0; i < 4; ++i)
+                if (days == bases[i])
+                    index = i;
+            if (index < 0)
+                return BadArgument("days: one of 365.25, 365, 364, 363, not " + value);
+            in.DaysIndex = index;
+        } else if (name == "view") {
+            const std::string view = Lower(Trim(value));
+            if (view == "annual")
+                in.PaymentView = 1;
+            else if (view == "all")
+                in.PaymentView = 2;
+            else
+                return BadArgument("view: annual or all, not " + value);
+        } else if (name == "dates") {
+            in.ShowDates = 1;
+            if (!Trim(value).empty()) {
+                const auto date = CalendarDate::fromIso(Trim(value));
+                if (!date)
+                    return BadArgument("dates: the first payment date as YYYY-MM-DD, not " + value);
+                in.FirstPaymentDate = *date;
+            }
+        }
+    }
+
+    // The term box holds whole years (mortgage) or months (loan); a loan is held in years.
+    if (loan && termBox > 480) {
+        ToolResult result;
+        result.exitCode = 1;
+        result.error = MessageText(5);
+        return result;
+    }
+    in.Term = loan ? Currency::fromDouble(termBox / 12.0) : Currency::fromDouble(termBox);
+
+    if (const auto it = named->find("extra"); it != named->end()) {
+        const int years = static_cast<int>(std::lround(in.Term.toDouble()));
+        std::string_view list = it->second;
+        while (!list.empty()) {
+            const std::size_t comma = list.find(',');
+            const std::string item = Trim(list.substr(0, comma));
+            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+            if (item.empty())
+                continue;
+            const std::size_t colon = item.find(':');
+            const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
+            const std::optional<double> amount =
+                colon == std::string::npos ? std::nullopt : ParseNumberArg(item.substr(colon + 1));
+            if (!year || !amount || *amount < 0 || *amount > 1e12)
+                return BadArgument("extra: a list of YEAR:AMOUNT, not " + item);
+            if (*year < 1 || *year > std::min(years, MaxExtraYear))
+                return BadArgument("extra: year " + std::to_string(*year) + " is outside the term of " +
+                                   std::to_string(years) + " years");
+            in.ExtraPayments[*year] = Currency::fromDouble(*amount);
+        }
+        in.ExtraPaymentCount = 0;
+        for (int y = 1; y <= MaxExtraYear; ++y)
+            if (in.ExtraPayments[y] != Currency())
+                ++in.ExtraPaymentCount;
+    }
+
     ToolResult result;
-    result.exitCode = 2;
-    result.error = "not available yet";
+    const AmortSchedule schedule = CalculateSchedule(in);
+    if (!schedule.ok()) {
+        result.exitCode = 1;
+        result.error = MessageText(schedule.message != 0 ? schedule.message : 3);
+        return result;
+    }
+    if (options.csv) {
+        result.csv = ScheduleCsv(schedule);
+        return result;
+    }
+    AmortPrintOptions print;
+    print.header = options.header;
+    print.currencySymbol = options.currency;
+    print.datePattern = ReportDatePattern;
+    print.printerFontChoice = options.printerFontChoice();
+    PrintAmortSchedule(result.report, in, schedule, print);
     return result;
+}
+
+} // namespace
+
+ToolResult RunMortgage(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    return Run(args, options, false);
+}
+
+ToolResult RunLoan(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    return Run(args, options, true);
 }
 
 } // namespace kestrova::report

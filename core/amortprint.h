@@ -1,0 +1,51 @@
+#pragma once
+// Errors: the formatters never fail; PrintAmortSchedule returns message 1 when there is nothing
+// calculated to print.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/amortisation.h"
+#include "core/report.h"
+
+namespace kestrova {
+
+// The seven summary values above the table, as their labels show them.
+struct AmortSummaryTexts {
+    std::string InDays;      // "Normal" for monthly and semimonthly payments, else the day count
+    std::string PeriodicR;   // the interest rate factor
+    std::string NumPmtsYear;
+    std::string EndMortYear; // years (loans: months) to the final payment
+    std::string InMonthPI;
+    std::string AllPayments;
+    std::string TotSavd;
+};
+AmortSummaryTexts FormatAmortSummary(const LoanInputs& inputs, const AmortSchedule& schedule,
+                                     std::string_view currencySymbol);
+
+// The lines of the applied additional payments block ("" entries are empty lines); empty when
+// the inputs count no additional payments.
+std::vector<std::string> AmortExtraBlock(const LoanInputs& inputs, const AmortSchedule& schedule);
+
+// The results grid as text: cells[0] is the heading row, then rows 1..; six columns.
+struct AmortGrid {
+    std::vector<std::array<std::string, 6>> cells;
+};
+// `datePattern` is the short date pattern (e.g. "M/d/yyyy") used for dated rows.
+AmortGrid FormatAmortGrid(const LoanInputs& inputs, const AmortSchedule& schedule,
+                          std::string_view currencySymbol, std::string_view datePattern);
+
+struct AmortPrintOptions {
+    std::string header;          // the print header text
+    std::string currencySymbol = "$";
+    std::string datePattern = "yyyy-MM-dd";
+    int printerFontChoice = 0;   // 1 Courier New 11 point (58 lines), else 53 lines
+};
+
+// The mortgage or loan printout into `report`; returns 0, or 1 when `schedule` holds no results.
+int PrintAmortSchedule(Report& report, const LoanInputs& inputs, const AmortSchedule& schedule,
+                       const AmortPrintOptions& options);
+
+} // namespace kestrova
