@@ -1,0 +1,132 @@
+#include "shell/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "shell/twips.h"
+
+namespace kestrova {
+
+QColor ShadeColor(Shade shade)
+{
+    switch (shade) {
+    case Shade::Grey:
+        return QColor(192, 192, 192);
+    case Shade::Cyan:
+        return QColor(0, 255, 255);
+    case Shade::Yellow:
+        return QColor(255, 255, 0);
+    case Shade::White:
+        return QColor(255, 255, 255);
+    case Shade::Default:
+        break;
+    }
+    return {};
+}
+
+void SetShade(QWidget* widget, Shade shade)
+{
+    if (!widget || shade == Shade::Default)
+        return;
+    const QColor colour = ShadeColor(shade);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    // Fixed light backgrounds need dark text whatever the desktop theme is.
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QWidget* CreateControl(QWidget* parent, const ControlSpec& spec)
+{
+    const QString text = QString::fromUtf8(spec.text ? spec.text : "");
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        widget = label;
+        break;
+    }
+    case ControlKind::Panel: {
+        auto* panel = new QLabel(parent);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        widget = panel;
+        break;
+    }
+    case ControlKind::Button:
+        widget = new QPushButton(text, parent);
+        break;
+    case ControlKind::Entry:
+        widget = new QLineEdit(text, parent);
+        break;
+    case ControlKind::Combo: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setEditText(text);
+        widget = combo;
+        break;
+    }
+    case ControlKind::Option:
+        widget = new QRadioButton(text, parent);
+        break;
+    case ControlKind::Check:
+        widget = new QCheckBox(text, parent);
+        break;
+    case ControlKind::Frame:
+        widget = new QGroupBox(text, parent);
+        break;
+    case ControlKind::TextArea: {
+        auto* area = new QPlainTextEdit(text, parent);
+        area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        widget = area;
+        break;
+    }
+    }
+    widget->setObjectName(QString::fromUtf8(spec.name));
+    widget->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
+    SetShade(widget, spec.shade);
+    if (spec.pointSize > 0) {
+        QFont font = widget->font();
+        font.setPointSizeF(spec.pointSize);
+        widget->setFont(font);
+    }
+    return widget;
+}
+
+Controls::Controls(QWidget* owner, std::span<const ControlSpec> table)
+{
+    build(owner, table);
+}
+
+void Controls::build(QWidget* owner, std::span<const ControlSpec> table)
+{
+    for (const ControlSpec& spec : table) {
+        QWidget* parent = owner;
+        if (spec.parent) {
+            // A row may only sit inside a control built before it; otherwise it goes on the window.
+            if (QWidget* container = byName_.value(QString::fromUtf8(spec.parent)))
+                parent = container;
+        }
+        QWidget* widget = CreateControl(parent, spec);
+        const QString name = widget->objectName();
+        byName_.insert(name, widget);
+        order_ << name;
+    }
+}
+
+} // namespace kestrova
