@@ -1,0 +1,71 @@
+#pragma once
+// Errors: CalculateGrowth and YearlyAmount throw CalcError (message 4 for 51 or more years,
+// message 3 for an overflow or any value that cannot be held as money); the printouts never throw.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "core/report.h"
+
+namespace kestrova {
+
+// The investment growth screen's inputs (rates in percent).
+struct GrowthInputs {
+    Currency LumpSum;                                          // element 1
+    Currency Annual = Currency::fromUnits(1000 * Currency::Scale); // element 2
+    Currency Rate = Currency::fromUnits(20 * Currency::Scale);     // element 3
+    Currency Years = Currency::fromUnits(25 * Currency::Scale);    // element 4
+    Currency Inflation;                                        // element 5
+    Currency Increase;                                         // element 6
+
+    bool operator==(const GrowthInputs&) const = default;
+};
+
+// One PlanTable row: column 1 year, 2 amount invested, 3 growth, 4 current value.
+struct GrowthRow {
+    int year = 0;
+    double invested = 0;
+    double growth = 0;
+    double value = 0;
+};
+
+struct GrowthResult {
+    int years = 0;                 // N as rounded from the input; may be 0 or negative
+    std::vector<GrowthRow> rows;   // year rows 1..max(N, 1)
+    GrowthRow totals;              // (N, total invested, total growth, final value)
+    double totalInvested() const { return totals.invested; }
+    double finalValue() const { return totals.value; }
+};
+
+GrowthResult CalculateGrowth(const GrowthInputs& inputs);
+
+// The comparison row's printed lines: the figures, a separator line and an empty line.
+std::vector<std::string> ComparisonPrintLines(const GrowthInputs& inputs, const GrowthResult& result,
+                                              const std::string& currency);
+
+// Rows 1..15 go to printout page 1, later rows to page 2.
+struct ComparisonPages {
+    std::vector<std::string> page1;
+    std::vector<std::string> page2;
+    void add(int row, const std::vector<std::string>& lines);
+    bool empty() const { return page1.empty() && page2.empty(); }
+};
+
+inline constexpr int MaxComparisonRows = 22;
+
+// The year-table printout, from the header line to the end of the document.
+Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
+                        const GrowthResult& result, const std::string& currency,
+                        int printerFontChoice);
+// The comparisons printout of the stored pages.
+Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& pages,
+                              int printerFontChoice);
+
+// The yearly-amount window: what `deposit` made `periodsPerYear` times a year at `ratePercent`
+// is worth at the end of the year, rounded half up to cents; nullopt when the rate is 0.
+std::optional<double> YearlyAmount(Currency deposit, Currency ratePercent, int periodsPerYear);
+
+} // namespace kestrova
