@@ -125,12 +125,13 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     const double base = 1.0 + R / m;
     const double iM = std::pow(base, static_cast<double>(mOver12)) - 1.0;
     const double iQ = std::pow(base, m / q) - 1.0;
-    const double V = 1.0 / std::pow(base, T * m);
+    const double growth = std::pow(base, T * m);
+    const double V = 1.0 / growth;
     const double normalTotal = P * iM / (1.0 - V) * 12.0 * T;
     const double iP = iM * f->rateScale;
     const double A = P * iP / (1.0 - V);
     const double i = f->kind == 0 ? iM : iQ;
-    if (!Finite(iM) || !Finite(iQ) || !Finite(normalTotal) || !Finite(A) || !Finite(i))
+    if (!Finite(growth) || !Finite(iM) || !Finite(iQ) || !Finite(normalTotal) || !Finite(A) || !Finite(i))
         return Failed(3);
 
     const double nominal = f->kind == 0 ? T * 12.0 : (f->kind == 2 ? T * 26.0 + 50.0 : T * 52.0 + 50.0);
