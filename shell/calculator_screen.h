@@ -1,0 +1,180 @@
+#pragma once
+// The behaviour every calculator screen shares: entry boxes edited, read back and redisplayed,
+// the results grid and the help panel in its place, the print and graph buttons, placement.
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "core/report.h"
+#include "shell/controls.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace kestrova {
+
+class Host;
+struct AppState;
+class ResultsModel;
+
+enum class EntryFilter { Decimal, Digits, None };
+
+// How one entry box edits and shows its PlanInputs element.
+struct EntrySpec {
+    int element = 0;
+    EntryFilter filter = EntryFilter::Decimal;
+    bool takesMinus = false;   // a minus empties the box and starts a negative number
+    int extraDecimals = 0;     // above 2: decimals the box accepts
+    double limit = 0;          // above 0: a larger number on leaving shows limitMessage
+    int limitMessage = 4;
+    QString limitText;         // the text the box is then given
+    std::function<QString(Currency)> display; // the box's text after a read back
+};
+
+// The shared editing rules for a set of entry boxes with one edited flag (`EntryChanged`).
+class EntryEditing : public QObject {
+    Q_OBJECT
+public:
+    EntryEditing(Host& host, std::vector<Currency>& values, QObject* parent = nullptr);
+
+    // `control` is a QLineEdit (plain box, selects its text on focus) or an editable QComboBox.
+    void add(QWidget* control, const EntrySpec& spec);
+    // Where Enter in the last box moves the focus.
+    void setAfterLast(QWidget* widget) { afterLast_ = widget; }
+    QWidget* first() const;
+    QLineEdit* lineEdit(QWidget* control) const;
+
+    // Called for the first key, a minus, the Delete key and a list choice.
+    std::function<void()> clearResults;
+    // Called after an edited box has been read back.
+    std::function<void(QWidget* control)> afterReadBack;
+
+    int EntryChanged = 0;
+
+    // Reads an edited box back into its element and redisplays it.
+    void readBack(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Box {
+        QWidget* control;
+        QLineEdit* edit;
+        EntrySpec spec;
+    };
+    Box* boxFor(QObject* watched);
+    void focusNext(const Box& box);
+    bool keyPressed(Box& box, QKeyEvent* event);
+
+    Host& host_;
+    std::vector<Currency>& values_;
+    std::vector<Box> boxes_;
+    QPointer<QWidget> afterLast_;
+    bool readingBack_ = false;
+};
+
+// Money form: symbol and pattern right-justified in `width`.
+QString MoneyText(const std::string& currency, Currency value, const char* pattern, int width);
+// Rate form: pattern right-justified in `width`, then "%".
+QString RateText(Currency value, const char* pattern = "###.00", int width = 14);
+// Years form: "###" right-justified in `width`.
+QString YearsText(Currency value, int width = 17, const char* pattern = "###");
+
+// The screen's own names and places (twips) of the grid, help panel and buttons.
+struct CalculatorLayout {
+    const char* windowName;
+    const char* caption;
+    int screenNumber;                 // the GraphSource this screen sets
+    const char* gridName;
+    int gridLeft, gridTop, gridWidth, gridHeight;
+    const char* textBoxName;
+    int textLeft, textTop, textWidth, textHeight;
+    // Exit, printer, graph, help and calculate buttons, in that order.
+    ControlSpec buttons[5];
+};
+
+class CalculatorScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The grid default width to which each screen adds its column width changes.
+    static constexpr int DefaultColumnTwips = 525;
+    static constexpr int WindowWidthTwips = 9510;
+    static constexpr int WindowHeightTwips = 6825;
+
+    using GraphFactory = std::function<QWidget*(Host& host, QWidget* planner)>;
+
+    CalculatorScreen(Host& host, const CalculatorLayout& layout, QWidget* parent = nullptr);
+    ~CalculatorScreen() override;
+
+    int HelpShown = 0;
+
+    Host& host() const { return host_; }
+    AppState& state() const;
+    ResultsModel& results() const { return *model_; }
+    QTableView* grid() const { return grid_; }
+    QPlainTextEdit* helpPanel() const { return textBox_; }
+    EntryEditing& entries() { return entries_; }
+    QWidget* graphWindow() const { return graphWindow_; }
+
+    // Opens graph windows from "&Show Graph".
+    void setGraphFactory(GraphFactory factory) { graphFactory_ = std::move(factory); }
+
+public slots:
+    void calculateClicked();
+    void helpClicked();
+    void printClicked();
+    void graphClicked();
+    void exitClicked();
+
+protected:
+    // The screen's own computation; results into the grid and the shared tables. Throws CalcError.
+    virtual void calculate() = 0;
+    virtual QString helpText() const = 0;
+    // The printout after the header dialog.
+    virtual Report printout(const std::string& header) = 0;
+    // Erases the screen's tables and modes when it closes.
+    virtual void eraseTables() {}
+    // False where the grid keeps its rows when inputs change (comparison tables with rows).
+    virtual bool editsClearGrid() const { return true; }
+
+    // The shared ClearResults.
+    virtual void clearResults();
+
+    // Sets up the grid: columns from headings, rows (with the heading row), width changes in twips.
+    void setupGrid(const QStringList& headings, int rows, const std::vector<int>& widthChanges,
+                   const std::vector<int>& centredColumns = {0});
+    // Stores a default in PlanInputs and shows it in its box.
+    void showDefault(QWidget* control, int element, Currency value, const QString& text);
+    // An entry box of the screen's input order.
+    void addEntry(QWidget* control, const EntrySpec& spec, const QStringList& list = {});
+
+    QPushButton* button(int index) const { return buttons_[index]; }
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Host& host_;
+    const int screenNumber_;
+    EntryEditing entries_;
+    ResultsModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
+    QPlainTextEdit* textBox_ = nullptr;
+    QPushButton* buttons_[5] = {};
+    GraphFactory graphFactory_;
+    QPointer<QWidget> graphWindow_;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace kestrova
