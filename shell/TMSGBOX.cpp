@@ -1,0 +1,57 @@
+#include "shell/TMSGBOX.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/messages.h"
+#include "shell/appstate.h"
+#include "shell/controls.h"
+#include "shell/dates.h"
+#include "shell/dialogs.h"
+#include "shell/host.h"
+#include "shell/twips.h"
+
+namespace kestrova {
+
+namespace {
+const ControlSpec MessageTable[] = {
+    {"Textmsg", ControlKind::TextArea, "", 30, 15, 2580, 1590, nullptr, Shade::Cyan, 8.25},
+    {"AmsgExit", ControlKind::Button, "E&xit", 720, 1665, 1140, 330},
+};
+}
+
+void ShowMessage(Host& host, int number)
+{
+    AppState& state = host.state();
+    state.MessageNumber = number;
+    MessageDetails details = state.Message;
+    if (number == 30)
+        details.todayShort = TodayShort().toStdString();
+    TMSGBOX box(host, QString::fromStdString(MessageText(number, details)));
+    host.dialogs().run(box);
+}
+
+TMSGBOX::TMSGBOX(Host& host, const QString& text) : QDialog(host.frame()), host_(host)
+{
+    setObjectName("Amsgbox");
+    setWindowTitle("Help");
+    setFixedSize(TwipsSize(2640, 2070));
+    SetShade(this, Shade::Grey);
+    Controls controls(this, MessageTable);
+    text_ = controls.get<QPlainTextEdit>("Textmsg");
+    text_->setReadOnly(true);
+    text_->setPlainText(text);
+    text_->setFrameShape(QFrame::NoFrame);
+    exit_ = controls.get<QPushButton>("AmsgExit");
+    connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
+    exit_->setDefault(true);
+    exit_->setFocus();
+}
+
+void TMSGBOX::showEvent(QShowEvent* event)
+{
+    PlaceDialog(this, host_.frame(), host_.state().LayoutHeight, {4650, 3000}, {3600, 2000});
+    QDialog::showEvent(event);
+}
+
+} // namespace kestrova
