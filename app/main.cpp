@@ -1,1 +1,26 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include "app/tools.h"
+#include "shell/MainWindow.h"
+#include "shell/appsetup.h"
+#include "shell/paths.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    kestrova::SetUpApplication(app);
+    app.setWindowIcon(QIcon(kestrova::DataFile("kestrova.svg")));
+    kestrova::PrepareWorkingFolder();
+
+    kestrova::MainWindow window;
+    kestrova::RegisterTools(window);
+    // The start-up benchmark measures the time to the first painted menu.
+    if (qEnvironmentVariableIsSet("KESTROVA_EXIT_AFTER_PAINT")) {
+        QObject::connect(&window, &kestrova::MainWindow::menuPainted, &app,
+                         [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
+    }
+    window.show();
+    return app.exec();
+}

@@ -1,5 +1,12 @@
 #include "app/tools.h"
 
+#include "shell/MainWindow.h"
+
 namespace kestrova {
-void RegisterTools(MainWindow&) {}
+
+void RegisterTools(MainWindow& window)
+{
+    (void)window;
+}
+
 } // namespace kestrova
