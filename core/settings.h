@@ -1,0 +1,24 @@
+#pragma once
+// Errors: none; anything that cannot be read leaves the previous value of that field.
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// The personal settings file: one line of four comma-separated fields, texts in double quotes.
+struct PersonalSettings {
+    std::string currency; // empty means the caller uses "$"
+    int fontChoice = 0;   // 1 = Courier New 11 point, else the standard printer font
+    std::string name;
+    std::string further;  // kept as read, written back unchanged
+
+    bool operator==(const PersonalSettings&) const = default;
+};
+
+// Reads the fields in order from the file's bytes; fields that are missing keep `previous`.
+PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous);
+// The file's line: "cur",choice,"name","further" followed by CR LF.
+std::string FormatSettings(const PersonalSettings& settings);
+
+} // namespace kestrova
