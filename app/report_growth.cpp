@@ -1,20 +1,146 @@
+#include <charconv>
+#include <cmath>
+
 #include "app/report_tools.h"
+#include "core/growth.h"
+#include "core/messages.h"
 
 namespace kestrova::report {
 
-ToolResult RunGrowth(const std::vector<std::string>&, const CommonOptions&)
+namespace {
+
+ToolResult Failure(int exitCode, const std::string& error)
 {
     ToolResult result;
-    result.exitCode = 2;
-    result.error = "not available yet";
+    result.exitCode = exitCode;
+    result.error = error;
     return result;
 }
 
-ToolResult RunComparisons(const std::vector<std::string>&, const CommonOptions&)
+std::string Number(double v)
 {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// The boxes' rules: only the increase and inflation boxes take a minus, years are whole.
+std::optional<std::string> ReadInput(const std::string& name, const std::string& text, GrowthInputs& in)
+{
+    const std::optional<double> v = ParseNumberArg(text);
+    const bool signedValue = name == "increase" || name == "inflation";
+    if (!v || (!signedValue && *v < 0) || std::fabs(*v) > 1e12)
+        return name + ": not a number" + (signedValue ? "" : " of 0 or more") + ": " + text;
+    if (name == "years" && *v != std::floor(*v))
+        return "years: not a whole number of 0 or more: " + text;
+    const Currency value = Currency::fromDouble(*v);
+    if (name == "lump")
+        in.LumpSum = value;
+    else if (name == "annual")
+        in.Annual = value;
+    else if (name == "increase")
+        in.Increase = value;
+    else if (name == "rate")
+        in.Rate = value;
+    else if (name == "inflation")
+        in.Inflation = value;
+    else if (name == "years")
+        in.Years = value;
+    return std::nullopt;
+}
+
+const std::vector<std::string> InputNames = {"lump", "annual", "increase", "rate", "inflation", "years"};
+
+} // namespace
+
+ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    std::string error;
+    const auto named = ParseNamedArgs(args, InputNames, error);
+    if (!named)
+        return Failure(2, error);
+    GrowthInputs in;
+    for (const auto& [name, value] : *named)
+        if (const auto problem = ReadInput(name, value, in))
+            return Failure(2, *problem);
+
+    GrowthResult growth;
+    try {
+        growth = CalculateGrowth(in);
+    } catch (const CalcError& e) {
+        return Failure(1, MessageText(e.message));
+    }
+    // As on the screen, a table of no years has nothing to print.
+    if (static_cast<int>(std::nearbyint(in.Years.toDouble())) <= 0)
+        return Failure(1, MessageText(1));
+
     ToolResult result;
-    result.exitCode = 2;
-    result.error = "not available yet";
+    if (options.csv) {
+        result.csv = "year,invested,growth,value\n";
+        for (const GrowthRow& row : growth.rows)
+            result.csv += std::to_string(row.year) + "," + Number(row.invested) + "," + Number(row.growth) + "," +
+                          Number(row.value) + "\n";
+        const GrowthRow& t = growth.totals;
+        result.csv += "total," + Number(t.invested) + "," + Number(t.growth) + "," + Number(t.value) + "\n";
+        return result;
+    }
+    result.report = PrintGrowthTable(options.header, in, growth, options.currency, options.printerFontChoice());
+    return result;
+}
+
+ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    if (args.empty())
+        return Failure(2, "comparisons: give at least one row LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS");
+    std::vector<GrowthInputs> rows;
+    for (const std::string& arg : args) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t comma = arg.find(',', start);
+            fields.push_back(arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        if (fields.size() != InputNames.size())
+            return Failure(2, "comparisons: a row is LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS, not " + arg);
+        GrowthInputs in;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (const auto problem = ReadInput(InputNames[i], fields[i], in))
+                return Failure(2, "comparisons: " + *problem);
+        rows.push_back(in);
+    }
+
+    ToolResult result;
+    ComparisonPages pages;
+    int count = 0;
+    for (const GrowthInputs& in : rows) {
+        if (count >= MaxComparisonRows) {
+            // The rows so far are still printed, as on the screen.
+            result.error = MessageText(6);
+            break;
+        }
+        GrowthResult growth;
+        try {
+            growth = CalculateGrowth(in);
+        } catch (const CalcError& e) {
+            return Failure(1, MessageText(e.message));
+        }
+        ++count;
+        pages.add(count, ComparisonPrintLines(in, growth, options.currency));
+        if (options.csv) {
+            if (result.csv.empty())
+                result.csv = "row,years,lump,annual,rate,increase,inflation,invested,value\n";
+            result.csv += std::to_string(count) + "," + std::to_string(growth.years) + "," +
+                          Number(in.LumpSum.toDouble()) + "," + Number(in.Annual.toDouble()) + "," +
+                          Number(in.Rate.toDouble()) + "," + Number(in.Increase.toDouble()) + "," +
+                          Number(in.Inflation.toDouble()) + "," + Number(growth.totalInvested()) + "," +
+                          Number(growth.finalValue()) + "\n";
+        }
+    }
+    if (!options.csv)
+        result.report = PrintGrowthComparisons(options.header, pages, options.printerFontChoice());
     return result;
 }
 

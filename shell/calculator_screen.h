@@ -39,6 +39,17 @@ struct EntrySpec {
     int limitMessage = 4;
     QString limitText;         // the text the box is then given
     std::function<QString(Currency)> display; // the box's text after a read back
+
+    static EntrySpec make(int element, EntryFilter filter, std::function<QString(Currency)> display,
+                          bool takesMinus = false)
+    {
+        EntrySpec spec;
+        spec.element = element;
+        spec.filter = filter;
+        spec.display = std::move(display);
+        spec.takesMinus = takesMinus;
+        return spec;
+    }
 };
 
 // The shared editing rules for a set of entry boxes with one edited flag (`EntryChanged`).

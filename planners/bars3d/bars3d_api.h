@@ -1,0 +1,38 @@
+#pragma once
+// The interface of the three-dimensional bar chart plugin, loaded only when a 3D chart is shown
+// so the program itself does not link the 3D libraries.
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace kestrova {
+
+struct Bars3DData {
+    QString title;
+    QString valueAxisTitle;
+    QStringList labels;
+    QList<double> values;
+    bool colour = false;
+};
+
+class Bars3DView {
+public:
+    virtual ~Bars3DView() = default;
+    // The chart as a widget; owned by the parent given at creation.
+    virtual QWidget* widget() = 0;
+    virtual void setColour(bool colour) = 0;
+    // The chart drawn off-screen at `size`.
+    virtual QImage render(const QSize& size) = 0;
+};
+
+// Returns nullptr and sets `why` when 3D rendering cannot run on this machine.
+using CreateBars3DFunction = Bars3DView* (*)(const Bars3DData& data, QWidget* parent, QString* why);
+inline constexpr const char* CreateBars3DSymbol = "kestrova_create_bars3d";
+inline constexpr const char* Bars3DLibraryName = "kbars3d";
+
+} // namespace kestrova
