@@ -1,0 +1,58 @@
+#include "shell/settings_io.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "core/settings.h"
+#include "shell/appstate.h"
+
+namespace kestrova {
+
+namespace {
+// A real settings line is a few hundred bytes; anything far larger is not a settings file.
+constexpr qint64 MaxSettingsBytes = 64 * 1024;
+}
+
+void ReadPersonalSettings(AppState& state, const QString& path)
+{
+    PersonalSettings previous;
+    previous.currency = state.CurrencySymbol;
+    previous.fontChoice = state.PrinterFontChoice;
+    previous.name = state.PersonalName;
+    previous.further = state.SettingsFurtherField;
+
+    PersonalSettings read = previous;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxSettingsBytes) {
+        const QByteArray bytes = file.read(MaxSettingsBytes + 1);
+        if (bytes.size() <= MaxSettingsBytes)
+            read = ParseSettings(std::string_view(bytes.constData(), size_t(bytes.size())), previous);
+    }
+    state.CurrencySymbol = read.currency;
+    state.PrinterFontChoice = read.fontChoice;
+    state.PersonalName = read.name;
+    state.SettingsFurtherField = read.further;
+    if (state.CurrencySymbol.empty())
+        state.CurrencySymbol = "$";
+}
+
+bool WritePersonalSettings(const AppState& state, const QString& path)
+{
+    PersonalSettings settings;
+    settings.currency = state.CurrencySymbol;
+    settings.fontChoice = state.PrinterFontChoice;
+    settings.name = state.PersonalName;
+    settings.further = state.SettingsFurtherField;
+    const std::string line = FormatSettings(settings);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(line.data(), qint64(line.size())) != qint64(line.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace kestrova
