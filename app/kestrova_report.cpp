@@ -36,6 +36,16 @@ const char* Usage =
     "  mortgage principal= rate= term= compounding= frequency= days= view= dates= extra=\n"
     "  loan principal= rate= months= compounding= frequency= days= view= dates= extra=\n";
 
+// Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
+size_t CharacterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
 int Fail(const std::string& message)
 {
     std::cerr << "kestrova-report: " << message << "\n";
@@ -47,10 +57,15 @@ int Fail(const std::string& message)
 int main(int argc, char** argv)
 {
     std::vector<std::string> all(argv + 1, argv + argc);
-    if (all.empty() || all[0] == "--help" || all[0] == "-h") {
-        std::cout << Usage;
-        return all.empty() ? 2 : 0;
+    if (all.empty()) {
+        std::cerr << Usage;
+        return 2;
     }
+    for (const std::string& a : all)
+        if (a == "--help" || a == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
 
     CommonOptions options;
     std::vector<std::string> toolArgs;
@@ -70,7 +85,7 @@ int main(int argc, char** argv)
             options.lines = std::stoi(*v);
         } else if (a == "--currency") {
             const std::string* v = value();
-            if (!v || v->size() > 2 || v->find('"') != std::string::npos)
+            if (!v || CharacterCount(*v) > 2 || v->find('"') != std::string::npos)
                 return Fail("--currency needs a symbol of at most two characters");
             options.currency = v->empty() ? "$" : *v;
         } else if (a == "--csv") {

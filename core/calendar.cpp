@@ -96,7 +96,7 @@ std::string CalendarDate::toIso() const
 {
     if (!isValid())
         return {};
-    char buffer[16];
+    char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
     return buffer;
 }

@@ -8,6 +8,8 @@ namespace kestrova {
 
 namespace {
 
+constexpr std::size_t ReadLimit = 64 * 1024;
+
 // Reads comma-separated fields of the first line: a quoted field runs to its closing quote,
 // a plain one to the next comma or line end.
 class FieldReader {
@@ -63,7 +65,8 @@ private:
 PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous)
 {
     PersonalSettings settings = std::move(previous);
-    FieldReader reader(bytes);
+    // The real file is one short line; a huge one is not read past this.
+    FieldReader reader(bytes.substr(0, ReadLimit));
     if (auto f = reader.next())
         settings.currency = *f;
     else

@@ -16,7 +16,8 @@ struct PersonalSettings {
     bool operator==(const PersonalSettings&) const = default;
 };
 
-// Reads the fields in order from the file's bytes; fields that are missing keep `previous`.
+// Reads the fields in order from the file's bytes (at most the first 64 KiB); fields that are
+// missing keep `previous`.
 PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous);
 // The file's line: "cur",choice,"name","further" followed by CR LF.
 std::string FormatSettings(const PersonalSettings& settings);
