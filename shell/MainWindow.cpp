@@ -57,8 +57,9 @@ void MainWindow::init()
     setWindowTitle("Kestrova");
     area_ = new QMdiArea(this);
     area_->setObjectName("MDIArea");
-    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The small layout sits one pixel outside the area on purpose; that must not bring scroll bars.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCentralWidget(area_);
     helpLauncher_ = StartDetached;
     // F1 opens the guide from every window of the program, dialogs included.
