@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/money.h"
+
+namespace kestrova {
+namespace {
+
+TEST(Currency, FromDoubleRoundsToNearestTiesToEven)
+{
+    const std::pair<double, std::int64_t> cases[] = {
+        {0, 0},
+        {1, 10000},
+        {1.23456, 12346},
+        {-1.23456, -12346},
+        // These products with 10000 are exact halves: ties go to the even unit.
+        {0.00005, 0},
+        {0.00025, 2},
+        {-0.00025, -2},
+        {0.00035, 4},
+        {0.12345, 1234},
+        {2.00015, 20002},
+        {0.00015, 1}, // just below a half in binary
+        {100000.12345, 1000001234},
+    };
+    for (const auto& [value, units] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(Currency::fromDouble(value).units(), units);
+    }
+}
+
+TEST(Currency, OutOfRangeIsMessageThree)
+{
+    const double bad[] = {1e15, -1e15, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
+    for (double value : bad) {
+        SCOPED_TRACE(value);
+        try {
+            Currency::fromDouble(value);
+            ADD_FAILURE() << "no error";
+        } catch (const CalcError& e) {
+            EXPECT_EQ(e.message, 3);
+        }
+    }
+    EXPECT_NO_THROW(Currency::fromDouble(900000000000000.0));
+}
+
+TEST(Currency, ArithmeticIsExactAndOverflowIsAnError)
+{
+    const Currency a = Currency::fromDouble(0.1);
+    const Currency b = Currency::fromDouble(0.2);
+    EXPECT_EQ((a + b).units(), 3000);
+    EXPECT_EQ((a - b).units(), -1000);
+    EXPECT_EQ((-a).units(), -1000);
+    Currency sum;
+    sum += a;
+    sum -= b;
+    EXPECT_EQ(sum, Currency::fromUnits(-1000));
+
+    const Currency top = Currency::fromUnits(std::numeric_limits<std::int64_t>::max());
+    const Currency bottom = Currency::fromUnits(std::numeric_limits<std::int64_t>::min());
+    EXPECT_THROW(top + Currency::fromUnits(1), CalcError);
+    EXPECT_THROW(bottom - Currency::fromUnits(1), CalcError);
+    EXPECT_THROW(-bottom, CalcError);
+}
+
+TEST(TruncateToCents, CutsTowardsZero)
+{
+    EXPECT_DOUBLE_EQ(truncateToCents(12.349), 12.34);
+    EXPECT_DOUBLE_EQ(truncateToCents(-12.349), -12.34);
+    EXPECT_DOUBLE_EQ(truncateToCents(5), 5);
+}
+
+} // namespace
+} // namespace kestrova

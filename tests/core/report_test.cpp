@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/report.h"
+
+namespace kestrova {
+namespace {
+
+TEST(Report, TextGoesToItsColumnLikeAPrinterTab)
+{
+    Report r;
+    r.at(2, "Year");
+    r.at(14, "Value");
+    r.endLine();
+    r.at(5, "abcdef");
+    r.at(7, "x"); // already past column 7: continues on a new line
+    r.put("yz");
+    r.endLine();
+    r.at(0, "left edge");
+    r.finish();
+    ASSERT_EQ(r.pages().size(), 1u);
+    const Report::Page expected = {" Year        Value", "    abcdef", "      xyz", "left edge"};
+    EXPECT_EQ(r.pages()[0], expected);
+}
+
+TEST(Report, EmptyLinesAndTrailingBlanksOfAPage)
+{
+    Report r;
+    r.endLine();
+    r.at(3, "a   ");
+    r.endLine();
+    r.newPage();
+    r.at(1, "b");
+    r.finish();
+    EXPECT_EQ(r.toText(), "\n  a\n\fb\n");
+}
+
+TEST(Report, PrinterSetupStartsWithAnEmptyLineAndSetsTheLength)
+{
+    Report standard;
+    EXPECT_EQ(PrinterSetup(standard, 0), 53);
+    EXPECT_FALSE(standard.courier);
+    Report courier;
+    EXPECT_EQ(PrinterSetup(courier, 1), 58);
+    EXPECT_TRUE(courier.courier);
+    PrinterEnd(courier);
+    EXPECT_EQ(courier.toText(), "\n");
+    // Anything but the Courier choice is the standard font.
+    Report other;
+    EXPECT_EQ(PrinterSetup(other, 7), 53);
+}
+
+// A printout in the shared shape: set-up, header, rows with the page-break rule, end.
+Report PrintRows(int rows, int fontChoice, int& pagesBroken)
+{
+    Report r;
+    const int length = PrinterSetup(r, fontChoice);
+    r.at(2, "Header");
+    r.endLine();
+    r.endLine();
+    int counter = 3;
+    auto headings = [&] {
+        r.endLine();
+        r.endLine();
+        r.at(2, "Heading");
+        r.endLine();
+        r.at(2, "_____");
+        r.endLine();
+        r.endLine();
+    };
+    pagesBroken = 0;
+    for (int i = 1; i <= rows; ++i) {
+        r.at(2, "row " + std::to_string(i));
+        r.endLine();
+        ++counter;
+        if (PageBreakIfDue(r, counter, length, fontChoice, headings))
+            ++pagesBroken;
+    }
+    PrinterEnd(r);
+    return r;
+}
+
+TEST(PageBreakIfDue, BreaksWhenTheCounterIsAMultipleOfThePageLength)
+{
+    for (const int font : {0, 1}) {
+        SCOPED_TRACE(font);
+        const int length = font == 1 ? 58 : 53;
+        int broken = 0;
+        const Report r = PrintRows(length - 4, font, broken);
+        EXPECT_EQ(broken, 0);
+        EXPECT_EQ(r.pages().size(), 1u);
+
+        const Report once = PrintRows(length - 3, font, broken);
+        EXPECT_EQ(broken, 1);
+        ASSERT_EQ(once.pages().size(), 2u);
+        const Report::Page& first = once.pages()[0];
+        // Rows fill the page to `length` lines, then two empty lines and the page number.
+        ASSERT_EQ(first.size(), static_cast<size_t>(length + 3));
+        EXPECT_EQ(first[length - 1], " row " + std::to_string(length - 3));
+        EXPECT_EQ(first[length], "");
+        EXPECT_EQ(first[length + 1], "");
+        EXPECT_EQ(first[length + 2], std::string(39, ' ') + "Page 1");
+        const Report::Page& second = once.pages()[1];
+        const Report::Page start = {"", "", "", " Heading", " _____", ""};
+        EXPECT_EQ(second, start);
+
+        // After the break the counter stands at 6, so the next page holds length - 6 rows.
+        const Report twice = PrintRows(length - 3 + length - 6, font, broken);
+        EXPECT_EQ(broken, 2);
+        ASSERT_EQ(twice.pages().size(), 3u);
+        EXPECT_EQ(twice.pages()[1].back(), std::string(39, ' ') + "Page 2");
+        EXPECT_EQ(twice.pages()[1].size(), static_cast<size_t>(length + 3));
+    }
+}
+
+TEST(PageBreakIfDue, CounterAfterBreakIsTheCallers)
+{
+    Report r;
+    PrinterSetup(r, 0);
+    int counter = 106;
+    EXPECT_TRUE(PageBreakIfDue(r, counter, 53, 0, nullptr, 7));
+    EXPECT_EQ(counter, 7);
+    counter = 54;
+    EXPECT_FALSE(PageBreakIfDue(r, counter, 53, 0, nullptr));
+    EXPECT_EQ(counter, 54);
+    EXPECT_FALSE(PageBreakIfDue(r, counter, 0, 0, nullptr));
+}
+
+} // namespace
+} // namespace kestrova
