@@ -80,7 +80,10 @@ void EntryEditing::add(QWidget* control, const EntrySpec& spec)
     if (!edit)
         return;
     boxes_.push_back({control, edit, spec});
-    edit->installEventFilter(this);
+    // A drop-down box is its line's focus proxy and hands keys on directly, so it is watched itself.
+    control->installEventFilter(this);
+    if (edit != control)
+        edit->installEventFilter(this);
     // Text only enters through the key filters.
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setAcceptDrops(false);
@@ -103,7 +106,7 @@ QWidget* EntryEditing::first() const
 EntryEditing::Box* EntryEditing::boxFor(QObject* watched)
 {
     for (Box& box : boxes_)
-        if (box.edit == watched)
+        if (box.control == watched || box.edit == watched)
             return &box;
     return nullptr;
 }
@@ -136,8 +139,11 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
     if (text.isEmpty())
         return false;
     const int code = text.at(0).unicode();
-    if (code < 32 && code != 8)
-        return true;
+    if (code < 32 && code != 8) {
+        // Focus keys keep working; other control characters (paste, undo) would bypass the filters.
+        const int key = event->key();
+        return !(key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape);
+    }
     if (box.spec.takesMinus && code == '-') {
         box.edit->clear();
         if (clearResults)
@@ -204,6 +210,10 @@ bool EntryEditing::eventFilter(QObject* watched, QEvent* event)
 {
     Box* box = boxFor(watched);
     if (!box)
+        return QObject::eventFilter(watched, event);
+    // Keys and focus changes are handled where they arrive: on the drop-down box, or the plain line.
+    const bool onControl = watched == box->control;
+    if (!onControl && event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
