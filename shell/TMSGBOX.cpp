@@ -1,6 +1,7 @@
 #include "shell/TMSGBOX.h"
 
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 
 #include "core/messages.h"
@@ -42,7 +43,22 @@ TMSGBOX::TMSGBOX(Host& host, const QString& text) : QDialog(host.frame()), host_
     text_->setReadOnly(true);
     text_->setPlainText(text);
     text_->setFrameShape(QFrame::NoFrame);
+    // The longest catalogue text fills the area; a narrow margin keeps it from needing a scroll bar.
+    text_->document()->setDocumentMargin(2);
     exit_ = controls.get<QPushButton>("AmsgExit");
+    // A text longer than the area makes the window taller rather than hiding its end.
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextDocument layout;
+    layout.setDefaultFont(text_->font());
+    layout.setDocumentMargin(text_->document()->documentMargin());
+    layout.setTextWidth(text_->width());
+    layout.setPlainText(text);
+    const int needed = int(layout.size().height()) + 6;
+    if (const int extra = needed - text_->height(); extra > 0) {
+        text_->resize(text_->width(), needed);
+        exit_->move(exit_->x(), exit_->y() + extra);
+        setFixedSize(width(), height() + extra);
+    }
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
     exit_->setDefault(true);
     exit_->setFocus();

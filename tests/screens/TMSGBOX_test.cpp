@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -108,8 +109,25 @@ private slots:
             }();
             return outcome;
         });
-        ShowMessage(window, 28);
+        ShowMessage(window, 3);
         QCOMPARE(outcome, int(QDialog::Accepted));
+    }
+
+    void theLongestTextIsNotCutOff()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        bool fits = false;
+        dialogs.onShow = [&fits](QDialog& dialog) {
+            auto* area = dialog.findChild<QPlainTextEdit*>("Textmsg");
+            auto* exit = dialog.findChild<QPushButton*>("AmsgExit");
+            const int lines = area->document()->documentLayout()->documentSize().height();
+            const int visible = area->viewport()->height() / area->fontMetrics().lineSpacing();
+            fits = lines <= visible && exit->geometry().top() >= area->geometry().bottom() &&
+                   exit->geometry().bottom() <= dialog.height();
+        };
+        ShowMessage(window, 28);
+        QVERIFY(fits);
     }
 };
 
