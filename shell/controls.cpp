@@ -48,11 +48,11 @@ void SetShade(QWidget* widget, Shade shade)
     widget->setAutoFillBackground(true);
 }
 
-QWidget* CreateControl(QWidget* parent, const ControlSpec& spec)
+QWidget* CreateControl(QWidget* parent, const ControlSpec& row)
 {
-    const QString text = QString::fromUtf8(spec.text ? spec.text : "");
+    const QString text = QString::fromUtf8(row.text ? row.text : "");
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (row.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel(text, parent);
         label->setWordWrap(true);
@@ -97,12 +97,12 @@ QWidget* CreateControl(QWidget* parent, const ControlSpec& spec)
         break;
     }
     }
-    widget->setObjectName(QString::fromUtf8(spec.name));
-    widget->setGeometry(TwipsRect(spec.left, spec.top, spec.width, spec.height));
-    SetShade(widget, spec.shade);
-    if (spec.pointSize > 0) {
+    widget->setObjectName(QString::fromUtf8(row.name));
+    widget->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+    SetShade(widget, row.shade);
+    if (row.pointSize > 0) {
         QFont font = widget->font();
-        font.setPointSizeF(spec.pointSize);
+        font.setPointSizeF(row.pointSize);
         widget->setFont(font);
     }
     return widget;
@@ -115,14 +115,14 @@ Controls::Controls(QWidget* owner, std::span<const ControlSpec> table)
 
 void Controls::build(QWidget* owner, std::span<const ControlSpec> table)
 {
-    for (const ControlSpec& spec : table) {
+    for (const ControlSpec& row : table) {
         QWidget* parent = owner;
-        if (spec.parent) {
+        if (row.parent) {
             // A row may only sit inside a control built before it; otherwise it goes on the window.
-            if (QWidget* container = byName_.value(QString::fromUtf8(spec.parent)))
+            if (QWidget* container = byName_.value(QString::fromUtf8(row.parent)))
                 parent = container;
         }
-        QWidget* widget = CreateControl(parent, spec);
+        QWidget* widget = CreateControl(parent, row);
         const QString name = widget->objectName();
         byName_.insert(name, widget);
         order_ << name;
