@@ -67,6 +67,6 @@ private:
 };
 
 // Creates one control under `parent` by a table row and returns it.
-QWidget* CreateControl(QWidget* parent, const ControlSpec& spec);
+QWidget* CreateControl(QWidget* parent, const ControlSpec& row);
 
 } // namespace kestrova
