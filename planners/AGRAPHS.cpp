@@ -191,6 +191,8 @@ void AGRAPHS::drawFlat()
     twoD->setEnabled(false);
 
     auto* chart = new QChart;
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setBackgroundBrush(Qt::white);
     chart->setTitle(title_);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
@@ -235,6 +237,11 @@ void AGRAPHS::drawFlat()
         chart->legend()->setVisible(false);
     }
     categories->append(axisLabels);
+    // Year numbers are short; the axis would otherwise cut them to "..." on a 50-year chart.
+    categories->setTruncateLabels(false);
+    QFont labelFont = categories->labelsFont();
+    labelFont.setPointSizeF(values_.size() > 25 ? 6.5 : 8);
+    categories->setLabelsFont(labelFont);
     chart->addAxis(categories, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
@@ -268,8 +275,6 @@ void AGRAPHS::applyColour()
     QChart* chart = flat_->chart();
     if (!chart)
         return;
-    chart->setTheme(QChart::ChartThemeLight);
-    chart->setBackgroundBrush(Qt::white);
     static const QColor palette[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
                                      QColor(214, 39, 40), QColor(148, 103, 189), QColor(140, 86, 75),
                                      QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),

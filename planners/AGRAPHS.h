@@ -37,6 +37,7 @@ public:
     const QStringList& labels() const { return labels_; }
     const QList<double>& values() const { return values_; }
     QChart* chart() const;
+    QSize sizeHint() const override { return size(); }
     // Why the last 3D request fell back to the flat chart; empty when it did not.
     const QString& bars3DProblem() const { return problem_; }
 

@@ -1,6 +1,7 @@
 #include "planners/ASAVING.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,13 +36,13 @@ const CalculatorLayout Layout = {
 
 // Each label panel holds its box in its lower part.
 const ControlSpec Table[] = {
-    {"Label1", ControlKind::Label, " Amount of  Lump Sum              Invested at Start.", 45, 130, 2175, 825, nullptr, Shade::Cyan},
-    {"Label2", ControlKind::Label, " Annual Amount Invested          each Year.", 45, 975, 2175, 825, nullptr, Shade::Cyan},
-    {"Label3", ControlKind::Label, " Increase the annual                 Investment rate(%) by", 45, 1830, 2175, 825, nullptr, Shade::Cyan},
-    {"Label4", ControlKind::Label, " Annual Interest/Growth            Rate (%).", 45, 2685, 2175, 825, nullptr, Shade::Cyan},
-    {"Label5", ControlKind::Label, " Adjust Current Value for           Annual Inflation Rate(%).", 45, 3540, 2175, 825, nullptr, Shade::Cyan},
-    {"Label6", ControlKind::Label, " Time in Years.", 45, 4380, 2175, 825, nullptr, Shade::Cyan},
-    {"Label7", ControlKind::Label, " Calculate for Amounts              Invested throughout each:", 45, 5250, 2175, 1005, nullptr, Shade::Cyan},
+    {"Label1", ControlKind::Label, " Amount of  Lump Sum              Invested at Start.", 45, 130, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label2", ControlKind::Label, " Annual Amount Invested          each Year.", 45, 975, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label3", ControlKind::Label, " Increase the annual                 Investment rate(%) by", 45, 1830, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label4", ControlKind::Label, " Annual Interest/Growth            Rate (%).", 45, 2685, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label5", ControlKind::Label, " Adjust Current Value for           Annual Inflation Rate(%).", 45, 3540, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label6", ControlKind::Label, " Time in Years.", 45, 4380, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label7", ControlKind::Label, " Calculate for Amounts              Invested throughout each:", 45, 5250, 2175, 1005, nullptr, Shade::Cyan, 8},
     {"InLumpInv", ControlKind::Combo, "", 270, 640, 1695, 315},
     {"InInvest", ControlKind::Combo, "", 270, 1485, 1700, 315},
     {"InIncrRate", ControlKind::Combo, "", 270, 2340, 1700, 315},
@@ -77,6 +78,10 @@ ASAVING::ASAVING(Host& host, QWidget* parent)
                               : QStringLiteral("Investment Growth Calculations"));
 
     controls_ = Controls(this, Table);
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"}) {
+        auto* label = controls_.get<QLabel>(name);
+        label->setText(TwoLineLabel(label->text()));
+    }
     if (mode_ == 1) {
         setupGrid({"  Year    Number", "       Annual        Investment", "Interest/Growth Compounded",
                    "           Current              Value"},

@@ -57,6 +57,29 @@ QString RateText(Currency value, const char* pattern, int width)
     return QString::fromStdString(RightJustify(FormatNumber(value.toDouble(), pattern), width)) + "%";
 }
 
+QString TwoLineLabel(const QString& text)
+{
+    int bestStart = -1;
+    int bestLength = 2;
+    for (int i = 0; i < text.size();) {
+        if (text[i] != QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < text.size() && text[j] == QLatin1Char(' '))
+            ++j;
+        if (i > 0 && j < text.size() && j - i > bestLength) {
+            bestStart = i;
+            bestLength = j - i;
+        }
+        i = j;
+    }
+    if (bestStart < 0)
+        return text;
+    return text.left(bestStart) + QLatin1Char('\n') + text.mid(bestStart + bestLength);
+}
+
 QString YearsText(Currency value, int width, const char* pattern)
 {
     return QString::fromStdString(RightJustify(FormatNumber(value.toDouble(), pattern), width));
@@ -263,6 +286,10 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid_->setWordWrap(false);
+    QFont gridFont = grid_->font();
+    gridFont.setPointSizeF(8);
+    grid_->setFont(gridFont);
+    grid_->horizontalHeader()->setFont(gridFont);
     grid_->horizontalHeader()->setFixedHeight(Px(560));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

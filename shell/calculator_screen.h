@@ -99,6 +99,8 @@ private:
 QString MoneyText(const std::string& currency, Currency value, const char* pattern, int width);
 // Rate form: pattern right-justified in `width`, then "%".
 QString RateText(Currency value, const char* pattern = "###.00", int width = 14);
+// A label text of two lines, broken at its longest run of blanks (the run is where it wraps).
+QString TwoLineLabel(const QString& text);
 // Years form: "###" right-justified in `width`.
 QString YearsText(Currency value, int width = 17, const char* pattern = "###");
 
@@ -119,7 +121,7 @@ class CalculatorScreen : public QWidget {
     Q_OBJECT
 public:
     // The grid default width to which each screen adds its column width changes.
-    static constexpr int DefaultColumnTwips = 525;
+    static constexpr int DefaultColumnTwips = 540;
     static constexpr int WindowWidthTwips = 9510;
     static constexpr int WindowHeightTwips = 6825;
 

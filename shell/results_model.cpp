@@ -108,16 +108,20 @@ void WrappingHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 {
     if (!rect.isValid())
         return;
+    // The section is drawn without its label, then the heading is written wrapped into it.
+    painter->save();
     QStyleOptionHeader option;
     initStyleOption(&option);
     option.rect = rect;
     option.section = logicalIndex;
     option.text.clear();
-    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    painter->restore();
     const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     // Runs of blanks are where the heading is meant to break; the text itself keeps them.
     const QString shown = text.simplified();
     painter->save();
+    painter->setFont(font());
     painter->setPen(palette().color(QPalette::ButtonText));
     painter->drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap, shown);
     painter->restore();

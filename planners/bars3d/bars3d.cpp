@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPainter>
+
+#include <algorithm>
 #include <QValue3DAxis>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -79,7 +82,19 @@ public:
         }
     }
 
-    QImage render(const QSize& size) override { return bars_->renderToImage(0, size); }
+    QImage render(const QSize& size) override
+    {
+        // The title sits above the bars, as on the screen.
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(title_->font());
+        const int titleHeight = title_->sizeHint().height() + 4;
+        painter.drawText(QRect(0, 0, size.width(), titleHeight), Qt::AlignCenter, title_->text());
+        const QSize chartSize(size.width(), std::max(1, size.height() - titleHeight));
+        painter.drawImage(QPoint(0, titleHeight), bars_->renderToImage(0, chartSize));
+        return image;
+    }
 
 private:
     Q3DBars* bars_;
