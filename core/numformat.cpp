@@ -74,6 +74,8 @@ void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std:
 
 bool IsPlaceholder(char c) { return c == '#' || c == '0'; }
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 } // namespace
 
 std::string FormatNumber(double value, std::string_view pattern)
@@ -165,7 +167,9 @@ std::string NumberToText(double value)
     } else {
         std::string integerPart;
         std::string fraction;
-        RoundDecimal(ToDecimal15(magnitude), 15, integerPart, fraction);
+        // The 15 digits are already significant ones; keep them all, however small the value.
+        const Decimal d = ToDecimal15(magnitude);
+        RoundDecimal(d, d.exponent < 15 ? 15 - d.exponent : 0, integerPart, fraction);
         while (!fraction.empty() && fraction.back() == '0')
             fraction.pop_back();
         text = integerPart;
@@ -221,10 +225,14 @@ std::string RightJustify(std::string_view text, int width)
 {
     if (width <= 0)
         return {};
+    // Widths count characters, not bytes: a symbol such as the euro sign is three bytes in UTF-8.
     const size_t w = static_cast<size_t>(width);
-    if (text.size() >= w)
-        return std::string(text.substr(0, w));
-    return std::string(w - text.size(), ' ') + std::string(text);
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsContinuationByte(text[i]) && characters++ == w)
+            return std::string(text.substr(0, i));
+    }
+    return std::string(w - characters, ' ') + std::string(text);
 }
 
 std::string Trim(std::string_view text)

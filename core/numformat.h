@@ -25,8 +25,8 @@ std::string NumberToText(double value);
 // "$100.00" reads 0; " 1 2.5x" reads 12.5; "-3" reads -3; "1e3" reads 1000.
 double TextToNumber(std::string_view text);
 
-// A text of exactly `width` characters: right-aligned with leading blanks, or the first
-// `width` characters of a longer text.
+// A text of exactly `width` characters (UTF-8, counted by character): right-aligned with
+// leading blanks, or the first `width` characters of a longer text.
 std::string RightJustify(std::string_view text, int width);
 
 // Removes leading and trailing blanks.

@@ -12,16 +12,28 @@ void Report::ensurePage()
     }
 }
 
+namespace {
+// Columns count characters: a UTF-8 currency symbol or name takes one column, not its bytes.
+size_t CharacterCount(std::string_view text)
+{
+    size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+} // namespace
+
 void Report::at(int column, std::string_view text)
 {
     ensurePage();
     const size_t target = column < 1 ? 0 : static_cast<size_t>(column - 1);
     // Like a printer's tab: a position already passed continues on the next line.
-    if (line_.size() > target)
+    if (CharacterCount(line_) > target)
         endLine();
     ensurePage();
-    if (line_.size() < target)
-        line_.append(target - line_.size(), ' ');
+    if (const size_t width = CharacterCount(line_); width < target)
+        line_.append(target - width, ' ');
     line_ += text;
     lineOpen_ = true;
 }

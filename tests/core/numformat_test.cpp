@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 
 #include "core/numformat.h"
 
@@ -57,6 +59,27 @@ TEST(FormatNumber, EveryPatternOfTheScreensAndPrintouts)
         {-0.05, "###.00%", "-5.00%"},
         {0.005, "###.00", ".01"},
         {1e15, "####,,###.00", "1,000,000,000,000,000.00"},
+        {0.5, "###,,###.00", ".50"},
+        {0, "###,,###.00", ".00"},
+        {1234567890.5, "####,,##0.00", "1,234,567,890.50"},
+        {0, "#####,,##0.00", "0.00"},
+        {12345, "####", "12345"},
+        {0, "#", ""},
+        {7.4, "#", "7"},
+        {0, "0", "0"},
+        {0.4, "0", "0"},
+        {0.5, ".00", ".50"},
+        {12.345, ".00", "12.35"},
+        {0, ".00%", ".00%"},
+        {0.075, ".00%", "7.50%"},
+        {99.995, "###.00", "100.00"},
+        {365.25, "###.##", "365.25"},
+        {0.0041666666666667, "0.########", "0.00416667"},
+        // Binary values just below the half: the 15-digit form decides, not the binary one.
+        {0.285, "##.00", ".29"},
+        {1.255, "###.00", "1.26"},
+        {-0.005, "###.00", "-.01"},
+        {1.0 / 3.0, "###.000%", "33.333%"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " of " + std::to_string(c.value));
@@ -81,6 +104,9 @@ TEST(NumberToText, LeadingBlankInPlaceOfPlus)
     const std::pair<double, const char*> cases[] = {
         {25, " 25"}, {-3.5, "-3.5"}, {0.5, " .5"}, {0, " 0"}, {1234567.25, " 1234567.25"},
         {0.1 + 0.2, " .3"}, {-0.25, "-.25"}, {1e20, " 1E+20"},
+        {1.0 / 3.0, " .333333333333333"}, {123456789.123456789, " 123456789.123457"},
+        // Small values keep their 15 significant digits.
+        {0.0000123456789012345, " .0000123456789012345"},
     };
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(value);
@@ -116,14 +142,26 @@ TEST(TextToNumber, ReadsAsAnEntryBoxDoes)
     }
 }
 
-TEST(RightJustify, PadsOrCutsToTheWidth)
+TEST(RightJustify, PadsOrCutsToTheWidthInCharacters)
 {
-    EXPECT_EQ(RightJustify("25", 6), "    25");
-    EXPECT_EQ(RightJustify("12345", 4), "1234");
-    EXPECT_EQ(RightJustify("abcd", 4), "abcd");
-    EXPECT_EQ(RightJustify("", 3), "   ");
-    EXPECT_EQ(RightJustify("x", 0), "");
-    EXPECT_EQ(RightJustify("x", -2), "");
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"25", 6, "    25"},
+        {"12345", 4, "1234"},
+        {"abcd", 4, "abcd"},
+        {"", 3, "   "},
+        {"x", 0, ""},
+        {"x", -2, ""},
+        // A euro or pound sign is one character of several bytes.
+        {"\xe2\x82\xac", 2, " \xe2\x82\xac"},
+        {"\xc2\xa3", 2, " \xc2\xa3"},
+        {"\xe2\x82\xac" "1,000.00", 12, "   \xe2\x82\xac" "1,000.00"},
+        {"\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", 2, "\xe2\x82\xac\xe2\x82\xac"},
+        {"Zo\xc3\xab", 2, "Zo"},
+    };
+    for (const auto& [text, width, expected] : cases) {
+        SCOPED_TRACE(std::string(text) + " in " + std::to_string(width));
+        EXPECT_EQ(RightJustify(text, width), expected);
+    }
 }
 
 TEST(Trim, RemovesOuterBlanksOnly)

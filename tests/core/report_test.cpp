@@ -24,6 +24,23 @@ TEST(Report, TextGoesToItsColumnLikeAPrinterTab)
     EXPECT_EQ(r.pages()[0], expected);
 }
 
+TEST(Report, ColumnsCountCharactersNotBytes)
+{
+    // A money column with a euro sign must line up with the same column holding a dollar sign.
+    Report r;
+    r.at(2, "$5.00");
+    r.at(12, "x");
+    r.endLine();
+    r.at(2, "\xe2\x82\xac" "5.00");
+    r.at(12, "x");
+    r.endLine();
+    r.at(2, "Zo\xc3\xab");
+    r.at(4, "y"); // already past column 4
+    r.finish();
+    const Report::Page expected = {" $5.00     x", " \xe2\x82\xac" "5.00     x", " Zo\xc3\xab", "   y"};
+    EXPECT_EQ(r.pages()[0], expected);
+}
+
 TEST(Report, EmptyLinesAndTrailingBlanksOfAPage)
 {
     Report r;
