@@ -34,7 +34,9 @@ TEST(Currency, FromDoubleRoundsToNearestTiesToEven)
 
 TEST(Currency, OutOfRangeIsMessageThree)
 {
-    const double bad[] = {1e15, -1e15, std::numeric_limits<double>::infinity(),
+    // 9.3e14 is the first round value whose count of 1/10,000 no longer fits 64 bits.
+    const double bad[] = {1e15, -1e15, 9.3e14, -9.3e14, 1e300, -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::infinity(),
                           std::numeric_limits<double>::quiet_NaN()};
     for (double value : bad) {
         SCOPED_TRACE(value);

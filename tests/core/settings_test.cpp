@@ -56,6 +56,23 @@ TEST(ParseSettings, WhatCannotBeReadKeepsThePreviousValues)
     }
 }
 
+TEST(ParseSettings, GarbageNeverBreaksTheReader)
+{
+    // Every byte value once, in both orders; whatever is read, the font stays a known choice.
+    std::string ascending;
+    for (int c = 0; c < 256; ++c)
+        ascending += static_cast<char>(c);
+    const std::string descending(ascending.rbegin(), ascending.rend());
+    const PersonalSettings previous{"$", 1, "Old", "kept"};
+    for (const std::string& bytes : {ascending, descending, std::string(5000, '"'), std::string(5000, '\r')}) {
+        const PersonalSettings read = ParseSettings(bytes, previous);
+        EXPECT_TRUE(read.fontChoice == 0 || read.fontChoice == 1);
+        EXPECT_EQ(ParseSettings(FormatSettings(read), {}), ParseSettings(FormatSettings(read), previous));
+    }
+    // A line ended by a lone carriage return is still one line.
+    EXPECT_EQ(ParseSettings("\"$\",1,\"N\",\"F\"\r\"x\"", Defaults), (PersonalSettings{"$", 1, "N", "F"}));
+}
+
 TEST(ParseSettings, AHugeFileIsReadOnlyAtItsStart)
 {
     std::string huge = "\"$\",1,\"" + std::string(200000, 'n');
