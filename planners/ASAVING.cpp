@@ -184,18 +184,18 @@ void ASAVING::showYears(const GrowthResult& result)
 {
     AppState& s = state();
     ResultsModel& grid = results();
-    for (const GrowthRow& row : result.rows) {
-        grid.setCell(row.year, 0, QString::fromStdString(NumberToText(row.year)));
-        grid.setCell(row.year, 1, Num(row.invested, "####,,###.00"));
-        grid.setCell(row.year, 2, Num(row.growth, "####,,###.00"));
-        grid.setCell(row.year, 3, Num(row.value, "####,,###.00"));
-    }
-    const int totalsRow = static_cast<int>(result.rows.size()) + 2;
+    // The whole table goes into the grid in one step.
+    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(4, QString()));
+    for (const GrowthRow& row : result.rows)
+        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested, "####,,###.00"),
+                              Num(row.growth, "####,,###.00"), Num(row.value, "####,,###.00")};
+    const size_t totalsRow = result.rows.size() + 1;
     const QString currency = QString::fromStdString(s.CurrencySymbol);
-    grid.setCell(totalsRow, 0, QStringLiteral("Total:"));
-    grid.setCell(totalsRow, 1, currency + Num(result.totals.invested, "####,,##0.00"));
-    grid.setCell(totalsRow, 2, currency + Num(result.totals.growth, "####,,##0.00"));
-    grid.setCell(totalsRow, 3, currency + Num(result.totals.value, "####,,##0.00"));
+    if (totalsRow < rows.size())
+        rows[totalsRow] = {QStringLiteral("Total:"), currency + Num(result.totals.invested, "####,,##0.00"),
+                           currency + Num(result.totals.growth, "####,,##0.00"),
+                           currency + Num(result.totals.value, "####,,##0.00")};
+    grid.setRows(std::move(rows));
     s.GraphPoints = static_cast<int>(std::nearbyint(s.PlanInputs[4].toDouble()));
     s.GraphTitle = "Investment value at end of each Year";
 }

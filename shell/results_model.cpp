@@ -45,6 +45,11 @@ QString ResultsModel::cell(int gridRow, int column) const
 
 void ResultsModel::clearData()
 {
+    const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const QStringList& row) {
+        return std::all_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); });
+    });
+    if (empty)
+        return;
     beginResetModel();
     for (QStringList& row : cells_)
         row = QStringList(headings_.size(), QString());
