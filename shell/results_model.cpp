@@ -50,21 +50,26 @@ void ResultsModel::clearData()
     });
     if (empty)
         return;
-    beginResetModel();
     for (QStringList& row : cells_)
         row = QStringList(headings_.size(), QString());
-    endResetModel();
+    // Same shape: the view repaints without relaying out its rows and columns.
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), {Qt::DisplayRole});
 }
 
 void ResultsModel::setRows(std::vector<QStringList> rows)
 {
-    beginResetModel();
     for (QStringList& row : rows) {
         while (row.size() < headings_.size())
             row << QString();
         while (row.size() > headings_.size())
             row.removeLast();
     }
+    if (rows.size() == cells_.size() && !rows.empty()) {
+        cells_ = std::move(rows);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), {Qt::DisplayRole});
+        return;
+    }
+    beginResetModel();
     cells_ = std::move(rows);
     endResetModel();
 }
