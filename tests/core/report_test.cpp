@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/report.h"
@@ -128,6 +129,11 @@ TEST(PageBreakIfDue, BreaksWhenTheCounterIsAMultipleOfThePageLength)
         ASSERT_EQ(twice.pages().size(), 3u);
         EXPECT_EQ(twice.pages()[1].back(), std::string(39, ' ') + "Page 2");
         EXPECT_EQ(twice.pages()[1].size(), static_cast<size_t>(length + 3));
+        EXPECT_EQ(twice.pages()[1][0], "");
+        EXPECT_EQ(twice.pages()[1][6], " row " + std::to_string(length - 2));
+        EXPECT_EQ(twice.pages()[2], start);
+        const std::string text = twice.toText();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2);
     }
 }
 

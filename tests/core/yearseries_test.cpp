@@ -52,6 +52,22 @@ TEST(BuildYearSeries, AYearStopsAtTheFirstBalanceOfOneOrLess)
     EXPECT_EQ(Ys(s), (std::vector<double>{400, 100, 0.5}));
 }
 
+TEST(BuildYearSeries, OneIsUsedUpButAnythingAboveIsNot)
+{
+    // Two rows a year; a year's window starts at the last row of the year before.
+    const std::pair<double, std::vector<double>> cases[] = {
+        {1.0, {10, 1.0, 1.0}},
+        {1.01, {10, 1.01, 9}},
+        {0.0, {10, 0.0, 0.0}},
+        {-3.0, {10, -3.0, -3.0}},
+    };
+    for (const auto& [low, expected] : cases) {
+        SCOPED_TRACE(low);
+        const std::vector<double> balances = {0, 5, low, 9, 9};
+        EXPECT_EQ(Ys(BuildYearSeries(balances, 2, 2, 2, Currency::fromDouble(10))), expected);
+    }
+}
+
 TEST(BuildYearSeries, AFractionalYearCountsAsAWholeYear)
 {
     const std::vector<double> balances = {0, 10, 20, 30, 40};
