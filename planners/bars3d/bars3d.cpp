@@ -53,7 +53,8 @@ public:
         bars_->rowAxis()->setLabels({QString()});
         bars_->setBarThickness(1.0f);
         bars_->setBarSpacing(QSizeF(0.3, 0.3));
-        bars_->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRightHigh);
+        // One row of bars reads best from slightly in front and above.
+        bars_->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetFrontHigh);
         bars_->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
         setColour(data.colour);
     }
