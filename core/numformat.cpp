@@ -94,20 +94,20 @@ std::string FormatNumber(double value, std::string_view pattern)
 
     const bool percent = pattern.find('%') != std::string_view::npos;
     const size_t pointAt = body.find('.');
-    const std::string_view intSpec = body.substr(0, pointAt);
-    const std::string_view fracSpec = pointAt == std::string_view::npos ? std::string_view() : body.substr(pointAt + 1);
+    const std::string_view intPart = body.substr(0, pointAt);
+    const std::string_view fracPart = pointAt == std::string_view::npos ? std::string_view() : body.substr(pointAt + 1);
 
     int minIntDigits = 0;
     bool grouped = false;
-    for (size_t i = 0; i < intSpec.size(); ++i) {
-        if (intSpec[i] == '0')
+    for (size_t i = 0; i < intPart.size(); ++i) {
+        if (intPart[i] == '0')
             ++minIntDigits;
-        else if (intSpec[i] == ',')
+        else if (intPart[i] == ',')
             grouped = true;
     }
     int decimals = 0;
     int minDecimals = 0;
-    for (char c : fracSpec) {
+    for (char c : fracPart) {
         if (IsPlaceholder(c)) {
             ++decimals;
             if (c == '0')

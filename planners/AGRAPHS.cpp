@@ -34,7 +34,7 @@ namespace kestrova {
 
 namespace {
 
-const ControlSpec Table[] = {
+const ControlDef Table[] = {
     {"ExitBut", ControlKind::Button, "E&xit to Menu", 135, 6390, 1455, 375},
     {"Ptr", ControlKind::Button, "&To Printer", 1800, 6390, 1230, 375},
     {"Sav2D", ControlKind::Button, "Show Graph in &2D", 4905, 6390, 2220, 375},

@@ -35,7 +35,7 @@ const CalculatorLayout Layout = {
 };
 
 // Each label panel holds its box in its lower part.
-const ControlSpec Table[] = {
+const ControlDef Table[] = {
     {"Label1", ControlKind::Label, " Amount of  Lump Sum              Invested at Start.", 45, 130, 2175, 825, nullptr, Shade::Cyan, 8},
     {"Label2", ControlKind::Label, " Annual Amount Invested          each Year.", 45, 975, 2175, 825, nullptr, Shade::Cyan, 8},
     {"Label3", ControlKind::Label, " Increase the annual                 Investment rate(%) by", 45, 1830, 2175, 825, nullptr, Shade::Cyan, 8},
@@ -98,12 +98,12 @@ ASAVING::ASAVING(Host& host, QWidget* parent)
     const auto rate = [](Currency v) { return RateText(v); };
     const auto years = [](Currency v) { return YearsText(v); };
 
-    const EntrySpec lump = EntrySpec::make(1, EntryFilter::Decimal, lumpEdited);
-    const EntrySpec annual = EntrySpec::make(2, EntryFilter::Decimal, money13);
-    const EntrySpec increase = EntrySpec::make(6, EntryFilter::Decimal, rate, true);
-    const EntrySpec growth = EntrySpec::make(3, EntryFilter::Decimal, rate);
-    const EntrySpec inflation = EntrySpec::make(5, EntryFilter::Decimal, rate, true);
-    EntrySpec term = EntrySpec::make(4, EntryFilter::Digits, years);
+    const EntryRule lump = EntryRule::make(1, EntryFilter::Decimal, lumpEdited);
+    const EntryRule annual = EntryRule::make(2, EntryFilter::Decimal, money13);
+    const EntryRule increase = EntryRule::make(6, EntryFilter::Decimal, rate, true);
+    const EntryRule growth = EntryRule::make(3, EntryFilter::Decimal, rate);
+    const EntryRule inflation = EntryRule::make(5, EntryFilter::Decimal, rate, true);
+    EntryRule term = EntryRule::make(4, EntryFilter::Digits, years);
     term.limit = 50;
     term.limitMessage = 4;
     term.limitText = QStringLiteral("50");

@@ -16,7 +16,7 @@ namespace kestrova {
 
 namespace {
 
-const ControlSpec Table[] = {
+const ControlDef Table[] = {
     {"Label1", ControlKind::Label, " Amount of each Investment", 45, 135, 2580, 315},
     {"Label2", ControlKind::Label, " Annual Interest/Growth (%)", 45, 585, 2580, 315},
     {"Label3", ControlKind::Label, " Amount at end of Year", 45, 1035, 2580, 315},
@@ -54,15 +54,15 @@ AYEARSAV::AYEARSAV(Host& host, Insert insert, QWidget* parent)
     for (QLineEdit* box : {deposit, rate})
         SetShade(box, Shade::Yellow);
 
-    const EntrySpec depositSpec = EntrySpec::make(8, EntryFilter::Decimal, [this](Currency v) {
+    const EntryRule depositRule = EntryRule::make(8, EntryFilter::Decimal, [this](Currency v) {
         return MoneyText(host_.state().CurrencySymbol, v, "####,,###.00", 13);
     });
-    const EntrySpec rateSpec =
-        EntrySpec::make(7, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.00", 15); });
-    deposit->setText(depositSpec.display(s.PlanInputs[8]));
-    rate->setText(rateSpec.display(s.PlanInputs[7]));
-    entries_->add(deposit, depositSpec);
-    entries_->add(rate, rateSpec);
+    const EntryRule rateRule =
+        EntryRule::make(7, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.00", 15); });
+    deposit->setText(depositRule.display(s.PlanInputs[8]));
+    rate->setText(rateRule.display(s.PlanInputs[7]));
+    entries_->add(deposit, depositRule);
+    entries_->add(rate, rateRule);
     auto* calc = controls_.get<QPushButton>("YCalc");
     entries_->setAfterLast(calc);
     entries_->clearResults = [resultLabel] { resultLabel->clear(); };

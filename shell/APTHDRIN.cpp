@@ -14,7 +14,7 @@
 namespace kestrova {
 
 namespace {
-const ControlSpec HeaderTable[] = {
+const ControlDef HeaderTable[] = {
     {"FName", ControlKind::Label, " Type in one line header information.", 180, 135, 3705, 690, nullptr, Shade::Cyan},
     {"InFName", ControlKind::Entry, "", 270, 480, 3525, 285, nullptr, Shade::Yellow},
     {"Acept", ControlKind::Button, "Continue &Printout", 180, 900, 1695, 375},

@@ -15,7 +15,7 @@
 namespace kestrova {
 
 namespace {
-const ControlSpec AboutTable[] = {
+const ControlDef AboutTable[] = {
     {"AboutText", ControlKind::Label, "", 180, 150, 5040, 2700, nullptr, Shade::Cyan},
     {"AboutOK", ControlKind::Button, "&OK", 2070, 3000, 1260, 375},
 };

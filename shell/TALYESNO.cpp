@@ -12,7 +12,7 @@
 namespace kestrova {
 
 namespace {
-const ControlSpec PromptTable[] = {
+const ControlDef PromptTable[] = {
     {"Label1", ControlKind::Label, "", 45, 15, 2580, 1005, nullptr, Shade::Cyan},
     {"AllYes", ControlKind::Button, "&Yes", 135, 1080, 735, 315},
     {"AllNo", ControlKind::Button, "&No", 1800, 1080, 735, 315},

@@ -20,7 +20,7 @@ namespace kestrova {
 
 namespace {
 
-const ControlSpec SettingsTable[] = {
+const ControlDef SettingsTable[] = {
     {"Frame1", ControlKind::Frame, "Change Printer Font", 225, 135, 3165, 1230, nullptr, Shade::Grey},
     {"Option1", ControlKind::Option, "Standard Printer Font", 180, 315, 2760, 240, "Frame1"},
     {"Option2", ControlKind::Option, "Courier New 11 Point Font", 180, 765, 2805, 285, "Frame1"},

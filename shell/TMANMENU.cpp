@@ -19,7 +19,7 @@ constexpr int ButtonWidth = 3390;
 constexpr int ButtonHeight = 450;
 constexpr double ButtonPoints = 9.75;
 
-const ControlSpec MenuTable[] = {
+const ControlDef MenuTable[] = {
     {"Label3", ControlKind::Panel, "", 720, 360, 8010, 5550, nullptr, Shade::Grey},
     {"Label2", ControlKind::Label, "Kestrova Win3", 810, 450, 7845, 675, nullptr, Shade::Default, 24},
     {"Label4", ControlKind::Panel, "", 810, 1170, 7845, 4650, nullptr, Shade::Cyan},

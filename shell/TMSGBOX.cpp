@@ -15,7 +15,7 @@
 namespace kestrova {
 
 namespace {
-const ControlSpec MessageTable[] = {
+const ControlDef MessageTable[] = {
     {"Textmsg", ControlKind::TextArea, "", 30, 15, 2580, 1590, nullptr, Shade::Cyan, 8.25},
     {"AmsgExit", ControlKind::Button, "E&xit", 720, 1665, 1140, 330},
 };

@@ -97,12 +97,12 @@ QLineEdit* EntryEditing::lineEdit(QWidget* control) const
     return qobject_cast<QLineEdit*>(control);
 }
 
-void EntryEditing::add(QWidget* control, const EntrySpec& spec)
+void EntryEditing::add(QWidget* control, const EntryRule& rule)
 {
     QLineEdit* edit = lineEdit(control);
     if (!edit)
         return;
-    boxes_.push_back({control, edit, spec});
+    boxes_.push_back({control, edit, rule});
     // A drop-down box is its line's focus proxy and hands keys on directly, so it is watched itself.
     control->installEventFilter(this);
     if (edit != control)
@@ -167,7 +167,7 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
         const int key = event->key();
         return !(key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape);
     }
-    if (box.spec.takesMinus && code == '-') {
+    if (box.rule.takesMinus && code == '-') {
         box.edit->clear();
         if (clearResults)
             clearResults();
@@ -181,9 +181,9 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
         EntryChanged = 1;
     }
     int key = code;
-    switch (box.spec.filter) {
+    switch (box.rule.filter) {
     case EntryFilter::Decimal: {
-        int extra = box.spec.extraDecimals;
+        int extra = box.rule.extraDecimals;
         key = DecimalKeyFilter(code, box.edit->text().toStdString(), extra);
         break;
     }
@@ -203,9 +203,9 @@ void EntryEditing::readBack(QWidget* control)
         return;
     readingBack_ = true;
     Box& box = *it;
-    if (box.spec.limit > 0 && TextToNumber(box.edit->text().toStdString()) > box.spec.limit) {
-        ShowMessage(host_, box.spec.limitMessage);
-        box.edit->setText(box.spec.limitText);
+    if (box.rule.limit > 0 && TextToNumber(box.edit->text().toStdString()) > box.rule.limit) {
+        ShowMessage(host_, box.rule.limitMessage);
+        box.edit->setText(box.rule.limitText);
         EntryChanged = 1;
     }
     if (EntryChanged == 1) {
@@ -218,10 +218,10 @@ void EntryEditing::readBack(QWidget* control)
         }
         if (!fits)
             ShowMessage(host_, 3);
-        if (box.spec.element >= 0 && box.spec.element < static_cast<int>(values_.size()))
-            values_[box.spec.element] = value;
-        if (box.spec.display)
-            box.edit->setText(box.spec.display(value));
+        if (box.rule.element >= 0 && box.rule.element < static_cast<int>(values_.size()))
+            values_[box.rule.element] = value;
+        if (box.rule.display)
+            box.edit->setText(box.rule.display(value));
         EntryChanged = 0;
         if (afterReadBack)
             afterReadBack(box.control);
@@ -348,7 +348,7 @@ void CalculatorScreen::showDefault(QWidget* control, int element, Currency value
         edit->setText(text);
 }
 
-void CalculatorScreen::addEntry(QWidget* control, const EntrySpec& spec, const QStringList& list)
+void CalculatorScreen::addEntry(QWidget* control, const EntryRule& rule, const QStringList& list)
 {
     SetShade(control, Shade::Yellow);
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -358,7 +358,7 @@ void CalculatorScreen::addEntry(QWidget* control, const EntrySpec& spec, const Q
         combo->setEditText(text);
         SetShade(combo->lineEdit(), Shade::Yellow);
     }
-    entries_.add(control, spec);
+    entries_.add(control, rule);
 }
 
 void CalculatorScreen::clearResults()

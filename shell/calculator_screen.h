@@ -30,7 +30,7 @@ class ResultsModel;
 enum class EntryFilter { Decimal, Digits, None };
 
 // How one entry box edits and shows its PlanInputs element.
-struct EntrySpec {
+struct EntryRule {
     int element = 0;
     EntryFilter filter = EntryFilter::Decimal;
     bool takesMinus = false;   // a minus empties the box and starts a negative number
@@ -40,15 +40,15 @@ struct EntrySpec {
     QString limitText;         // the text the box is then given
     std::function<QString(Currency)> display; // the box's text after a read back
 
-    static EntrySpec make(int element, EntryFilter filter, std::function<QString(Currency)> display,
+    static EntryRule make(int element, EntryFilter filter, std::function<QString(Currency)> display,
                           bool takesMinus = false)
     {
-        EntrySpec spec;
-        spec.element = element;
-        spec.filter = filter;
-        spec.display = std::move(display);
-        spec.takesMinus = takesMinus;
-        return spec;
+        EntryRule rule;
+        rule.element = element;
+        rule.filter = filter;
+        rule.display = std::move(display);
+        rule.takesMinus = takesMinus;
+        return rule;
     }
 };
 
@@ -59,7 +59,7 @@ public:
     EntryEditing(Host& host, std::vector<Currency>& values, QObject* parent = nullptr);
 
     // `control` is a QLineEdit (plain box, selects its text on focus) or an editable QComboBox.
-    void add(QWidget* control, const EntrySpec& spec);
+    void add(QWidget* control, const EntryRule& rule);
     // Where Enter in the last box moves the focus.
     void setAfterLast(QWidget* widget) { afterLast_ = widget; }
     QWidget* first() const;
@@ -82,7 +82,7 @@ private:
     struct Box {
         QWidget* control;
         QLineEdit* edit;
-        EntrySpec spec;
+        EntryRule rule;
     };
     Box* boxFor(QObject* watched);
     void focusNext(const Box& box);
@@ -114,7 +114,7 @@ struct CalculatorLayout {
     const char* textBoxName;
     int textLeft, textTop, textWidth, textHeight;
     // Exit, printer, graph, help and calculate buttons, in that order.
-    ControlSpec buttons[5];
+    ControlDef buttons[5];
 };
 
 class CalculatorScreen : public QWidget {
@@ -170,7 +170,7 @@ protected:
     // Stores a default in PlanInputs and shows it in its box.
     void showDefault(QWidget* control, int element, Currency value, const QString& text);
     // An entry box of the screen's input order.
-    void addEntry(QWidget* control, const EntrySpec& spec, const QStringList& list = {});
+    void addEntry(QWidget* control, const EntryRule& rule, const QStringList& list = {});
 
     QPushButton* button(int index) const { return buttons_[index]; }
 

@@ -48,7 +48,7 @@ void SetShade(QWidget* widget, Shade shade)
     widget->setAutoFillBackground(true);
 }
 
-QWidget* CreateControl(QWidget* parent, const ControlSpec& row)
+QWidget* CreateControl(QWidget* parent, const ControlDef& row)
 {
     const QString text = QString::fromUtf8(row.text ? row.text : "");
     QWidget* widget = nullptr;
@@ -108,14 +108,14 @@ QWidget* CreateControl(QWidget* parent, const ControlSpec& row)
     return widget;
 }
 
-Controls::Controls(QWidget* owner, std::span<const ControlSpec> table)
+Controls::Controls(QWidget* owner, std::span<const ControlDef> table)
 {
     build(owner, table);
 }
 
-void Controls::build(QWidget* owner, std::span<const ControlSpec> table)
+void Controls::build(QWidget* owner, std::span<const ControlDef> table)
 {
-    for (const ControlSpec& row : table) {
+    for (const ControlDef& row : table) {
         QWidget* parent = owner;
         if (row.parent) {
             // A row may only sit inside a control built before it; otherwise it goes on the window.

@@ -32,7 +32,7 @@ QColor ShadeColor(Shade shade);
 // Paints a widget's background (and base, for entry boxes) in a shade.
 void SetShade(QWidget* widget, Shade shade);
 
-struct ControlSpec {
+struct ControlDef {
     const char* name;
     ControlKind kind;
     const char* text;
@@ -46,12 +46,12 @@ struct ControlSpec {
 class Controls {
 public:
     Controls() = default;
-    Controls(QWidget* owner, std::span<const ControlSpec> table);
-    Controls(QWidget* owner, std::initializer_list<ControlSpec> table)
-        : Controls(owner, std::span<const ControlSpec>(table.begin(), table.size())) {}
+    Controls(QWidget* owner, std::span<const ControlDef> table);
+    Controls(QWidget* owner, std::initializer_list<ControlDef> table)
+        : Controls(owner, std::span<const ControlDef>(table.begin(), table.size())) {}
 
     // Adds more rows (a second table, or rows for one layout only).
-    void build(QWidget* owner, std::span<const ControlSpec> table);
+    void build(QWidget* owner, std::span<const ControlDef> table);
 
     QWidget* widget(const QString& name) const { return byName_.value(name); }
     // The control of that name as T; nullptr when it is missing or of another kind.
@@ -67,6 +67,6 @@ private:
 };
 
 // Creates one control under `parent` by a table row and returns it.
-QWidget* CreateControl(QWidget* parent, const ControlSpec& row);
+QWidget* CreateControl(QWidget* parent, const ControlDef& row);
 
 } // namespace kestrova

@@ -74,11 +74,19 @@ TEST(CalculateSchedule, KnownAnswers)
         c.change(in);
         const AmortSchedule s = CalculateSchedule(in);
         ASSERT_TRUE(s.ok()) << s.message;
-        if (c.payment >= 0) EXPECT_EQ(Cents(s.Payment), c.payment);
+        if (c.payment >= 0) {
+            EXPECT_EQ(Cents(s.Payment), c.payment);
+        }
         EXPECT_EQ(s.LastRow, c.payments);
-        if (c.years >= 0) EXPECT_EQ(Cents(s.YearsToFinal), c.years);
-        if (c.totalPaid >= 0) EXPECT_EQ(Cents(s.TotalPaid), c.totalPaid);
-        if (c.savings >= 0) EXPECT_EQ(Cents(s.InterestSavings), c.savings);
+        if (c.years >= 0) {
+            EXPECT_EQ(Cents(s.YearsToFinal), c.years);
+        }
+        if (c.totalPaid >= 0) {
+            EXPECT_EQ(Cents(s.TotalPaid), c.totalPaid);
+        }
+        if (c.savings >= 0) {
+            EXPECT_EQ(Cents(s.InterestSavings), c.savings);
+        }
         EXPECT_EQ(s.AppliedExtraCount, c.applied);
         EXPECT_EQ(static_cast<int>(s.AmortRows.size()), s.LastRow + 1);
     }

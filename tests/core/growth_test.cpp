@@ -221,7 +221,8 @@ TEST(YearlyAmount, PeriodsAndRates)
         SCOPED_TRACE(testing::Message() << c.deposit << " at " << c.rate << " x" << c.periods);
         const auto r = YearlyAmount(C(c.deposit), C(c.rate), c.periods);
         ASSERT_EQ(r.has_value(), c.result.has_value());
-        if (r)
+        if (r) {
             EXPECT_DOUBLE_EQ(*r, *c.result);
+        }
     }
 }

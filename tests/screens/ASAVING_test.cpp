@@ -396,7 +396,8 @@ private slots:
                 return 0;
             auto* box = d.findChild<QLineEdit*>("inDeposit");
             box->setFocus();
-            QTest::qWaitFor([box] { return box->hasFocus(); });
+            if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
+                return 0;
             QTest::keyClicks(box, deposit);
             QTest::keyClick(box, Qt::Key_Return);
             auto* rateBox = d.findChild<QLineEdit*>("inRate");
