@@ -23,9 +23,10 @@ const ControlDef Table[] = {
     {"Label4", ControlKind::Label, "      Invested", 4275, 60, 1230, 285},
     {"inDeposit", ControlKind::Entry, "", 2655, 135, 1320, 315},
     {"inRate", ControlKind::Entry, "", 2655, 585, 1320, 315},
-    {"Option1", ControlKind::Option, "Monthly", 4275, 360, 1230, 285},
-    {"Option2", ControlKind::Option, "Quarterly", 4275, 675, 1230, 285},
-    {"Option3", ControlKind::Option, "Semiannually", 4275, 990, 1230, 285},
+    // Wider than their 1230 twips so that "Semiannually" is not cut off at this font.
+    {"Option1", ControlKind::Option, "Monthly", 4275, 360, 1500, 285},
+    {"Option2", ControlKind::Option, "Quarterly", 4275, 675, 1500, 285},
+    {"Option3", ControlKind::Option, "Semiannually", 4275, 990, 1500, 285},
     {"ResultAnt", ControlKind::Label, "", 2655, 1035, 1320, 315, nullptr, Shade::White},
     {"YExit", ControlKind::Button, "E&xit", 180, 1575, 1215, 375},
     {"YInsert", ControlKind::Button, "&Insert", 2115, 1575, 1365, 375},
