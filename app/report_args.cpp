@@ -56,4 +56,19 @@ std::optional<double> ParseNumberArg(const std::string& text)
     return value;
 }
 
+ToolResult ToolFailure(int exitCode, const std::string& error)
+{
+    ToolResult result;
+    result.exitCode = exitCode;
+    result.error = error;
+    return result;
+}
+
+std::string ShortestNumber(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 } // namespace kestrova::report

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cmath>
 
 #include "app/report_tools.h"
@@ -8,21 +7,6 @@
 namespace kestrova::report {
 
 namespace {
-
-ToolResult Failure(int exitCode, const std::string& error)
-{
-    ToolResult result;
-    result.exitCode = exitCode;
-    result.error = error;
-    return result;
-}
-
-std::string Number(double v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 // The boxes' rules: only the increase and inflation boxes take a minus, years are whole.
 std::optional<std::string> ReadInput(const std::string& name, const std::string& text, GrowthInputs& in)
@@ -58,30 +42,30 @@ ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& 
     std::string error;
     const auto named = ParseNamedArgs(args, InputNames, error);
     if (!named)
-        return Failure(2, error);
+        return ToolFailure(2, error);
     GrowthInputs in;
     for (const auto& [name, value] : *named)
         if (const auto problem = ReadInput(name, value, in))
-            return Failure(2, *problem);
+            return ToolFailure(2, *problem);
 
     GrowthResult growth;
     try {
         growth = CalculateGrowth(in);
     } catch (const CalcError& e) {
-        return Failure(1, MessageText(e.message));
+        return ToolFailure(1, MessageText(e.message));
     }
     // As on the screen, a table of no years has nothing to print.
     if (static_cast<int>(std::nearbyint(in.Years.toDouble())) <= 0)
-        return Failure(1, MessageText(1));
+        return ToolFailure(1, MessageText(1));
 
     ToolResult result;
     if (options.csv) {
         result.csv = "year,invested,growth,value\n";
         for (const GrowthRow& row : growth.rows)
-            result.csv += std::to_string(row.year) + "," + Number(row.invested) + "," + Number(row.growth) + "," +
-                          Number(row.value) + "\n";
+            result.csv += std::to_string(row.year) + "," + ShortestNumber(row.invested) + "," + ShortestNumber(row.growth) + "," +
+                          ShortestNumber(row.value) + "\n";
         const GrowthRow& t = growth.totals;
-        result.csv += "total," + Number(t.invested) + "," + Number(t.growth) + "," + Number(t.value) + "\n";
+        result.csv += "total," + ShortestNumber(t.invested) + "," + ShortestNumber(t.growth) + "," + ShortestNumber(t.value) + "\n";
         return result;
     }
     result.report = PrintGrowthTable(options.header, in, growth, options.currency, options.printerFontChoice());
@@ -91,7 +75,7 @@ ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& 
 ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options)
 {
     if (args.empty())
-        return Failure(2, "comparisons: give at least one row LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS");
+        return ToolFailure(2, "comparisons: give at least one row LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS");
     std::vector<GrowthInputs> rows;
     for (const std::string& arg : args) {
         std::vector<std::string> fields;
@@ -104,11 +88,11 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
             start = comma + 1;
         }
         if (fields.size() != InputNames.size())
-            return Failure(2, "comparisons: a row is LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS, not " + arg);
+            return ToolFailure(2, "comparisons: a row is LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS, not " + arg);
         GrowthInputs in;
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (const auto problem = ReadInput(InputNames[i], fields[i], in))
-                return Failure(2, "comparisons: " + *problem);
+                return ToolFailure(2, "comparisons: " + *problem);
         rows.push_back(in);
     }
 
@@ -125,7 +109,7 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
         try {
             growth = CalculateGrowth(in);
         } catch (const CalcError& e) {
-            return Failure(1, MessageText(e.message));
+            return ToolFailure(1, MessageText(e.message));
         }
         ++count;
         pages.add(count, ComparisonPrintLines(in, growth, options.currency));
@@ -133,10 +117,10 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
             if (result.csv.empty())
                 result.csv = "row,years,lump,annual,rate,increase,inflation,invested,value\n";
             result.csv += std::to_string(count) + "," + std::to_string(growth.years) + "," +
-                          Number(in.LumpSum.toDouble()) + "," + Number(in.Annual.toDouble()) + "," +
-                          Number(in.Rate.toDouble()) + "," + Number(in.Increase.toDouble()) + "," +
-                          Number(in.Inflation.toDouble()) + "," + Number(growth.totalInvested()) + "," +
-                          Number(growth.finalValue()) + "\n";
+                          ShortestNumber(in.LumpSum.toDouble()) + "," + ShortestNumber(in.Annual.toDouble()) + "," +
+                          ShortestNumber(in.Rate.toDouble()) + "," + ShortestNumber(in.Increase.toDouble()) + "," +
+                          ShortestNumber(in.Inflation.toDouble()) + "," + ShortestNumber(growth.totalInvested()) + "," +
+                          ShortestNumber(growth.finalValue()) + "\n";
         }
     }
     if (!options.csv)

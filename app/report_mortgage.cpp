@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cmath>
 
 #include "app/report_tools.h"
@@ -53,13 +52,6 @@ std::optional<int> WholeNumber(const std::string& text)
     return static_cast<int>(*v);
 }
 
-std::string Number(double v)
-{
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 std::string ScheduleCsv(const AmortSchedule& s)
 {
     std::string out = "row,year,number,interest,principal,balance,cumulative_interest,cumulative_principal,date\n";
@@ -69,7 +61,7 @@ std::string ScheduleCsv(const AmortSchedule& s)
         for (int c = 0; c <= 6; ++c) {
             out += ',';
             if (row.written(c))
-                out += Number(row.number(c));
+                out += ShortestNumber(row.number(c));
         }
         out += ',';
         if (const CalendarDate* d = row.date())
@@ -79,14 +71,6 @@ std::string ScheduleCsv(const AmortSchedule& s)
     return out;
 }
 
-ToolResult BadArgument(const std::string& error)
-{
-    ToolResult result;
-    result.exitCode = 2;
-    result.error = error;
-    return result;
-}
-
 ToolResult Run(const std::vector<std::string>& args, const CommonOptions& options, bool loan)
 {
     const std::string termName = loan ? "months" : "term";
@@ -94,7 +78,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     const auto named = ParseNamedArgs(
         args, {"principal", "rate", termName, "compounding", "frequency", "days", "view", "dates", "extra"}, error);
     if (!named)
-        return BadArgument(error);
+        return ToolFailure(2, error);
 
     LoanInputs in = loan ? DefaultLoanInputs() : LoanInputs{};
     int termBox = loan ? 48 : 25;
@@ -103,22 +87,22 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
         if (name == "principal" || name == "rate") {
             const std::optional<double> v = ParseNumberArg(value);
             if (!v || *v < 0 || *v > 1e12)
-                return BadArgument(name + ": not a number of 0 or more: " + value);
+                return ToolFailure(2, name + ": not a number of 0 or more: " + value);
             (name == "rate" ? in.Rate : in.Principal) = Currency::fromDouble(*v);
         } else if (name == termName) {
             const std::optional<int> v = WholeNumber(value);
             if (!v || *v < 0)
-                return BadArgument(name + ": not a whole number of 0 or more: " + value);
+                return ToolFailure(2, name + ": not a whole number of 0 or more: " + value);
             termBox = *v;
         } else if (name == "compounding") {
             const auto entry = MatchListEntry(CompoundingTexts, value);
             if (!entry)
-                return BadArgument("compounding: one of " + ListOf(CompoundingTexts) + ", not " + value);
+                return ToolFailure(2, "compounding: one of " + ListOf(CompoundingTexts) + ", not " + value);
             in.Compounding = *entry;
         } else if (name == "frequency") {
             const auto entry = MatchListEntry(FrequencyTexts, value);
             if (!entry)
-                return BadArgument("frequency: one of " + ListOf(FrequencyTexts) + ", not " + value);
+                return ToolFailure(2, "frequency: one of " + ListOf(FrequencyTexts) + ", not " + value);
             in.Frequency = *entry;
         } else if (name == "days") {
             const std::string days = Trim(value);
@@ -128,7 +112,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
                 if (days == bases[i])
                     index = i;
             if (index < 0)
-                return BadArgument("days: one of 365.25, 365, 364, 363, not " + value);
+                return ToolFailure(2, "days: one of 365.25, 365, 364, 363, not " + value);
             in.DaysIndex = index;
         } else if (name == "view") {
             const std::string view = Lower(Trim(value));
@@ -137,25 +121,21 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
             else if (view == "all")
                 in.PaymentView = 2;
             else
-                return BadArgument("view: annual or all, not " + value);
+                return ToolFailure(2, "view: annual or all, not " + value);
         } else if (name == "dates") {
             in.ShowDates = 1;
             if (!Trim(value).empty()) {
                 const auto date = CalendarDate::fromIso(Trim(value));
                 if (!date)
-                    return BadArgument("dates: the first payment date as YYYY-MM-DD, not " + value);
+                    return ToolFailure(2, "dates: the first payment date as YYYY-MM-DD, not " + value);
                 in.FirstPaymentDate = *date;
             }
         }
     }
 
     // The term box holds whole years (mortgage) or months (loan); a loan is held in years.
-    if (loan && termBox > 480) {
-        ToolResult result;
-        result.exitCode = 1;
-        result.error = MessageText(5);
-        return result;
-    }
+    if (loan && termBox > 480)
+        return ToolFailure(1, MessageText(5));
     in.Term = loan ? Currency::fromDouble(termBox / 12.0) : Currency::fromDouble(termBox);
 
     if (const auto it = named->find("extra"); it != named->end()) {
@@ -172,9 +152,9 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
             const std::optional<double> amount =
                 colon == std::string::npos ? std::nullopt : ParseNumberArg(item.substr(colon + 1));
             if (!year || !amount || *amount < 0 || *amount > 1e12)
-                return BadArgument("extra: a list of YEAR:AMOUNT, not " + item);
+                return ToolFailure(2, "extra: a list of YEAR:AMOUNT, not " + item);
             if (*year < 1 || *year > std::min(years, MaxExtraYear))
-                return BadArgument("extra: year " + std::to_string(*year) + " is outside the term of " +
+                return ToolFailure(2, "extra: year " + std::to_string(*year) + " is outside the term of " +
                                    std::to_string(years) + " years");
             in.ExtraPayments[*year] = Currency::fromDouble(*amount);
         }
@@ -184,13 +164,10 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
                 ++in.ExtraPaymentCount;
     }
 
-    ToolResult result;
     const AmortSchedule schedule = CalculateSchedule(in);
-    if (!schedule.ok()) {
-        result.exitCode = 1;
-        result.error = MessageText(schedule.message != 0 ? schedule.message : 3);
-        return result;
-    }
+    if (!schedule.ok())
+        return ToolFailure(1, MessageText(schedule.message != 0 ? schedule.message : 3));
+    ToolResult result;
     if (options.csv) {
         result.csv = ScheduleCsv(schedule);
         return result;

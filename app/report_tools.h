@@ -37,6 +37,10 @@ std::optional<std::map<std::string, std::string>> ParseNamedArgs(
     const std::vector<std::string>& args, const std::vector<std::string>& allowed, std::string& error);
 // Reads a plain decimal number ("1000", "6.125", "-5"); nullopt for anything else.
 std::optional<double> ParseNumberArg(const std::string& text);
+// A failed run: exit code 1 (calculation, `error` the catalogue message) or 2 (bad arguments).
+ToolResult ToolFailure(int exitCode, const std::string& error);
+// The shortest text that reads back as the same double, for unrounded CSV columns.
+std::string ShortestNumber(double value);
 
 ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options);

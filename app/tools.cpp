@@ -7,15 +7,9 @@ namespace kestrova {
 
 void RegisterTools(MainWindow& window)
 {
-    (void)window;
-    window.registerTool("Savings", [](Host& host) -> QWidget* {
-        host.state().GrowthMode = 1;
-        return new ASAVING(host);
-    });
-    window.registerTool("SavComp", [](Host& host) -> QWidget* {
-        host.state().GrowthMode = 2;
-        return new ASAVING(host);
-    });
+    // The menu sets GrowthMode before either button opens the screen.
+    window.registerTool("Savings", [](Host& host) -> QWidget* { return new ASAVING(host); });
+    window.registerTool("SavComp", [](Host& host) -> QWidget* { return new ASAVING(host); });
 }
 
 } // namespace kestrova

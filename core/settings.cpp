@@ -8,8 +8,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::size_t ReadLimit = 64 * 1024;
-
 // Reads comma-separated fields of the first line: a quoted field runs to its closing quote,
 // a plain one to the next comma or line end.
 class FieldReader {
@@ -66,7 +64,7 @@ PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous
 {
     PersonalSettings settings = std::move(previous);
     // The real file is one short line; a huge one is not read past this.
-    FieldReader reader(bytes.substr(0, ReadLimit));
+    FieldReader reader(bytes.substr(0, SettingsReadLimit));
     if (auto f = reader.next())
         settings.currency = *f;
     else

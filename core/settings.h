@@ -1,6 +1,7 @@
 #pragma once
 // Errors: none; anything that cannot be read leaves the previous value of that field.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,10 @@ struct PersonalSettings {
     bool operator==(const PersonalSettings&) const = default;
 };
 
-// Reads the fields in order from the file's bytes (at most the first 64 KiB); fields that are
+// A real settings line is a few hundred bytes; readers look at no more than this.
+constexpr std::size_t SettingsReadLimit = 64 * 1024;
+
+// Reads the fields in order from the file's bytes (at most the first SettingsReadLimit); fields that are
 // missing keep `previous`.
 PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous);
 // The file's line: "cur",choice,"name","further" followed by CR LF.

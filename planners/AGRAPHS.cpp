@@ -27,6 +27,7 @@
 #include "shell/appstate.h"
 #include "shell/dialogs.h"
 #include "shell/host.h"
+#include "shell/hourglass.h"
 #include "shell/printing.h"
 #include "shell/twips.h"
 
@@ -39,11 +40,6 @@ const ControlDef Table[] = {
     {"Ptr", ControlKind::Button, "&To Printer", 1800, 6390, 1230, 375},
     {"Sav2D", ControlKind::Button, "Show Graph in &2D", 4905, 6390, 2220, 375},
     {"ThreeDee", ControlKind::Button, "Show Graph in &3D", 7245, 6390, 2130, 375},
-};
-
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
 };
 
 QString YearLabel(double year)
@@ -389,19 +385,9 @@ void AGRAPHS::exitClicked()
 {
     QWidget* planner = planner_;
     host_.state().GraphSource = 0;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ToolFrame(this)->close();
     if (planner) {
-        QWidget* target = planner;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(planner->parentWidget())) {
-            target = sub;
-            if (auto* area = sub->mdiArea())
-                area->setActiveSubWindow(sub);
-        }
-        target->raise();
-        planner->activateWindow();
+        BringToFront(planner);
         planner->setFocus();
     }
 }

@@ -117,13 +117,10 @@ void MainWindow::closeChild(QWidget* window)
         return;
     // The caller may be running inside one of the window's own handlers: delete it later.
     window->setObjectName(QString());
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        sub->hide();
-        sub->deleteLater(); // takes the window with it
-    } else {
-        window->hide();
-        window->deleteLater();
-    }
+    // A sub-window frame takes the window with it.
+    QWidget* frame = ToolFrame(window);
+    frame->hide();
+    frame->deleteLater();
 }
 
 void MainWindow::showChild(QWidget* window)

@@ -7,11 +7,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
@@ -21,6 +19,7 @@
 #include "shell/TMSGBOX.h"
 #include "shell/appstate.h"
 #include "shell/host.h"
+#include "shell/hourglass.h"
 #include "shell/printing.h"
 #include "shell/results_model.h"
 #include "shell/twips.h"
@@ -29,20 +28,10 @@ namespace kestrova {
 
 namespace {
 
-// Restores the normal pointer however the step ends.
-struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
-
 void CloseWindow(QWidget* window)
 {
-    if (!window)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        sub->close();
-    else
-        window->close();
+    if (QWidget* frame = ToolFrame(window))
+        frame->close();
 }
 
 } // namespace
@@ -315,10 +304,6 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     connect(buttons_[4], &QPushButton::clicked, this, &CalculatorScreen::calculateClicked);
     entries_.setAfterLast(buttons_[4]);
     entries_.clearResults = [this] { clearResults(); };
-
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    f1->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { host_.startHelp(QStringLiteral("use")); });
 }
 
 CalculatorScreen::~CalculatorScreen() = default;
@@ -446,12 +431,7 @@ void CalculatorScreen::graphClicked()
     }
     state().GraphSource = screenNumber_;
     if (graphWindow_) {
-        QWidget* target = graphWindow_;
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(graphWindow_->parentWidget()))
-            target = sub;
-        target->show();
-        target->raise();
-        target->activateWindow();
+        BringToFront(graphWindow_);
         return;
     }
     if (!graphFactory_)
@@ -489,7 +469,7 @@ bool CalculatorScreen::eventFilter(QObject* watched, QEvent* event)
             if (QWidget* first = entries_.first())
                 first->setFocus(Qt::TabFocusReason);
         }
-        // Access keys and F1 still work from the panel.
+        // Access keys still work from the panel; F1 is the main window's.
         if (event->type() == QEvent::ShortcutOverride)
             return false;
         return true;

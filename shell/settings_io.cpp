@@ -9,8 +9,8 @@
 namespace kestrova {
 
 namespace {
-// A real settings line is a few hundred bytes; anything far larger is not a settings file.
-constexpr qint64 MaxSettingsBytes = 64 * 1024;
+// Anything larger is not a settings file: it gives the defaults rather than its first part.
+constexpr qint64 MaxSettingsBytes = static_cast<qint64>(SettingsReadLimit);
 }
 
 void ReadPersonalSettings(AppState& state, const QString& path)

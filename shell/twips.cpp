@@ -1,5 +1,6 @@
 #include "shell/twips.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -10,15 +11,31 @@ QPoint ToolWindowPosition(int layoutHeight)
     return layoutHeight > 8500 ? QPoint(Px(1000), Px(1000)) : QPoint(Px(-15), Px(-15));
 }
 
-void PlaceToolWindow(QWidget* window, int layoutHeight)
+QWidget* ToolFrame(QWidget* window)
 {
     if (!window)
-        return;
-    // A tool shown inside the MDI area moves its sub-window frame, not the inner widget.
-    QWidget* target = window;
+        return nullptr;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
-        target = sub;
-    target->move(ToolWindowPosition(layoutHeight));
+        return sub;
+    return window;
+}
+
+void BringToFront(QWidget* window)
+{
+    QWidget* frame = ToolFrame(window);
+    if (!frame)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    frame->show();
+    frame->raise();
+    window->activateWindow();
+}
+
+void PlaceToolWindow(QWidget* window, int layoutHeight)
+{
+    if (QWidget* frame = ToolFrame(window))
+        frame->move(ToolWindowPosition(layoutHeight));
 }
 
 void PlaceDialog(QWidget* dialog, const QWidget* frame, int layoutHeight, QPoint largeOffset,

@@ -22,6 +22,11 @@ inline QSize TwipsSize(int width, int height) { return QSize(Px(width), Px(heigh
 // Layout rule of tool windows: (1000, 1000) twips inside the main window in the large layout
 // (LayoutHeight above 8500), else (-15, -15).
 QPoint ToolWindowPosition(int layoutHeight);
+// The window that moves on screen: the sub-window frame around a tool shown in the main
+// window's area, else the tool itself.
+QWidget* ToolFrame(QWidget* window);
+// Shows a tool window above the others and makes it the active one.
+void BringToFront(QWidget* window);
 // Moves a tool window (a sub-window of the main window's area) by the layout rule.
 void PlaceToolWindow(QWidget* window, int layoutHeight);
 // Moves a floating dialog to the main window's left/top plus one of two offset pairs (twips).

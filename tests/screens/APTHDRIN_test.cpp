@@ -74,13 +74,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    kestrova::testing::FreshHome();
-    QApplication app(argc, argv);
-    kestrova::SetUpApplication(app);
-    APTHDRINTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_SCREEN_TEST_MAIN(APTHDRINTest)
 
 #include "APTHDRIN_test.moc"

@@ -19,14 +19,9 @@
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
 
 namespace {
-
-void Settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 Currency C(double v) { return Currency::fromDouble(v); }
 
@@ -438,12 +433,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    kestrova::testing::FreshHome();
-    QApplication app(argc, argv);
-    ASAVINGTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_SCREEN_TEST_MAIN(ASAVINGTest)
 
 #include "ASAVING_test.moc"

@@ -94,13 +94,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    kestrova::testing::FreshHome();
-    QApplication app(argc, argv);
-    kestrova::SetUpApplication(app);
-    TALYESNOTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_SCREEN_TEST_MAIN(TALYESNOTest)
 
 #include "TALYESNO_test.moc"

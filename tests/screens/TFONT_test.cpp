@@ -229,13 +229,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    kestrova::testing::FreshHome();
-    QApplication app(argc, argv);
-    kestrova::SetUpApplication(app);
-    TFONTTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_SCREEN_TEST_MAIN(TFONTTest)
 
 #include "TFONT_test.moc"

@@ -18,6 +18,7 @@
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
 
 namespace {
 
@@ -42,13 +43,6 @@ QPushButton* Button(MainWindow& window, const char* name)
 {
     QWidget* menu = Menu(window);
     return menu ? menu->findChild<QPushButton*>(name) : nullptr;
-}
-
-// Deleted windows go at the next turn of the event loop.
-void Settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 struct ButtonRow {
@@ -384,13 +378,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    kestrova::testing::FreshHome();
-    QApplication app(argc, argv);
-    kestrova::SetUpApplication(app);
-    TMANMENUTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_SCREEN_TEST_MAIN(TMANMENUTest)
 
 #include "TMANMENU_test.moc"

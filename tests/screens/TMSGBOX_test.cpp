@@ -131,13 +131,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    kestrova::testing::FreshHome();
-    QApplication app(argc, argv);
-    kestrova::SetUpApplication(app);
-    TMSGBOXTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KESTROVA_SCREEN_TEST_MAIN(TMSGBOXTest)
 
 #include "TMSGBOX_test.moc"

@@ -2,7 +2,9 @@
 // Shared by the screen tests: a fresh temporary home folder per test program, and a dialog
 // runner that answers modal dialogs without blocking.
 
+#include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -10,6 +12,7 @@
 #include <deque>
 #include <functional>
 
+#include "shell/appsetup.h"
 #include "shell/dialogs.h"
 
 namespace kestrova::testing {
@@ -25,6 +28,13 @@ inline QTemporaryDir& FreshHome()
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
     return dir;
+}
+
+// Deleted windows go at the next turn of the event loop; this lets them go now.
+inline void Settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 // Answers each modal dialog with the next queued handler (the default accepts), records the
@@ -57,3 +67,14 @@ public:
 };
 
 } // namespace kestrova::testing
+
+// The main() of a screen test program: a fresh home, and the application set up as the program does.
+#define KESTROVA_SCREEN_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char** argv)                                                                 \
+    {                                                                                               \
+        kestrova::testing::FreshHome();                                                             \
+        QApplication app(argc, argv);                                                               \
+        kestrova::SetUpApplication(app);                                                            \
+        TestClass test;                                                                             \
+        return QTest::qExec(&test, argc, argv);                                                     \
+    }
