@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::string_view Amount = "####,,###.00";
 
-std::string Money(std::string_view currency, double value, std::string_view pattern)
-{
-    return std::string(currency) + FormatNumber(value, pattern);
-}
-
 bool IsLoan(const LoanInputs& in) { return in.TableMode == 2; }
 
 double YearsOrMonthsToFinal(const LoanInputs& in, const AmortSchedule& s)
@@ -54,9 +49,9 @@ AmortSummaryTexts FormatAmortSummary(const LoanInputs& in, const AmortSchedule& 
     t.PeriodicR = FormatNumber(s.PeriodicRate, "0.########");
     t.NumPmtsYear = RightJustify(FormatNumber(s.PaymentsPerYear, "###"), 12);
     t.EndMortYear = RightJustify(FormatNumber(YearsOrMonthsToFinal(in, s), "###.00"), 12);
-    t.InMonthPI = RightJustify(Money(currency, s.Payment, "###,,###.00"), 12);
-    t.AllPayments = RightJustify(Money(currency, s.TotalPaid, "###,,###.00"), 12);
-    t.TotSavd = RightJustify(Money(currency, s.InterestSavings, "###,,###.00"), 12);
+    t.InMonthPI = RightJustify(FormatMoney(currency, s.Payment, "###,,###.00"), 12);
+    t.AllPayments = RightJustify(FormatMoney(currency, s.TotalPaid, "###,,###.00"), 12);
+    t.TotSavd = RightJustify(FormatMoney(currency, s.InterestSavings, "###,,###.00"), 12);
     return t;
 }
 
@@ -109,9 +104,9 @@ AmortGrid FormatAmortGrid(const LoanInputs& in, const AmortSchedule& s, std::str
     const AmortRow& last = s.AmortRows[s.LastRow];
     auto& totals = g.cells[s.LastRow + 2];
     totals[0] = "Total:";
-    totals[3] = Money(currency, last.number(4), Amount);
-    totals[4] = Money(currency, last.number(5), Amount);
-    totals[5] = Money(currency, last.number(6), Amount);
+    totals[3] = FormatMoney(currency, last.number(4), Amount);
+    totals[4] = FormatMoney(currency, last.number(5), Amount);
+    totals[5] = FormatMoney(currency, last.number(6), Amount);
 
     if (in.ExtraPaymentCount > 0) {
         auto& title = g.cells[s.LastRow + 4];
@@ -169,7 +164,7 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     }
     empty();
 
-    report.at(2, RightJustify(Money(cur, in.Principal.toDouble(), "###,,###.00"), 11));
+    report.at(2, RightJustify(FormatMoney(cur, in.Principal.toDouble(), "###,,###.00"), 11));
     report.at(15, RightJustify(FormatNumber(in.Rate.toDouble(), "###.000"), 8) + "%");
     report.at(29, RightJustify(FormatNumber(TermBoxNumber(in), "###"), 4));
     report.at(40, RightJustify(Trim(in.Compounding), 16));
@@ -190,9 +185,9 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     report.at(9, RightJustify(FormatNumber(s.PeriodicRate, "0.########"), 10));
     report.at(19, RightJustify(FormatNumber(s.PaymentsPerYear, "###.00"), 7));
     report.at(31, RightJustify(FormatNumber(YearsOrMonthsToFinal(in, s), "###.00"), 6));
-    report.at(40, RightJustify(Money(cur, s.Payment, "##,,###.00"), 10));
-    report.at(53, RightJustify(Money(cur, s.TotalPaid, "###,,###.00"), 12));
-    report.at(65, RightJustify(Money(cur, s.InterestSavings, "####,,###.00"), 12));
+    report.at(40, RightJustify(FormatMoney(cur, s.Payment, "##,,###.00"), 10));
+    report.at(53, RightJustify(FormatMoney(cur, s.TotalPaid, "###,,###.00"), 12));
+    report.at(65, RightJustify(FormatMoney(cur, s.InterestSavings, "####,,###.00"), 12));
     report.endLine();
 
     auto tableHeadings = [&] {
@@ -228,9 +223,9 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     line(2, separator);
     empty();
     report.at(2, "Total:");
-    report.at(36, RightJustify(Money(cur, last.number(4), Amount), 12));
-    report.at(50, RightJustify(Money(cur, last.number(5), Amount), 12));
-    report.at(65, RightJustify(Money(cur, last.number(6), Amount), 12));
+    report.at(36, RightJustify(FormatMoney(cur, last.number(4), Amount), 12));
+    report.at(50, RightJustify(FormatMoney(cur, last.number(5), Amount), 12));
+    report.at(65, RightJustify(FormatMoney(cur, last.number(6), Amount), 12));
     report.endLine();
 
     const std::vector<std::string> block = AmortExtraBlock(in, s);

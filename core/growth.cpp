@@ -15,11 +15,6 @@ double CheckedValue(double value)
     return value;
 }
 
-std::string Money(const std::string& currency, double value, const char* pattern, int width)
-{
-    return RightJustify(currency + FormatNumber(value, pattern), width);
-}
-
 const std::string Underline72(72, '_');
 
 } // namespace
@@ -65,11 +60,11 @@ std::vector<std::string> ComparisonPrintLines(const GrowthInputs& inputs, const 
                                               const std::string& currency)
 {
     std::string line = RightJustify(FormatNumber(result.years, "##"), 3);
-    line += Money(currency, inputs.LumpSum.toDouble(), "###,,###.00", 12);
-    line += Money(currency, inputs.Annual.toDouble(), "###,,###.00", 12);
+    line += FormatMoney(currency, inputs.LumpSum.toDouble(), "###,,###.00", 12);
+    line += FormatMoney(currency, inputs.Annual.toDouble(), "###,,###.00", 12);
     for (Currency rate : {inputs.Rate, inputs.Increase, inputs.Inflation})
         line += RightJustify(FormatNumber(rate.toDouble(), "##.00"), 7) + "%";
-    line += Money(currency, result.totalInvested(), "####,,##0.00", 13);
+    line += FormatMoney(currency, result.totalInvested(), "####,,##0.00", 13);
     line += RightJustify(FormatNumber(result.finalValue(), "####,,##0.00"), 14);
     return {line, " " + std::string(77, '_'), ""};
 }
@@ -99,8 +94,8 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
         return RightJustify(FormatNumber(value.toDouble(), "###.00"), 14) + "%";
     };
     const std::pair<const char*, std::string> block[] = {
-        {"Amount of Lump Sum Invested at Start", Money(currency, inputs.LumpSum.toDouble(), "##,,###.00", 14)},
-        {"Annual Amount Invested each Year", Money(currency, inputs.Annual.toDouble(), "##,,###.00", 14)},
+        {"Amount of Lump Sum Invested at Start", FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00", 14)},
+        {"Annual Amount Invested each Year", FormatMoney(currency, inputs.Annual.toDouble(), "##,,###.00", 14)},
         {"Increase the annual Investment Rate by", rate(inputs.Increase)},
         {"Annual Interest/Growth Rate(%)", rate(inputs.Rate)},
         {"Time in Years", RightJustify(FormatNumber(inputs.Years.toDouble(), "###"), 14)},
@@ -149,8 +144,8 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
     report.endLine();
     report.endLine();
     const GrowthRow& t = result.totals;
-    columns("Total:", currency + FormatNumber(t.invested, "####,,###.00"),
-            currency + FormatNumber(t.growth, "####,,###.00"), currency + FormatNumber(t.value, "####,,###.00"));
+    columns("Total:", FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
+            FormatMoney(currency, t.value, "####,,###.00"));
     PrinterEnd(report);
     return report;
 }

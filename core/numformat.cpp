@@ -141,6 +141,12 @@ std::string FormatNumber(double value, std::string_view pattern)
     return out;
 }
 
+std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width)
+{
+    std::string text = std::string(currency) + FormatNumber(value, pattern);
+    return width > 0 ? RightJustify(text, width) : text;
+}
+
 std::string NumberToText(double value)
 {
     if (!std::isfinite(value))

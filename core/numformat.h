@@ -15,6 +15,10 @@ namespace kestrova {
 // Negative values get a leading "-".
 std::string FormatNumber(double value, std::string_view pattern);
 
+// Money as shown everywhere: the currency symbol followed by the value in `pattern`; with a
+// width above 0 the text is right-justified in that many characters.
+std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width = 0);
+
 // A number turned into text without a pattern: up to 15 significant digits, no trailing zeros,
 // no leading zero before the point, and a leading blank in place of a plus sign:
 // 25 -> " 25", -3.5 -> "-3.5", 0.5 -> " .5", 0 -> " 0".

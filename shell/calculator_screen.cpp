@@ -38,7 +38,7 @@ void CloseWindow(QWidget* window)
 
 QString MoneyText(const std::string& currency, Currency value, const char* pattern, int width)
 {
-    return QString::fromStdString(RightJustify(currency + FormatNumber(value.toDouble(), pattern), width));
+    return QString::fromStdString(FormatMoney(currency, value.toDouble(), pattern, width));
 }
 
 QString RateText(Currency value, const char* pattern, int width)
