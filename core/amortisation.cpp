@@ -79,8 +79,8 @@ LoanInputs DefaultLoanInputs()
 {
     LoanInputs in;
     in.TableMode = 2;
-    in.Principal = Currency::fromUnits(20000 * Currency::Scale);
-    in.Term = Currency::fromUnits(4 * Currency::Scale);
+    in.Principal = Currency::fromWhole(20000);
+    in.Term = Currency::fromWhole(4);
     return in;
 }
 

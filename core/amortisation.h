@@ -40,9 +40,9 @@ inline constexpr int MaxExtraYear = 45;
 // The inputs of one schedule; the defaults are the mortgage screen's defaults.
 struct LoanInputs {
     int TableMode = 1;                   // 1 mortgage, 2 personal loan
-    Currency Principal = Currency::fromUnits(100000 * Currency::Scale);
+    Currency Principal = Currency::fromWhole(100000);
     Currency Rate = Currency::fromUnits(101250);   // percent: 10.125
-    Currency Term = Currency::fromUnits(25 * Currency::Scale); // years; loans: months / 12
+    Currency Term = Currency::fromWhole(25); // years; loans: months / 12
     std::string Compounding = "      Monthly";
     std::string Frequency = "      Monthly";
     int DaysIndex = 1;                   // 365 days

@@ -15,9 +15,9 @@ namespace kestrova {
 // The investment growth screen's inputs (rates in percent).
 struct GrowthInputs {
     Currency LumpSum;                                          // element 1
-    Currency Annual = Currency::fromUnits(1000 * Currency::Scale); // element 2
-    Currency Rate = Currency::fromUnits(20 * Currency::Scale);     // element 3
-    Currency Years = Currency::fromUnits(25 * Currency::Scale);    // element 4
+    Currency Annual = Currency::fromWhole(1000); // element 2
+    Currency Rate = Currency::fromWhole(20);     // element 3
+    Currency Years = Currency::fromWhole(25);    // element 4
     Currency Inflation;                                        // element 5
     Currency Increase;                                         // element 6
 

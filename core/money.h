@@ -21,6 +21,8 @@ public:
 
     constexpr Currency() = default;
     static constexpr Currency fromUnits(std::int64_t units) { Currency c; c.units_ = units; return c; }
+    // Whole amounts, for defaults and constants.
+    static constexpr Currency fromWhole(std::int32_t whole) { return fromUnits(std::int64_t{whole} * Scale); }
     // Rounds to the nearest 1/10,000, ties to even. Throws CalcError when out of range.
     static Currency fromDouble(double value);
 

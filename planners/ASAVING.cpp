@@ -59,8 +59,6 @@ QString Num(double value, const char* pattern)
     return QString::fromStdString(FormatNumber(value, pattern));
 }
 
-Currency Units(int whole) { return Currency::fromUnits(whole * Currency::Scale); }
-
 } // namespace
 
 ASAVING::ASAVING(Host& host, QWidget* parent)
@@ -116,11 +114,11 @@ ASAVING::ASAVING(Host& host, QWidget* parent)
     QWidget* termBox = controls_.widget("InTerm");
 
     showDefault(lumpBox, 1, Currency(), MoneyText(currency, Currency(), "###,,###.00", 16));
-    showDefault(annualBox, 2, Units(1000), MoneyText(currency, Units(1000), "###,,###.00", 13));
+    showDefault(annualBox, 2, Currency::fromWhole(1000), MoneyText(currency, Currency::fromWhole(1000), "###,,###.00", 13));
     showDefault(increaseBox, 6, Currency(), RateText(Currency()));
-    showDefault(rateBox, 3, Units(20), RateText(Units(20)));
+    showDefault(rateBox, 3, Currency::fromWhole(20), RateText(Currency::fromWhole(20)));
     showDefault(inflationBox, 5, Currency(), RateText(Currency()));
-    showDefault(termBox, 4, Units(25), YearsText(Units(25)));
+    showDefault(termBox, 4, Currency::fromWhole(25), YearsText(Currency::fromWhole(25)));
 
     addEntry(lumpBox, lump, {"10000", "15000", "20000", "25000", "30000", "35000"});
     addEntry(annualBox, annual, {"1000", "1500", "2000", "2500", "3000", "3500"});

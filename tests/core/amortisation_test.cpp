@@ -7,24 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "loan_examples.h"
+
 namespace kestrova {
 namespace {
 
-Currency Money(double v) { return Currency::fromUnits(std::llround(v * Currency::Scale)); }
-long long Cents(double v) { return std::llround(v * 100.0); }
+using testing::Example;
+using testing::Money;
 
-// The worked example: 100,000 at 6.125 % for 25 years, semiannual compounding, monthly payments.
-LoanInputs Example()
-{
-    LoanInputs in;
-    in.Principal = Money(100000);
-    in.Rate = Money(6.125);
-    in.Term = Money(25);
-    in.Compounding = "   Semiannual";
-    in.Frequency = "      Monthly";
-    in.PaymentView = 2;
-    return in;
-}
+long long Cents(double v) { return std::llround(v * 100.0); }
 
 TEST(CalculateSchedule, KnownAnswers)
 {

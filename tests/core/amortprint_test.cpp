@@ -9,21 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "loan_examples.h"
+
 namespace kestrova {
 namespace {
 
-Currency Money(double v) { return Currency::fromUnits(std::llround(v * Currency::Scale)); }
-
-LoanInputs Example()
-{
-    LoanInputs in;
-    in.Principal = Money(100000);
-    in.Rate = Money(6.125);
-    in.Term = Money(25);
-    in.Compounding = "   Semiannual";
-    in.PaymentView = 2;
-    return in;
-}
+using testing::Example;
+using testing::Money;
 
 // The printed mortgage: 30 years, annual view, 5,000 extra in year 3 and 200,000 (ignored) in year 10.
 LoanInputs FixtureMortgage()

@@ -1,0 +1,25 @@
+#pragma once
+// Inputs shared by the schedule and printout tests.
+
+#include <cmath>
+
+#include "core/amortisation.h"
+
+namespace kestrova::testing {
+
+inline Currency Money(double v) { return Currency::fromUnits(std::llround(v * Currency::Scale)); }
+
+// The worked example: 100,000 at 6.125 % for 25 years, semiannual compounding, monthly payments.
+inline LoanInputs Example()
+{
+    LoanInputs in;
+    in.Principal = Money(100000);
+    in.Rate = Money(6.125);
+    in.Term = Money(25);
+    in.Compounding = "   Semiannual";
+    in.Frequency = "      Monthly";
+    in.PaymentView = 2;
+    return in;
+}
+
+} // namespace kestrova::testing
