@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -7,10 +8,6 @@
 #include "shell/controls.h"
 #include "shell/host.h"
 #include "shell/twips.h"
-
-#ifndef KESTROVA_VERSION
-#define KESTROVA_VERSION "0.1"
-#endif
 
 namespace kestrova {
 
@@ -30,7 +27,7 @@ QString AboutWindow::Text()
                "<p>Every result is an estimate built from the figures you type in. Check "
                "important decisions with your own sums and with a qualified adviser.</p>"
                "<p>Nothing you enter leaves this computer.</p>")
-        .arg(QStringLiteral(KESTROVA_VERSION));
+        .arg(QCoreApplication::applicationVersion());
 }
 
 AboutWindow::AboutWindow(Host& host) : QDialog(host.frame()), host_(host)

@@ -3,10 +3,6 @@
 #include <QApplication>
 #include <QFont>
 
-#ifndef KESTROVA_VERSION
-#define KESTROVA_VERSION "0.1"
-#endif
-
 namespace kestrova {
 
 void SetUpApplication(QApplication& app)
