@@ -143,9 +143,7 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     };
     auto empty = [&report] { report.endLine(); };
 
-    const int linesPerPage = PrinterSetup(report, o.printerFontChoice);
-    line(2, o.header);
-    empty();
+    const int linesPerPage = StartPrintout(report, o.header, o.printerFontChoice);
     int counter = 3;
     counter += 21;
 

@@ -80,10 +80,7 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
                         int printerFontChoice)
 {
     Report report;
-    const int linesPerPage = PrinterSetup(report, printerFontChoice);
-    report.at(2, header);
-    report.endLine();
-    report.endLine();
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
 
     report.at(25, "Investment Growth Calculation");
     report.endLine();
@@ -154,10 +151,7 @@ Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& 
                               int printerFontChoice)
 {
     Report report;
-    PrinterSetup(report, printerFontChoice);
-    report.at(2, header);
-    report.endLine();
-    report.endLine();
+    StartPrintout(report, header, printerFontChoice);
     report.at(30, "Investment Growth Comparisons");
     report.endLine();
     report.endLine();

@@ -97,6 +97,15 @@ void PrinterEnd(Report& report)
     report.finish();
 }
 
+int StartPrintout(Report& report, std::string_view header, int printerFontChoice)
+{
+    const int linesPerPage = PrinterSetup(report, printerFontChoice);
+    report.at(2, header);
+    report.endLine();
+    report.endLine();
+    return linesPerPage;
+}
+
 bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, int printerFontChoice,
                     const std::function<void()>& headings, int counterAfterBreak)
 {

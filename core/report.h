@@ -46,6 +46,9 @@ private:
 int PrinterSetup(Report& report, int printerFontChoice);
 // Closes the current page and ends the document.
 void PrinterEnd(Report& report);
+// The opening every printout shares: PrinterSetup, the header text at column 2, an empty line.
+// Returns the lines per page; the line counter then stands at 3.
+int StartPrintout(Report& report, std::string_view header, int printerFontChoice);
 
 // The shared page-break rule, called after each printed row once `counter` has been increased:
 // when `counter` is a whole multiple of `linesPerPage`, prints two empty lines, "Page" and the
