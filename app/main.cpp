@@ -3,8 +3,8 @@
 #include <QTimer>
 
 #include "app/tools.h"
-#include "shell/MainWindow.h"
-#include "shell/appsetup.h"
+#include "shell/main_window.h"
+#include "shell/app_setup.h"
 #include "shell/paths.h"
 
 int main(int argc, char** argv)

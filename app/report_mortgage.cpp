@@ -2,9 +2,9 @@
 
 #include "app/report_tools.h"
 #include "core/amortisation.h"
-#include "core/amortprint.h"
+#include "core/amortisation_printout.h"
 #include "core/messages.h"
-#include "core/numformat.h"
+#include "core/number_format.h"
 
 namespace kestrova::report {
 

@@ -21,7 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/amortisation.h"
-#include "core/amortprint.h"
+#include "core/amortisation_printout.h"
 #include "core/report.h"
 #include "shell/printing.h"
 

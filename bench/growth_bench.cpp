@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "core/growth.h"
-#include "core/numformat.h"
-#include "planners/ASAVING.h"
-#include "shell/MainWindow.h"
-#include "shell/appstate.h"
+#include "core/number_format.h"
+#include "planners/growth_calculator.h"
+#include "shell/main_window.h"
+#include "shell/app_state.h"
 #include "shell/printing.h"
 
 using namespace kestrova;
@@ -76,12 +76,12 @@ std::vector<QStringList> GridTexts(const GrowthResult& r)
 struct Screen {
     DialogRunner dialogs;
     std::unique_ptr<MainWindow> window;
-    ASAVING* screen = nullptr;
+    GrowthCalculator* screen = nullptr;
     Screen()
     {
         window = std::make_unique<MainWindow>(dialogs);
         window->state().GrowthMode = 1;
-        screen = new ASAVING(*window);
+        screen = new GrowthCalculator(*window);
         screen->show();
         AppState& s = window->state();
         const GrowthInputs in = FiftyYears();

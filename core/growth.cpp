@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/numformat.h"
+#include "core/number_format.h"
 
 namespace kestrova {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/numformat.h"
+#include "core/number_format.h"
 
 namespace kestrova {
 

@@ -14,6 +14,7 @@
 #include "core/money.h"
 #include "core/report.h"
 #include "shell/controls.h"
+#include "shell/entry_editing.h"
 
 class QComboBox;
 class QLineEdit;
@@ -26,74 +27,6 @@ namespace kestrova {
 class Host;
 struct AppState;
 class ResultsModel;
-
-enum class EntryFilter { Decimal, Digits, None };
-
-// How one entry box edits and shows its PlanInputs element.
-struct EntryRule {
-    int element = 0;
-    EntryFilter filter = EntryFilter::Decimal;
-    bool takesMinus = false;   // a minus empties the box and starts a negative number
-    int extraDecimals = 0;     // above 2: decimals the box accepts
-    double limit = 0;          // above 0: a larger number on leaving shows limitMessage
-    int limitMessage = 4;
-    QString limitText;         // the text the box is then given
-    std::function<QString(Currency)> display; // the box's text after a read back
-
-    static EntryRule make(int element, EntryFilter filter, std::function<QString(Currency)> display,
-                          bool takesMinus = false)
-    {
-        EntryRule rule;
-        rule.element = element;
-        rule.filter = filter;
-        rule.display = std::move(display);
-        rule.takesMinus = takesMinus;
-        return rule;
-    }
-};
-
-// The shared editing rules for a set of entry boxes with one edited flag (`EntryChanged`).
-class EntryEditing : public QObject {
-    Q_OBJECT
-public:
-    EntryEditing(Host& host, std::vector<Currency>& values, QObject* parent = nullptr);
-
-    // `control` is a QLineEdit (plain box, selects its text on focus) or an editable QComboBox.
-    void add(QWidget* control, const EntryRule& rule);
-    // Where Enter in the last box moves the focus.
-    void setAfterLast(QWidget* widget) { afterLast_ = widget; }
-    QWidget* first() const;
-    QLineEdit* lineEdit(QWidget* control) const;
-
-    // Called for the first key, a minus, the Delete key and a list choice.
-    std::function<void()> clearResults;
-    // Called after an edited box has been read back.
-    std::function<void(QWidget* control)> afterReadBack;
-
-    int EntryChanged = 0;
-
-    // Reads an edited box back into its element and redisplays it.
-    void readBack(QWidget* control);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    struct Box {
-        QWidget* control;
-        QLineEdit* edit;
-        EntryRule rule;
-    };
-    Box* boxFor(QObject* watched);
-    void focusNext(const Box& box);
-    bool keyPressed(Box& box, QKeyEvent* event);
-
-    Host& host_;
-    std::vector<Currency>& values_;
-    std::vector<Box> boxes_;
-    QPointer<QWidget> afterLast_;
-    bool readingBack_ = false;
-};
 
 // Money form: symbol and pattern right-justified in `width`.
 QString MoneyText(const std::string& currency, Currency value, const char* pattern, int width);

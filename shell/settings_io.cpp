@@ -4,7 +4,7 @@
 #include <QSaveFile>
 
 #include "core/settings.h"
-#include "shell/appstate.h"
+#include "shell/app_state.h"
 
 namespace kestrova {
 

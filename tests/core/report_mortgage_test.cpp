@@ -9,7 +9,7 @@
 
 #include "app/report_tools.h"
 #include "core/amortisation.h"
-#include "core/amortprint.h"
+#include "core/amortisation_printout.h"
 #include "core/messages.h"
 
 namespace kestrova::report {

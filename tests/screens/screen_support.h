@@ -12,7 +12,7 @@
 #include <deque>
 #include <functional>
 
-#include "shell/appsetup.h"
+#include "shell/app_setup.h"
 #include "shell/dialogs.h"
 
 namespace kestrova::testing {

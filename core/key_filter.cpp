@@ -1,0 +1,40 @@
+#include "core/key_filter.h"
+
+namespace kestrova {
+
+namespace {
+constexpr int Backspace = 8;
+constexpr int Delete = 127;
+constexpr int Point = 46;
+bool IsDigit(int key) { return key >= '0' && key <= '9'; }
+} // namespace
+
+int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals)
+{
+    if (key == Backspace || key == Delete || key == Point)
+        return key;
+    if (!IsDigit(key))
+        return 0;
+    const size_t point = editText.find('.');
+    if (point == std::string_view::npos)
+        return key;
+    int allowed = 2;
+    if (extraDecimals > 2) {
+        allowed = extraDecimals;
+        extraDecimals = 0;
+    }
+    // The caret is assumed at the end: the digits after the point are what follows it.
+    const size_t position = point + 1;
+    if (editText.size() >= position + static_cast<size_t>(allowed))
+        return 0;
+    return key;
+}
+
+int DigitKeyFilter(int key)
+{
+    if (key == Backspace || key == Delete || IsDigit(key))
+        return key;
+    return 0;
+}
+
+} // namespace kestrova

@@ -1,0 +1,253 @@
+#include "core/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace kestrova {
+
+namespace {
+
+// The digits of |value| written with 15 significant digits: value = 0.digits x 10^exponent.
+struct Decimal {
+    std::string digits; // no leading zeros, at least one digit
+    int exponent = 0;   // position of the decimal point after `exponent` digits
+};
+
+Decimal ToDecimal15(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // buffer: d.ddddddddddddddde[+-]xx
+    Decimal d;
+    d.digits.push_back(buffer[0]);
+    const char* p = buffer + 2;
+    while (*p && *p != 'e')
+        d.digits.push_back(*p++);
+    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+    d.exponent = exp10 + 1;
+    if (d.digits.find_first_not_of('0') == std::string::npos) {
+        d.digits = "0";
+        d.exponent = 1;
+    }
+    return d;
+}
+
+// Rounds half away from zero to `decimals` places; returns integer and fraction digit strings.
+void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std::string& fraction)
+{
+    // Digits as one string with the point after `point` characters.
+    std::string all = d.digits;
+    int point = d.exponent;
+    if (point <= 0) {
+        all.insert(0, static_cast<size_t>(-point), '0');
+        point = 0;
+    }
+    if (static_cast<int>(all.size()) < point)
+        all.append(static_cast<size_t>(point - static_cast<int>(all.size())), '0');
+    const int keep = point + decimals;
+    if (static_cast<int>(all.size()) < keep)
+        all.append(static_cast<size_t>(keep - static_cast<int>(all.size())), '0');
+    const bool roundUp = static_cast<int>(all.size()) > keep && all[static_cast<size_t>(keep)] >= '5';
+    all.resize(static_cast<size_t>(keep));
+    if (roundUp) {
+        int i = keep - 1;
+        for (; i >= 0; --i) {
+            if (all[static_cast<size_t>(i)] == '9') {
+                all[static_cast<size_t>(i)] = '0';
+            } else {
+                ++all[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            all.insert(all.begin(), '1');
+            ++point;
+        }
+    }
+    integerPart = all.substr(0, static_cast<size_t>(point));
+    fraction = all.substr(static_cast<size_t>(point));
+    const size_t first = integerPart.find_first_not_of('0');
+    integerPart = first == std::string::npos ? std::string() : integerPart.substr(first);
+}
+
+bool IsPlaceholder(char c) { return c == '#' || c == '0'; }
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+} // namespace
+
+std::string FormatNumber(double value, std::string_view pattern)
+{
+    if (!std::isfinite(value))
+        return {};
+
+    // The numeric section runs from the first to the last placeholder or point.
+    const size_t begin = pattern.find_first_of("#0.");
+    if (begin == std::string_view::npos)
+        return std::string(pattern);
+    size_t end = pattern.find_last_of("#0.") + 1;
+    const std::string_view prefix = pattern.substr(0, begin);
+    const std::string_view body = pattern.substr(begin, end - begin);
+    const std::string_view suffix = pattern.substr(end);
+
+    const bool percent = pattern.find('%') != std::string_view::npos;
+    const size_t pointAt = body.find('.');
+    const std::string_view intPart = body.substr(0, pointAt);
+    const std::string_view fracPart = pointAt == std::string_view::npos ? std::string_view() : body.substr(pointAt + 1);
+
+    int minIntDigits = 0;
+    bool grouped = false;
+    for (size_t i = 0; i < intPart.size(); ++i) {
+        if (intPart[i] == '0')
+            ++minIntDigits;
+        else if (intPart[i] == ',')
+            grouped = true;
+    }
+    int decimals = 0;
+    int minDecimals = 0;
+    for (char c : fracPart) {
+        if (IsPlaceholder(c)) {
+            ++decimals;
+            if (c == '0')
+                minDecimals = decimals;
+        }
+    }
+
+    const double scaled = percent ? value * 100.0 : value;
+    std::string integerPart;
+    std::string fraction;
+    RoundDecimal(ToDecimal15(scaled), decimals, integerPart, fraction);
+    while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0')
+        fraction.pop_back();
+    const bool isZero = integerPart.empty() && fraction.find_first_not_of('0') == std::string::npos;
+
+    if (static_cast<int>(integerPart.size()) < minIntDigits)
+        integerPart.insert(0, static_cast<size_t>(minIntDigits) - integerPart.size(), '0');
+    if (grouped) {
+        for (int i = static_cast<int>(integerPart.size()) - 3; i > 0; i -= 3)
+            integerPart.insert(static_cast<size_t>(i), 1, ',');
+    }
+
+    std::string out(prefix);
+    if (scaled < 0 && !isZero)
+        out += '-';
+    out += integerPart;
+    if (pointAt != std::string_view::npos)
+        out += '.';
+    out += fraction;
+    out += suffix;
+    return out;
+}
+
+std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width)
+{
+    std::string text = std::string(currency) + FormatNumber(value, pattern);
+    return width > 0 ? RightJustify(text, width) : text;
+}
+
+std::string NumberToText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    if (value == 0)
+        return " 0";
+    const double magnitude = std::fabs(value);
+    std::string text;
+    if (magnitude >= 1e15 || magnitude < 1e-5) {
+        // Scientific form as "1E+20", "1.5E-07".
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.14E", magnitude);
+        std::string s(buffer);
+        const size_t e = s.find('E');
+        std::string mantissa = s.substr(0, e);
+        while (!mantissa.empty() && mantissa.back() == '0')
+            mantissa.pop_back();
+        if (!mantissa.empty() && mantissa.back() == '.')
+            mantissa.pop_back();
+        const int exponent = std::atoi(s.c_str() + e + 1);
+        char expText[16];
+        std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        text = mantissa + expText;
+    } else {
+        std::string integerPart;
+        std::string fraction;
+        // The 15 digits are already significant ones; keep them all, however small the value.
+        const Decimal d = ToDecimal15(magnitude);
+        RoundDecimal(d, d.exponent < 15 ? 15 - d.exponent : 0, integerPart, fraction);
+        while (!fraction.empty() && fraction.back() == '0')
+            fraction.pop_back();
+        text = integerPart;
+        if (!fraction.empty())
+            text += "." + fraction;
+        if (text.empty())
+            text = "0";
+    }
+    return (value < 0 ? "-" : " ") + text;
+}
+
+double TextToNumber(std::string_view text)
+{
+    // Blanks are dropped wherever they stand; then the longest prefix that forms a number is read.
+    std::string s;
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            s += c;
+    size_t i = 0;
+    std::string number;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        number += s[i++];
+    bool digits = false;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        number += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        number += s[i++];
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            number += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            exponent += s[j++];
+        const size_t firstDigit = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+            exponent += s[j++];
+        if (j > firstDigit)
+            number += exponent;
+    }
+    const double value = std::strtod(number.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+std::string RightJustify(std::string_view text, int width)
+{
+    if (width <= 0)
+        return {};
+    // Widths count characters, not bytes: a symbol such as the euro sign is three bytes in UTF-8.
+    const size_t w = static_cast<size_t>(width);
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsContinuationByte(text[i]) && characters++ == w)
+            return std::string(text.substr(0, i));
+    }
+    return std::string(w - characters, ' ') + std::string(text);
+}
+
+std::string Trim(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace kestrova

@@ -1,0 +1,301 @@
+#include "planners/growth_calculator.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.h"
+#include "planners/planner_graph_window.h"
+#include "planners/yearly_amount_window.h"
+#include "shell/message_window.h"
+#include "shell/app_state.h"
+#include "shell/dialogs.h"
+#include "shell/host.h"
+#include "shell/results_model.h"
+
+namespace kestrova {
+
+namespace {
+
+const CalculatorLayout Layout = {
+    "SavingsCalc", "Investment Growth Calculations", 1,
+    "SGrid", 2295, 0, 7170, 6360,
+    "STextBox", 2295, 0, 7170, 6360,
+    {
+        {"SExit", ControlKind::Button, "E&xit to Menu", 315, 6390, 1500, 375},
+        {"SPrinter", ControlKind::Button, "To &Printer", 2340, 6390, 1320, 375},
+        {"SGraphs", ControlKind::Button, "&Show Graph", 4050, 6390, 1500, 375},
+        {"SHelp", ControlKind::Button, "Quick &Help", 6030, 6390, 1410, 375},
+        {"SCalc", ControlKind::Button, "&Calculate", 7920, 6390, 1320, 375},
+    },
+};
+
+// Each label panel holds its box in its lower part.
+const ControlDef Table[] = {
+    {"Label1", ControlKind::Label, " Amount of  Lump Sum              Invested at Start.", 45, 130, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label2", ControlKind::Label, " Annual Amount Invested          each Year.", 45, 975, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label3", ControlKind::Label, " Increase the annual                 Investment rate(%) by", 45, 1830, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label4", ControlKind::Label, " Annual Interest/Growth            Rate (%).", 45, 2685, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label5", ControlKind::Label, " Adjust Current Value for           Annual Inflation Rate(%).", 45, 3540, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label6", ControlKind::Label, " Time in Years.", 45, 4380, 2175, 825, nullptr, Shade::Cyan, 8},
+    {"Label7", ControlKind::Label, " Calculate for Amounts              Invested throughout each:", 45, 5250, 2175, 1005, nullptr, Shade::Cyan, 8},
+    {"InLumpInv", ControlKind::Combo, "", 270, 640, 1695, 315},
+    {"InInvest", ControlKind::Combo, "", 270, 1485, 1700, 315},
+    {"InIncrRate", ControlKind::Combo, "", 270, 2340, 1700, 315},
+    {"InRate", ControlKind::Combo, "", 270, 3195, 1700, 315},
+    {"inInflatRate", ControlKind::Combo, "", 270, 4050, 1700, 315},
+    {"InTerm", ControlKind::Combo, "", 270, 4890, 1700, 315},
+    {"YearSavings", ControlKind::Button, "&Year", 585, 5850, 1005, 375},
+};
+
+QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+
+QString Num(double value, const char* pattern)
+{
+    return QString::fromStdString(FormatNumber(value, pattern));
+}
+
+} // namespace
+
+GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
+    : CalculatorScreen(host, Layout, parent), mode_(host.state().GrowthMode == 2 ? 2 : 1)
+{
+    AppState& s = state();
+    s.PlanInputs.assign(9, Currency());
+    s.PlanTable.assign(102, {});
+    s.CompareLabels.assign(25, {});
+    s.CompareValues.assign(25, {});
+    s.GraphPoints = 0;
+    HelpShown = 0;
+    entries().EntryChanged = 0;
+    setWindowTitle(mode_ == 2 ? QStringLiteral("Investment Growth Comparisons")
+                              : QStringLiteral("Investment Growth Calculations"));
+
+    controls_ = Controls(this, Table);
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"}) {
+        auto* label = controls_.get<QLabel>(name);
+        label->setText(TwoLineLabel(label->text()));
+    }
+    if (mode_ == 1) {
+        setupGrid({"  Year    Number", "       Annual        Investment", "Interest/Growth Compounded",
+                   "           Current              Value"},
+                  26, {300, 1400, 1400, 1510});
+    } else {
+        setupGrid({"End Year", "Lump Sum Investment", "Annual Investment", "Interest/ Growth", "Increase Rate",
+                   "Inflation Rate", "Total Invested", "  Current     Value"},
+                  25, {-80, 430, 400, 215, 225, 225, 500, 660});
+    }
+
+    const std::string currency = s.CurrencySymbol;
+    const auto money13 = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
+    const auto lumpEdited = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "###,,###.00", 13); };
+    const auto rate = [](Currency v) { return RateText(v); };
+    const auto years = [](Currency v) { return YearsText(v); };
+
+    const EntryRule lump = EntryRule::make(1, EntryFilter::Decimal, lumpEdited);
+    const EntryRule annual = EntryRule::make(2, EntryFilter::Decimal, money13);
+    const EntryRule increase = EntryRule::make(6, EntryFilter::Decimal, rate, true);
+    const EntryRule growth = EntryRule::make(3, EntryFilter::Decimal, rate);
+    const EntryRule inflation = EntryRule::make(5, EntryFilter::Decimal, rate, true);
+    EntryRule term = EntryRule::make(4, EntryFilter::Digits, years);
+    term.limit = 50;
+    term.limitMessage = 4;
+    term.limitText = QStringLiteral("50");
+
+    QWidget* lumpBox = controls_.widget("InLumpInv");
+    QWidget* annualBox = controls_.widget("InInvest");
+    QWidget* increaseBox = controls_.widget("InIncrRate");
+    QWidget* rateBox = controls_.widget("InRate");
+    QWidget* inflationBox = controls_.widget("inInflatRate");
+    QWidget* termBox = controls_.widget("InTerm");
+
+    showDefault(lumpBox, 1, Currency(), MoneyText(currency, Currency(), "###,,###.00", 16));
+    showDefault(annualBox, 2, Currency::fromWhole(1000), MoneyText(currency, Currency::fromWhole(1000), "###,,###.00", 13));
+    showDefault(increaseBox, 6, Currency(), RateText(Currency()));
+    showDefault(rateBox, 3, Currency::fromWhole(20), RateText(Currency::fromWhole(20)));
+    showDefault(inflationBox, 5, Currency(), RateText(Currency()));
+    showDefault(termBox, 4, Currency::fromWhole(25), YearsText(Currency::fromWhole(25)));
+
+    addEntry(lumpBox, lump, {"10000", "15000", "20000", "25000", "30000", "35000"});
+    addEntry(annualBox, annual, {"1000", "1500", "2000", "2500", "3000", "3500"});
+    addEntry(increaseBox, increase, {"3", "4", "5", "6", "7"});
+    addEntry(rateBox, growth, {"10", "12.5", "15", "17.5", "20"});
+    addEntry(inflationBox, inflation, {"3", "4", "5", "6", "7"});
+    addEntry(termBox, term, {"5", "10", "15", "20", "25", "30"});
+
+    connect(controls_.get<QPushButton>("YearSavings"), &QPushButton::clicked, this, &GrowthCalculator::yearClicked);
+    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+}
+
+GrowthInputs GrowthCalculator::inputs() const
+{
+    const auto& p = state().PlanInputs;
+    GrowthInputs in;
+    in.LumpSum = p[1];
+    in.Annual = p[2];
+    in.Rate = p[3];
+    in.Years = p[4];
+    in.Inflation = p[5];
+    in.Increase = p[6];
+    return in;
+}
+
+void GrowthCalculator::calculate()
+{
+    AppState& s = state();
+    if (ComparisonRows >= MaxComparisonRows) {
+        ShowMessage(host(), 6);
+        s.GraphPoints = ComparisonRows;
+        return;
+    }
+    const GrowthInputs in = inputs();
+    if (ComparisonRows == 0) {
+        if (mode_ == 1) {
+            // A years value far past the limit is refused below; the grid never grows past it.
+            const double years = std::clamp(in.Years.toDouble(), 0.0, 51.0);
+            results().setGridRows(std::max(26, static_cast<int>(years) + 4));
+        }
+        results().clearData();
+    }
+    const GrowthResult result = CalculateGrowth(in);
+
+    for (auto& row : s.PlanTable)
+        row = {};
+    for (const GrowthRow& row : result.rows)
+        s.PlanTable[row.year] = {0, double(row.year), row.invested, row.growth, row.value, 0};
+    const GrowthRow& t = result.totals;
+    s.PlanTable[result.rows.size() + 1] = {0, double(t.year), t.invested, t.growth, t.value, 0};
+    lastInputs_ = in;
+    lastResult_ = result;
+
+    if (mode_ == 1)
+        showYears(result);
+    else
+        addComparison(in, result);
+}
+
+void GrowthCalculator::showYears(const GrowthResult& result)
+{
+    AppState& s = state();
+    ResultsModel& grid = results();
+    // The whole table goes into the grid in one step.
+    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(4, QString()));
+    for (const GrowthRow& row : result.rows)
+        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested, "####,,###.00"),
+                              Num(row.growth, "####,,###.00"), Num(row.value, "####,,###.00")};
+    const size_t totalsRow = result.rows.size() + 1;
+    const QString currency = QString::fromStdString(s.CurrencySymbol);
+    if (totalsRow < rows.size())
+        rows[totalsRow] = {QStringLiteral("Total:"), currency + Num(result.totals.invested, "####,,##0.00"),
+                           currency + Num(result.totals.growth, "####,,##0.00"),
+                           currency + Num(result.totals.value, "####,,##0.00")};
+    grid.setRows(std::move(rows));
+    s.GraphPoints = static_cast<int>(std::nearbyint(s.PlanInputs[4].toDouble()));
+    s.GraphTitle = "Investment value at end of each Year";
+}
+
+void GrowthCalculator::addComparison(const GrowthInputs& in, const GrowthResult& result)
+{
+    AppState& s = state();
+    const int r = ++ComparisonRows;
+    ResultsModel& grid = results();
+    grid.setCell(r, 0, Num(result.years, "###"));
+    grid.setCell(r, 1, Num(in.LumpSum.toDouble(), "###,,###.00"));
+    grid.setCell(r, 2, Num(in.Annual.toDouble(), "###,,###.00"));
+    grid.setCell(r, 3, Num(in.Rate.toDouble(), "##.00") + "%");
+    grid.setCell(r, 4, Num(in.Increase.toDouble(), "##.00") + "%");
+    grid.setCell(r, 5, Num(in.Inflation.toDouble(), "##.00") + "%");
+    grid.setCell(r, 6, Num(result.totalInvested(), "#####,,##0.00"));
+    grid.setCell(r, 7, Num(result.finalValue(), "#####,,##0.00"));
+    pages_.add(r, ComparisonPrintLines(in, result, s.CurrencySymbol));
+    s.CompareLabels[r][0] = "Row " + NumberToText(r);
+    s.CompareValues[r][5] = Currency::fromDouble(result.finalValue());
+    s.GraphPoints = r;
+    s.GraphTitle = "Savings Comparisons";
+}
+
+Report GrowthCalculator::printout(const std::string& header)
+{
+    const AppState& s = state();
+    if (mode_ == 1)
+        return PrintGrowthTable(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+    Report report = PrintGrowthComparisons(header, pages_, s.PrinterFontChoice);
+    // A later printout holds only the rows calculated after this one.
+    pages_ = {};
+    return report;
+}
+
+void GrowthCalculator::eraseTables()
+{
+    pages_ = {};
+    ComparisonRows = 0;
+    state().GrowthMode = 0;
+}
+
+void GrowthCalculator::yearClicked()
+{
+    auto* lineEdit = entries().lineEdit(controls_.widget("InInvest"));
+    YearlyAmountWindow window(host(), [this, lineEdit](double amount) {
+        state().PlanInputs[2] = Currency::fromDouble(amount);
+        lineEdit->setText(MoneyText(state().CurrencySymbol, state().PlanInputs[2], "####,,###.00", 13));
+    });
+    host().dialogs().run(window);
+    clearResults();
+    entries().EntryChanged = 0;
+}
+
+QString GrowthCalculator::helpText() const
+{
+    const QString $ = QString::fromStdString(state().CurrencySymbol);
+    QString t;
+    t += "Click yellow box to change, start typing in numbers, deletes previous ones. For results click Calculate."
+         " Press F1 key for more detailed information." + CR(3);
+    t += "      0" + CR(4) + "1,000.00" + CR(4) + "       0%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
+         "       25" + CR(3);
+    t += "Shows the future value of " + $ +
+         "1,000.00 invested each year for 25 years at a 20% Interest/Growth Rate compounded annually." + CR(5);
+    t += "1,000.00" + CR(4) + "       0" + CR(4) + "       0%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
+         "       25" + CR(3);
+    t += "Shows the future value of a lump sum of " + $ +
+         "1,000.00 invested for 25 years at a 20% Interest/Growth Rate compounded annually." + CR(5);
+    t += "      0" + CR(4) + "1,000.00" + CR(4) + "       5%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
+         "        25" + CR(3);
+    t += "Shows the future value of " + $ +
+         "1,000.00 invested the first year and increased by a 5% annual Rate in each year, for 25 years at 20% "
+         "Interest/Growth Rate compounded annually." + CR(5);
+    t += "30,000.00" + CR(4) + "       0" + CR(4) + "       0%" + CR(5) + "       0%" + CR(4) + "       5%" + CR(5) +
+         "        25" + CR(3);
+    t += "Shows the future value of " + $ +
+         "30,000.00 at a 5% annnual inflation Rate for 25 years. What its purchasing power would be in the future." +
+         CR(4);
+    t += "30,000.00" + CR(4) + "       0" + CR(5) + "       0%" + CR(5) + "       0%" + CR(4) + "       -5%" + CR(5) +
+         "        25" + CR(3);
+    t += "Shows what the future value of " + $ +
+         "30,000.00 at 5% annual inflation Rate for 25 years would have to be worth to have the same purchasing "
+         "power as today. Minus used only in this calculation." + CR(3);
+    t += "For Investments made on a more frequent basis than each year click Year button and enter Amount of each "
+         "Investment, Annual Interest/Growth Rate and then select option whether Investments are made monthly, "
+         "quarterly or semi-annually. Insert this Amount as your Annual Amount Invested each Year." + CR(2);
+    if (mode_ == 1) {
+        t += "As the program is very flexible you can tailor it to meet any situation such as varying the amounts "
+             "invested or interest/growth Rates each year." + CR(2);
+        t += "For more complex calculations use several steps. For instance if you plan on investing " + $ +
+             "1,000.00 each year for 5 years and then adding a lump sum of " + $ +
+             "10,000.00 the sixth year for a total period of 25 years." + CR(2);
+        t += "First find Total Current Value for 5 years, add this to the " + $ +
+             "10,000.00, enter this figure in ' Amount of Lump Sum Invested at Start' and calculate for the "
+             "remaining 20 years." + CR(2);
+        t += "Another situation may be investing varying amounts each year over 25 years. Enter as a lump sum each "
+             "year and calculate for the remaining years (25, 24, ...1)." + CR(3);
+    } else {
+        t += CR(15);
+    }
+    t += CR(10) + QString(50, QLatin1Char(' ')) + "End";
+    return t;
+}
+
+} // namespace kestrova

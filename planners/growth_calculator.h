@@ -1,0 +1,46 @@
+#pragma once
+// The investment growth calculator: a year table (mode 1) or a table of up to 22 scenarios (mode 2).
+
+#include <optional>
+
+#include "core/growth.h"
+#include "shell/calculator_screen.h"
+
+class QComboBox;
+
+namespace kestrova {
+
+class GrowthCalculator : public CalculatorScreen {
+    Q_OBJECT
+public:
+    // The mode is the host state's GrowthMode (2 comparisons, else the year table).
+    explicit GrowthCalculator(Host& host, QWidget* parent = nullptr);
+
+    int mode() const { return mode_; }
+    int comparisonRows() const { return ComparisonRows; }
+    const ComparisonPages& printPages() const { return pages_; }
+
+    // Opens the yearly-amount window.
+    void yearClicked();
+
+protected:
+    void calculate() override;
+    QString helpText() const override;
+    Report printout(const std::string& header) override;
+    void eraseTables() override;
+    bool editsClearGrid() const override { return ComparisonRows == 0; }
+
+private:
+    GrowthInputs inputs() const;
+    void showYears(const GrowthResult& result);
+    void addComparison(const GrowthInputs& in, const GrowthResult& result);
+
+    int mode_ = 1;
+    int ComparisonRows = 0;
+    ComparisonPages pages_;
+    GrowthInputs lastInputs_;
+    GrowthResult lastResult_;
+    Controls controls_;
+};
+
+} // namespace kestrova

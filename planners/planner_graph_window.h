@@ -1,0 +1,82 @@
+#pragma once
+// The planner graph window: the results of every planner as flat or three-dimensional bars.
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "shell/controls.h"
+
+class QChart;
+class QChartView;
+class QPushButton;
+class QStackedLayout;
+
+namespace kestrova {
+
+class Host;
+class Bars3DView;
+
+class PlannerGraphWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { FlatYears, FlatComparison, Bars3D };
+
+    // Reads GraphSource and the shared tables of `planner`'s last calculation.
+    PlannerGraphWindow(Host& host, QWidget* planner, QWidget* parent = nullptr);
+    ~PlannerGraphWindow() override;
+
+    Kind kind() const { return kind_; }
+    bool colour() const { return colour_; }
+    bool comparison() const { return comparison_; }
+    const QString& title() const { return title_; }
+    const QString& valueAxisTitle() const { return axisTitle_; }
+    // Point labels (axis labels of the year chart, legend texts of the comparison chart) and values.
+    const QStringList& labels() const { return labels_; }
+    const QList<double>& values() const { return values_; }
+    QChart* chart() const;
+    QSize sizeHint() const override { return size(); }
+    // Why the last 3D request fell back to the flat chart; empty when it did not.
+    const QString& bars3DProblem() const { return problem_; }
+
+    // The chart as it would be printed.
+    QImage chartImage();
+
+public slots:
+    void show2D();
+    void show3D();
+    void printClicked();
+    void exitClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void load();
+    void drawFlat();
+    void applyColour();
+    bool create3D();
+    void resizeWindow(int widthTwips, int heightTwips);
+
+    Host& host_;
+    QPointer<QWidget> planner_;
+    Controls controls_;
+    QWidget* graph_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    QChartView* flat_ = nullptr;
+    Bars3DView* bars3d_ = nullptr; // owned through its widget's parent
+    Kind kind_ = Kind::FlatYears;
+    Kind flatKind_ = Kind::FlatYears;
+    bool comparison_ = false;
+    bool colour_ = false;
+    QString title_;
+    QString axisTitle_;
+    QStringList labels_;
+    QList<double> values_;
+    QString problem_;
+};
+
+} // namespace kestrova

@@ -1,0 +1,21 @@
+#include "shell/app_setup.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace kestrova {
+
+void SetUpApplication(QApplication& app)
+{
+    app.setApplicationName("Kestrova");
+    app.setApplicationDisplayName("Kestrova");
+    app.setApplicationVersion(KESTROVA_VERSION);
+    app.setDesktopFileName("kestrova");
+    // Liberation Sans has fixed metrics on every machine, so labels fit their twips boxes.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    app.setFont(font);
+}
+
+} // namespace kestrova

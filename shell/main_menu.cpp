@@ -1,0 +1,157 @@
+#include "shell/main_menu.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+#include "shell/about_window.h"
+#include "shell/main_window.h"
+#include "shell/settings_window.h"
+#include "shell/paths.h"
+#include "shell/settings_io.h"
+#include "shell/twips.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr int ButtonWidth = 3390;
+constexpr int ButtonHeight = 450;
+constexpr double ButtonPoints = 9.75;
+
+const ControlDef MenuTable[] = {
+    {"Label3", ControlKind::Panel, "", 720, 360, 8010, 5550, nullptr, Shade::Grey},
+    {"Label2", ControlKind::Label, "Kestrova Win3", 810, 450, 7845, 675, nullptr, Shade::Default, 24},
+    {"Label4", ControlKind::Panel, "", 810, 1170, 7845, 4650, nullptr, Shade::Cyan},
+    {"Savings", ControlKind::Button, "Planning your &Investment", 1200, 1500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"Plan401", ControlKind::Button, "Planning your &401(k)", 1200, 2100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"Retirement", ControlKind::Button, "Planning your &Retirement", 1200, 2700, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"SavComp", ControlKind::Button, "Investment &Comparisons", 1200, 3300, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"CapReq", ControlKind::Button, "Amount of Capital R&equired", 1200, 3900, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"LoanPmt", ControlKind::Button, "&Payment on a Loan", 1200, 4500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"Canadian", ControlKind::Button, "&Mortgage", 1200, 5100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"Ratios", ControlKind::Button, "&Kestrova Menu", 4900, 1500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"CompCompare", ControlKind::Button, "&Find Annual Compound Growth", 4905, 2100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"HowGetRich", ControlKind::Button, "&How to Get Rich and Stay Rich", 4900, 2700, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"HowtoUse", ControlKind::Button, "How to Use the &Program", 4920, 3300, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"About", ControlKind::Button, "&About...", 4900, 3900, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"PtrFnt", ControlKind::Button, "Persona&lize Settings", 4905, 4500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"Exit", ControlKind::Button, "E&xit Program", 4900, 5100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"MyName", ControlKind::Label, "", 4740, 6435, 0, 195, nullptr, Shade::Cyan, 8.25},
+};
+
+// The buttons that open a tool window in place of the menu.
+const QStringList ToolButtons = {"Savings", "Plan401", "Retirement", "SavComp", "CapReq",
+                                 "LoanPmt", "Canadian", "Ratios", "CompCompare"};
+
+// The name label is centred on this x position, under the middle of the button panel.
+constexpr int NameCentreTwips = 4740;
+
+} // namespace
+
+const QStringList& MainMenu::ButtonNames()
+{
+    static const QStringList names = {"Savings", "Plan401", "Retirement", "SavComp",
+                                      "CapReq", "LoanPmt", "Canadian", "Ratios",
+                                      "CompCompare", "HowGetRich", "HowtoUse", "About",
+                                      "PtrFnt", "Exit"};
+    return names;
+}
+
+MainMenu::MainMenu(MainWindow& main) : main_(main)
+{
+    setObjectName("MenuMain");
+    setFixedSize(TwipsSize(9495, 6825));
+    controls_.build(this, MenuTable);
+
+    auto* title = controls_.get<QLabel>("Label2");
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(false);
+    QFont serif = title->font();
+    serif.setFamilies({"Liberation Serif", "Times New Roman", "serif"});
+    serif.setStyleHint(QFont::Serif);
+    title->setFont(serif);
+    QPalette red = title->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    title->setPalette(red);
+
+    myName_ = controls_.get<QLabel>("MyName");
+    myName_->setWordWrap(false);
+    myName_->setAlignment(Qt::AlignCenter);
+    myName_->hide();
+
+    for (const QString& name : ButtonNames()) {
+        auto* button = controls_.get<QPushButton>(name);
+        button->setAutoDefault(false);
+        if (ToolButtons.contains(name))
+            connect(button, &QPushButton::clicked, this, [this, name] { main_.openTool(name); });
+    }
+    connect(controls_.get<QPushButton>("HowGetRich"), &QPushButton::clicked, this,
+            [this] { main_.startHelp("rich"); });
+    connect(controls_.get<QPushButton>("HowtoUse"), &QPushButton::clicked, this,
+            [this] { main_.startHelp("use"); });
+    connect(controls_.get<QPushButton>("PtrFnt"), &QPushButton::clicked, this,
+            &MainMenu::openSettings);
+    connect(controls_.get<QPushButton>("About"), &QPushButton::clicked, this,
+            &MainMenu::openAbout);
+    // Ends the program at once: nothing is asked and nothing is saved.
+    connect(controls_.get<QPushButton>("Exit"), &QPushButton::clicked, &main_, &QWidget::close);
+
+    // Load step: a folder or title that cannot be set is ignored; the settings are read anyway.
+    const QString working = WorkingFolder();
+    if (QDir(working).exists())
+        QDir::setCurrent(working);
+    main_.setWindowTitle("Kestrova Menu");
+    ReadPersonalSettings(main_.state(), SettingsFilePath());
+    refreshName();
+    updateToolButtons();
+    controls_.widget("Savings")->setFocus();
+}
+
+void MainMenu::updateToolButtons()
+{
+    for (const QString& name : ToolButtons)
+        controls_.widget(name)->setEnabled(main_.hasTool(name));
+}
+
+void MainMenu::refreshName()
+{
+    const QString name = QString::fromStdString(main_.state().PersonalName);
+    if (name.isEmpty()) {
+        myName_->clear();
+        myName_->hide();
+        return;
+    }
+    myName_->setText(name);
+    myName_->adjustSize();
+    // Long names stay inside the window.
+    const int width = std::min(myName_->sizeHint().width() + 6, this->width());
+    int left = Px(NameCentreTwips) - width / 2;
+    left = std::clamp(left, 0, this->width() - width);
+    myName_->setGeometry(left, Px(6435), width, myName_->sizeHint().height());
+    myName_->show();
+}
+
+void MainMenu::openSettings()
+{
+    SettingsWindow settings(main_);
+    if (main_.dialogs().run(settings) == QDialog::Accepted)
+        refreshName();
+}
+
+void MainMenu::openAbout()
+{
+    AboutWindow about(main_);
+    main_.dialogs().run(about);
+}
+
+void MainMenu::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!painted_) {
+        painted_ = true;
+        emit firstPainted();
+    }
+}
+
+} // namespace kestrova

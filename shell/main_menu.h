@@ -1,0 +1,44 @@
+#pragma once
+// MainMenu: the main menu. Created anew on every return from a tool, so its load step (reading
+// the personal settings) runs each time.
+
+#include <QWidget>
+
+#include "shell/controls.h"
+
+class QLabel;
+
+namespace kestrova {
+
+class MainWindow;
+
+class MainMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainMenu(MainWindow& main);
+
+    // A tool button is enabled only once its tool is registered.
+    void updateToolButtons();
+    // MyName shows the personal name, hidden when the name is empty.
+    void refreshName();
+
+    // The buttons in their tab order.
+    static const QStringList& ButtonNames();
+
+signals:
+    void firstPainted();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void openSettings();
+    void openAbout();
+
+    MainWindow& main_;
+    Controls controls_;
+    QLabel* myName_ = nullptr;
+    bool painted_ = false;
+};
+
+} // namespace kestrova

@@ -1,0 +1,88 @@
+#pragma once
+// TMDICNTR: the main window. It hosts the main menu or one tool at a time in its window area,
+// owns the shared state and the dialog runner, and keeps child windows placed by LayoutHeight.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "shell/app_state.h"
+#include "shell/dialogs.h"
+#include "shell/host.h"
+
+class QMdiArea;
+
+namespace kestrova {
+
+class MainMenu;
+
+// Name of the dynamic property a child window carries to name the window that must move with it
+// (a graph window names its planner): a QObject* (QPointer-safe) stored as a QVariant.
+inline constexpr const char* OwnerProperty = "kestrovaOwner";
+
+class MainWindow : public QMainWindow, public Host {
+    Q_OBJECT
+public:
+    // Without a runner the real modal exec() is used.
+    explicit MainWindow(std::unique_ptr<DialogRunner> dialogs = nullptr, QWidget* parent = nullptr);
+    // Tests pass a runner they keep.
+    explicit MainWindow(DialogRunner& dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    using ToolFactory = std::function<QWidget*(Host&)>;
+    // The menu button of that objectName (e.g. "Savings") is enabled once a factory is registered;
+    // clicking it closes the menu and shows factory(host).
+    void registerTool(const QString& buttonName, ToolFactory factory);
+    bool hasTool(const QString& buttonName) const { return tools_.contains(buttonName); }
+    // What a tool button does: sets the tool's mode, closes the menu and opens the tool.
+    void openTool(const QString& buttonName);
+
+    // Starts the help viewer: program and its one argument. Tests replace it.
+    using HelpLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
+    void setHelpLauncher(HelpLauncher launcher) { helpLauncher_ = std::move(launcher); }
+
+    // Creates the main menu anew (a fresh reading of the settings) and shows it.
+    void showMenu();
+    MainMenu* menu() const;
+    QMdiArea* area() const { return area_; }
+
+    // Host
+    AppState& state() override { return state_; }
+    DialogRunner& dialogs() override { return *dialogs_; }
+    QWidget* frame() override { return this; }
+    void showChild(QWidget* window) override;
+    void returnToMenu(QWidget* closingTool) override;
+    void startHelp(const QString& document) override;
+
+    // The repositioning step: LayoutHeight from the window's height, then the active window and
+    // the windows that move with it go to the layout's place.
+    void reposition();
+
+signals:
+    // The menu has been painted for the first time (start-up measurement).
+    void menuPainted();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void init();
+    void closeChild(QWidget* window);
+
+    AppState state_;
+    std::unique_ptr<DialogRunner> ownedDialogs_;
+    DialogRunner* dialogs_ = nullptr;
+    QMdiArea* area_ = nullptr;
+    QPointer<MainMenu> menu_;
+    QHash<QString, ToolFactory> tools_;
+    HelpLauncher helpLauncher_;
+    bool menuPaintReported_ = false;
+};
+
+} // namespace kestrova

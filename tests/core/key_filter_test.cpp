@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/key_filter.h"
+
+namespace kestrova {
+namespace {
+
+TEST(DecimalKeyFilter, DigitsStopAfterTwoDecimals)
+{
+    struct Case {
+        int key;
+        const char* editText;
+        int expected;
+    };
+    const Case cases[] = {
+        {'5', "12.3", '5'},  {'5', "12.34", 0},  {'9', "1234", '9'},  {'0', "", '0'},
+        {'.', "12.3", '.'},  {'.', "12.34", '.'}, {8, "12.34", 8},     {127, "12.34", 127},
+        {'-', "", 0},        {'-', "12", 0},      {'a', "1", 0},       {',', "1", 0},
+        {'e', "1", 0},       {' ', "1", 0},       {13, "1", 0},        {'7', "7.", '7'},
+        {'1', ".5", '1'},    {'1', ".55", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + " after \"" + c.editText + "\"");
+        int extra = 0;
+        EXPECT_EQ(DecimalKeyFilter(c.key, c.editText, extra), c.expected);
+        EXPECT_EQ(extra, 0);
+    }
+}
+
+TEST(DecimalKeyFilter, ExtraDecimalsAllowOneKeyThenReset)
+{
+    int extra = 3;
+    EXPECT_EQ(DecimalKeyFilter('5', "7.12", extra), '5');
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(DecimalKeyFilter('5', "7.123", extra), 0);
+
+    extra = 3;
+    EXPECT_EQ(DecimalKeyFilter('5', "7.123", extra), 0);
+    EXPECT_EQ(extra, 0);
+
+    // Keys that never reach the decimal test leave the setting for the next digit.
+    extra = 3;
+    EXPECT_EQ(DecimalKeyFilter(8, "7.12", extra), 8);
+    EXPECT_EQ(DecimalKeyFilter('x', "7.12", extra), 0);
+    EXPECT_EQ(DecimalKeyFilter('1', "712", extra), '1');
+    EXPECT_EQ(extra, 3);
+
+    // Two is the normal allowance, so it is not an extra one.
+    extra = 2;
+    EXPECT_EQ(DecimalKeyFilter('5', "7.12", extra), 0);
+    EXPECT_EQ(extra, 2);
+}
+
+TEST(DigitKeyFilter, OnlyDigitsAndEditingKeysPass)
+{
+    for (int key = 0; key < 256; ++key) {
+        SCOPED_TRACE(key);
+        const bool passes = key == 8 || key == 127 || (key >= '0' && key <= '9');
+        EXPECT_EQ(DigitKeyFilter(key), passes ? key : 0);
+    }
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,438 @@
+// The investment growth screen and its yearly-amount window, driven through the real widgets.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QtTest>
+
+#include "app/tools.h"
+#include "planners/growth_calculator.h"
+#include "screen_support.h"
+#include "shell/main_window.h"
+#include "shell/app_state.h"
+#include "shell/results_model.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
+
+namespace {
+
+Currency C(double v) { return Currency::fromDouble(v); }
+
+// A main window with the tools registered and one growth screen open.
+struct Fixture {
+    ScriptedDialogs dialogs;
+    MainWindow window{dialogs};
+    GrowthCalculator* screen = nullptr;
+
+    explicit Fixture(const char* tool = "Savings")
+    {
+        RegisterTools(window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.openTool(tool);
+        Settle();
+        screen = window.findChild<GrowthCalculator*>("SavingsCalc");
+        QVERIFY(screen);
+    }
+    AppState& state() { return window.state(); }
+    QLineEdit* box(const char* name)
+    {
+        auto* combo = screen->findChild<QComboBox*>(name);
+        return combo ? combo->lineEdit() : nullptr;
+    }
+    QPushButton* button(const char* name) { return screen->findChild<QPushButton*>(name); }
+    QString cell(int row, int column)
+    {
+        auto* grid = screen->findChild<QTableView*>("SGrid");
+        return static_cast<ResultsModel*>(grid->model())->cell(row, column);
+    }
+    int gridRows()
+    {
+        auto* grid = screen->findChild<QTableView*>("SGrid");
+        return static_cast<ResultsModel*>(grid->model())->gridRows();
+    }
+    QComboBox* combo(const char* name) { return screen->findChild<QComboBox*>(name); }
+    void focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+    }
+    // Types into a box and leaves it with Tab, as the keyboard delivers keys to the focused box.
+    void type(const char* name, const QString& keys)
+    {
+        QComboBox* box = combo(name);
+        focus(box);
+        QTest::keyClicks(box, keys);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    void calculate() { QTest::mouseClick(button("SCalc"), Qt::LeftButton); }
+};
+
+} // namespace
+
+class GrowthCalculatorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithDefaultsInBothModes_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("year table") << "Savings" << "Investment Growth Calculations" << 4 << 26;
+        QTest::newRow("comparisons") << "SavComp" << "Investment Growth Comparisons" << 8 << 25;
+    }
+    void opensWithDefaultsInBothModes()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, caption);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        Fixture f(tool.toLatin1());
+        QCOMPARE(f.screen->windowTitle(), caption);
+        QCOMPARE(f.state().PlanInputs.size(), size_t(9));
+        QCOMPARE(f.state().PlanInputs[2], C(1000));
+        QCOMPARE(f.state().PlanInputs[3], C(20));
+        QCOMPARE(f.state().PlanInputs[4], C(25));
+        QCOMPARE(f.box("InLumpInv")->text(), QString("            $.00"));
+        QCOMPARE(f.box("InInvest")->text(), QString("    $1,000.00"));
+        QCOMPARE(f.box("InRate")->text(), QString("         20.00%"));
+        QCOMPARE(f.box("InTerm")->text(), QString("               25"));
+        auto* grid = f.screen->findChild<QTableView*>("SGrid");
+        QCOMPARE(grid->model()->columnCount(), columns);
+        QCOMPARE(f.gridRows(), rows);
+        QCOMPARE(f.screen->findChild<QComboBox*>("InRate")->count(), 5);
+    }
+
+    void typingReplacesTheBoxAndLeavingStoresIt_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("element");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lump 25") << "InLumpInv" << "25" << 1 << 25.0 << "       $25.00";
+        QTest::newRow("annual 1234.5") << "InInvest" << "1234.5" << 2 << 1234.5 << "    $1,234.50";
+        QTest::newRow("third decimal refused") << "InInvest" << "12.345" << 2 << 12.34 << "       $12.34";
+        QTest::newRow("letters refused") << "InRate" << "1x2" << 3 << 12.0 << "         12.00%";
+        QTest::newRow("minus in increase") << "InIncrRate" << "-5" << 6 << -5.0 << "         -5.00%";
+        QTest::newRow("minus in inflation") << "inInflatRate" << "-3" << 5 << -3.0 << "         -3.00%";
+        QTest::newRow("minus refused in rate") << "InRate" << "-7" << 3 << 7.0 << "          7.00%";
+        QTest::newRow("years take digits only") << "InTerm" << "1.5" << 4 << 15.0 << "               15";
+    }
+    void typingReplacesTheBoxAndLeavingStoresIt()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(int, element);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.type(box.toLatin1(), keys);
+        QCOMPARE(f.state().PlanInputs[element], C(stored));
+        QCOMPARE(f.box(box.toLatin1())->text(), shown);
+        QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void untouchedBoxKeepsAllItsDigits()
+    {
+        Fixture f;
+        f.state().PlanInputs[2] = Currency::fromUnits(12345678);
+        QComboBox* box = f.combo("InInvest");
+        f.focus(box);
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(f.combo("InIncrRate")->hasFocus());
+        f.focus(box);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[2], Currency::fromUnits(12345678));
+    }
+
+    void enterWalksTheInputOrderIntoCalculate()
+    {
+        Fixture f;
+        f.focus(f.combo("InLumpInv"));
+        for (const char* next : {"InInvest", "InIncrRate", "InRate", "inInflatRate", "InTerm"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f.combo(next));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.button("SCalc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.state().GraphPoints, 25);
+        QCOMPARE(f.cell(27, 0), QString("Total:"));
+    }
+
+    void deleteThenLeavingStoresZeroAndClears()
+    {
+        Fixture f;
+        f.calculate();
+        QVERIFY(!f.cell(1, 1).isEmpty());
+        QComboBox* box = f.combo("InInvest");
+        f.focus(box);
+        box->lineEdit()->setCursorPosition(0);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 1).isEmpty());
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[2], Currency());
+        QCOMPARE(box->currentText(), QString("         $.00"));
+    }
+
+    void listChoiceCountsAsAnEdit()
+    {
+        Fixture f;
+        f.calculate();
+        auto* combo = f.combo("InLumpInv");
+        f.focus(combo);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QString("10000"));
+        QCOMPARE(f.state().GraphPoints, 0);
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[1], C(10000));
+    }
+
+    void yearLimitOnLeavingAndAtCalculate()
+    {
+        Fixture f;
+        f.type("InTerm", "75");
+        QCOMPARE(f.dialogs.shown, QStringList{"Amsgbox"});
+        QCOMPARE(f.state().MessageNumber, 4);
+        QCOMPARE(f.state().PlanInputs[4], C(50));
+        f.calculate();
+        QCOMPARE(f.gridRows(), 54);
+        QCOMPARE(f.cell(52, 0), QString("Total:"));
+        // A stored 51 (the box never left) is refused at Calculate.
+        f.state().PlanInputs[4] = C(51);
+        f.calculate();
+        QCOMPARE(f.state().MessageNumber, 4);
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 1).isEmpty());
+    }
+
+    void overflowShowsMessage3AndLeavesTheGridEmpty()
+    {
+        Fixture f;
+        f.type("InLumpInv", "900000000000000");
+        f.type("InRate", "50");
+        f.type("InTerm", "50");
+        f.calculate();
+        QCOMPARE(f.state().MessageNumber, 3);
+        QCOMPARE(f.state().GraphPoints, 0);
+        for (int row = 1; row < f.gridRows(); ++row)
+            QVERIFY2(f.cell(row, 3).isEmpty(), qPrintable(QString::number(row)));
+    }
+
+    void yearRowsAndTotalsInTheGrid()
+    {
+        Fixture f;
+        f.type("InInvest", "100");
+        f.type("InTerm", "3");
+        f.calculate();
+        QCOMPARE(f.cell(1, 0).trimmed(), QString("1"));
+        QCOMPARE(f.cell(3, 3), QString("436.80"));
+        QCOMPARE(f.cell(2, 2), QString("44.00"));
+        QVERIFY(f.cell(4, 0).isEmpty());
+        QCOMPARE(f.cell(5, 0), QString("Total:"));
+        QCOMPARE(f.cell(5, 1), QString("$300.00"));
+        QCOMPARE(f.cell(5, 2), QString("$136.80"));
+        QCOMPARE(f.state().PlanTable[3][4], 436.8);
+        QCOMPARE(f.state().GraphTitle, std::string("Investment value at end of each Year"));
+    }
+
+    void helpPanelToggleEmptiesTheGrid()
+    {
+        Fixture f;
+        f.calculate();
+        QVERIFY(!f.cell(1, 3).isEmpty());
+        auto* help = f.screen->findChild<QPlainTextEdit*>("STextBox");
+        auto* grid = f.screen->findChild<QTableView*>("SGrid");
+        QTest::mouseClick(f.button("SHelp"), Qt::LeftButton);
+        QVERIFY(help->isVisible());
+        QVERIFY(!grid->isVisible());
+        QCOMPARE(f.button("SHelp")->text(), QString("Close &Help"));
+        QVERIFY(!f.button("SPrinter")->isEnabled());
+        QVERIFY(help->toPlainText().startsWith("Click yellow box to change"));
+        QVERIFY(help->toPlainText().endsWith(QString(50, ' ') + "End"));
+
+        // Typing while the panel is open neither closes it nor clears the grid.
+        f.type("InInvest", "5");
+        QVERIFY(help->isVisible());
+        QVERIFY(!f.cell(1, 3).isEmpty());
+
+        QTest::mouseClick(f.button("SHelp"), Qt::LeftButton);
+        QVERIFY(!help->isVisible());
+        QVERIFY(grid->isVisible());
+        QVERIFY(f.cell(1, 3).isEmpty());
+        QCOMPARE(f.state().GraphPoints, 0);
+        QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
+        QCOMPARE(f.state().MessageNumber, 1);
+    }
+
+    void calculateWhileHelpIsOpenShowsTheResults()
+    {
+        Fixture f;
+        QTest::mouseClick(f.button("SHelp"), Qt::LeftButton);
+        f.calculate();
+        QVERIFY(f.screen->findChild<QTableView*>("SGrid")->isVisible());
+        QVERIFY(!f.screen->findChild<QPlainTextEdit*>("STextBox")->isVisible());
+        QCOMPARE(f.button("SHelp")->text(), QString("Quick &Help"));
+        QVERIFY(!f.cell(25, 3).isEmpty());
+        QCOMPARE(f.state().GraphPoints, 25);
+    }
+
+    void printAndGraphRefusedBeforeACalculation_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("message");
+        QTest::newRow("print") << "SPrinter" << 1;
+        QTest::newRow("graph") << "SGraphs" << 2;
+    }
+    void printAndGraphRefusedBeforeACalculation()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, message);
+        Fixture f;
+        QTest::mouseClick(f.button(button.toLatin1()), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown, QStringList{"Amsgbox"});
+        QCOMPARE(f.state().MessageNumber, message);
+        QVERIFY(!f.window.findChild<QWidget*>("GraphsAll"));
+    }
+
+    void printoutAsksForTheHeaderAndCancelPrintsNothing()
+    {
+        Fixture f;
+        f.calculate();
+        f.dialogs.queue.push_back([](QDialog& d) {
+            d.findChild<QLineEdit*>("InFName")->setText("1");
+            QTest::mouseClick(d.findChild<QPushButton*>("Acept"), Qt::LeftButton);
+            return d.result();
+        });
+        QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown, QStringList{"PrinterHeaderInput"});
+        f.dialogs.queue.push_back([](QDialog& d) {
+            d.findChild<QLineEdit*>("InFName")->setText("Plan");
+            QTest::mouseClick(d.findChild<QPushButton*>("Acept"), Qt::LeftButton);
+            return d.result();
+        });
+        QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown, (QStringList{"PrinterHeaderInput", "PrinterHeaderInput", "PrintPreview"}));
+    }
+
+    void showGraphOpensTheGraphWindowOnce()
+    {
+        Fixture f;
+        f.calculate();
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        QCOMPARE(f.state().GraphSource, 1);
+        QCOMPARE(f.window.findChildren<QWidget*>("GraphsAll").size(), 1);
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        QCOMPARE(f.window.findChildren<QWidget*>("GraphsAll").size(), 1);
+    }
+
+    void comparisonsKeepRowsAndRefuseThe23rd()
+    {
+        Fixture f("SavComp");
+        f.type("InInvest", "100");
+        f.type("InTerm", "3");
+        for (int r = 1; r <= 22; ++r)
+            f.calculate();
+        QCOMPARE(f.screen->comparisonRows(), 22);
+        QCOMPARE(f.cell(16, 7), QString("436.80"));
+        QCOMPARE(f.cell(1, 3), QString("20.00%"));
+        QCOMPARE(f.state().CompareLabels[1][0], std::string("Row  1"));
+        QCOMPARE(f.state().CompareValues[22][5], C(436.8));
+        QCOMPARE(f.screen->printPages().page2.size(), size_t(7 * 3));
+        QVERIFY(f.dialogs.shown.isEmpty());
+
+        // An edit keeps the rows but needs a calculation before printing.
+        f.type("InRate", "10");
+        QCOMPARE(f.cell(1, 7), QString("436.80"));
+        QCOMPARE(f.state().GraphPoints, 0);
+
+        f.calculate();
+        QCOMPARE(f.state().MessageNumber, 6);
+        QCOMPARE(f.screen->comparisonRows(), 22);
+        QCOMPARE(f.state().GraphPoints, 22);
+    }
+
+    void yearButtonComputesAndInsertsTheAnnualAmount_data()
+    {
+        QTest::addColumn<QString>("deposit");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<double>("inserted");
+        QTest::newRow("monthly") << "10" << "12" << "" << "      $127.80" << 127.80;
+        QTest::newRow("quarterly") << "100" << "12" << "Option2" << "      $430.00" << 430.0;
+    }
+    void yearButtonComputesAndInsertsTheAnnualAmount()
+    {
+        QFETCH(QString, deposit);
+        QFETCH(QString, rate);
+        QFETCH(QString, option);
+        QFETCH(QString, result);
+        QFETCH(double, inserted);
+        Fixture f;
+        f.calculate();
+        QString shownResult;
+        f.dialogs.queue.push_back([&](QDialog& d) {
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d))
+                return 0;
+            auto* box = d.findChild<QLineEdit*>("inDeposit");
+            box->setFocus();
+            if (!QTest::qWaitFor([box] { return box->hasFocus(); }))
+                return 0;
+            QTest::keyClicks(box, deposit);
+            QTest::keyClick(box, Qt::Key_Return);
+            auto* rateBox = d.findChild<QLineEdit*>("inRate");
+            QTest::keyClicks(rateBox, rate);
+            QTest::keyClick(rateBox, Qt::Key_Return);
+            if (!option.isEmpty())
+                QTest::mouseClick(d.findChild<QRadioButton*>(option), Qt::LeftButton);
+            else
+                QTest::keyClick(d.findChild<QPushButton*>("YCalc"), Qt::Key_Return);
+            shownResult = d.findChild<QLabel*>("ResultAnt")->text();
+            QTest::mouseClick(d.findChild<QPushButton*>("YInsert"), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton*>("YExit"), Qt::LeftButton);
+            return d.result();
+        });
+        QTest::mouseClick(f.screen->findChild<QPushButton*>("YearSavings"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown, QStringList{"YearSaveCalc"});
+        QCOMPARE(shownResult, result);
+        QCOMPARE(f.state().PlanInputs[2], C(inserted));
+        QCOMPARE(f.state().PlanInputs[8], Currency());
+        QCOMPARE(f.box("InInvest")->text(), result);
+        // Closing the window empties the results.
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 3).isEmpty());
+    }
+
+    void exitReturnsToTheMenuAndErasesTheTables()
+    {
+        Fixture f;
+        f.calculate();
+        QTest::mouseClick(f.button("SExit"), Qt::LeftButton);
+        Settle();
+        QVERIFY(!f.window.findChild<QWidget*>("SavingsCalc"));
+        QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
+        QVERIFY(f.state().PlanInputs.empty());
+        QVERIFY(f.state().PlanTable.empty());
+        QCOMPARE(f.state().GraphPoints, 0);
+        QCOMPARE(f.state().GrowthMode, 0);
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(GrowthCalculatorTest)
+
+#include "growth_calculator_test.moc"

@@ -1,0 +1,383 @@
+// The main window and its menu, driven through the real widgets.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+#include "screen_support.h"
+#include "shell/main_window.h"
+#include "shell/main_menu.h"
+#include "shell/app_setup.h"
+#include "shell/paths.h"
+#include "shell/twips.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
+
+namespace {
+
+void WriteSettings(const QByteArray& bytes)
+{
+    QFile file(SettingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void RemoveSettings()
+{
+    QFile::remove(SettingsFilePath());
+}
+
+QWidget* Menu(MainWindow& window)
+{
+    return window.findChild<QWidget*>("MenuMain");
+}
+
+QPushButton* Button(MainWindow& window, const char* name)
+{
+    QWidget* menu = Menu(window);
+    return menu ? menu->findChild<QPushButton*>(name) : nullptr;
+}
+
+struct ButtonRow {
+    const char* name;
+    const char* text;
+    int left;
+    int top;
+};
+
+const ButtonRow Buttons[] = {
+    {"Savings", "Planning your &Investment", 1200, 1500},
+    {"Plan401", "Planning your &401(k)", 1200, 2100},
+    {"Retirement", "Planning your &Retirement", 1200, 2700},
+    {"SavComp", "Investment &Comparisons", 1200, 3300},
+    {"CapReq", "Amount of Capital R&equired", 1200, 3900},
+    {"LoanPmt", "&Payment on a Loan", 1200, 4500},
+    {"Canadian", "&Mortgage", 1200, 5100},
+    {"Ratios", "&Kestrova Menu", 4900, 1500},
+    {"CompCompare", "&Find Annual Compound Growth", 4905, 2100},
+    {"HowGetRich", "&How to Get Rich and Stay Rich", 4900, 2700},
+    {"HowtoUse", "How to Use the &Program", 4920, 3300},
+    {"About", "&About...", 4900, 3900},
+    {"PtrFnt", "Persona&lize Settings", 4905, 4500},
+    {"Exit", "E&xit Program", 4900, 5100},
+};
+
+} // namespace
+
+class MainMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { RemoveSettings(); }
+
+    void fourteenButtonsAtTheirPlacesInTabOrder()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.windowTitle(), QString("Kestrova Menu"));
+        QVERIFY(Menu(window));
+        QCOMPARE(Menu(window)->size(), TwipsSize(9495, 6825));
+
+        QCOMPARE(Menu(window)->findChildren<QPushButton*>().size(), 14);
+        for (const ButtonRow& row : Buttons) {
+            QPushButton* button = Button(window, row.name);
+            QVERIFY2(button, row.name);
+            QCOMPARE(button->text(), QString(row.text));
+            QCOMPARE(button->geometry(), TwipsRect(row.left, row.top, 3390, 450));
+        }
+
+        // Tab from the first button walks the table order, disabled tool buttons are skipped.
+        for (const ButtonRow& row : Buttons)
+            window.registerTool(row.name, [](Host&) { return new QWidget; });
+        Button(window, "Savings")->setFocus();
+        for (size_t i = 1; i < std::size(Buttons); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(Buttons[i].name));
+        }
+    }
+
+    void toolButtonsStayDisabledUntilTheirToolIsRegistered()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        const QStringList tools = {"Savings", "Plan401", "Retirement", "SavComp", "CapReq",
+                                   "LoanPmt", "Canadian", "Ratios", "CompCompare"};
+        for (const QString& name : tools)
+            QVERIFY2(!Button(window, name.toLatin1())->isEnabled(), qPrintable(name));
+        for (const char* name : {"HowGetRich", "HowtoUse", "About", "PtrFnt", "Exit"})
+            QVERIFY2(Button(window, name)->isEnabled(), name);
+        window.registerTool("CapReq", [](Host&) { return new QWidget; });
+        QVERIFY(Button(window, "CapReq")->isEnabled());
+        QVERIFY(!Button(window, "Savings")->isEnabled());
+    }
+
+    void toolButtonSetsItsModeAndReplacesTheMenu_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("growthMode");
+        QTest::addColumn<int>("tableMode");
+        QTest::newRow("Savings") << "Savings" << 1 << 0;
+        QTest::newRow("SavComp") << "SavComp" << 2 << 0;
+        QTest::newRow("Canadian") << "Canadian" << 0 << 1;
+        QTest::newRow("LoanPmt") << "LoanPmt" << 0 << 2;
+        QTest::newRow("Ratios") << "Ratios" << 0 << 0;
+    }
+
+    void toolButtonSetsItsModeAndReplacesTheMenu()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, growthMode);
+        QFETCH(int, tableMode);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QWidget* opened = nullptr;
+        window.registerTool(button, [&opened](Host&) {
+            opened = new QWidget;
+            opened->setObjectName("ToolUnderTest");
+            opened->setFixedSize(TwipsSize(9510, 6825));
+            return opened;
+        });
+        QTest::mouseClick(Button(window, button.toLatin1()), Qt::LeftButton);
+        Settle();
+        QVERIFY(opened);
+        QVERIFY(!Menu(window));
+        QCOMPARE(window.findChild<QWidget*>("ToolUnderTest"), opened);
+        QCOMPARE(window.state().GrowthMode, growthMode);
+        QCOMPARE(window.state().TableMode, tableMode);
+        QCOMPARE(window.area()->subWindowList().size(), 1);
+    }
+
+    void nameShownOnlyWhenTheSettingsGiveOne_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("no file") << QByteArray() << false << "" << "$";
+        QTest::newRow("name and symbol")
+            << QByteArray("\"EU\",0,\"Pat Example\",\"\"\r\n") << true << "Pat Example" << "EU";
+        QTest::newRow("empty symbol")
+            << QByteArray("\"\",0,\"Pat Example\",\"\"\r\n") << true << "Pat Example" << "$";
+        QTest::newRow("empty name") << QByteArray("\"$\",1,\"\",\"\"\r\n") << false << "" << "$";
+    }
+
+    void nameShownOnlyWhenTheSettingsGiveOne()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, shown);
+        QFETCH(QString, name);
+        QFETCH(QString, currency);
+        if (!file.isNull())
+            WriteSettings(file);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* label = Menu(window)->findChild<QLabel*>("MyName");
+        QVERIFY(label);
+        QCOMPARE(label->isVisible(), shown);
+        QCOMPARE(QString::fromStdString(window.state().PersonalName), name);
+        QCOMPARE(QString::fromStdString(window.state().CurrencySymbol), currency);
+        if (shown) {
+            QCOMPARE(label->text(), name);
+            // Centred under the menu and not clipped.
+            QVERIFY(label->width() >= label->sizeHint().width());
+            QVERIFY(std::abs(label->geometry().center().x() - Px(4740)) <= 2);
+        }
+    }
+
+    void badSettingsFilesGiveTheDefaultsQuietly_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QByteArray large(8 * 1024 * 1024, 'x');
+        large.prepend("\"EU\",1,\"Big\",\"");
+        QByteArray binary;
+        for (int i = 0; i < 4096; ++i)
+            binary.append(char((i * 37) & 0xff));
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("truncated in a text") << QByteArray("\"EU");
+        QTest::newRow("too few fields") << QByteArray("\"EU\",1");
+        QTest::newRow("binary") << binary;
+        QTest::newRow("very large") << large;
+        QTest::newRow("stray quotes and commas") << QByteArray("\"\"\"\",,,,\r\n");
+    }
+
+    void badSettingsFilesGiveTheDefaultsQuietly()
+    {
+        QFETCH(QByteArray, file);
+        WriteSettings(file);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(Menu(window));
+        QVERIFY(!window.state().CurrencySymbol.empty());
+        QVERIFY(window.state().PrinterFontChoice == 0 || window.state().PrinterFontChoice == 1);
+        QVERIFY(window.state().PersonalName.size() < 1000);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void returningFromAToolRereadsTheSettings()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QPointer<QWidget> tool;
+        window.registerTool("Retirement", [&tool](Host& host) {
+            tool = new QWidget;
+            auto* exit = new QPushButton("E&xit to Menu", tool);
+            exit->setObjectName("ToolExit");
+            QObject::connect(exit, &QPushButton::clicked, tool,
+                             [&host, w = tool.data()] { host.returnToMenu(w); });
+            return tool.data();
+        });
+        QVERIFY(!Menu(window)->findChild<QLabel*>("MyName")->isVisible());
+
+        QTest::mouseClick(Button(window, "Retirement"), Qt::LeftButton);
+        Settle();
+        WriteSettings("\"Fr\",1,\"Sam Sample\",\"kept\"\r\n");
+        QTest::mouseClick(tool->findChild<QPushButton*>("ToolExit"), Qt::LeftButton);
+        Settle();
+
+        QVERIFY(!tool);
+        QVERIFY(Menu(window));
+        auto* label = Menu(window)->findChild<QLabel*>("MyName");
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString("Sam Sample"));
+        QCOMPARE(window.state().CurrencySymbol, std::string("Fr"));
+        QCOMPARE(window.state().PrinterFontChoice, 1);
+        QCOMPARE(window.state().SettingsFurtherField, std::string("kept"));
+        QCOMPARE(window.area()->subWindowList().size(), 1);
+    }
+
+    void helpButtonsStartTheViewerWithTheirDocument_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("rich") << "HowGetRich" << "help-rich.html";
+        QTest::newRow("use") << "HowtoUse" << "help-use.html";
+    }
+
+    void helpButtonsStartTheViewerWithTheirDocument()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, document);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        QStringList started;
+        window.setHelpLauncher([&started](const QString& program, const QStringList& args) {
+            started << program << args;
+            return true;
+        });
+        QTest::mouseClick(Button(window, button.toLatin1()), Qt::LeftButton);
+        QCOMPARE(started.size(), 2);
+        QVERIFY(started[0].endsWith("/kestrova-help"));
+        QCOMPARE(QFileInfo(started[1]).fileName(), document);
+        QVERIFY2(QFileInfo::exists(started[1]), qPrintable(started[1]));
+        QVERIFY(Menu(window)); // the menu stays open
+    }
+
+    void f1OpensTheGuide()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QStringList started;
+        window.setHelpLauncher([&started](const QString&, const QStringList& args) {
+            started << args;
+            return true;
+        });
+        QTest::keyClick(Button(window, "About"), Qt::Key_F1);
+        QCOMPARE(started.size(), 1);
+        QVERIFY(started[0].endsWith("help-use.html"));
+    }
+
+    void aboutWindowOpensModallyAndExitClosesTheProgram()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QString aboutText;
+        dialogs.onShow = [&aboutText](QDialog& dialog) {
+            if (auto* text = dialog.findChild<QLabel*>("AboutText"))
+                aboutText = text->text();
+        };
+        QTest::mouseClick(Button(window, "About"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown, QStringList{"AboutWindow"});
+        QVERIFY(aboutText.contains("Kestrova"));
+        QVERIFY(Menu(window));
+
+        QTest::mouseClick(Button(window, "Exit"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    }
+
+    void windowsFollowTheLayoutHeight()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), TwipsSize(9630, 7230));
+        QCOMPARE(window.state().LayoutHeight, 6810);
+        auto* sub = qobject_cast<QMdiSubWindow*>(Menu(window)->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->pos(), QPoint(Px(-15), Px(-15)));
+
+        // A planner with a graph window over it: both follow when the graph is active.
+        QWidget* planner = nullptr;
+        window.registerTool("CapReq", [&planner](Host&) {
+            planner = new QWidget;
+            planner->setFixedSize(TwipsSize(9510, 6825));
+            return planner;
+        });
+        QTest::mouseClick(Button(window, "CapReq"), Qt::LeftButton);
+        Settle();
+        auto* graph = new QWidget;
+        graph->resize(300, 200);
+        graph->setProperty(OwnerProperty, QVariant::fromValue<QObject*>(planner));
+        window.showChild(graph);
+
+        window.resize(TwipsSize(9630, 9000));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.state().LayoutHeight, 8670);
+        QCOMPARE(planner->parentWidget()->pos(), QPoint(Px(1000), Px(1000)));
+        QCOMPARE(graph->parentWidget()->pos(), QPoint(Px(1000), Px(1000)));
+
+        window.resize(TwipsSize(9630, 7230));
+        QCoreApplication::processEvents();
+        QCOMPARE(window.state().LayoutHeight, 6810);
+        QCOMPARE(planner->parentWidget()->pos(), QPoint(Px(-15), Px(-15)));
+    }
+
+    void firstStartCreatesTheWorkingFolderWithTheSample()
+    {
+        const QString folder = WorkingFolder();
+        QDir(folder).removeRecursively();
+        QCOMPARE(PrepareWorkingFolder(), folder);
+        QVERIFY(QFileInfo(folder).isDir());
+        QFile sample(folder + "/Sample.ksv");
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QByteArray first = sample.readLine();
+        QVERIFY(first.endsWith("\r\n"));
+        QVERIFY(first.contains("\"Sample Growth Fund\""));
+
+        // A sample the user deleted later is not put back.
+        sample.close();
+        QVERIFY(QFile::remove(folder + "/Sample.ksv"));
+        PrepareWorkingFolder();
+        QVERIFY(!QFileInfo::exists(folder + "/Sample.ksv"));
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(MainMenuTest)
+
+#include "main_menu_test.moc"

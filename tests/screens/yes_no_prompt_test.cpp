@@ -1,0 +1,99 @@
+// The yes/no prompt, driven through its real widgets.
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include "screen_support.h"
+#include "shell/main_window.h"
+#include "shell/yes_no_prompt.h"
+#include "shell/app_setup.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+
+class YesNoPromptTest : public QObject {
+    Q_OBJECT
+private slots:
+    void questionsOfTheFourModes_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("1") << 1 << "" << " Continue with Printout.";
+        QTest::newRow("2") << 2 << "" << " Print in Color.";
+        QTest::newRow("3") << 3 << "Growth Fund"
+                           << "Growth Fund file in memory will be erased. Do you wish to go back and save it to Disk?.";
+        QTest::newRow("4") << 4 << "12  3/1/1995  1234.50"
+                           << "Are you sure you wish to delete the current record: 12  3/1/1995  1234.50";
+    }
+
+    void questionsOfTheFourModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, text);
+        QFETCH(QString, question);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        QString shown;
+        dialogs.onShow = [&shown](QDialog& dialog) {
+            shown = dialog.findChild<QLabel*>("Label1")->text();
+        };
+        AskYesNo(window, mode, text);
+        QCOMPARE(dialogs.shown, QStringList{"AllYesNo"});
+        QCOMPARE(shown, question);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes") << "AllYes" << 1 << 6;
+        QTest::newRow("no") << "AllNo" << 2 << 0;
+        QTest::newRow("closed otherwise keeps the mode") << "" << 3 << 3;
+    }
+
+    void answers()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, mode);
+        QFETCH(int, result);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.state().YesNoMode = 99;
+        dialogs.queue.push_back([button](QDialog& dialog) {
+            if (button.isEmpty())
+                dialog.close();
+            else
+                QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+            return dialog.result();
+        });
+        QCOMPARE(AskYesNo(window, mode), result);
+        QCOMPARE(window.state().YesNoMode, result);
+    }
+
+    void accessKeysAnswer()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        dialogs.queue.push_back([](QDialog& dialog) {
+            dialog.activateWindow();
+            if (!QTest::qWaitForWindowActive(&dialog))
+                return -1;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            // An access key presses the button with its short animation first.
+            QDeadlineTimer deadline(2000);
+            while (dialog.isVisible() && !deadline.hasExpired())
+                QTest::qWait(20);
+            return dialog.result();
+        });
+        QCOMPARE(AskYesNo(window, 1), 0);
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(YesNoPromptTest)
+
+#include "yes_no_prompt_test.moc"
