@@ -102,7 +102,8 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
 {
     const double P = in.Principal.toDouble();
     const double R = in.Rate.toDouble() / 100.0;
-    const double T = in.Term.toDouble();
+    // A loan's term is a whole number of months, held in years to four decimals (4.1667).
+    const double T = in.TableMode == 2 ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
 
     if (in.TableMode == 1 && T >= 41.0)
         return Failed(5);
@@ -202,6 +203,8 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
                     row.cells[7] = previousDate;
                     dateOffset += f->step;
                 }
+                if (!row.date()->isValid())
+                    return Failed(3);
             } else if ((r - 1) % p == 0) {
                 row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
             }
@@ -212,9 +215,10 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     if (lastRow == 0)
         return Failed(3);
 
-    // The last payment settles the remaining debt; the loop's overshoot is taken back.
-    AmortRow& last = s.AmortRows[lastRow];
-    if (last.number(4) < 2) {
+    // The last payment settles the remaining debt: the loop's overshoot is taken back, and what
+    // the last scheduled payment leaves owing is added to it.
+    {
+        AmortRow& last = s.AmortRows[lastRow];
         // Before the first payment the debt is the principal (row 0 holds no balance).
         const double debtBefore = lastRow == 1 ? P : s.AmortRows[lastRow - 1].number(4);
         const double cumInterestBefore = lastRow == 1 ? 0.0 : s.AmortRows[lastRow - 1].number(5);
@@ -251,8 +255,11 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
             }
             out.cells[2] = sumInterest;
             out.cells[3] = sumPrincipal;
-            if (dated)
+            if (dated) {
                 out.cells[7] = in.FirstPaymentDate->addMonths(12 * (y - 1));
+                if (!out.date()->isValid())
+                    return Failed(3);
+            }
         }
         for (int y = 1; y <= Y; ++y)
             if (!years[y].written(4))

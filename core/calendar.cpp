@@ -1,5 +1,6 @@
 #include "core/calendar.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -8,80 +9,70 @@ namespace kestrova {
 
 namespace {
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+namespace chr = std::chrono;
 
-int DaysInMonth(int year, int month)
+constexpr int FirstYear = 1;
+constexpr int LastYear = 9999;
+
+// Only years 1..9999 are handed to the calendar types (their year holds a short).
+bool YearInRange(long year) { return year >= FirstYear && year <= LastYear; }
+
+chr::year_month_day ToCalendar(const CalendarDate& d)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : days[month - 1];
+    return chr::year{d.year} / chr::month{static_cast<unsigned>(d.month)} / chr::day{static_cast<unsigned>(d.day)};
 }
 
-// Days since 1970-01-01 of a civil date (valid for any year).
-long DaysFromCivil(int y, int m, int d)
+CalendarDate FromCalendar(const chr::year_month_day& ymd)
 {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const long yoe = y - era * 400;
-    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    if (!ymd.ok() || !YearInRange(static_cast<int>(ymd.year())))
+        return {};
+    return CalendarDate{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                        static_cast<int>(static_cast<unsigned>(ymd.day()))};
 }
 
-CalendarDate CivilFromDays(long z)
-{
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long doe = z - era * 146097;
-    const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long y = yoe + era * 400;
-    const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return CalendarDate{static_cast<int>(y + (m <= 2)), m, d};
-}
-
-const long DayNumberOfEpoch = DaysFromCivil(1, 1, 1);
+const chr::sys_days FirstDay{chr::year{FirstYear} / chr::January / 1};
+const chr::sys_days LastDay{chr::year{LastYear} / chr::December / 31};
+const long DaySpan = (LastDay - FirstDay).count();
 
 } // namespace
 
 bool CalendarDate::isValid() const
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= DaysInMonth(year, month);
+    return YearInRange(year) && month >= 1 && month <= 12 && day >= 1 && day <= 31 && ToCalendar(*this).ok();
 }
 
 long CalendarDate::toDayNumber() const
 {
-    return DaysFromCivil(year, month, day) - DayNumberOfEpoch;
+    if (!isValid())
+        return 0;
+    return (chr::sys_days{ToCalendar(*this)} - FirstDay).count();
 }
 
 CalendarDate CalendarDate::fromDayNumber(long dayNumber)
 {
-    return CivilFromDays(dayNumber + DayNumberOfEpoch);
+    if (dayNumber < 0 || dayNumber > DaySpan)
+        return {};
+    return FromCalendar(chr::year_month_day{FirstDay + chr::days{dayNumber}});
 }
 
 CalendarDate CalendarDate::addDays(long days) const
 {
-    if (!isValid())
+    if (!isValid() || days < -DaySpan || days > DaySpan)
         return {};
-    const CalendarDate result = fromDayNumber(toDayNumber() + days);
-    return result.isValid() ? result : CalendarDate{};
+    return fromDayNumber(toDayNumber() + days);
 }
 
 CalendarDate CalendarDate::addMonths(int months) const
 {
-    if (!isValid())
+    constexpr int MonthSpan = (LastYear - FirstYear + 1) * 12;
+    if (!isValid() || months < -MonthSpan || months > MonthSpan)
         return {};
-    const long total = static_cast<long>(year) * 12 + (month - 1) + months;
-    CalendarDate result;
-    result.year = static_cast<int>(total / 12);
-    result.month = static_cast<int>(total % 12) + 1;
-    if (result.year < 1 || result.year > 9999)
+    const chr::year_month_day start = ToCalendar(*this);
+    const chr::year_month shifted = chr::year_month{start.year(), start.month()} + chr::months{months};
+    if (!YearInRange(static_cast<int>(shifted.year())))
         return {};
-    const int last = DaysInMonth(result.year, result.month);
-    result.day = day > last ? last : day;
-    return result;
+    const chr::year_month_day exact = shifted / start.day();
+    return FromCalendar(exact.ok() ? exact : chr::year_month_day{shifted / chr::last});
 }
 
 CalendarDate CalendarDate::today()

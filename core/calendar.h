@@ -9,7 +9,8 @@
 
 namespace kestrova {
 
-// A proleptic Gregorian calendar date.
+// A proleptic Gregorian calendar date of the years 1..9999; arithmetic that leaves that
+// range gives an invalid date.
 struct CalendarDate {
     int year = 0;
     int month = 0; // 1..12
@@ -19,8 +20,8 @@ struct CalendarDate {
     CalendarDate addDays(long days) const;
     // Month arithmetic clamped to the last day of the target month (31 Jan + 1 month = 28/29 Feb).
     CalendarDate addMonths(int months) const;
-    long toDayNumber() const; // days since 0001-01-01 = 0
-    static CalendarDate fromDayNumber(long dayNumber);
+    long toDayNumber() const; // days since 0001-01-01 = 0; 0 for an invalid date
+    static CalendarDate fromDayNumber(long dayNumber); // invalid outside 0001-01-01..9999-12-31
     static CalendarDate today(); // from the system clock, local time
 
     std::string toIso() const; // YYYY-MM-DD

@@ -51,6 +51,23 @@ TEST(CalculateSchedule, KnownAnswers)
         {"200,000 extra in year 1 ignored",
          [](LoanInputs& in) { in.ExtraPayments[1] = Money(200000); in.ExtraPaymentCount = 1; }, 64726, 300, 2500,
          19417666, 0, 0},
+        {"loan 10,000 over 1 month: the payment settles it",
+         [](LoanInputs& in) {
+             in = DefaultLoanInputs();
+             in.Principal = Money(10000);
+             in.Rate = Money(6.125);
+             in.Term = Money(1 / 12.0);
+             in.PaymentView = 2;
+         },
+         1005104, 1, 8, 1005104, 0, 0},
+        {"loan 100,000 over 11 months: nothing left owing",
+         [](LoanInputs& in) {
+             in = DefaultLoanInputs();
+             in.Principal = Money(100000);
+             in.Term = Money(11 / 12.0);
+             in.PaymentView = 2;
+         },
+         955758, 11, 92, 10513338, 0, 0},
         {"30-month loan, annual view",
          [](LoanInputs& in) {
              in = DefaultLoanInputs();
@@ -243,22 +260,24 @@ TEST(CalculateSchedule, PaymentDates)
     }
 }
 
-// Every compounding, frequency, basis and view, with and without an additional payment.
+// Every compounding, frequency, basis and view, with and without an additional payment; the
+// mortgage of the worked example and loans of month counts that are not whole years.
 TEST(CalculateSchedule, InvariantsOverAllInputKinds)
 {
     for (std::string_view comp : CompoundingTexts)
         for (std::string_view freq : FrequencyTexts)
             for (int days = 0; days < 4; ++days)
                 for (int extra : {0, 1})
-                    for (int table : {1, 2}) {
+                    for (int months : {0, 1, 2, 5, 11, 23, 50, 479}) {
+                        const int table = months == 0 ? 1 : 2;
                         SCOPED_TRACE(std::string(comp) + "|" + std::string(freq) + "|" + std::to_string(days) +
-                                     "|extra " + std::to_string(extra) + "|table " + std::to_string(table));
+                                     "|extra " + std::to_string(extra) + "|months " + std::to_string(months));
                         LoanInputs in = Example();
                         in.TableMode = table;
                         if (table == 2) {
                             in.Principal = Money(20000);
                             in.Rate = Money(10.125);
-                            in.Term = Money(50 / 12.0);
+                            in.Term = Money(months / 12.0);
                         }
                         in.Compounding = std::string(comp);
                         in.Frequency = std::string(freq);
@@ -315,6 +334,67 @@ TEST(CalculateSchedule, InvariantsOverAllInputKinds)
                                 EXPECT_DOUBLE_EQ(row.number(col), all.AmortRows[lastOfYear].number(col));
                         }
                     }
+}
+
+// The payment is the annuity of the whole months, and the last payment settles the debt.
+TEST(CalculateSchedule, NoLoanLengthLeavesACentUnpaid)
+{
+    for (std::string_view comp : {CompoundingTexts[0], CompoundingTexts[3]})
+        for (double rate : {0.5, 10.125, 24.0})
+            for (int months = 1; months <= 480; ++months) {
+                SCOPED_TRACE(std::string(comp) + "|" + std::to_string(rate) + "|" + std::to_string(months));
+                LoanInputs in = DefaultLoanInputs();
+                in.Principal = Money(1000000);
+                in.Rate = Money(rate);
+                in.Term = Money(months / 12.0);
+                in.Compounding = std::string(comp);
+                in.PaymentView = 2;
+                const AmortSchedule s = CalculateSchedule(in);
+                ASSERT_TRUE(s.ok()) << s.message;
+                ASSERT_EQ(s.LastRow, months);
+                const AmortRow& last = s.AmortRows[months];
+                ASSERT_EQ(last.number(4), 0.0);
+                ASSERT_EQ(Cents(last.number(6)), 100000000);
+                ASSERT_EQ(Cents(s.TotalPaid), Cents(last.number(5) + 1000000));
+                // Monthly compounding keeps the payment's rate, so the last payment is a regular one.
+                if (comp == CompoundingTexts[0]) {
+                    ASSERT_EQ(Cents(last.number(2) + last.number(3)), Cents(s.Payment));
+                }
+            }
+}
+
+TEST(CalculateSchedule, PaymentDatesPastTheLastCalendarDayFail)
+{
+    struct Case {
+        std::string frequency;
+        int view;
+        CalendarDate first;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"      Monthly", 2, {9975, 1, 31}, true},    {"      Monthly", 2, {9975, 2, 1}, false},
+        {"  Semimonthly", 2, {9975, 1, 1}, true},     {"  Semimonthly", 2, {9976, 1, 1}, false},
+        {"   Weekly(Acc)", 2, {9990, 1, 1}, false},   {"      Monthly", 1, {9975, 1, 1}, true},
+        {"      Monthly", 1, {9976, 1, 1}, false},    {"      2 Weeks", 1, {9976, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency + "|" + std::to_string(c.view) + "|" + c.first.toIso());
+        LoanInputs in = Example();
+        in.Compounding = "      Monthly";
+        in.Frequency = c.frequency;
+        in.PaymentView = c.view;
+        in.ShowDates = 1;
+        in.FirstPaymentDate = c.first;
+        const AmortSchedule s = CalculateSchedule(in);
+        EXPECT_EQ(s.ok(), c.ok);
+        if (c.ok) {
+            for (int r = 1; r <= s.LastRow; ++r)
+                ASSERT_TRUE(s.AmortRows[r].date() && s.AmortRows[r].date()->isValid()) << r;
+        } else {
+            EXPECT_EQ(s.message, 3);
+            EXPECT_TRUE(s.AmortRows.empty());
+        }
+    }
 }
 
 TEST(CalculateSchedule, BalancesForTheYearSeries)

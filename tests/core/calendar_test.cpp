@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/calendar.h"
@@ -32,6 +33,9 @@ TEST(CalendarDate, DayNumbersRoundTrip)
         ASSERT_TRUE(d.isValid()) << n;
         ASSERT_EQ(d.toDayNumber(), n);
     }
+    EXPECT_EQ(Iso(CalendarDate::fromDayNumber(3652058)), "9999-12-31");
+    for (long outside : {-1L, 3652059L, LONG_MIN, LONG_MAX})
+        EXPECT_EQ(Iso(CalendarDate::fromDayNumber(outside)), "invalid") << outside;
 }
 
 TEST(CalendarDate, AddDaysAcrossMonthsYearsAndLeapDays)
@@ -44,6 +48,10 @@ TEST(CalendarDate, AddDaysAcrossMonthsYearsAndLeapDays)
     EXPECT_EQ(Iso(start.addDays(7 * 52)), "2025-02-26");
     EXPECT_EQ(Iso((CalendarDate{9999, 12, 31}).addDays(1)), "invalid");
     EXPECT_EQ(Iso((CalendarDate{2023, 2, 30}).addDays(1)), "invalid");
+    EXPECT_EQ(Iso((CalendarDate{1, 1, 1}).addDays(3652058)), "9999-12-31");
+    EXPECT_EQ(Iso((CalendarDate{9999, 12, 31}).addDays(-3652058)), "0001-01-01");
+    EXPECT_EQ(Iso(start.addDays(LONG_MAX)), "invalid");
+    EXPECT_EQ(Iso(start.addDays(LONG_MIN)), "invalid");
 }
 
 TEST(CalendarDate, AddMonthsClampsToTheMonthEnd)
@@ -52,7 +60,8 @@ TEST(CalendarDate, AddMonthsClampsToTheMonthEnd)
         {{2024, 1, 31}, 1, "2024-02-29"}, {{2023, 1, 31}, 1, "2023-02-28"}, {{2024, 3, 31}, 1, "2024-04-30"},
         {{2024, 1, 15}, 12, "2025-01-15"}, {{2024, 11, 30}, 3, "2025-02-28"}, {{2024, 3, 31}, -1, "2024-02-29"},
         {{2024, 1, 10}, -13, "2022-12-10"}, {{2024, 2, 29}, 480, "2064-02-29"}, {{1, 1, 1}, -1, "invalid"},
-        {{9999, 12, 1}, 1, "invalid"},
+        {{9999, 12, 1}, 1, "invalid"}, {{9999, 11, 30}, 1, "9999-12-30"}, {{1, 1, 31}, 119987, "9999-12-31"},
+        {{2024, 5, 1}, INT_MAX, "invalid"}, {{2024, 5, 1}, INT_MIN, "invalid"},
     };
     for (const auto& [date, months, expected] : cases) {
         SCOPED_TRACE(Iso(date) + " + " + std::to_string(months));
