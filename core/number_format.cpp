@@ -144,7 +144,7 @@ std::string FormatNumber(double value, std::string_view pattern)
 std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width)
 {
     std::string text = std::string(currency) + FormatNumber(value, pattern);
-    return width > 0 ? RightJustify(text, width) : text;
+    return width > 0 ? RightJustifyFigure(text, width) : text;
 }
 
 std::string NumberToText(double value)
@@ -239,6 +239,16 @@ std::string RightJustify(std::string_view text, int width)
             return std::string(text.substr(0, i));
     }
     return std::string(w - characters, ' ') + std::string(text);
+}
+
+std::string RightJustifyFigure(std::string_view text, int width)
+{
+    size_t characters = 0;
+    for (char c : text)
+        if (!IsContinuationByte(c))
+            ++characters;
+    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+    return characters >= w ? std::string(text) : std::string(w - characters, ' ') + std::string(text);
 }
 
 std::string Trim(std::string_view text)

@@ -16,7 +16,8 @@ namespace kestrova {
 std::string FormatNumber(double value, std::string_view pattern);
 
 // Money as shown everywhere: the currency symbol followed by the value in `pattern`; with a
-// width above 0 the text is right-justified in that many characters.
+// width above 0 the text is right-justified in that many characters, never cut
+// (RightJustifyFigure).
 std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width = 0);
 
 // A number turned into text without a pattern: up to 15 significant digits, no trailing zeros,
@@ -30,8 +31,13 @@ std::string NumberToText(double value);
 double TextToNumber(std::string_view text);
 
 // A text of exactly `width` characters (UTF-8, counted by character): right-aligned with
-// leading blanks, or the first `width` characters of a longer text.
+// leading blanks, or the first `width` characters of a longer text. For texts only: figures
+// go through RightJustifyFigure or Report::figure, which never cut.
 std::string RightJustify(std::string_view text, int width);
+
+// A figure right-aligned in `width` characters with leading blanks, as RightJustify places it;
+// a longer figure is kept whole (the padding goes, never a digit).
+std::string RightJustifyFigure(std::string_view text, int width);
 
 // Removes leading and trailing blanks.
 std::string Trim(std::string_view text);

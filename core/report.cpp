@@ -1,5 +1,6 @@
 #include "core/report.h"
 
+#include <algorithm>
 #include <string>
 
 namespace kestrova {
@@ -14,9 +15,9 @@ void Report::ensurePage()
 
 namespace {
 // Columns count characters: a UTF-8 currency symbol or name takes one column, not its bytes.
-size_t CharacterCount(std::string_view text)
+int CharacterCount(std::string_view text)
 {
-    size_t count = 0;
+    int count = 0;
     for (char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
             ++count;
@@ -24,24 +25,68 @@ size_t CharacterCount(std::string_view text)
 }
 } // namespace
 
+bool ReportLine::at(int column, std::string_view text)
+{
+    const int target = std::max(column, 1) - 1 + push_;
+    // Like a printer's tab: a position already passed cannot be reached on this line.
+    const int width = CharacterCount(text_);
+    if (width > target)
+        return false;
+    text_.append(static_cast<size_t>(target - width), ' ');
+    text_ += text;
+    return true;
+}
+
+void ReportLine::put(std::string_view text)
+{
+    text_ += text;
+}
+
+void ReportLine::figure(int column, int width, std::string_view text)
+{
+    if (text.empty())
+        return;
+    const int fieldStart = std::max(column, 1) + push_;
+    const int fieldEnd = fieldStart + std::max(width, 0) - 1;
+    const int length = CharacterCount(text);
+    // Blanks already on the line are free room; one blank stays after the last text.
+    const size_t last = text_.find_last_not_of(' ');
+    text_.resize(last == std::string::npos ? 0 : last + 1);
+    const int used = CharacterCount(text_);
+    const int start = std::max(fieldEnd - length + 1, used == 0 ? 1 : used + 2);
+    text_.append(static_cast<size_t>(start - 1 - used), ' ');
+    text_ += text;
+    push_ += std::max(0, start + length - 1 - fieldEnd);
+}
+
+void ReportLine::clear()
+{
+    text_.clear();
+    push_ = 0;
+}
+
 void Report::at(int column, std::string_view text)
 {
     ensurePage();
-    const size_t target = column < 1 ? 0 : static_cast<size_t>(column - 1);
-    // Like a printer's tab: a position already passed continues on the next line.
-    if (CharacterCount(line_) > target)
+    if (!line_.at(column, text)) {
         endLine();
+        ensurePage();
+        line_.at(column, text);
+    }
+    lineOpen_ = true;
+}
+
+void Report::figure(int column, int width, std::string_view text)
+{
     ensurePage();
-    if (const size_t width = CharacterCount(line_); width < target)
-        line_.append(target - width, ' ');
-    line_ += text;
+    line_.figure(column, width, text);
     lineOpen_ = true;
 }
 
 void Report::put(std::string_view text)
 {
     ensurePage();
-    line_ += text;
+    line_.put(text);
     lineOpen_ = true;
 }
 
@@ -49,9 +94,9 @@ void Report::endLine()
 {
     ensurePage();
     // Trailing blanks carry nothing on paper and would only make comparisons brittle.
-    const size_t last = line_.find_last_not_of(' ');
-    line_.resize(last == std::string::npos ? 0 : last + 1);
-    pages_.back().push_back(line_);
+    const std::string& text = line_.text();
+    const size_t last = text.find_last_not_of(' ');
+    pages_.back().push_back(text.substr(0, last == std::string::npos ? 0 : last + 1));
     line_.clear();
     lineOpen_ = false;
 }

@@ -8,13 +8,49 @@
 
 namespace kestrova {
 
+// One line being placed: texts at columns (counted from 1) and figures in fields.
+//
+// Figures never lose a digit. `figure(column, width, text)` right-justifies `text` in the field
+// of `width` columns starting at `column`. A figure that fits is placed exactly as
+// `RightJustify(text, width)` at `column` would place it. A wider figure is kept whole: it first
+// takes the blanks to the left of its field, keeping at least one blank after what the line
+// already holds (so the right edges of a column of figures stay aligned), and what still does
+// not fit extends past the field's right edge and pushes the rest of the line right by as many
+// columns. Every later `at()` and `figure()` of the same line is moved by that push, so the gaps
+// between the columns after a wide figure stay as laid out. A figure is also never written
+// against the text before it: one blank at least separates them, pushing if needed.
+class ReportLine {
+public:
+    // Writes `text` at `column` + push. Returns false, writing nothing, when the line already
+    // reaches past that column.
+    bool at(int column, std::string_view text);
+    // Appends text where the line stands.
+    void put(std::string_view text);
+    // Places a figure in its field, as described above; never fails, never cuts.
+    void figure(int column, int width, std::string_view text);
+    // How many columns the line's later columns have been pushed right by wide figures.
+    int push() const { return push_; }
+
+    const std::string& text() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    void clear();
+
+private:
+    std::string text_;
+    int push_ = 0;
+};
+
 // A line-printer document: text placed at columns (counted from 1), line ends and page breaks,
 // collected into pages of lines. Backends (plain text, the Qt printer) render the pages.
+// Numbers go through `figure()`, texts through `at()` (see ReportLine for the placement rule).
 class Report {
 public:
-    // Moves to `column` (1-based) and writes `text`. When the current line is already past
-    // `column`, the text goes to `column` of a new line.
+    // Moves to `column` (1-based, moved by the line's push) and writes `text`. When the current
+    // line is already past that column, the text goes to `column` of a new line.
     void at(int column, std::string_view text);
+    // Places a right-justified figure in the field of `width` columns at `column`; a wider
+    // figure is kept whole and pushes the rest of the line right (ReportLine::figure).
+    void figure(int column, int width, std::string_view text);
     // Appends text where the line stands.
     void put(std::string_view text);
     void endLine();
@@ -22,6 +58,9 @@ public:
     void newPage();
     // Ends the document: the current line and page are closed.
     void finish();
+
+    // How far wide figures have pushed the current line's columns (0 on a new line).
+    int push() const { return line_.push(); }
 
     // Fixed-pitch "Courier New" 11 point when true, else the printer's standard fixed font.
     bool courier = false;
@@ -36,7 +75,7 @@ public:
 private:
     void ensurePage();
     std::vector<Page> pages_;
-    std::string line_;
+    ReportLine line_;
     bool pageOpen_ = false;
     bool lineOpen_ = false;
 };

@@ -164,6 +164,30 @@ TEST(RightJustify, PadsOrCutsToTheWidthInCharacters)
     }
 }
 
+TEST(RightJustifyFigure, PadsButNeverCuts)
+{
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"25", 6, "    25"},
+        {"12345", 4, "12345"},
+        {"$1,000,000,000.00", 13, "$1,000,000,000.00"},
+        {"$100.00", 7, "$100.00"},
+        {"", 3, "   "},
+        {"x", 0, "x"},
+        {"x", -2, "x"},
+        {"\xe2\x82\xac" "1,000.00", 11, "  \xe2\x82\xac" "1,000.00"},
+        {"\xe2\x82\xac" "1,000.00", 6, "\xe2\x82\xac" "1,000.00"},
+    };
+    for (const auto& [text, width, expected] : cases) {
+        SCOPED_TRACE(std::string(text) + " in " + std::to_string(width));
+        EXPECT_EQ(RightJustifyFigure(text, width), expected);
+    }
+    // Money in a width keeps every digit whatever the symbol.
+    EXPECT_EQ(FormatMoney("$", 1e9, "###,,###.00", 13), "$1,000,000,000.00");
+    EXPECT_EQ(FormatMoney("kr", 100000, "###,,###.00", 12), "kr100,000.00");
+    EXPECT_EQ(FormatMoney("EUR", 99999.99, "###,,###.00", 12), "EUR99,999.99");
+    EXPECT_EQ(FormatMoney("$", 5, "###,,###.00", 12), "       $5.00");
+}
+
 TEST(Trim, RemovesOuterBlanksOnly)
 {
     EXPECT_EQ(Trim("  a b  "), "a b");

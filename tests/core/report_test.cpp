@@ -42,6 +42,119 @@ TEST(Report, ColumnsCountCharactersNotBytes)
     EXPECT_EQ(r.pages()[0], expected);
 }
 
+TEST(Report, FiguresThatFitArePlacedAsRightJustifyPlacesThem)
+{
+    Report byField;
+    byField.at(2, "Total:");
+    byField.figure(17, 14, "$1,000.00");
+    byField.figure(39, 13, "\xe2\x82\xac" "25.00");
+    byField.figure(61, 13, "9,999,999.99");
+    byField.endLine();
+    Report byText;
+    byText.at(2, "Total:");
+    byText.at(17, "     $1,000.00");
+    byText.at(39, "       \xe2\x82\xac" "25.00");
+    byText.at(61, " 9,999,999.99");
+    byText.endLine();
+    EXPECT_EQ(byField.pages(), byText.pages());
+}
+
+TEST(Report, WideFiguresAreKeptWholeAndPushTheLine)
+{
+    // Expected lines are written with the columns they end in: a figure's right edge is its field's
+    // last column plus the push of the figures before it.
+    const struct {
+        const char* what;
+        std::function<void(Report&)> place;
+        const char* expected;
+    } cases[] = {
+        {"a wide figure takes the blanks before its field, the column edges stay",
+         [](Report& r) {
+             r.figure(2, 5, "1");
+             r.figure(13, 9, "119,996.33");
+             r.figure(25, 9, "1,000.00");
+             r.at(40, "x");
+         },
+         "     1     119,996.33    1,000.00      x"},
+        {"without room before it a figure pushes what follows by its overflow",
+         [](Report& r) {
+             r.figure(1, 3, "25");
+             r.figure(4, 12, "$1,000,000.00");
+             r.figure(16, 12, "$1,000.00");
+             r.at(29, "|");
+         },
+         " 25 $1,000,000.00   $1,000.00 |"},
+        {"a figure filling its field still keeps one blank after the text before it",
+         [](Report& r) {
+             r.figure(1, 3, "abc");
+             r.figure(4, 3, "def");
+             r.put("%");
+             r.figure(8, 2, "gh");
+         },
+         "abc def% gh"},
+        {"a text already past the field: the figure follows one blank later, never on a new line",
+         [](Report& r) {
+             r.at(2, "a long label that runs on");
+             r.figure(10, 6, "12.50");
+             r.at(40, "end");
+         },
+         " a long label that runs on 12.50                        end"},
+        {"the line starts at column 1 at the furthest left",
+         [](Report& r) {
+             r.figure(1, 4, "12345");
+             r.at(8, "x");
+         },
+         "12345   x"},
+        {"characters, not bytes: a euro sign takes one column",
+         [](Report& r) {
+             r.figure(1, 5, "\xe2\x82\xac" "1.00");
+             r.figure(6, 6, "\xe2\x82\xac" "10.00");
+             r.figure(12, 3, "\xe2\x82\xac" "100.00");
+             r.at(22, "x");
+         },
+         "\xe2\x82\xac" "1.00 \xe2\x82\xac" "10.00 \xe2\x82\xac" "100.00       x"},
+        {"an empty figure places nothing",
+         [](Report& r) {
+             r.at(1, "a");
+             r.figure(2, 3, "");
+             r.figure(5, 1, "b");
+         },
+         "a   b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report r;
+        c.place(r);
+        r.endLine();
+        ASSERT_EQ(r.pages().size(), 1u);
+        ASSERT_EQ(r.pages()[0].size(), 1u);
+        EXPECT_EQ(r.pages()[0][0], c.expected);
+    }
+}
+
+TEST(Report, ThePushEndsWithTheLine)
+{
+    Report r;
+    r.figure(1, 2, "12345");
+    EXPECT_EQ(r.push(), 3);
+    r.endLine();
+    EXPECT_EQ(r.push(), 0);
+    r.at(4, "x");
+    r.figure(6, 3, "1");
+    r.finish();
+    EXPECT_EQ(r.toText(), "12345\n   x   1\n");
+
+    ReportLine line;
+    line.figure(1, 3, "1,000");
+    line.at(6, "y");
+    EXPECT_EQ(line.text(), "1,000  y");
+    EXPECT_FALSE(line.at(3, "z"));
+    EXPECT_EQ(line.push(), 2);
+    line.clear();
+    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(line.push(), 0);
+}
+
 TEST(Report, EmptyLinesAndTrailingBlanksOfAPage)
 {
     Report r;
