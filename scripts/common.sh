@@ -10,8 +10,8 @@ KESTROVA_PACKAGES=(
   qt6-charts-dev libqt6opengl6-dev
   qt6-datavisualization-dev qt6-declarative-dev
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri
-  fonts-liberation
+  xvfb xauth libgl1-mesa-dri libxcb1-dev
+  fonts-liberation libqt6svg6
 )
 
 kestrova_install_packages() {

@@ -8,7 +8,7 @@ namespace kestrova {
 void SetUpApplication(QApplication& app)
 {
     app.setApplicationName("Kestrova");
-    app.setApplicationDisplayName("Kestrova");
+    // No display name: Qt would append it to every window title.
     app.setApplicationVersion(KESTROVA_VERSION);
     app.setDesktopFileName("kestrova");
     // Liberation Sans has fixed metrics on every machine, so labels fit their twips boxes.

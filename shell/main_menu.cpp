@@ -44,8 +44,8 @@ const ControlDef MenuTable[] = {
 const QStringList ToolButtons = {"Savings", "Plan401", "Retirement", "SavComp", "CapReq",
                                  "LoanPmt", "Canadian", "Ratios", "CompCompare"};
 
-// The name label is centred on this x position, under the middle of the button panel.
-constexpr int NameCentreTwips = 4740;
+// The name label's left edge; the label sizes itself to its text.
+constexpr int NameLeftTwips = 4740;
 
 } // namespace
 
@@ -124,10 +124,9 @@ void MainMenu::refreshName()
     }
     myName_->setText(name);
     myName_->adjustSize();
-    // Long names stay inside the window.
+    // A name too long for the room right of its place moves left so it stays inside the window.
     const int width = std::min(myName_->sizeHint().width() + 6, this->width());
-    int left = Px(NameCentreTwips) - width / 2;
-    left = std::clamp(left, 0, this->width() - width);
+    const int left = std::clamp(Px(NameLeftTwips), 0, this->width() - width);
     myName_->setGeometry(left, Px(6435), width, myName_->sizeHint().height());
     myName_->show();
 }

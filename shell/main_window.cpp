@@ -140,6 +140,14 @@ void MainWindow::showChild(QWidget* window)
     sub->show();
     area_->setActiveSubWindow(sub);
     window->setFocus();
+    // The main window's title names the open tool; the menu sets its own.
+    if (!framed && !window->windowTitle().isEmpty()) {
+        setWindowTitle(window->windowTitle());
+        connect(window, &QWidget::windowTitleChanged, this, [this](const QString& title) {
+            if (!title.isEmpty())
+                setWindowTitle(title);
+        });
+    }
 }
 
 void MainWindow::returnToMenu(QWidget* closingTool)

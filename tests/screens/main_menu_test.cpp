@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <xcb/xcb.h>
+
+#include "app/tools.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/main_menu.h"
@@ -68,6 +71,33 @@ const ButtonRow Buttons[] = {
     {"PtrFnt", "Persona&lize Settings", 4905, 4500},
     {"Exit", "E&xit Program", 4900, 5100},
 };
+
+// The title the X server holds for a window, as a window manager shows it.
+QString NativeTitle(QWidget& window)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return window.windowTitle();
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return a;
+    };
+    const xcb_atom_t name = atom("_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom("UTF8_STRING");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window.winId()), name, utf8, 0, 1024), nullptr);
+    QString title;
+    if (reply) {
+        title = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                  xcb_get_property_value_length(reply));
+        free(reply);
+    }
+    return title;
+}
 
 } // namespace
 
@@ -157,6 +187,36 @@ private slots:
         QCOMPARE(window.area()->subWindowList().size(), 1);
     }
 
+    void theTitleNamesTheOpenToolAndNothingMore_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Savings") << "Savings" << "Investment Growth Calculations";
+        QTest::newRow("SavComp") << "SavComp" << "Investment Growth Comparisons";
+    }
+
+    void theTitleNamesTheOpenToolAndNothingMore()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        RegisterTools(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(NativeTitle(window), QString("Kestrova Menu"));
+
+        QTest::mouseClick(Button(window, button.toLatin1()), Qt::LeftButton);
+        Settle();
+        QCOMPARE(window.windowTitle(), title);
+        QCOMPARE(NativeTitle(window), title);
+
+        QTest::mouseClick(window.findChild<QPushButton*>("SExit"), Qt::LeftButton);
+        Settle();
+        QVERIFY(Menu(window));
+        QCOMPARE(NativeTitle(window), QString("Kestrova Menu"));
+    }
+
     void nameShownOnlyWhenTheSettingsGiveOne_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -190,9 +250,9 @@ private slots:
         QCOMPARE(QString::fromStdString(window.state().CurrencySymbol), currency);
         if (shown) {
             QCOMPARE(label->text(), name);
-            // Centred under the menu and not clipped.
+            // At its left edge and not clipped.
             QVERIFY(label->width() >= label->sizeHint().width());
-            QVERIFY(std::abs(label->geometry().center().x() - Px(4740)) <= 2);
+            QCOMPARE(label->x(), Px(4740));
         }
     }
 
