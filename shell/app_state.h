@@ -37,6 +37,12 @@ struct AppState {
     int GraphSource = 0;
     std::string GraphTitle;
 
+    // The file chooser: the file type in (6 out after a cancel), the name, the directory ending
+    // with "/"; the directory is kept while the program runs.
+    int ChooserFileType = 0;
+    std::string ChooserFileName;
+    std::string ChooserDirectory;
+
     // The mortgage and loan inputs and the last schedule computed from them.
     LoanInputs Loan;
     AmortSchedule Amort;

@@ -1,0 +1,96 @@
+#pragma once
+// The file chooser: one modal dialog for opening and saving every kind of data file. It insists
+// on the extension of the requested file type; it never opens or creates a file itself.
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QTreeView;
+
+namespace kestrova {
+
+class Host;
+
+// ChooserFileType values: the four file kinds, and what the chooser leaves after a cancel.
+inline constexpr int ChooserTrendFile = 1;
+inline constexpr int ChooserNetWorthFile = 2;
+inline constexpr int ChooserMortgageFile = 3;
+inline constexpr int ChooserLoanFile = 4;
+inline constexpr int ChooserCancelled = 6;
+
+struct ChooserFileKind {
+    const char* filter;    // "*.ksv"
+    const char* typeLabel; // "Kestrova Data (*.ksv)"
+    const char* extension; // ".KSV", compared with the upper-case name
+    const char* message;   // shown when the name lacks the extension
+};
+// The kind of a file type 1..4; nullptr for any other number.
+const ChooserFileKind* ChooserKind(int fileType);
+
+// What a caller gets back: the directory (ending with "/") and the file name within it.
+struct ChosenFile {
+    QString directory;
+    QString name;
+    QString path() const { return directory + name; }
+};
+
+// The whole calling sequence: sets ChooserFileType and ChooserFileName, shows the chooser with
+// the caption "Open" (or "Save As" and a "&Save" button), and sets ChooserFileType back to 0.
+// Returns nothing after a cancel.
+std::optional<ChosenFile> ChooseFile(Host& host, int fileType, const QString& suggestedName, bool save);
+
+// The dialog (window name "FileDir"). Its caption decides its mode: "Open" opens, any other saves.
+class FileChooser : public QDialog {
+    Q_OBJECT
+public:
+    FileChooser(Host& host, const QString& caption);
+
+    bool isSaveDialog() const { return save_; }
+    // The directory the lists show, without a trailing "/" (except the root folder).
+    QString currentPath() const { return path_; }
+    // Moves the lists to `folder`; a folder that cannot be read shows the system's reason and
+    // leaves the lists where they were. Returns whether the move was made.
+    bool moveTo(const QString& folder);
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openSteps();
+    void acceptClicked();
+    void acceptChoice(const QString& directory, const QString& name);
+    void setFilter(const QString& filter);
+    void resetNameBox();
+    void selectNameBox();
+    void driveChosen(int index);
+    void fillDrives();
+    void showDriveOf(const QString& path);
+    void standardMessage(const QString& text);
+
+    Host& host_;
+    bool save_ = false;
+    const ChooserFileKind* kind_ = nullptr;
+    QString path_;
+    QString filter_;
+    QLineEdit* nameBox_ = nullptr;
+    QLabel* pathSpec_ = nullptr;
+    QLabel* fileTypes_ = nullptr;
+    QListView* fileList_ = nullptr;
+    QTreeView* dirsBox_ = nullptr;
+    QComboBox* drives_ = nullptr;
+    QFileSystemModel* fileModel_ = nullptr;
+    QFileSystemModel* dirModel_ = nullptr;
+    bool movingDrive_ = false;
+};
+
+} // namespace kestrova

@@ -1,0 +1,472 @@
+// The file chooser, driven through its real widgets.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "screen_support.h"
+#include "shell/app_state.h"
+#include "shell/file_chooser.h"
+#include "shell/main_window.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+
+namespace {
+
+// Waits for the file system models, which list folders in the background; the caller checks.
+template <class Condition>
+void WaitUntil(Condition condition)
+{
+    static_cast<void>(QTest::qWaitFor(condition, 5000));
+}
+
+void Touch(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+QLineEdit* NameBox(QDialog& dialog)
+{
+    return dialog.findChild<QLineEdit*>("TextBox");
+}
+
+void Click(QDialog& dialog, const char* button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+void TypeName(QDialog& dialog, const QString& text)
+{
+    QLineEdit* box = NameBox(dialog);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// The names the file list shows, once its folder has been listed.
+QStringList ListedNames(QDialog& dialog)
+{
+    auto* list = dialog.findChild<QListView*>("FileListBox");
+    auto* model = qobject_cast<QFileSystemModel*>(list->model());
+    QStringList names;
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        names << model->fileName(model->index(row, 0, root));
+    names.sort();
+    return names;
+}
+
+QModelIndex ListedIndex(QDialog& dialog, const QString& name)
+{
+    auto* list = dialog.findChild<QListView*>("FileListBox");
+    auto* model = qobject_cast<QFileSystemModel*>(list->model());
+    const QModelIndex root = list->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        if (model->fileName(model->index(row, 0, root)) == name)
+            return model->index(row, 0, root);
+    return {};
+}
+
+} // namespace
+
+class FileChooserTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir folder_;
+    QString path_;
+
+    // A main window whose chooser starts in the test folder.
+    void startIn(MainWindow& window)
+    {
+        window.state().ChooserDirectory = (path_ + "/").toStdString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(folder_.isValid());
+        path_ = QDir(folder_.path()).canonicalPath();
+        Touch(path_ + "/Sample.ksv");
+        Touch(path_ + "/lower.ksv");
+        Touch(path_ + "/UPPER.KSV");
+        Touch(path_ + "/fund.2024.ksv");
+        Touch(path_ + "/notes.txt");
+        Touch(path_ + "/home.umd");
+        QVERIFY(QDir(path_).mkdir("sub"));
+        Touch(path_ + "/sub/inner.ksv");
+    }
+
+    void opensWithTheTypesFilterAndLabel_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("trend") << 1 << "*.ksv" << "Kestrova Data (*.ksv)"
+                               << QStringList{"Sample.ksv", "UPPER.KSV", "fund.2024.ksv", "lower.ksv"};
+        QTest::newRow("net worth") << 2 << "*.nwx" << "Net Worth Data (*.nwx)" << QStringList{};
+        QTest::newRow("mortgage") << 3 << "*.umd" << "Mortgage Data (*.umd)" << QStringList{"home.umd"};
+        QTest::newRow("loan") << 4 << "*.uld" << "Loan Database (*.uld)" << QStringList{};
+    }
+
+    void opensWithTheTypesFilterAndLabel()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, filter);
+        QFETCH(QString, label);
+        QFETCH(QStringList, listed);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString shownName, shownLabel, shownPath, caption;
+        QStringList names;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            shownName = NameBox(dialog)->text();
+            shownLabel = dialog.findChild<QLabel*>("FileTypes")->text();
+            shownPath = dialog.findChild<QLabel*>("PathSpec")->toolTip();
+            WaitUntil([&] { return ListedNames(dialog) == listed; });
+            names = ListedNames(dialog);
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        QVERIFY(!ChooseFile(window, type, {}, false));
+        QCOMPARE(caption, QString("Open"));
+        QCOMPARE(shownName, filter);
+        QCOMPARE(shownLabel, label);
+        QCOMPARE(shownPath, path_);
+        QCOMPARE(names, listed);
+        QCOMPARE(window.state().ChooserFileType, 0);
+    }
+
+    void aNameWithoutTheExtensionIsRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("no extension") << 1 << "mydata" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("another extension") << 1 << "notes.txt" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("extension not last") << 1 << "data.ksv.bak" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("net worth") << 2 << "worth.ksv" << "Must use .NWX" << "*.nwx";
+        QTest::newRow("mortgage") << 3 << "house" << "Must use .UMD" << "*.umd";
+        QTest::newRow("loan") << 4 << "car.umd" << "Must use .ULD" << "*.uld";
+    }
+
+    void aNameWithoutTheExtensionIsRefused()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, filter);
+        for (bool save : {false, true}) {
+            ScriptedDialogs dialogs;
+            MainWindow window(dialogs);
+            startIn(window);
+            QString shownMessage, boxAfter;
+            bool stillOpen = false;
+            dialogs.queue.push_back([&](QDialog& dialog) {
+                TypeName(dialog, typed);
+                Click(dialog, "DlgButton0");
+                stillOpen = dialog.isVisible() && dialog.result() == 0;
+                boxAfter = NameBox(dialog)->text();
+                Click(dialog, "DlgButton1");
+                return dialog.result();
+            });
+            dialogs.queue.push_back([&](QDialog& box) {
+                shownMessage = static_cast<QMessageBox&>(box).text();
+                box.accept();
+                return box.result();
+            });
+            QVERIFY(!ChooseFile(window, type, {}, save));
+            QCOMPARE(dialogs.shown, (QStringList{"FileDir", "ChooserMessage"}));
+            QCOMPARE(shownMessage, message);
+            QVERIFY(stillOpen);
+            QCOMPARE(boxAfter, filter);
+        }
+    }
+
+    void namesWithTheExtensionInAnyCaseAreAccepted_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("open lower case") << false << "lower.ksv" << "" << "lower.ksv";
+        QTest::newRow("open upper case") << false << "UPPER.KSV" << "" << "UPPER.KSV";
+        QTest::newRow("open dotted name") << false << "fund.2024.ksv" << "" << "fund.2024.ksv";
+        QTest::newRow("open in a typed folder") << false << "sub/inner.ksv" << "/sub" << "inner.ksv";
+        QTest::newRow("save a new name") << true << "new.ksv" << "" << "new.ksv";
+        QTest::newRow("save mixed case") << true << "Mixed.Ksv" << "" << "Mixed.Ksv";
+        QTest::newRow("save into a typed folder") << true << "sub/fresh.ksv" << "/sub" << "fresh.ksv";
+    }
+
+    void namesWithTheExtensionInAnyCaseAreAccepted()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, typed);
+        QFETCH(QString, directory);
+        QFETCH(QString, name);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString saveCaption;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            saveCaption = dialog.findChild<QPushButton*>("DlgButton0")->text();
+            TypeName(dialog, typed);
+            Click(dialog, "DlgButton0");
+            return dialog.result();
+        });
+        const auto chosen = ChooseFile(window, 1, {}, save);
+        QVERIFY(chosen);
+        QCOMPARE(dialogs.shown, QStringList{"FileDir"});
+        QCOMPARE(saveCaption, save ? QString("&Save") : QString("&Open"));
+        QCOMPARE(chosen->directory, path_ + directory + "/");
+        QCOMPARE(chosen->name, name);
+        QCOMPARE(window.state().ChooserDirectory, (path_ + directory + "/").toStdString());
+        QCOMPARE(window.state().ChooserFileType, 0);
+    }
+
+    void openingANameThatIsNotThereKeepsTheDialogOpen()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString boxAfter;
+        bool stillOpen = false;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            TypeName(dialog, "missing.ksv");
+            Click(dialog, "DlgButton0");
+            stillOpen = dialog.isVisible();
+            boxAfter = NameBox(dialog)->text();
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        QVERIFY(!ChooseFile(window, 1, {}, false));
+        QVERIFY(stillOpen);
+        QCOMPARE(boxAfter, QString("*.ksv"));
+    }
+
+    void aFilterTypedIntoTheNameBoxFiltersTheList_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+
+    void aFilterTypedIntoTheNameBoxFiltersTheList()
+    {
+        QFETCH(bool, save);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QStringList before, after;
+        bool stillOpen = false;
+        QString boxAfter;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            WaitUntil([&] { return ListedNames(dialog).size() == 4; });
+            before = ListedNames(dialog);
+            TypeName(dialog, "?ower.ksv");
+            Click(dialog, "DlgButton0");
+            stillOpen = dialog.isVisible();
+            boxAfter = NameBox(dialog)->text();
+            WaitUntil([&] { return ListedNames(dialog) == QStringList{"lower.ksv"}; });
+            after = ListedNames(dialog);
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        QVERIFY(!ChooseFile(window, 1, {}, save));
+        QVERIFY(stillOpen);
+        QCOMPARE(boxAfter, QString("?ower.ksv"));
+        QCOMPARE(after, QStringList{"lower.ksv"});
+        QVERIFY(before.contains("Sample.ksv"));
+    }
+
+    void aDoubleClickOnAFileAccepts_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+
+    void aDoubleClickOnAFileAccepts()
+    {
+        QFETCH(bool, save);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString boxAfterClick;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            auto* list = dialog.findChild<QListView*>("FileListBox");
+            WaitUntil([&] { return ListedIndex(dialog, "Sample.ksv").isValid(); });
+            const QModelIndex index = ListedIndex(dialog, "Sample.ksv");
+            list->scrollTo(index);
+            const QPoint at = list->visualRect(index).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            boxAfterClick = NameBox(dialog)->text();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            return dialog.result();
+        });
+        const auto chosen = ChooseFile(window, 1, {}, save);
+        QCOMPARE(boxAfterClick, QString("Sample.ksv"));
+        QVERIFY(chosen);
+        QCOMPARE(chosen->path(), path_ + "/Sample.ksv");
+    }
+
+    void cancelLeavesTypeSixAndTheDirectoryChosenLast()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        int typeSeen = -1;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        // The caller's view at the moment the dialog closed.
+        window.state().ChooserFileType = 1;
+        {
+            FileChooser dialog(window, "Open");
+            dialogs.run(dialog);
+            typeSeen = window.state().ChooserFileType;
+        }
+        QCOMPARE(typeSeen, ChooserCancelled);
+        QCOMPARE(window.state().ChooserDirectory, (path_ + "/").toStdString());
+
+        // Escape and the close box are cancels too.
+        for (bool escape : {true, false}) {
+            dialogs.queue.push_back([escape](QDialog& dialog) {
+                if (escape)
+                    QTest::keyClick(NameBox(dialog), Qt::Key_Escape);
+                else
+                    dialog.close();
+                return dialog.result();
+            });
+            QVERIFY(!ChooseFile(window, 1, "Sample.ksv", false));
+            QCOMPARE(window.state().ChooserFileType, 0);
+        }
+    }
+
+    void theSuggestedNameIsShownWhenTheFolderHoldsIt_data()
+    {
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("present") << "Sample.ksv" << "Sample.ksv";
+        QTest::newRow("absent") << "gone.ksv" << "*.ksv";
+        QTest::newRow("another case") << "sample.ksv" << "*.ksv";
+    }
+
+    void theSuggestedNameIsShownWhenTheFolderHoldsIt()
+    {
+        QFETCH(QString, suggested);
+        QFETCH(QString, shown);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString box, selected;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            box = NameBox(dialog)->text();
+            selected = NameBox(dialog)->selectedText();
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        ChooseFile(window, 1, suggested, false);
+        QCOMPARE(box, shown);
+        QCOMPARE(selected, shown);
+    }
+
+    void aFolderThatCannotBeEnteredGivesTheReasonAndStays()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString message, pathAfter;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            TypeName(dialog, "notes.txt/inside.ksv");
+            Click(dialog, "DlgButton0");
+            pathAfter = static_cast<FileChooser&>(dialog).currentPath();
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        dialogs.queue.push_back([&](QDialog& box) {
+            message = static_cast<QMessageBox&>(box).text();
+            box.accept();
+            return box.result();
+        });
+        QVERIFY(!ChooseFile(window, 1, {}, true));
+        QVERIFY2(message.contains("Not a directory"), qPrintable(message));
+        QCOMPARE(pathAfter, path_);
+
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads every folder");
+        const QString locked = path_ + "/locked";
+        QVERIFY(QDir().mkpath(locked));
+        QFile::setPermissions(locked, QFileDevice::WriteOwner);
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            TypeName(dialog, "locked/x.ksv");
+            Click(dialog, "DlgButton0");
+            pathAfter = static_cast<FileChooser&>(dialog).currentPath();
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        dialogs.queue.push_back([&](QDialog& box) {
+            message = static_cast<QMessageBox&>(box).text();
+            box.accept();
+            return box.result();
+        });
+        ChooseFile(window, 1, {}, true);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY2(message.contains("Permission denied"), qPrintable(message));
+        QCOMPARE(pathAfter, path_);
+    }
+
+    void theDirectoryListAndTheDrivesFollowTheFolder()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString pathAfter, drive;
+        QStringList drives, names;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            auto* tree = dialog.findChild<QTreeView*>("DirsBox");
+            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+            const QModelIndex sub = model->index(path_ + "/sub");
+            tree->scrollTo(sub);
+            WaitUntil([&] { return tree->visualRect(sub).isValid(); });
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(sub).center());
+            pathAfter = static_cast<FileChooser&>(dialog).currentPath();
+            WaitUntil([&] { return ListedNames(dialog) == QStringList{"inner.ksv"}; });
+            names = ListedNames(dialog);
+            auto* combo = dialog.findChild<QComboBox*>("DriveDropDown");
+            for (int i = 0; i < combo->count(); ++i)
+                drives << combo->itemData(i).toString();
+            drive = combo->currentData().toString();
+            Click(dialog, "DlgButton1");
+            return dialog.result();
+        });
+        ChooseFile(window, 1, {}, false);
+        QCOMPARE(pathAfter, path_ + "/sub");
+        QCOMPARE(names, QStringList{"inner.ksv"});
+        QVERIFY(drives.contains(QDir::homePath()));
+        QVERIFY(drives.contains("/"));
+        QVERIFY(pathAfter.startsWith(drive == "/" ? drive : drive + "/"));
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(FileChooserTest)
+#include "file_chooser_test.moc"
