@@ -2,8 +2,17 @@
 
 #include <QGuiApplication>
 #include <QString>
+#include <QtGlobal>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -52,20 +61,78 @@ int Fail(const std::string& message)
     return 2;
 }
 
+// Writes all of `text` to standard output and flushes it; a failed write exits 1 with one line.
+int WriteOutput(const std::string& text)
+{
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    std::cerr << "cannot write output: " << (error ? std::strerror(error) : "write failed") << "\n";
+    return 1;
+}
+
+// Qt's runtime folder (XDG_RUNTIME_DIR) must be the user's own, mode 0700, or Qt warns on
+// standard error; without a usable one a private folder is made for the run and removed after.
+class QuietQtRuntime {
+public:
+    QuietQtRuntime()
+    {
+        const char* given = std::getenv("XDG_RUNTIME_DIR");
+        struct stat st {};
+        if (given && *given && ::stat(given, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 0777) == 0700)
+            return;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrova-report-XXXXXX";
+        if (::mkdtemp(pattern.data())) {
+            made_ = pattern;
+            ::setenv("XDG_RUNTIME_DIR", made_.c_str(), 1);
+        }
+    }
+    ~QuietQtRuntime()
+    {
+        if (!made_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(made_, ignored);
+        }
+    }
+    QuietQtRuntime(const QuietQtRuntime&) = delete;
+    QuietQtRuntime& operator=(const QuietQtRuntime&) = delete;
+
+private:
+    std::string made_;
+};
+
+// The tool reports its own failures in one line; Qt's warnings would come before it.
+void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << "kestrova-report: " << message.toStdString() << "\n";
+}
+
+bool IsHeaderText(const std::string& text) { return IsPrintableText(text); }
+
+bool IsCurrencySymbol(const std::string& text)
+{
+    return IsPrintableText(text) && CharacterCount(text) <= 2 && text.find('"') == std::string::npos;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A closed pipe is a failed write like any other, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty()) {
         std::cerr << Usage;
         return 2;
     }
     for (const std::string& a : all)
-        if (a == "--help" || a == "-h") {
-            std::cout << Usage;
-            return 0;
-        }
+        if (a == "--help" || a == "-h")
+            return WriteOutput(Usage);
 
     CommonOptions options;
     std::vector<std::string> toolArgs;
@@ -77,6 +144,8 @@ int main(int argc, char** argv)
             const std::string* v = value();
             if (!v)
                 return Fail("--header needs a text");
+            if (!IsHeaderText(*v))
+                return Fail("--header: a text in UTF-8 without control characters, not " + QuoteArg(*v));
             options.header = *v;
         } else if (a == "--lines") {
             const std::string* v = value();
@@ -85,8 +154,11 @@ int main(int argc, char** argv)
             options.lines = std::stoi(*v);
         } else if (a == "--currency") {
             const std::string* v = value();
-            if (!v || CharacterCount(*v) > 2 || v->find('"') != std::string::npos)
-                return Fail("--currency needs a symbol of at most two characters");
+            if (!v)
+                return Fail("--currency needs a symbol");
+            if (!IsCurrencySymbol(*v))
+                return Fail("--currency: a symbol of at most two characters, no double quote or control character, "
+                            "not " + QuoteArg(*v));
             options.currency = v->empty() ? "$" : *v;
         } else if (a == "--csv") {
             options.csv = true;
@@ -96,7 +168,7 @@ int main(int argc, char** argv)
                 return Fail("--pdf needs a file name");
             options.pdf = *v;
         } else if (a.rfind("--", 0) == 0) {
-            return Fail("unknown option " + a);
+            return Fail("unknown option " + QuoteArg(a));
         } else if (toolName.empty()) {
             toolName = a;
         } else {
@@ -111,24 +183,23 @@ int main(int argc, char** argv)
         if (toolName == tool.name)
             run = tool.run;
     if (!run)
-        return Fail(toolName.empty() ? "no tool given" : "unknown tool " + toolName);
+        return Fail(toolName.empty() ? "no tool given; the tools are growth, comparisons, mortgage, loan"
+                                     : "unknown tool " + QuoteArg(toolName) +
+                                           "; the tools are growth, comparisons, mortgage, loan");
 
     ToolResult result = run(toolArgs, options);
     if (result.exitCode != 0) {
         std::cerr << result.error << "\n";
         return result.exitCode;
     }
-    if (!result.error.empty())
-        std::cerr << result.error << "\n";
-
-    if (options.csv) {
-        std::cout << result.csv;
-        return 0;
-    }
+    if (options.csv)
+        return WriteOutput(result.csv);
     if (!options.pdf.empty()) {
         // PDF output needs a GUI application object but no display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(KeepQtQuiet);
+        const QuietQtRuntime runtime;
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);
         QString error;
@@ -136,6 +207,5 @@ int main(int argc, char** argv)
             return Fail("cannot write " + options.pdf + ": " + error.toStdString());
         return 0;
     }
-    std::cout << result.report.toText();
-    return 0;
+    return WriteOutput(result.report.toText());
 }

@@ -13,10 +13,13 @@ std::optional<std::string> ReadInput(const std::string& name, const std::string&
 {
     const std::optional<double> v = ParseNumberArg(text);
     const bool signedValue = name == "increase" || name == "inflation";
-    if (!v || (!signedValue && *v < 0) || std::fabs(*v) > 1e12)
-        return name + ": not a number" + (signedValue ? "" : " of 0 or more") + ": " + text;
-    if (name == "years" && *v != std::floor(*v))
-        return "years: not a whole number of 0 or more: " + text;
+    const bool whole = name == "years";
+    if (!v || (!signedValue && *v < 0) || std::fabs(*v) > MaxAmount || (whole && *v != std::floor(*v))) {
+        const std::string rule = whole ? "a whole number from 0 to 1,000,000,000,000"
+                                 : signedValue ? "a plain decimal from -1,000,000,000,000 to 1,000,000,000,000"
+                                               : AmountRule;
+        return name + ": " + rule + ", not " + QuoteArg(text);
+    }
     const Currency value = Currency::fromDouble(*v);
     if (name == "lump")
         in.LumpSum = value;
@@ -62,10 +65,10 @@ ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& 
     if (options.csv) {
         result.csv = "year,invested,growth,value\n";
         for (const GrowthRow& row : growth.rows)
-            result.csv += std::to_string(row.year) + "," + ShortestNumber(row.invested) + "," + ShortestNumber(row.growth) + "," +
-                          ShortestNumber(row.value) + "\n";
+            result.csv += std::to_string(row.year) + "," + CsvMoney(row.invested) + "," + CsvMoney(row.growth) + "," +
+                          CsvMoney(row.value) + "\n";
         const GrowthRow& t = growth.totals;
-        result.csv += "total," + ShortestNumber(t.invested) + "," + ShortestNumber(t.growth) + "," + ShortestNumber(t.value) + "\n";
+        result.csv += "total," + CsvMoney(t.invested) + "," + CsvMoney(t.growth) + "," + CsvMoney(t.value) + "\n";
         return result;
     }
     result.report = PrintGrowthTable(options.header, in, growth, options.currency, options.printerFontChoice());
@@ -87,24 +90,23 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
                 break;
             start = comma + 1;
         }
+        const std::string row = "comparisons: row " + std::to_string(rows.size() + 1);
         if (fields.size() != InputNames.size())
-            return ToolFailure(2, "comparisons: a row is LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS, not " + arg);
+            return ToolFailure(2, row + " is LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS, not " + QuoteArg(arg));
         GrowthInputs in;
         for (std::size_t i = 0; i < fields.size(); ++i)
             if (const auto problem = ReadInput(InputNames[i], fields[i], in))
-                return ToolFailure(2, "comparisons: " + *problem);
+                return ToolFailure(2, row + ": " + *problem);
         rows.push_back(in);
     }
+    // As on the screen, the table holds 22 rows; a 23rd is a failed calculation.
+    if (static_cast<int>(rows.size()) > MaxComparisonRows)
+        return ToolFailure(1, MessageText(6));
 
     ToolResult result;
     ComparisonPages pages;
     int count = 0;
     for (const GrowthInputs& in : rows) {
-        if (count >= MaxComparisonRows) {
-            // The rows so far are still printed, as on the screen.
-            result.error = MessageText(6);
-            break;
-        }
         GrowthResult growth;
         try {
             growth = CalculateGrowth(in);
@@ -117,10 +119,10 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
             if (result.csv.empty())
                 result.csv = "row,years,lump,annual,rate,increase,inflation,invested,value\n";
             result.csv += std::to_string(count) + "," + std::to_string(growth.years) + "," +
-                          ShortestNumber(in.LumpSum.toDouble()) + "," + ShortestNumber(in.Annual.toDouble()) + "," +
-                          ShortestNumber(in.Rate.toDouble()) + "," + ShortestNumber(in.Increase.toDouble()) + "," +
-                          ShortestNumber(in.Inflation.toDouble()) + "," + ShortestNumber(growth.totalInvested()) + "," +
-                          ShortestNumber(growth.finalValue()) + "\n";
+                          CsvMoney(in.LumpSum.toDouble()) + "," + CsvMoney(in.Annual.toDouble()) + "," +
+                          CsvDecimal(in.Rate.toDouble()) + "," + CsvDecimal(in.Increase.toDouble()) + "," +
+                          CsvDecimal(in.Inflation.toDouble()) + "," + CsvMoney(growth.totalInvested()) + "," +
+                          CsvMoney(growth.finalValue()) + "\n";
         }
     }
     if (!options.csv)

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/report_tools.h"
@@ -52,6 +54,7 @@ std::optional<int> WholeNumber(const std::string& text)
     return static_cast<int>(*v);
 }
 
+// The figures as the grid shows them: money in cents, the year and payment numbers whole.
 std::string ScheduleCsv(const AmortSchedule& s)
 {
     std::string out = "row,year,number,interest,principal,balance,cumulative_interest,cumulative_principal,date\n";
@@ -61,7 +64,7 @@ std::string ScheduleCsv(const AmortSchedule& s)
         for (int c = 0; c <= 6; ++c) {
             out += ',';
             if (row.written(c))
-                out += ShortestNumber(row.number(c));
+                out += c <= 1 ? FormatNumber(row.number(c), "0") : CsvMoney(row.number(c));
         }
         out += ',';
         if (const CalendarDate* d = row.date())
@@ -86,23 +89,24 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     for (const auto& [name, value] : *named) {
         if (name == "principal" || name == "rate") {
             const std::optional<double> v = ParseNumberArg(value);
-            if (!v || *v < 0 || *v > 1e12)
-                return ToolFailure(2, name + ": not a number of 0 or more: " + value);
+            if (!v || *v < 0 || *v > MaxAmount)
+                return ToolFailure(2, name + ": " + AmountRule + ", not " + QuoteArg(value));
             (name == "rate" ? in.Rate : in.Principal) = Currency::fromDouble(*v);
         } else if (name == termName) {
             const std::optional<int> v = WholeNumber(value);
             if (!v || *v < 0)
-                return ToolFailure(2, name + ": not a whole number of 0 or more: " + value);
+                return ToolFailure(2, name + ": a whole number of " + (loan ? "months" : "years") +
+                                          " from 0 to 1,000,000, not " + QuoteArg(value));
             termBox = *v;
         } else if (name == "compounding") {
             const auto entry = MatchListEntry(CompoundingTexts, value);
             if (!entry)
-                return ToolFailure(2, "compounding: one of " + ListOf(CompoundingTexts) + ", not " + value);
+                return ToolFailure(2, "compounding: one of " + ListOf(CompoundingTexts) + ", not " + QuoteArg(value));
             in.Compounding = *entry;
         } else if (name == "frequency") {
             const auto entry = MatchListEntry(FrequencyTexts, value);
             if (!entry)
-                return ToolFailure(2, "frequency: one of " + ListOf(FrequencyTexts) + ", not " + value);
+                return ToolFailure(2, "frequency: one of " + ListOf(FrequencyTexts) + ", not " + QuoteArg(value));
             in.Frequency = *entry;
         } else if (name == "days") {
             const std::string days = Trim(value);
@@ -112,7 +116,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
                 if (days == bases[i])
                     index = i;
             if (index < 0)
-                return ToolFailure(2, "days: one of 365.25, 365, 364, 363, not " + value);
+                return ToolFailure(2, "days: one of 365.25, 365, 364, 363, not " + QuoteArg(value));
             in.DaysIndex = index;
         } else if (name == "view") {
             const std::string view = Lower(Trim(value));
@@ -121,15 +125,13 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
             else if (view == "all")
                 in.PaymentView = 2;
             else
-                return ToolFailure(2, "view: annual or all, not " + value);
+                return ToolFailure(2, "view: annual or all, not " + QuoteArg(value));
         } else if (name == "dates") {
+            const auto date = CalendarDate::fromIso(Trim(value));
+            if (!date)
+                return ToolFailure(2, "dates: the first payment date as YYYY-MM-DD, not " + QuoteArg(value));
             in.ShowDates = 1;
-            if (!Trim(value).empty()) {
-                const auto date = CalendarDate::fromIso(Trim(value));
-                if (!date)
-                    return ToolFailure(2, "dates: the first payment date as YYYY-MM-DD, not " + value);
-                in.FirstPaymentDate = *date;
-            }
+            in.FirstPaymentDate = *date;
         }
     }
 
@@ -139,7 +141,12 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     in.Term = loan ? Currency::fromDouble(termBox / 12.0) : Currency::fromDouble(termBox);
 
     if (const auto it = named->find("extra"); it != named->end()) {
-        const int years = static_cast<int>(std::lround(in.Term.toDouble()));
+        // A partial last year of a loan is a year of its own.
+        const int years = std::min(loan ? (termBox + 11) / 12 : termBox, MaxExtraYear);
+        const std::string yearRule = years < 1 ? std::string("a term of 0 takes no additional payments")
+                                               : "YEAR from 1 to " + std::to_string(years);
+        const std::string listRule = std::string("extra: a comma-separated list of YEAR:AMOUNT, AMOUNT ") + AmountRule;
+        std::array<bool, MaxExtraYear + 1> given{};
         std::string_view list = it->second;
         while (!list.empty()) {
             const std::size_t comma = list.find(',');
@@ -151,11 +158,13 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
             const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
             const std::optional<double> amount =
                 colon == std::string::npos ? std::nullopt : ParseNumberArg(item.substr(colon + 1));
-            if (!year || !amount || *amount < 0 || *amount > 1e12)
-                return ToolFailure(2, "extra: a list of YEAR:AMOUNT, not " + item);
-            if (*year < 1 || *year > std::min(years, MaxExtraYear))
-                return ToolFailure(2, "extra: year " + std::to_string(*year) + " is outside the term of " +
-                                   std::to_string(years) + " years");
+            if (!year || !amount || *amount < 0 || *amount > MaxAmount)
+                return ToolFailure(2, listRule + ", not " + QuoteArg(item));
+            if (*year < 1 || *year > years)
+                return ToolFailure(2, "extra: " + yearRule + ", not " + QuoteArg(item));
+            if (given[*year])
+                return ToolFailure(2, "extra: each year once; year " + std::to_string(*year) + " given twice");
+            given[*year] = true;
             in.ExtraPayments[*year] = Currency::fromDouble(*amount);
         }
         in.ExtraPaymentCount = 0;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/report.h"
@@ -31,6 +32,10 @@ struct ToolResult {
 
 using ToolFunction = ToolResult (*)(const std::vector<std::string>& args, const CommonOptions& options);
 
+// The rule of money amounts and rates, as error lines name it.
+inline constexpr const char* AmountRule = "a plain decimal from 0 to 1,000,000,000,000";
+inline constexpr double MaxAmount = 1e12;
+
 // Splits name=value arguments. Returns nullopt and sets `error` for an argument without "=",
 // a repeated name, or a name not in `allowed`.
 std::optional<std::map<std::string, std::string>> ParseNamedArgs(
@@ -39,8 +44,15 @@ std::optional<std::map<std::string, std::string>> ParseNamedArgs(
 std::optional<double> ParseNumberArg(const std::string& text);
 // A failed run: exit code 1 (calculation, `error` the catalogue message) or 2 (bad arguments).
 ToolResult ToolFailure(int exitCode, const std::string& error);
-// The shortest text that reads back as the same double, for unrounded CSV columns.
-std::string ShortestNumber(double value);
+// An argument quoted for an error line: at most 60 characters, control characters and bytes
+// that are not UTF-8 shown as "?", "..." after a cut.
+std::string QuoteArg(std::string_view text);
+// True for valid UTF-8 without control characters (C0, DEL, C1).
+bool IsPrintableText(std::string_view text);
+// CSV cells a spreadsheet reads as they are: money in cents ("100000.00"), rates and other
+// decimals with up to four places ("6.125"), never an exponent.
+std::string CsvMoney(double value);
+std::string CsvDecimal(double value);
 
 ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options);

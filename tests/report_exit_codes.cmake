@@ -3,6 +3,23 @@
 # Usage: cmake -DREPORT=<program> -P report_exit_codes.cmake
 cmake_minimum_required(VERSION 3.25)
 
+# Without a runtime folder of its own Qt would warn before the tool's error line; the tool makes a
+# private one in TMPDIR and removes it again.
+unset(ENV{XDG_RUNTIME_DIR})
+set(scratch "${CMAKE_CURRENT_BINARY_DIR}/report_exit_codes_tmp")
+file(REMOVE_RECURSE "${scratch}")
+file(MAKE_DIRECTORY "${scratch}/tmp")
+set(ENV{TMPDIR} "${scratch}/tmp")
+
+set(long_value "")
+foreach(i RANGE 99)
+  string(APPEND long_value "98765")
+endforeach()
+set(rows "")
+foreach(i RANGE 1 23)
+  string(APPEND rows " 0,${i}00,0,20,0,3")
+endforeach()
+
 set(cases
   "2"
   "2|nosuch"
@@ -12,6 +29,7 @@ set(cases
   "2|growth --header"
   "2|growth --pdf"
   "2|growth --currency ABC"
+  "2|growth --currency \""
   "2|growth --csv --pdf out.pdf"
   "2|growth rate"
   "2|growth =5"
@@ -21,10 +39,22 @@ set(cases
   "2|growth lump=1e3"
   "2|growth lump=$100"
   "2|growth years=-5"
+  "2|growth lump=${long_value}"
+  "2|growth ${long_value}"
+  "2|${long_value}"
+  "2|growth --${long_value}"
   "2|mortgage compounding=Weekly"
+  "2|mortgage dates="
+  "2|mortgage extra=3:100,3:200"
+  "2|loan months=14 extra=3:100"
   "1|loan principal=1 rate=0 months=0"
+  "1|comparisons${rows}"
+  "1|mortgage view=all dates=9999-01-01"
   "0|growth"
   "0|growth --csv --lines 58 --currency Fr"
+  "0|growth --header Plan --currency €"
+  "0|loan months=5 extra=1:100"
+  "0|growth --pdf out.pdf"
   "0|--help"
 )
 
@@ -41,15 +71,75 @@ foreach(entry IN LISTS cases)
   endif()
   execute_process(COMMAND "${REPORT}" ${args}
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    WORKING_DIRECTORY "${scratch}")
+  string(SUBSTRING "${args}" 0 80 shown)
   if(NOT code STREQUAL expected)
-    message(SEND_ERROR "kestrova-report ${args}: exit ${code}, expected ${expected}; ${err}")
+    message(SEND_ERROR "kestrova-report ${shown}: exit ${code}, expected ${expected}; ${err}")
   endif()
   if(expected STREQUAL "0")
-    if(out STREQUAL "")
-      message(SEND_ERROR "kestrova-report ${args}: nothing written")
+    if(out STREQUAL "" AND NOT "${args}" MATCHES "--pdf")
+      message(SEND_ERROR "kestrova-report ${shown}: nothing written")
+    endif()
+    if(NOT err STREQUAL "")
+      message(SEND_ERROR "kestrova-report ${shown}: succeeded but wrote \"${err}\" on standard error")
     endif()
   elseif(NOT "${args}" STREQUAL "" AND NOT err MATCHES "^[^\n]+\n$")
-    message(SEND_ERROR "kestrova-report ${args}: expected one line on standard error, got \"${err}\"")
+    message(SEND_ERROR "kestrova-report ${shown}: expected one line on standard error, got \"${err}\"")
+  endif()
+  # An error line quotes at most 60 characters of the argument.
+  if(err MATCHES "(98765){13}")
+    message(SEND_ERROR "kestrova-report ${shown}: quotes more than 60 characters: ${err}")
   endif()
 endforeach()
+
+separate_arguments(row_args UNIX_COMMAND "${rows}")
+execute_process(COMMAND "${REPORT}" comparisons ${row_args} OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT err STREQUAL "Limit is 22 entries.\n")
+  message(SEND_ERROR "23 comparison rows: expected message 6, got \"${err}\"")
+endif()
+
+# Standard output that cannot be written: a full device, a closed descriptor.
+foreach(args "growth" "mortgage;view=all;--csv" "--help")
+  execute_process(COMMAND "${REPORT}" ${args} OUTPUT_FILE /dev/full RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code STREQUAL "1" OR NOT err MATCHES "^cannot write output: [^\n]+\n$")
+    message(SEND_ERROR "kestrova-report ${args} > /dev/full: exit ${code}, \"${err}\"")
+  endif()
+endforeach()
+execute_process(COMMAND sh -c "\"$0\" growth >&-" "${REPORT}" RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code STREQUAL "1" OR NOT err MATCHES "^cannot write output: [^\n]+\n$")
+  message(SEND_ERROR "kestrova-report growth with standard output closed: exit ${code}, \"${err}\"")
+endif()
+
+# Control characters and bytes that are not UTF-8 in the header and the currency symbol (the text
+# is made by printf from its escapes).
+foreach(bad "--header|\\t" "--header|a\\nb" "--header|\\033[31m" "--header|\\303"
+            "--currency|\\243" "--currency|\\r" "--currency|\\302\\205")
+  string(REPLACE "|" ";" bad "${bad}")
+  list(GET bad 0 option)
+  list(GET bad 1 escapes)
+  execute_process(COMMAND sh -c "\"$0\" growth \"$1\" \"$(printf \"$2\")\"" "${REPORT}" "${option}" "${escapes}"
+    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code STREQUAL "2" OR NOT err MATCHES "^[^\n]+\n$")
+    message(SEND_ERROR "kestrova-report growth ${option} ${escapes}: exit ${code}, \"${err}\"")
+  endif()
+endforeach()
+
+# A failed PDF says so in one line, with no Qt warning before it, also when the runtime folder
+# given is not private; no runtime folder of the tool's is left behind.
+foreach(runtime "" "${scratch}")
+  if(runtime STREQUAL "")
+    unset(ENV{XDG_RUNTIME_DIR})
+  else()
+    set(ENV{XDG_RUNTIME_DIR} "${runtime}")
+  endif()
+  execute_process(COMMAND "${REPORT}" growth --pdf "${scratch}/missing/out.pdf"
+    RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(code STREQUAL "0" OR NOT err MATCHES "^kestrova-report: [^\n]+\n$")
+    message(SEND_ERROR "kestrova-report --pdf into a missing folder (runtime \"${runtime}\"): exit ${code}, \"${err}\"")
+  endif()
+endforeach()
+file(GLOB left "${scratch}/tmp/*")
+if(left)
+  message(SEND_ERROR "kestrova-report left ${left} behind")
+endif()
+file(REMOVE_RECURSE "${scratch}")

@@ -28,8 +28,8 @@ TEST(ParseNamedArgs, RefusesWhatIsNotANamedValueOfTheTool)
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"rate"}, "expected name=value, got \"rate\""},
         {{"=5"}, "expected name=value, got \"=5\""},
-        {{"Rate=5"}, "unknown name \"Rate\""},
-        {{"years=5"}, "unknown name \"years\""},
+        {{"Rate=5"}, "unknown name \"Rate\"; the names are rate, term"},
+        {{"years=5"}, "unknown name \"years\"; the names are rate, term"},
         {{"rate=5", "rate=6"}, "\"rate\" given twice"},
     };
     for (const auto& [args, message] : cases) {
@@ -54,6 +54,63 @@ TEST(ParseNumberArg, PlainDecimalsOnly)
                             "inf", "0x10", "12345678901234567890123456789012345678901"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ParseNumberArg(bad));
+    }
+}
+
+TEST(QuoteArg, AtMostSixtyCharactersOnOneLine)
+{
+    const std::string sixty(60, 'x');
+    const std::string euros = [] { std::string e; for (int i = 0; i < 61; ++i) e += "\u20ac"; return e; }();
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "\"\""},
+        {"1e308", "\"1e308\""},
+        {sixty, "\"" + sixty + "\""},
+        {sixty + "y", "\"" + sixty + "...\""},
+        {std::string(100000, 'z'), "\"" + std::string(60, 'z') + "...\""},
+        {euros, "\"" + euros.substr(0, 60 * 3) + "...\""},
+        {"a\nb\rc\td\x7f" "e\xc2\x85" "f", "\"a?b?c?d?e?f\""},
+        {"\xa3" "5", "\"?5\""},
+        {"\xe2\x82", "\"??\""},
+    };
+    for (const auto& [text, quoted] : cases) {
+        SCOPED_TRACE(text.substr(0, 20));
+        EXPECT_EQ(QuoteArg(text), quoted);
+    }
+}
+
+TEST(IsPrintableText, RefusesControlsAndBytesThatAreNotUtf8)
+{
+    for (const char* good : {"", "$", "kr", "\u20ac", "\u00a3", "Zo\u00eb's plan", "\U0001F600", "\u00a0"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(IsPrintableText(good));
+    }
+    const std::string bad[] = {
+        std::string(1, '\0'), "a\tb", "line\n", "\r", "\x1b[31m", "\x7f", "\xc2\x80", "\xc2\x9f",
+        "\xa3", "Zo\xeb", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe2\x82",
+        "\xff",
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(QuoteArg(text));
+        EXPECT_FALSE(IsPrintableText(text));
+    }
+}
+
+TEST(CsvNumbers, PlainDecimalsWithoutExponents)
+{
+    const std::pair<double, const char*> money[] = {
+        {100000, "100000.00"}, {0, "0.00"}, {-0.0, "0.00"}, {0.005, "0.01"}, {647.2587, "647.26"},
+        {-12.5, "-12.50"}, {1e12, "1000000000000.00"}, {123456789012.345, "123456789012.35"}, {1e-9, "0.00"},
+    };
+    for (const auto& [value, text] : money) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(CsvMoney(value), text);
+    }
+    const std::pair<double, const char*> decimals[] = {
+        {6.125, "6.125"}, {20, "20"}, {0, "0"}, {-2.5, "-2.5"}, {10.1234, "10.1234"}, {1e11, "100000000000"},
+    };
+    for (const auto& [value, text] : decimals) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(CsvDecimal(value), text);
     }
 }
 

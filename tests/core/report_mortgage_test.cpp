@@ -126,13 +126,59 @@ TEST(ReportMortgage, BadArgumentsExitTwo)
         {false, {"dates=31/01/2024"}},   {false, {"extra=3-5000"}},      {false, {"extra=31:100"}},
         {false, {"extra=0:100"}},        {false, {"extra=2:abc"}},       {false, {"principal=-5"}},
         {false, {"rate=six"}},           {false, {"colour=red"}},        {false, {"principal"}},
+        {false, {"dates="}},             {false, {"dates=", "view=all"}}, {false, {"dates= "}},
+        {false, {"extra=3:100,3:200"}},  {false, {"extra=3:100, 3:100"}}, {true, {"months=5", "extra=2:100"}},
+        {true, {"months=14", "extra=3:100"}}, {true, {"months=0", "extra=1:100"}}, {true, {"months=480", "extra=41:1"}},
     };
     for (const auto& [loan, args] : cases) {
-        SCOPED_TRACE(args.front());
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
         const ToolResult r = loan ? RunLoan(args, CommonOptions{}) : RunMortgage(args, CommonOptions{});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_FALSE(r.error.empty());
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(ReportMortgage, ErrorsNameTheRuleAndQuoteTheArgument)
+{
+    const std::string longValue(500, '9');
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{"principal=1e308"}, "principal: a plain decimal from 0 to 1,000,000,000,000, not \"1e308\""},
+        {{"rate=-1"}, "rate: a plain decimal from 0 to 1,000,000,000,000, not \"-1\""},
+        {{"principal=" + longValue},
+         "principal: a plain decimal from 0 to 1,000,000,000,000, not \"" + std::string(60, '9') + "...\""},
+        {{"term=2.5"}, "term: a whole number of years from 0 to 1,000,000, not \"2.5\""},
+        {{"extra=3:100,3:200"}, "extra: each year once; year 3 given twice"},
+        {{"term=5", "extra=6:100"}, "extra: YEAR from 1 to 5, not \"6:100\""},
+        {{"extra=3:1e5"},
+         "extra: a comma-separated list of YEAR:AMOUNT, AMOUNT a plain decimal from 0 to 1,000,000,000,000, not "
+         "\"3:1e5\""},
+        {{"dates="}, "dates: the first payment date as YYYY-MM-DD, not \"\""},
+        {{"view=a\nb"}, "view: annual or all, not \"a?b\""},
+    };
+    for (const auto& [args, error] : cases) {
+        SCOPED_TRACE(args.front().substr(0, 20));
+        const ToolResult r = RunMortgage(args, CommonOptions{});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.error, error);
+    }
+}
+
+TEST(ReportMortgage, ExtraPaymentYearsRunToThePartialLastYear)
+{
+    struct Case { int months; int lastYear; };
+    for (Case c : {Case{1, 1}, Case{5, 1}, Case{12, 1}, Case{13, 2}, Case{14, 2}, Case{50, 5}, Case{480, 40}}) {
+        SCOPED_TRACE(c.months);
+        const std::string months = "months=" + std::to_string(c.months);
+        const std::string last = "extra=" + std::to_string(c.lastYear) + ":100";
+        const std::string past = "extra=" + std::to_string(c.lastYear + 1) + ":100";
+        const ToolResult ok = RunLoan({months, last, "principal=100000", "view=all"}, CommonOptions{});
+        ASSERT_EQ(ok.exitCode, 0) << ok.error;
+        EXPECT_NE(ok.report.toText().find("Additional  Payments     Applied"), std::string::npos);
+        EXPECT_EQ(RunLoan({months, past}, CommonOptions{}).exitCode, 2);
+    }
+    EXPECT_EQ(RunMortgage({"term=25", "extra=25:100"}, CommonOptions{}).exitCode, 0);
+    EXPECT_EQ(RunMortgage({"term=25", "extra=26:100"}, CommonOptions{}).exitCode, 2);
 }
 
 TEST(ReportMortgage, FailedCalculationsExitOneWithTheMessage)
@@ -144,8 +190,9 @@ TEST(ReportMortgage, FailedCalculationsExitOneWithTheMessage)
         {false, {"rate=0"}, 3},
         {false, {"term=0"}, 3},
         {true, {"months=0"}, 3},
-        {false, {"dates="}, 3},
-        {false, {"dates=", "view=all"}, 3},
+        {false, {"dates=9999-01-01", "view=all"}, 3},
+        {true, {"dates=9990-02-01", "months=120", "view=all"}, 3},
+        {false, {"dates=9976-01-01", "view=annual"}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -157,43 +204,76 @@ TEST(ReportMortgage, FailedCalculationsExitOneWithTheMessage)
     EXPECT_EQ(RunLoan({"months=480"}, CommonOptions{}).exitCode, 0);
 }
 
-TEST(ReportMortgage, CsvHoldsTheUnroundedRows)
+TEST(ReportMortgage, CsvHoldsTheShownFiguresAsPlainDecimals)
 {
     CommonOptions options;
     options.csv = true;
-    const ToolResult r = RunMortgage({"rate=6.125", "compounding=semiannual", "view=all", "dates=2024-01-15",
-                                      "frequency=semimonthly"}, options);
-    ASSERT_EQ(r.exitCode, 0) << r.error;
-    LoanInputs in;
-    in.Rate = Currency::fromUnits(61250);
-    in.Compounding = "   Semiannual";
-    in.Frequency = "  Semimonthly";
-    in.PaymentView = 2;
-    in.ShowDates = 1;
-    in.FirstPaymentDate = CalendarDate{2024, 1, 15};
-    const AmortSchedule s = CalculateSchedule(in);
-
-    std::vector<std::string> lines = TrimmedLines(r.csv);
-    ASSERT_EQ(static_cast<int>(lines.size()), s.LastRow + 1);
-    EXPECT_EQ(lines[0], "row,year,number,interest,principal,balance,cumulative_interest,cumulative_principal,date");
-    for (int row : {1, 2, 100, s.LastRow}) {
-        SCOPED_TRACE(row);
-        std::vector<std::string> fields;
-        std::stringstream ss(lines[row]);
-        for (std::string f; std::getline(ss, f, ',');)
-            fields.push_back(f);
-        if (lines[row].back() == ',')
-            fields.emplace_back();
-        ASSERT_EQ(fields.size(), 9u);
-        EXPECT_EQ(fields[0], std::to_string(row));
-        EXPECT_EQ(fields[1], "") << "dated rows carry no year number";
-        for (int c = 2; c <= 6; ++c) {
-            double v = 0;
-            std::from_chars(fields[c + 1].data(), fields[c + 1].data() + fields[c + 1].size(), v);
-            EXPECT_EQ(v, s.AmortRows[row].number(c)) << "column " << c;
+    struct Case {
+        bool loan;
+        Args args;
+        LoanInputs inputs;
+    };
+    LoanInputs dated;
+    dated.Rate = Currency::fromUnits(61250);
+    dated.Compounding = "   Semiannual";
+    dated.Frequency = "  Semimonthly";
+    dated.PaymentView = 2;
+    dated.ShowDates = 1;
+    dated.FirstPaymentDate = CalendarDate{2024, 1, 15};
+    LoanInputs numbered = DefaultLoanInputs();
+    numbered.Principal = Currency::fromWhole(100000);
+    numbered.Term = Currency::fromDouble(13 / 12.0);
+    numbered.PaymentView = 2;
+    LoanInputs annual;
+    annual.Principal = Currency::fromWhole(2000000);
+    const std::vector<Case> cases = {
+        {false, {"rate=6.125", "compounding=semiannual", "view=all", "dates=2024-01-15", "frequency=semimonthly"}, dated},
+        {true, {"principal=100000", "months=13", "view=all"}, numbered},
+        {false, {"principal=2000000"}, annual},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ToolResult r = c.loan ? RunLoan(c.args, options) : RunMortgage(c.args, options);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        const AmortSchedule s = CalculateSchedule(c.inputs);
+        ASSERT_TRUE(s.ok());
+        std::vector<std::string> lines = TrimmedLines(r.csv);
+        ASSERT_EQ(static_cast<int>(lines.size()), s.LastRow + 1);
+        EXPECT_EQ(lines[0], "row,year,number,interest,principal,balance,cumulative_interest,cumulative_principal,date");
+        EXPECT_EQ(r.csv.find_first_of("eE+", r.csv.find('\n')), std::string::npos) << "no exponent below the heading";
+        for (int row = 1; row <= s.LastRow; ++row) {
+            SCOPED_TRACE(row);
+            std::vector<std::string> fields;
+            std::stringstream ss(lines[row]);
+            for (std::string f; std::getline(ss, f, ',');)
+                fields.push_back(f);
+            if (lines[row].back() == ',')
+                fields.emplace_back();
+            ASSERT_EQ(fields.size(), 9u);
+            const AmortRow& amort = s.AmortRows[row];
+            EXPECT_EQ(fields[0], std::to_string(row));
+            // The year as the grid shows it: whole, on each year's first payment of the numbered view.
+            EXPECT_EQ(fields[1], amort.written(0) ? std::to_string(std::lround(amort.number(0))) : "");
+            EXPECT_EQ(fields[2], amort.date() ? std::to_string(row) : std::to_string(std::lround(amort.number(1))));
+            for (int col = 2; col <= 6; ++col) {
+                const std::string& f = fields[col + 1];
+                ASSERT_GE(f.size(), 4u);
+                EXPECT_EQ(f.find_first_not_of("-0123456789."), std::string::npos) << f;
+                EXPECT_EQ(f[f.size() - 3], '.') << f;
+                double v = 0;
+                std::from_chars(f.data(), f.data() + f.size(), v);
+                EXPECT_NEAR(v, amort.number(col), 0.005 + 1e-9) << "column " << col;
+            }
+            EXPECT_EQ(fields[8], amort.date() ? amort.date()->toIso() : "");
         }
-        EXPECT_EQ(fields[8], s.AmortRows[row].date()->toIso());
     }
+    const ToolResult numberedCsv = RunLoan({"principal=100000", "months=13", "view=all"}, options);
+    const std::vector<std::string> lines = TrimmedLines(numberedCsv.csv);
+    EXPECT_EQ(lines[1].substr(0, 6), "1,1,1,");
+    EXPECT_EQ(lines[2].substr(0, 5), "2,,2,");
+    EXPECT_EQ(lines[13].substr(0, 8), "13,2,13,");
+    const ToolResult annualCsv = RunMortgage({"principal=100000"}, options);
+    EXPECT_EQ(TrimmedLines(annualCsv.csv)[25].substr(0, 7), "25,,25,");
 }
 
 } // namespace
