@@ -204,7 +204,7 @@ int main(int argc, char** argv)
         QGuiApplication app(qtArgc, argv);
         QString error;
         if (!kestrova::WriteReportPdf(result.report, QString::fromStdString(options.pdf), &error))
-            return Fail("cannot write " + options.pdf + ": " + error.toStdString());
+            return Fail("cannot write " + QuoteArg(options.pdf) + ": " + error.toStdString());
         return 0;
     }
     return WriteOutput(result.report.toText());
