@@ -149,8 +149,10 @@ int main(int argc, char** argv)
             options.header = *v;
         } else if (a == "--lines") {
             const std::string* v = value();
-            if (!v || (*v != "53" && *v != "58"))
-                return Fail("--lines must be 53 or 58");
+            if (!v)
+                return Fail("--lines needs 53 or 58");
+            if (*v != "53" && *v != "58")
+                return Fail("--lines: 53 or 58, not " + QuoteArg(*v));
             options.lines = std::stoi(*v);
         } else if (a == "--currency") {
             const std::string* v = value();
