@@ -84,8 +84,11 @@ public:
         if (given && *given && ::stat(given, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
             (st.st_mode & 0777) == 0700)
             return;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kestrova-report-XXXXXX";
+        std::error_code noTemp;
+        const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
+        if (noTemp)
+            return;
+        std::string pattern = (temp / "kestrova-report-XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
             made_ = pattern;
             ::setenv("XDG_RUNTIME_DIR", made_.c_str(), 1);
