@@ -31,10 +31,17 @@ std::string RowLabel(const AmortSchedule& s, const AmortRow& row, std::string_vi
         const CalendarDate* d = row.date();
         return d ? FormatDate(*d, datePattern) : std::string();
     }
-    if (s.PaymentView == 1)
-        return RightJustify(FormatNumber(row.number(1), "####"), annualWidth);
-    const std::string year = row.written(0) ? FormatNumber(row.number(0), "###") : std::string();
-    return RightJustify(FormatNumber(row.number(1), "####"), 4) + RightJustify(year, yearWidth);
+    ReportLine label;
+    if (s.PaymentView == 1) {
+        label.figure(1, annualWidth, FormatNumber(row.number(1), "####"));
+    } else {
+        label.figure(1, 4, FormatNumber(row.number(1), "####"));
+        if (row.written(0))
+            label.figure(5, yearWidth, FormatNumber(row.number(0), "###"));
+        else
+            label.put(std::string(static_cast<size_t>(yearWidth), ' ')); // the grid right-aligns with these blanks
+    }
+    return label.text();
 }
 
 } // namespace
@@ -47,11 +54,11 @@ AmortSummaryTexts FormatAmortSummary(const LoanInputs& in, const AmortSchedule& 
     else
         t.InDays = FormatNumber(s.DaysInYear, s.DaysInYear == 365.25f ? "###.##" : "###");
     t.PeriodicR = FormatNumber(s.PeriodicRate, "0.########");
-    t.NumPmtsYear = RightJustify(FormatNumber(s.PaymentsPerYear, "###"), 12);
-    t.EndMortYear = RightJustify(FormatNumber(YearsOrMonthsToFinal(in, s), "###.00"), 12);
-    t.InMonthPI = RightJustify(FormatMoney(currency, s.Payment, "###,,###.00"), 12);
-    t.AllPayments = RightJustify(FormatMoney(currency, s.TotalPaid, "###,,###.00"), 12);
-    t.TotSavd = RightJustify(FormatMoney(currency, s.InterestSavings, "###,,###.00"), 12);
+    t.NumPmtsYear = RightJustifyFigure(FormatNumber(s.PaymentsPerYear, "###"), 12);
+    t.EndMortYear = RightJustifyFigure(FormatNumber(YearsOrMonthsToFinal(in, s), "###.00"), 12);
+    t.InMonthPI = FormatMoney(currency, s.Payment, "###,,###.00", 12);
+    t.AllPayments = FormatMoney(currency, s.TotalPaid, "###,,###.00", 12);
+    t.TotSavd = FormatMoney(currency, s.InterestSavings, "###,,###.00", 12);
     return t;
 }
 
@@ -63,9 +70,13 @@ std::vector<std::string> AmortExtraBlock(const LoanInputs& in, const AmortSchedu
     lines.push_back("Additional  Payments     Applied");
     lines.push_back("");
     // Only the payments the schedule really applied are listed; an ignored one is not.
-    for (int year : s.AppliedExtraYears)
-        lines.push_back(" Year   " + RightJustify(FormatNumber(year, "###"), 3) + std::string(10, ' ') +
-                        RightJustify(FormatNumber(in.ExtraPayments[year].toDouble(), "###,,###.00"), 12));
+    for (int year : s.AppliedExtraYears) {
+        ReportLine line;
+        line.at(1, " Year   ");
+        line.figure(9, 3, FormatNumber(year, "###"));
+        line.figure(22, 12, FormatNumber(in.ExtraPayments[year].toDouble(), "###,,###.00"));
+        lines.push_back(line.text());
+    }
     return lines;
 }
 
@@ -117,7 +128,7 @@ AmortGrid FormatAmortGrid(const LoanInputs& in, const AmortSchedule& s, std::str
         for (int year : s.AppliedExtraYears) {
             if (r >= rows)
                 break;
-            g.cells[r][0] = "Year  " + RightJustify(FormatNumber(year, "###"), 3);
+            g.cells[r][0] = "Year  " + RightJustifyFigure(FormatNumber(year, "###"), 3);
             g.cells[r][2] = FormatNumber(in.ExtraPayments[year].toDouble(), "###,,###.00");
             ++r;
         }
@@ -162,9 +173,10 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     }
     empty();
 
-    report.at(2, RightJustify(FormatMoney(cur, in.Principal.toDouble(), "###,,###.00"), 11));
-    report.at(15, RightJustify(FormatNumber(in.Rate.toDouble(), "###.000"), 8) + "%");
-    report.at(29, RightJustify(FormatNumber(TermBoxNumber(in), "###"), 4));
+    report.figure(2, 11, FormatMoney(cur, in.Principal.toDouble(), "###,,###.00"));
+    report.figure(15, 8, FormatNumber(in.Rate.toDouble(), "###.000"));
+    report.put("%");
+    report.figure(29, 4, FormatNumber(TermBoxNumber(in), "###"));
     report.at(40, RightJustify(Trim(in.Compounding), 16));
     report.at(61, RightJustify(Trim(in.Frequency), 16));
     report.endLine();
@@ -180,12 +192,12 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
 
     const AmortSummaryTexts summary = FormatAmortSummary(in, s, cur);
     report.at(2, summary.InDays);
-    report.at(9, RightJustify(FormatNumber(s.PeriodicRate, "0.########"), 10));
-    report.at(19, RightJustify(FormatNumber(s.PaymentsPerYear, "###.00"), 7));
-    report.at(31, RightJustify(FormatNumber(YearsOrMonthsToFinal(in, s), "###.00"), 6));
-    report.at(40, RightJustify(FormatMoney(cur, s.Payment, "##,,###.00"), 10));
-    report.at(53, RightJustify(FormatMoney(cur, s.TotalPaid, "###,,###.00"), 12));
-    report.at(65, RightJustify(FormatMoney(cur, s.InterestSavings, "####,,###.00"), 12));
+    report.figure(9, 10, FormatNumber(s.PeriodicRate, "0.########"));
+    report.figure(19, 7, FormatNumber(s.PaymentsPerYear, "###.00"));
+    report.figure(31, 6, FormatNumber(YearsOrMonthsToFinal(in, s), "###.00"));
+    report.figure(40, 10, FormatMoney(cur, s.Payment, "##,,###.00"));
+    report.figure(53, 12, FormatMoney(cur, s.TotalPaid, "###,,###.00"));
+    report.figure(65, 12, FormatMoney(cur, s.InterestSavings, "####,,###.00"));
     report.endLine();
 
     auto tableHeadings = [&] {
@@ -208,11 +220,11 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
         const AmortRow& row = s.AmortRows[r];
         ++counter;
         report.at(2, RowLabel(s, row, o.datePattern, 5, 3));
-        report.at(13, RightJustify(FormatNumber(row.number(2), Amount), 9));
-        report.at(25, RightJustify(FormatNumber(row.number(3), Amount), 9));
-        report.at(36, RightJustify(FormatNumber(row.number(4), Amount), 12));
-        report.at(50, RightJustify(FormatNumber(row.number(5), Amount), 12));
-        report.at(65, RightJustify(FormatNumber(row.number(6), Amount), 12));
+        report.figure(13, 9, FormatNumber(row.number(2), Amount));
+        report.figure(25, 9, FormatNumber(row.number(3), Amount));
+        report.figure(36, 12, FormatNumber(row.number(4), Amount));
+        report.figure(50, 12, FormatNumber(row.number(5), Amount));
+        report.figure(65, 12, FormatNumber(row.number(6), Amount));
         report.endLine();
         PageBreakIfDue(report, counter, linesPerPage, o.printerFontChoice, pageHeadings, 7);
     }
@@ -221,9 +233,9 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     line(2, separator);
     empty();
     report.at(2, "Total:");
-    report.at(36, RightJustify(FormatMoney(cur, last.number(4), Amount), 12));
-    report.at(50, RightJustify(FormatMoney(cur, last.number(5), Amount), 12));
-    report.at(65, RightJustify(FormatMoney(cur, last.number(6), Amount), 12));
+    report.figure(36, 12, FormatMoney(cur, last.number(4), Amount));
+    report.figure(50, 12, FormatMoney(cur, last.number(5), Amount));
+    report.figure(65, 12, FormatMoney(cur, last.number(6), Amount));
     report.endLine();
 
     const std::vector<std::string> block = AmortExtraBlock(in, s);

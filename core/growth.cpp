@@ -59,14 +59,19 @@ GrowthResult CalculateGrowth(const GrowthInputs& inputs)
 std::vector<std::string> ComparisonPrintLines(const GrowthInputs& inputs, const GrowthResult& result,
                                               const std::string& currency)
 {
-    std::string line = RightJustify(FormatNumber(result.years, "##"), 3);
-    line += FormatMoney(currency, inputs.LumpSum.toDouble(), "###,,###.00", 12);
-    line += FormatMoney(currency, inputs.Annual.toDouble(), "###,,###.00", 12);
-    for (Currency rate : {inputs.Rate, inputs.Increase, inputs.Inflation})
-        line += RightJustify(FormatNumber(rate.toDouble(), "##.00"), 7) + "%";
-    line += FormatMoney(currency, result.totalInvested(), "####,,##0.00", 13);
-    line += RightJustify(FormatNumber(result.finalValue(), "####,,##0.00"), 14);
-    return {line, " " + std::string(77, '_'), ""};
+    ReportLine line;
+    line.figure(1, 3, FormatNumber(result.years, "##"));
+    line.figure(4, 12, FormatMoney(currency, inputs.LumpSum.toDouble(), "###,,###.00"));
+    line.figure(16, 12, FormatMoney(currency, inputs.Annual.toDouble(), "###,,###.00"));
+    int column = 28;
+    for (Currency rate : {inputs.Rate, inputs.Increase, inputs.Inflation}) {
+        line.figure(column, 7, FormatNumber(rate.toDouble(), "##.00"));
+        line.put("%");
+        column += 8;
+    }
+    line.figure(52, 13, FormatMoney(currency, result.totalInvested(), "####,,##0.00"));
+    line.figure(65, 14, FormatNumber(result.finalValue(), "####,,##0.00"));
+    return {line.text(), " " + std::string(77, '_'), ""};
 }
 
 void ComparisonPages::add(int row, const std::vector<std::string>& lines)
@@ -87,20 +92,23 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
     report.endLine();
     report.endLine();
 
-    const auto rate = [](Currency value) {
-        return RightJustify(FormatNumber(value.toDouble(), "###.00"), 14) + "%";
+    const auto percent = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
+    const struct {
+        const char* label;
+        std::string value;
+        const char* suffix;
+    } block[] = {
+        {"Amount of Lump Sum Invested at Start", FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00"), ""},
+        {"Annual Amount Invested each Year", FormatMoney(currency, inputs.Annual.toDouble(), "##,,###.00"), ""},
+        {"Increase the annual Investment Rate by", percent(inputs.Increase), "%"},
+        {"Annual Interest/Growth Rate(%)", percent(inputs.Rate), "%"},
+        {"Time in Years", FormatNumber(inputs.Years.toDouble(), "###"), ""},
+        {"Adjust Current Value for Annual Inflation Rate(%)", percent(inputs.Inflation), "%"},
     };
-    const std::pair<const char*, std::string> block[] = {
-        {"Amount of Lump Sum Invested at Start", FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00", 14)},
-        {"Annual Amount Invested each Year", FormatMoney(currency, inputs.Annual.toDouble(), "##,,###.00", 14)},
-        {"Increase the annual Investment Rate by", rate(inputs.Increase)},
-        {"Annual Interest/Growth Rate(%)", rate(inputs.Rate)},
-        {"Time in Years", RightJustify(FormatNumber(inputs.Years.toDouble(), "###"), 14)},
-        {"Adjust Current Value for Annual Inflation Rate(%)", rate(inputs.Inflation)},
-    };
-    for (const auto& [label, value] : block) {
+    for (const auto& [label, value, suffix] : block) {
         report.at(2, label);
-        report.at(52, value);
+        report.figure(52, 14, value);
+        report.put(suffix);
         report.endLine();
         report.endLine();
     }
@@ -116,12 +124,10 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
     headings();
     int counter = 22;
 
-    const auto columns = [&report](const std::string& year, const std::string& a,
-                                   const std::string& b, const std::string& c) {
-        report.at(2, year);
-        report.at(17, RightJustify(a, 14));
-        report.at(39, RightJustify(b, 13));
-        report.at(61, RightJustify(c, 13));
+    const auto columns = [&report](const std::string& a, const std::string& b, const std::string& c) {
+        report.figure(17, 14, a);
+        report.figure(39, 13, b);
+        report.figure(61, 13, c);
         report.endLine();
     };
     const auto repeated = [&report, &headings] {
@@ -131,8 +137,9 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
     };
     for (int y = 1; y <= inputs.Years.toDouble() && y <= static_cast<int>(result.rows.size()); ++y) {
         const GrowthRow& row = result.rows[y - 1];
-        columns(RightJustify(FormatNumber(row.year, "###"), 3), FormatNumber(row.invested, "####,,###.00"),
-                FormatNumber(row.growth, "####,,###.00"), FormatNumber(row.value, "####,,###.00"));
+        report.figure(2, 3, FormatNumber(row.year, "###"));
+        columns(FormatNumber(row.invested, "####,,###.00"), FormatNumber(row.growth, "####,,###.00"),
+                FormatNumber(row.value, "####,,###.00"));
         ++counter;
         PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
     }
@@ -141,7 +148,8 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
     report.endLine();
     report.endLine();
     const GrowthRow& t = result.totals;
-    columns("Total:", FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
+    report.at(2, "Total:");
+    columns(FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
             FormatMoney(currency, t.value, "####,,###.00"));
     PrinterEnd(report);
     return report;

@@ -28,6 +28,7 @@ class Host;
 struct AppState;
 class ResultsModel;
 
+// Entry box forms: right-justified in `width`; a wider figure drops the padding, never a digit.
 // Money form: symbol and pattern right-justified in `width`.
 QString MoneyText(const std::string& currency, Currency value, const char* pattern, int width);
 // Rate form: pattern right-justified in `width`, then "%".

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "loan_examples.h"
+#include "printed_figures.h"
 
 namespace kestrova {
 namespace {
@@ -230,6 +231,119 @@ TEST(PrintAmortSchedule, PageLengthFollowsTheFont)
             if (line.rfind(" 20", 0) == 0)
                 last = line.substr(0, 11);
         EXPECT_EQ(last, c.lastRowOnPage1);
+    }
+}
+
+// One check per printed figure; dates and list texts are not figures.
+void ExpectPrintedFigures(const std::string& line, std::string_view currency,
+                          const std::vector<std::pair<double, int>>& expected)
+{
+    SCOPED_TRACE("line \"" + line + "\"");
+    const std::vector<double> printed = printed::PrintedFigures(line, currency);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(printed::ReadsBackAs(printed[i], expected[i].first, expected[i].second))
+            << "figure " << i + 1 << " printed " << printed[i] << " for " << expected[i].first;
+}
+
+TEST(PrintAmortSchedule, EveryFigureReadsBackAtEveryWidth)
+{
+    std::vector<std::pair<std::string, LoanInputs>> cases;
+    for (double principal : printed::BoundaryAmounts()) {
+        LoanInputs annual = Example();
+        annual.Principal = Money(principal);
+        annual.Rate = Money(6);
+        annual.PaymentView = 1;
+        cases.emplace_back("annual", annual);
+        LoanInputs all = annual;
+        all.PaymentView = 2;
+        all.Frequency = "   Weekly(Acc)";
+        all.Rate = Money(99.999);
+        all.Term = Money(2);
+        cases.emplace_back("all payments", all);
+        LoanInputs loan = DefaultLoanInputs();
+        loan.Principal = Money(principal);
+        loan.PaymentView = 2;
+        loan.ShowDates = 1;
+        loan.FirstPaymentDate = CalendarDate{2024, 1, 31};
+        loan.ExtraPayments[2] = Money(principal / 4);
+        loan.ExtraPaymentCount = 1;
+        cases.emplace_back("dated loan with an additional payment", loan);
+    }
+    for (const auto& [name, in] : cases) {
+        const AmortSchedule s = CalculateSchedule(in);
+        ASSERT_TRUE(s.ok()) << name << " " << in.Principal.toDouble();
+        const bool loan = in.TableMode == 2;
+        for (const std::string& currency : printed::TestCurrencies()) {
+            SCOPED_TRACE(name + " of " + std::to_string(in.Principal.toDouble()) + " in " + currency);
+            Report report;
+            AmortPrintOptions options;
+            options.currencySymbol = currency;
+            ASSERT_EQ(PrintAmortSchedule(report, in, s, options), 0);
+            std::vector<std::string> lines;
+            for (const auto& page : report.pages())
+                lines.insert(lines.end(), page.begin(), page.end());
+
+            const auto follows = [&lines](std::string_view start, size_t offset) -> std::string {
+                for (size_t i = 0; i + offset < lines.size(); ++i)
+                    if (lines[i].rfind(start, 0) == 0)
+                        return lines[i + offset];
+                return "";
+            };
+            ExpectPrintedFigures(follows(loan ? " the loan." : " mortgage.", 2), currency,
+                                 {{in.Principal.toDouble(), 2}, {in.Rate.toDouble(), 3},
+                                  {loan ? in.Term.toDouble() * 12 : in.Term.toDouble(), 0}});
+            std::vector<std::pair<double, int>> results;
+            if (s.PaymentsPerYear != 12 && s.PaymentsPerYear != 24)
+                results.push_back({s.DaysInYear, 0});
+            const double toFinal = loan ? s.YearsToFinal * 12.0 : s.YearsToFinal;
+            results.insert(results.end(), {{s.PeriodicRate, 8}, {double(s.PaymentsPerYear), 2}, {toFinal, 2},
+                                           {s.Payment, 2}, {s.TotalPaid, 2}, {s.InterestSavings, 2}});
+            ExpectPrintedFigures(follows(" year   factor", 2), currency, results);
+
+            // The rows: what stands between a heading's separator and the next separator or page end.
+            std::vector<std::string> rows;
+            bool inRows = false;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const std::string& line = lines[i];
+                if (line.rfind(" ___", 0) == 0) {
+                    inRows = i > 0 && lines[i - 1].find("Principal") != std::string::npos &&
+                             lines[i - 1].find("Payment") != std::string::npos && lines[i - 1].rfind(" Payment", 0) != 0;
+                } else if (inRows && !line.empty() && line.find("Page ") == std::string::npos) {
+                    rows.push_back(line);
+                } else if (line.find("Page ") != std::string::npos) {
+                    inRows = false;
+                }
+            }
+            ASSERT_EQ(static_cast<int>(rows.size()), s.LastRow);
+            for (int r = 1; r <= s.LastRow; ++r) {
+                const AmortRow& row = s.AmortRows[r];
+                std::vector<std::pair<double, int>> figures;
+                if (s.ShowDates != 1) {
+                    figures.push_back({row.number(1), 0});
+                    if (s.PaymentView == 2 && row.written(0))
+                        figures.push_back({row.number(0), 0});
+                }
+                for (int c = 2; c <= 6; ++c)
+                    figures.push_back({row.number(c), 2});
+                ExpectPrintedFigures(rows[r - 1], currency, figures);
+            }
+            const AmortRow& last = s.AmortRows[s.LastRow];
+            ExpectPrintedFigures(follows(" Total:", 0), currency,
+                                 {{last.number(4), 2}, {last.number(5), 2}, {last.number(6), 2}});
+            if (in.ExtraPaymentCount > 0) {
+                ASSERT_EQ(s.AppliedExtraYears.size(), 1u);
+                ExpectPrintedFigures(follows(" Additional  Payments", 2), currency,
+                                     {{2, 0}, {in.ExtraPayments[2].toDouble(), 2}});
+            }
+
+            const AmortSummaryTexts t = FormatAmortSummary(in, s, currency);
+            ExpectPrintedFigures(t.NumPmtsYear + " " + t.EndMortYear + " " + t.InMonthPI + " " + t.AllPayments + " " +
+                                     t.TotSavd,
+                                 currency,
+                                 {{double(s.PaymentsPerYear), 0}, {toFinal, 2}, {s.Payment, 2}, {s.TotalPaid, 2},
+                                  {s.InterestSavings, 2}});
+        }
     }
 }
 

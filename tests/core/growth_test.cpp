@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "printed_figures.h"
+
 using namespace kestrova;
 
 namespace {
@@ -204,6 +206,95 @@ TEST(GrowthComparisons, RowLinesAndPages)
             EXPECT_EQ(second[0], "");
             EXPECT_EQ(second[3], lines[0]);
         }
+    }
+}
+
+// Lump sum, annual amount, rate and years around the widths of the printed fields.
+std::vector<GrowthInputs> WideFigureCases()
+{
+    std::vector<GrowthInputs> cases;
+    for (double amount : printed::BoundaryAmounts()) {
+        cases.push_back(Inputs(amount, 0, 0, 0, 0, 2));
+        if (amount < 1e12)
+            cases.push_back(Inputs(0, amount, 0, 0, 0, 3));
+    }
+    cases.push_back(Inputs(0, 1000, 0, 20, 0, 50));        // a final value of 54,596,629.00
+    cases.push_back(Inputs(1e9, 100000000, 0, 20, 0, 50)); // growth figures of 13 digits
+    cases.push_back(Inputs(5000, 1000, 1000, 1000, 0, 4)); // rates of 1,000%
+    cases.push_back(Inputs(99999.99, 0, 0, 0, -99.99, 3));
+    return cases;
+}
+
+TEST(GrowthPrintout, EveryFigureReadsBackAtEveryWidth)
+{
+    const std::pair<const char*, int> block[] = {
+        {" Amount of Lump Sum Invested at Start", 1}, {" Annual Amount Invested each Year", 2},
+        {" Increase the annual Investment Rate by", 6}, {" Annual Interest/Growth Rate(%)", 3},
+        {" Time in Years", 4}, {" Adjust Current Value for Annual Inflation Rate(%)", 5},
+    };
+    for (const GrowthInputs& in : WideFigureCases()) {
+        const GrowthResult r = CalculateGrowth(in);
+        const double elements[] = {0, in.LumpSum.toDouble(), in.Annual.toDouble(), in.Rate.toDouble(),
+                                   in.Years.toDouble(), in.Inflation.toDouble(), in.Increase.toDouble()};
+        for (const std::string& currency : printed::TestCurrencies()) {
+            for (int font : {0, 1}) {
+                SCOPED_TRACE(::testing::Message() << currency << " lump " << elements[1] << " annual " << elements[2]
+                                                  << " rate " << elements[3] << " font " << font);
+                const Report report = PrintGrowthTable("H", in, r, currency, font);
+                size_t labels = 0;
+                std::vector<std::string> rows;
+                std::string totals;
+                for (const auto& page : report.pages()) {
+                    for (const std::string& line : page) {
+                        for (const auto& [label, element] : block) {
+                            if (line.rfind(label, 0) == 0) {
+                                ++labels;
+                                printed::ExpectFigures(line.substr(std::string(label).size()), currency, {elements[element]});
+                            }
+                        }
+                        if (line.rfind(" Total:", 0) == 0)
+                            totals = line;
+                        else if (line.size() > 4 && line.find_first_not_of(' ') < 4 && std::isdigit(static_cast<unsigned char>(line[3])))
+                            rows.push_back(line);
+                    }
+                }
+                EXPECT_EQ(labels, 6u);
+                ASSERT_EQ(rows.size(), r.rows.size());
+                for (size_t y = 0; y < rows.size(); ++y) {
+                    const GrowthRow& row = r.rows[y];
+                    printed::ExpectFigures(rows[y], currency, {double(row.year), row.invested, row.growth, row.value});
+                }
+                printed::ExpectFigures(totals, currency, {r.totals.invested, r.totals.growth, r.totals.value});
+            }
+        }
+    }
+}
+
+TEST(GrowthComparisons, EveryFigureReadsBackAtEveryWidth)
+{
+    for (const std::string& currency : printed::TestCurrencies()) {
+        SCOPED_TRACE(currency);
+        ComparisonPages pages;
+        std::vector<std::vector<double>> expected;
+        for (const GrowthInputs& in : WideFigureCases()) {
+            const GrowthResult r = CalculateGrowth(in);
+            const int row = static_cast<int>(expected.size()) + 1;
+            if (row > MaxComparisonRows)
+                break;
+            pages.add(row, ComparisonPrintLines(in, r, currency));
+            expected.push_back({double(r.years), in.LumpSum.toDouble(), in.Annual.toDouble(), in.Rate.toDouble(),
+                                in.Increase.toDouble(), in.Inflation.toDouble(), r.totalInvested(), r.finalValue()});
+        }
+        ASSERT_GT(expected.size(), 15u);
+        const Report report = PrintGrowthComparisons("H", pages, 0);
+        std::vector<std::string> rows;
+        for (const auto& page : report.pages())
+            for (const std::string& line : page)
+                if (line.size() > 3 && std::isdigit(static_cast<unsigned char>(line[2])))
+                    rows.push_back(line);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            printed::ExpectFigures(rows[i], currency, expected[i]);
     }
 }
 

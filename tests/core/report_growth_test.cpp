@@ -125,3 +125,37 @@ TEST(ReportGrowth, ErrorsNameTheRule)
     const ToolResult value = RunComparisons({"0,-100,0,20,0,3"}, CommonOptions{});
     EXPECT_EQ(value.error, "comparisons: row 1: annual: a plain decimal from 0 to 1,000,000,000,000, not \"-100\"");
 }
+
+TEST(ReportGrowth, WideFiguresArePrintedWhole)
+{
+    struct Case {
+        const char* name;
+        ToolFunction run;
+        std::vector<std::string> args;
+        const char* currency;
+        int lines;
+        std::string expected; // one whole line of the printout
+    };
+    const Case cases[] = {
+        {"50 years", RunGrowth, {"years=50"}, "$", 58,
+         " Total:             $50,000.00       $54,546,629.00        $54,596,629.00"},
+        {"a lump sum of a billion", RunGrowth, {"lump=1000000000", "annual=0", "rate=0", "years=1"}, "$", 53,
+         " Amount of Lump Sum Invested at Start           $1,000,000,000.00"},
+        {"comparisons in kr", RunComparisons, {"0,1000,0,20,0,50"}, "kr", 53,
+         " 50       kr.00  kr1,000.00  20.00%    .00%    .00%  kr50,000.00 54,596,629.00"},
+        {"comparisons past 10^12", RunComparisons, {"1000000000,100000000,0,20,0,50"}, "kr", 53,
+         " 50 kr1,000,000,000.00 kr100,000,000.00  20.00%    .00%    .00% kr6,000,000,000.00 14,560,101,040,003.40"},
+        {"comparisons of rates of 100%", RunComparisons, {"99999.99,0,100,100,-100,10"}, "EUR", 53,
+         " 10 EUR99,999.99      EUR.00 100.00% 100.00% -100.00% EUR99,999.99 104,857,589,514.24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommonOptions options;
+        options.currency = c.currency;
+        options.lines = c.lines;
+        const ToolResult r = c.run(c.args, options);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        const std::string text = r.report.toText();
+        EXPECT_NE(text.find("\n" + c.expected + "\n"), std::string::npos) << text;
+    }
+}

@@ -204,6 +204,37 @@ TEST(ReportMortgage, FailedCalculationsExitOneWithTheMessage)
     EXPECT_EQ(RunLoan({"months=480"}, CommonOptions{}).exitCode, 0);
 }
 
+TEST(ReportMortgage, WideFiguresArePrintedWhole)
+{
+    struct Case {
+        bool loan;
+        Args args;
+        const char* currency;
+        std::vector<std::string> expected; // whole lines of the printout
+    };
+    const Case cases[] = {
+        {false, {"principal=600000", "rate=6", "term=25"}, "$",
+         {" Normal      0.005  12.00      25.00    $3,865.81  $1,159,742.52        $.00"}},
+        {false, {"principal=2000000", "view=annual"}, "$",
+         {"     1     201,654.75   18,551.81  1,981,448.19    201,654.75      18,551.81",
+          " Total:                                    $.00 $3,505,163.92  $2,000,000.00"}},
+        {true, {"principal=1000000000000", "rate=6", "months=12", "view=annual"}, "kr",
+         {"kr1,000,000,000,000.00     6.000%       12                Monthly              Monthly",
+          " Normal      0.005  12.00      12.00 kr86,066,429,707.08 kr1,032,797,156,484.97       kr.00",
+          "     1 32,797,156,484.97 1,000,000,000,000.00           .00 32,797,156,484.97 1,000,000,000,000.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        CommonOptions options;
+        options.currency = c.currency;
+        const ToolResult r = c.loan ? RunLoan(c.args, options) : RunMortgage(c.args, options);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        const std::string text = r.report.toText();
+        for (const std::string& line : c.expected)
+            EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
+    }
+}
+
 TEST(ReportMortgage, CsvHoldsTheShownFiguresAsPlainDecimals)
 {
     CommonOptions options;
