@@ -8,6 +8,7 @@
 #include "core/amortisation.h"
 #include "core/messages.h"
 #include "core/money.h"
+#include "core/trend_database.h"
 
 namespace kestrova {
 
@@ -42,6 +43,9 @@ struct AppState {
     int ChooserFileType = 0;
     std::string ChooserFileName;
     std::string ChooserDirectory;
+
+    // The trend tool's one database, shared by its screens and emptied when the tool is left.
+    TrendDatabase Trend;
 
     // The mortgage and loan inputs and the last schedule computed from them.
     LoanInputs Loan;

@@ -1,0 +1,82 @@
+#pragma once
+// Errors: the operations return a catalogue message number, 0 when they completed (23 for a sort
+// stopped by a date that cannot be read, 7 for a record that cannot be deleted; the file reader
+// gives 13 for every file that does not hold the layout).
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+
+namespace kestrova {
+
+// One row of the series: its record number, its date (invalid when the cell is empty) and value.
+struct TrendRecord {
+    int number = 0;
+    CalendarDate date;
+    double value = 0;
+    bool operator==(const TrendRecord&) const = default;
+};
+
+// One row of the earnings table; year 0 and earnings 0 is an empty row.
+struct EarningsRow {
+    double year = 0;
+    double earnings = 0;
+    bool operator==(const EarningsRow&) const = default;
+};
+
+inline constexpr int TrendCapacityOnStart = 1002; // start-up, a failed open, an extraction
+inline constexpr int TrendCapacityOnOpen = 1000;  // a file read, "&Delete All"
+inline constexpr int MaxEarningsRows = 5;
+
+// The database in memory. Row 1 is the newest record and the rows run back in time; row 0 is the
+// editor's staging row. The table holds rows 0..capacity.
+struct TrendDatabase {
+    std::vector<TrendRecord> TrendRecords = std::vector<TrendRecord>(TrendCapacityOnStart + 1);
+    int RecordCount = 0;
+    std::array<EarningsRow, MaxEarningsRows + 1> AnnualEarnings{}; // rows 1..EarningsCount, latest first
+    int EarningsCount = 0;
+    float EarningsFactor = 0;
+    std::string DatabaseTitle;
+    std::string DatabaseFile;
+    int DatabaseChanged = 0; // 1 after a record was added in the normal way, until a save
+
+    int capacity() const { return static_cast<int>(TrendRecords.size()) - 1; }
+    bool operator==(const TrendDatabase&) const = default;
+};
+
+// The date a deleted record is given before the sort drops it: earlier than any real data.
+inline constexpr CalendarDate DeletionMarkerDate{1500, 2, 19};
+
+// Empties the database: records (rows 0..capacity) and earnings cleared, both counts 0, factor 0,
+// title and file name empty. DatabaseChanged is the caller's.
+void ResetTrendDatabase(TrendDatabase& db, int capacity);
+
+// The date offered for the next record: row 1's date plus 7 days, or `today` for an empty database.
+CalendarDate NextProposedDate(const TrendDatabase& db, const CalendarDate& today);
+
+// Sorts rows 1..RecordCount newest first by a diminishing-increment insertion sort that never
+// swaps equal dates, renumbers them and drops a last row that carries the deletion marker.
+// Returns 0, or 23 when a date cannot be read (the rows stay as far as the sort had got).
+int SortRecordsByDate(TrendDatabase& db);
+
+// Removes record n (1..RecordCount) by marking and sorting. Returns 0, or 7 (nothing changed).
+int DeleteRecord(TrendDatabase& db, int n);
+
+// Moves the used earnings rows up over empty ones and recounts EarningsCount.
+void CompactEarnings(TrendDatabase& db);
+
+// The largest .ksv file the reader takes: far more than 1,000 records and five years need.
+inline constexpr long long MaxTrendFileBytes = 1 << 20;
+
+// The database in the .ksv layout: CR LF lines, quoted title, dates between number signs.
+std::string WriteTrendFile(const TrendDatabase& db);
+
+// Reads the .ksv layout into `db` (records in rows 0..1000, file order, record numbers as read).
+// Returns 0; or 13 for any text that does not hold the layout, with `db` then empty (capacity
+// 1002, factor 0). DatabaseFile and DatabaseChanged are the caller's.
+int ReadTrendFile(std::string_view bytes, TrendDatabase& db);
+
+} // namespace kestrova

@@ -1,0 +1,39 @@
+#include "shell/trend_files.h"
+
+#include <string>
+
+#include "core/trend_database.h"
+#include "shell/file_io.h"
+
+namespace kestrova {
+
+int OpenTrendFile(const QString& path, TrendDatabase& db, QString* reason)
+{
+    const auto bytes = ReadRegularFile(path, MaxTrendFileBytes, reason);
+    if (!bytes) {
+        ResetTrendDatabase(db, TrendCapacityOnStart);
+        return 13;
+    }
+    return ReadTrendFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())), db);
+}
+
+QString SaveTrendFile(const QString& path, const TrendDatabase& db)
+{
+    const std::string text = WriteTrendFile(db);
+    // A database the layout cannot hold (a quote in the title) is refused before the old file is touched.
+    TrendDatabase check;
+    if (text.size() > static_cast<std::size_t>(MaxTrendFileBytes) || ReadTrendFile(text, check) != 0)
+        return QStringLiteral("the database cannot be written as a .ksv file");
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    if (QString reason = SaveFileSafely(path, bytes); !reason.isEmpty())
+        return reason;
+    QString reason;
+    const auto back = ReadRegularFile(path, MaxTrendFileBytes, &reason);
+    if (!back)
+        return reason;
+    if (*back != bytes)
+        return QStringLiteral("the file written does not read back the same");
+    return {};
+}
+
+} // namespace kestrova
