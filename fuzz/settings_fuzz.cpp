@@ -1,6 +1,7 @@
 // libFuzzer target for the personal settings reader: any bytes must parse without a fault, the
 // font must come out as a known choice, and what was read must come back unchanged after one
 // write and read (apart from quotes and line ends, which the writer drops).
+// Seeds: tests/fixtures/*.ksp
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -313,7 +313,7 @@ bool PlannerGraphWindow::create3D()
     data.labels = labels_;
     data.values = values_;
     data.colour = colour_;
-    bars3d_ = create(data, graph_, &problem_);
+    bars3d_.reset(create(data, graph_, &problem_));
     if (!bars3d_)
         return false;
     stack_->addWidget(bars3d_->widget());

@@ -67,7 +67,7 @@ private:
     QWidget* graph_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QChartView* flat_ = nullptr;
-    Bars3DView* bars3d_ = nullptr; // owned through its widget's parent
+    std::unique_ptr<Bars3DView> bars3d_; // its widget is owned by graph_
     Kind kind_ = Kind::FlatYears;
     Kind flatKind_ = Kind::FlatYears;
     bool comparison_ = false;
