@@ -1,9 +1,12 @@
 #include "planners/planner_graph_window.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
@@ -20,6 +23,7 @@
 
 #include <cmath>
 
+#include "core/number_format.h"
 #include "core/year_series.h"
 #include "planners/bars3d/bars3d_api.h"
 #include "shell/main_window.h"
@@ -45,6 +49,100 @@ const ControlDef Table[] = {
 QString YearLabel(double year)
 {
     return QString::number(static_cast<long long>(std::llround(year)));
+}
+
+// Chart texts are sized in pixels so that a printout, drawn scaled, keeps the screen's proportions.
+constexpr int TitlePixels = 15;
+constexpr int LabelPixels = 11;
+constexpr int LegendTextWidth = 150;
+// Above this many points only every k-th category label is written, so none run together.
+constexpr int MaxAxisLabels = 25;
+
+QFont ChartFont(int pixels, bool bold = false)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+int LabelStep(int points)
+{
+    for (int step : {1, 2, 5, 10, 20, 50})
+        if ((points + step - 1) / step <= MaxAxisLabels)
+            return step;
+    return 100;
+}
+
+// The point labels under the bars, centred on each bar. Above MaxAxisLabels points only every
+// k-th is written, counted back from the last point so that the last one always has its label.
+QCategoryAxis* PointAxis(const QStringList& labels)
+{
+    const int n = static_cast<int>(labels.size());
+    const int step = LabelStep(n);
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setStartValue(-0.5);
+    axis->setRange(-0.5, n - 0.5);
+    axis->setGridLineVisible(false);
+    axis->setTruncateLabels(false);
+    QStringList used;
+    for (int i = 0; i < n; ++i) {
+        if ((n - 1 - i) % step != 0 || labels[i].isEmpty())
+            continue;
+        // The axis keeps one entry per text: an invisible mark tells repeated texts apart.
+        QString label = labels[i];
+        while (used.contains(label))
+            label += QChar(0x200B);
+        used << label;
+        axis->append(label, i);
+    }
+    return axis;
+}
+
+// A value axis from zero (or the lowest value) to a round number above the highest, its labels
+// grouped in thousands and, for amounts, led by the currency symbol.
+QCategoryAxis* ValueAxis(const QList<double>& values, const QString& currency)
+{
+    double low = 0;
+    double high = 0;
+    for (double v : values) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (high - low < 1e-9)
+        high = low + 1;
+    const double raw = (high - low) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude * 10;
+    for (double nice : {1.0, 2.0, 2.5, 5.0})
+        if (raw <= nice * magnitude * (1 + 1e-9)) {
+            step = nice * magnitude;
+            break;
+        }
+    low = std::floor(low / step + 1e-9) * step;
+    high = std::ceil(high / step - 1e-9) * step;
+    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)) +
+                                         (std::fmod(step / magnitude, 1.0) > 1e-9 ? 1 : 0));
+    std::string pattern = "###,,##0";
+    if (decimals > 0)
+        pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    axis->setStartValue(low);
+    axis->setRange(low, high);
+    const int ticks = static_cast<int>(std::llround((high - low) / step));
+    for (int k = 0; k <= ticks; ++k) {
+        double v = low + k * step;
+        if (std::abs(v) < step * 1e-6)
+            v = 0;
+        const std::string text = currency.isEmpty() ? FormatNumber(v, pattern)
+                                                    : FormatMoney(currency.toStdString(), v, pattern);
+        axis->append(QString::fromStdString(text), v);
+    }
+    return axis;
 }
 
 CreateBars3DFunction LoadBars3D(QString* why)
@@ -76,6 +174,73 @@ CreateBars3DFunction LoadBars3D(QString* why)
 }
 
 } // namespace
+
+// The comparison chart's legend: one entry per row beside the plot, in columns of at most 12 so
+// that every row is shown; the chart's right margin makes room for it.
+class ComparisonLegend : public QObject {
+public:
+    ComparisonLegend(QChart* chart, const QStringList& texts) : QObject(chart), chart_(chart)
+    {
+        const QFont font = ChartFont(LabelPixels);
+        const QFontMetrics metrics(font);
+        for (const QString& text : texts) {
+            Entry entry;
+            entry.marker = new QGraphicsRectItem(chart);
+            entry.text = new QGraphicsSimpleTextItem(metrics.elidedText(text, Qt::ElideRight, LegendTextWidth), chart);
+            entry.text->setFont(font);
+            entry.text->setToolTip(text);
+            textWidth_ = std::max(textWidth_, entry.text->boundingRect().width());
+            entries_.push_back(entry);
+        }
+        rowHeight_ = metrics.height() + 4;
+        // Up to 22 rows: two columns of at most 12 fit the chart's height at any window size.
+        columns_ = std::max(1, (static_cast<int>(entries_.size()) + RowsPerColumn - 1) / RowsPerColumn);
+        QMargins margins = chart->margins();
+        margins.setRight(static_cast<int>(std::ceil(columns_ * columnWidth() + 2 * Gap)));
+        chart->setMargins(margins);
+        connect(chart, &QChart::plotAreaChanged, this, [this] { place(); });
+    }
+
+    // Marker colours follow the bar sets, one set per entry.
+    void follow(const QList<QBarSet*>& sets)
+    {
+        for (int i = 0; i < sets.size() && i < static_cast<int>(entries_.size()); ++i) {
+            entries_[i].marker->setBrush(sets[i]->brush());
+            entries_[i].marker->setPen(sets[i]->pen());
+        }
+    }
+
+    void place()
+    {
+        const QRectF plot = chart_->plotArea();
+        const int n = static_cast<int>(entries_.size());
+        const int rows = (n + columns_ - 1) / columns_;
+        const double top = plot.top() + std::max(0.0, (plot.height() - rows * rowHeight_) / 2);
+        for (int i = 0; i < n; ++i) {
+            const double x = plot.right() + 2 * Gap + (i / rows) * columnWidth();
+            const double y = top + (i % rows) * rowHeight_;
+            entries_[i].marker->setRect(x, y + (rowHeight_ - MarkerSize) / 2, MarkerSize, MarkerSize);
+            entries_[i].text->setPos(x + MarkerSize + Gap,
+                                     y + (rowHeight_ - entries_[i].text->boundingRect().height()) / 2);
+        }
+    }
+
+private:
+    double columnWidth() const { return MarkerSize + Gap + textWidth_ + 2 * Gap; }
+
+    static constexpr int RowsPerColumn = 12;
+    static constexpr double MarkerSize = 10;
+    static constexpr double Gap = 5;
+    struct Entry {
+        QGraphicsRectItem* marker = nullptr;
+        QGraphicsSimpleTextItem* text = nullptr;
+    };
+    QChart* chart_;
+    std::vector<Entry> entries_;
+    double textWidth_ = 0;
+    double rowHeight_ = 16;
+    int columns_ = 1;
+};
 
 PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* parent)
     : QWidget(parent), host_(host), planner_(planner)
@@ -167,6 +332,9 @@ void PlannerGraphWindow::load()
             values_ << (present ? table[i][5] : 0.0);
         }
     }
+    // The filler point of a one-result chart shows the next row's value but no label of its own.
+    if (s.GraphPoints == 1 && labels_.size() == 2)
+        labels_[1].clear();
     if (comparison_)
         axisTitle_ = s.GrowthMode == 2 ? QStringLiteral("Value ") + QString::fromStdString(s.CurrencySymbol)
                                        : QStringLiteral("Gain %");
@@ -190,69 +358,55 @@ void PlannerGraphWindow::drawFlat()
     chart->setTheme(QChart::ChartThemeLight);
     chart->setBackgroundBrush(Qt::white);
     chart->setTitle(title_);
-    QFont titleFont = chart->titleFont();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    chart->setTitleFont(titleFont);
+    chart->setTitleFont(ChartFont(TitlePixels, true));
     chart->setAnimationOptions(QChart::NoAnimation);
 
-    auto* categories = new QBarCategoryAxis;
-    auto* valueAxis = new QValueAxis;
-    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
-    if (!axisTitle_.isEmpty())
-        valueAxis->setTitleText(axisTitle_);
+    const int n = static_cast<int>(values_.size());
     QStringList axisLabels;
     if (comparison_) {
         // One data set; each point carries its own legend text, so each gets its own entry.
         auto* series = new QStackedBarSeries;
-        for (int i = 0; i < values_.size(); ++i) {
+        for (int i = 0; i < n; ++i) {
             auto* set = new QBarSet(labels_[i]);
-            for (int j = 0; j < values_.size(); ++j)
+            for (int j = 0; j < n; ++j)
                 *set << (i == j ? values_[i] : 0.0);
             series->append(set);
             axisLabels << QString::number(i + 1);
         }
         series->setBarWidth(0.7);
         chart->addSeries(series);
-        chart->legend()->setVisible(true);
-        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->legend()->setVisible(false);
+        // The filler point of a one-row chart has no entry.
+        legend_ = new ComparisonLegend(chart, labels_.mid(0, std::max(1, host_.state().GraphPoints)));
     } else {
         auto* series = new QBarSeries;
         auto* set = new QBarSet(title_);
-        for (int i = 0; i < values_.size(); ++i) {
+        for (int i = 0; i < n; ++i)
             *set << values_[i];
-            // The category axis drops repeated texts; an invisible mark keeps each point.
-            QString label = labels_[i];
-            while (axisLabels.contains(label))
-                label += QChar(0x200B);
-            axisLabels << label;
-        }
+        axisLabels = labels_;
         series->append(set);
         series->setBarWidth(0.8);
         chart->addSeries(series);
         chart->legend()->setVisible(false);
     }
-    categories->append(axisLabels);
-    // Year numbers are short; the axis would otherwise cut them to "..." on a 50-year chart.
-    categories->setTruncateLabels(false);
-    QFont labelFont = categories->labelsFont();
-    labelFont.setPointSizeF(values_.size() > 25 ? 6.5 : 8);
-    categories->setLabelsFont(labelFont);
+    QCategoryAxis* categories = PointAxis(axisLabels);
+    categories->setLabelsFont(ChartFont(LabelPixels));
     chart->addAxis(categories, Qt::AlignBottom);
+
+    const bool money = !comparison_ || host_.state().GrowthMode == 2;
+    QCategoryAxis* valueAxis = ValueAxis(values_, money ? QString::fromStdString(host_.state().CurrencySymbol) : QString());
+    valueAxis->setLabelsFont(ChartFont(LabelPixels));
+    valueAxis->setTitleFont(ChartFont(LabelPixels, true));
+    if (!axisTitle_.isEmpty())
+        valueAxis->setTitleText(axisTitle_);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(categories);
         series->attachAxis(valueAxis);
     }
-    double top = 0;
-    double bottom = 0;
-    for (double v : values_) {
-        top = std::max(top, v);
-        bottom = std::min(bottom, v);
-    }
-    valueAxis->setRange(bottom, top > bottom ? top * 1.05 : 1.0);
-    valueAxis->applyNiceNumbers();
 
+    if (!comparison_)
+        legend_ = nullptr;
     QChart* old = flat_->chart();
     flat_->setChart(chart);
     delete old;
@@ -286,16 +440,20 @@ void PlannerGraphWindow::applyColour()
             continue;
         for (QBarSet* set : bars->barSets()) {
             if (colour_) {
-                set->setBrush(palette[index % 10]);
-                set->setPen(QPen(palette[index % 10].darker(130)));
+                const QColor colour = palette[index % 10].lighter(100 + 35 * std::min(index / 10, 2));
+                set->setBrush(colour);
+                set->setPen(QPen(colour.darker(130)));
             } else {
-                // Monochrome: grey tones and hatching tell the comparison bars apart.
-                const QColor grey = comparison_ ? QColor(60, 60, 60) : QColor(110, 110, 110);
+                // Monochrome: hatching, and a lighter grey for each further ten, tell the 22 rows apart.
+                const int tone = 40 + 60 * std::min(index / 10, 2);
+                const QColor grey = comparison_ ? QColor(tone, tone, tone) : QColor(110, 110, 110);
                 set->setBrush(QBrush(grey, comparison_ ? patterns[index % 10] : Qt::SolidPattern));
                 set->setPen(QPen(Qt::black));
             }
             ++index;
         }
+        if (legend_)
+            legend_->follow(bars->barSets());
     }
 }
 

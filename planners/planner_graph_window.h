@@ -18,6 +18,7 @@ namespace kestrova {
 
 class Host;
 class Bars3DView;
+class ComparisonLegend;
 
 class PlannerGraphWindow : public QWidget {
     Q_OBJECT
@@ -67,6 +68,7 @@ private:
     QWidget* graph_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QChartView* flat_ = nullptr;
+    QPointer<ComparisonLegend> legend_; // owned by the flat chart
     std::unique_ptr<Bars3DView> bars3d_; // its widget is owned by graph_
     Kind kind_ = Kind::FlatYears;
     Kind flatKind_ = Kind::FlatYears;

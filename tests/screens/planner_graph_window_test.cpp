@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QAbstractBarSeries>
-#include <QBarCategoryAxis>
 #include <QBarSet>
-#include <QLegendMarker>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QtTest>
@@ -29,6 +30,35 @@ void FillYears(AppState& s, const std::vector<double>& values)
         s.PlanTable[i + 1][1] = double(i + 1);
         s.PlanTable[i + 1][4] = values[i];
     }
+}
+
+void FillComparisons(AppState& s, int rows)
+{
+    s.GraphSource = 1;
+    s.GrowthMode = 2;
+    s.CompareLabels.assign(25, {});
+    s.CompareValues.assign(25, {});
+    for (int r = 1; r <= rows; ++r) {
+        s.CompareLabels[r][0] = "Row " + std::to_string(r);
+        s.CompareValues[r][5] = C(1000.0 * r);
+    }
+    s.GraphPoints = rows;
+}
+
+// The legend entries as drawn: their texts and where they stand in the chart.
+QList<QGraphicsSimpleTextItem*> LegendTexts(PlannerGraphWindow& graphs)
+{
+    QList<QGraphicsSimpleTextItem*> texts;
+    for (QGraphicsItem* item : graphs.chart()->childItems())
+        if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item))
+            texts << text;
+    return texts;
+}
+
+QCategoryAxis* Axis(PlannerGraphWindow& graphs, Qt::Orientation orientation)
+{
+    const auto axes = graphs.chart()->axes(orientation);
+    return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes[0]);
 }
 
 int Click(QDialog& dialog, const char* button)
@@ -61,7 +91,7 @@ private slots:
                  s.GraphSource = 1; s.GrowthMode = 1; FillYears(s, {1200});
                  s.PlanTable[2] = {0, 1, 1000, 200, 1200, 0}; s.GraphPoints = 1;
              },
-             {"1", "1"}, {1200, 0}, false, ""},
+             {"1", ""}, {1200, 0}, false, ""},
             {"1 comparisons",
              [](AppState& s) {
                  s.GraphSource = 1; s.GrowthMode = 2; s.CurrencySymbol = "€";
@@ -96,7 +126,7 @@ private slots:
              {"1", "2", "3"}, {1000, 700, 350}, false, ""},
             {"5 capital required",
              [](AppState& s) { s.GraphSource = 5; FillYears(s, {600}); s.PlanTable[2][1] = 2; s.GraphPoints = 1; },
-             {"1", "2"}, {600, 0}, false, ""},
+             {"1", ""}, {600, 0}, false, ""},
             {"6 compound growth comparisons",
              [](AppState& s) {
                  s.GraphSource = 6; s.GrowthMode = 0;
@@ -131,9 +161,140 @@ private slots:
             QCOMPARE(axes[0]->titleText(), c.axisTitle);
             // The comparison chart shows its labels as legend texts, one per point.
             if (c.comparison)
-                QCOMPARE(graphs.chart()->legend()->markers().size(), c.labels.size());
+                QCOMPARE(LegendTexts(graphs).size(), c.labels.size());
             QVERIFY(!graphs.findChild<QPushButton*>("Sav2D")->isEnabled());
             QVERIFY(graphs.findChild<QPushButton*>("ThreeDee")->isEnabled());
+        }
+    }
+
+    void pointLabelsNeverRunTogether_data()
+    {
+        QTest::addColumn<int>("years");
+        QTest::addColumn<QStringList>("firstShown");
+        for (int years : {2, 25, 26, 41, 50})
+            QTest::newRow(qPrintable(QString::number(years))) << years
+                << (years == 2 ? QStringList{"1", "2"} : years <= 25 ? QStringList{"1", "2", "3"}
+                                : years % 2 ? QStringList{"1", "3", "5"} : QStringList{"2", "4", "6"});
+    }
+    void pointLabelsNeverRunTogether()
+    {
+        QFETCH(int, years);
+        QFETCH(QStringList, firstShown);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        AppState& s = window.state();
+        s.GraphSource = 1;
+        s.GrowthMode = 1;
+        std::vector<double> values;
+        for (int i = 1; i <= years; ++i)
+            values.push_back(1000.0 * i * i);
+        FillYears(s, values);
+        s.GraphPoints = years;
+        PlannerGraphWindow graphs(window, nullptr);
+        graphs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graphs));
+        QCategoryAxis* axis = Axis(graphs, Qt::Horizontal);
+        QVERIFY(axis);
+        const QStringList shown = axis->categoriesLabels();
+        QVERIFY(shown.size() <= 25);
+        QCOMPARE(shown.mid(0, 3), firstShown);
+        QCOMPARE(shown.last(), QString::number(years)); // the last year always has its label
+        // Each label sits under its own bar and clears its neighbours by a blank.
+        const QFontMetricsF metrics(axis->labelsFont());
+        double lastRight = -1e9;
+        for (const QString& label : shown) {
+            const double point = axis->endValue(label);
+            QCOMPARE(label, QString::number(static_cast<int>(point) + 1));
+            const double centre = graphs.chart()->mapToPosition(QPointF(point, 0)).x();
+            const double half = metrics.horizontalAdvance(label) / 2;
+            QVERIFY2(centre - half > lastRight + metrics.horizontalAdvance(' '), qPrintable(label));
+            lastRight = centre + half;
+        }
+    }
+
+    void valueAxisGroupsThousandsAndShowsTheCurrency_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("years") << 1 << "$" << QList<double>{120, 264, 436.8}
+                               << QStringList{"$0", "$100", "$200", "$300", "$400", "$500"};
+        QTest::newRow("millions") << 7 << "kr" << QList<double>{1e6, 54546629.01}
+                                  << QStringList{"kr0", "kr20,000,000", "kr40,000,000", "kr60,000,000"};
+        QTest::newRow("small") << 5 << "EUR" << QList<double>{0.4, 0.8}
+                               << QStringList{"EUR0.0", "EUR0.2", "EUR0.4", "EUR0.6", "EUR0.8"};
+        QTest::newRow("all zero") << 2 << "$" << QList<double>{0, 0}
+                                  << QStringList{"$0.0", "$0.2", "$0.4", "$0.6", "$0.8", "$1.0"};
+        QTest::newRow("gain percent, no currency") << 6 << "$" << QList<double>{14.8698, -2.5, 1250}
+                                                   << QStringList{"-500", "0", "500", "1,000", "1,500"};
+    }
+    void valueAxisGroupsThousandsAndShowsTheCurrency()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, currency);
+        QFETCH(QList<double>, values);
+        QFETCH(QStringList, labels);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        AppState& s = window.state();
+        s.CurrencySymbol = currency.toStdString();
+        s.GraphSource = source;
+        s.GrowthMode = source == 1 ? 1 : 0;
+        if (source == 6) {
+            s.CompareLabels.assign(25, {});
+            s.CompareValues.assign(25, {});
+            for (int i = 0; i < values.size(); ++i)
+                s.CompareValues[i + 1][5] = C(values[i]);
+        } else {
+            FillYears(s, std::vector<double>(values.begin(), values.end()));
+        }
+        s.GraphPoints = static_cast<int>(values.size());
+        PlannerGraphWindow graphs(window, nullptr);
+        QCategoryAxis* axis = Axis(graphs, Qt::Vertical);
+        QVERIFY(axis);
+        QCOMPARE(axis->categoriesLabels(), labels);
+        QCOMPARE(axis->min(), axis->endValue(labels.first()));
+        QCOMPARE(axis->max(), axis->endValue(labels.last()));
+    }
+
+    void everyComparisonRowHasItsLegendEntry_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("1") << 1 << false;
+        QTest::newRow("12") << 12 << false;
+        QTest::newRow("22") << 22 << false;
+        QTest::newRow("22 maximised") << 22 << true;
+    }
+    void everyComparisonRowHasItsLegendEntry()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, maximised);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        FillComparisons(window.state(), rows);
+        PlannerGraphWindow graphs(window, nullptr);
+        graphs.show();
+        if (maximised)
+            graphs.resize(1200, 900);
+        QVERIFY(QTest::qWaitForWindowExposed(&graphs));
+        QCoreApplication::processEvents();
+        const auto texts = LegendTexts(graphs);
+        QCOMPARE(texts.size(), rows);
+        const QRectF chartRect = graphs.chart()->rect();
+        const QRectF plot = graphs.chart()->plotArea();
+        QList<QRectF> placed;
+        for (int r = 1; r <= rows; ++r) {
+            QGraphicsSimpleTextItem* text = texts[r - 1];
+            QCOMPARE(text->text(), QString("Row %1").arg(r));
+            QVERIFY(text->isVisible());
+            const QRectF box = text->mapRectToParent(text->boundingRect());
+            QVERIFY2(chartRect.contains(box), qPrintable(text->text()));
+            QVERIFY2(box.left() > plot.right(), qPrintable(text->text()));
+            for (const QRectF& other : placed)
+                QVERIFY2(!other.intersects(box), qPrintable(text->text()));
+            placed << box;
         }
     }
 
