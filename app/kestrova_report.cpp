@@ -34,6 +34,7 @@ const ToolEntry Tools[] = {
     {"comparisons", RunComparisons},
     {"mortgage", RunMortgage},
     {"loan", RunLoan},
+    {"capital", RunCapital},
 };
 
 const char* Usage =
@@ -43,7 +44,8 @@ const char* Usage =
     "  growth lump= annual= increase= rate= inflation= years=\n"
     "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n"
     "  mortgage principal= rate= term= compounding= frequency= days= view= dates= extra=\n"
-    "  loan principal= rate= months= compounding= frequency= days= view= dates= extra=\n";
+    "  loan principal= rate= months= compounding= frequency= days= view= dates= extra=\n"
+    "  capital capital= rate= years=\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/money.h"
 #include "core/report.h"
 
 namespace kestrova::report {
@@ -54,9 +55,15 @@ bool IsPrintableText(std::string_view text);
 std::string CsvMoney(double value);
 std::string CsvDecimal(double value);
 
+// Reads a planner's entry: a plain number of 0 or more (whole when `whole`) that money can hold.
+// Returns the one-line error for exit code 2, or nullopt when `value` was set.
+std::optional<std::string> ReadPlannerInput(const std::string& name, const std::string& text, bool whole,
+                                            Currency& value);
+
 ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunMortgage(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunLoan(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions& options);
 
 } // namespace kestrova::report

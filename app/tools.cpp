@@ -1,5 +1,6 @@
 #include "app/tools.h"
 
+#include "planners/capital_calculator.h"
 #include "planners/growth_calculator.h"
 #include "shell/main_window.h"
 
@@ -10,6 +11,7 @@ void RegisterTools(MainWindow& window)
     // The menu sets GrowthMode before either button opens the screen.
     window.registerTool("Savings", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("SavComp", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
+    window.registerTool("CapReq", [](Host& host) -> QWidget* { return new CapitalCalculator(host); });
 }
 
 } // namespace kestrova

@@ -1,0 +1,214 @@
+// The planners: "&Calculate" up to the painted grid against a bare view over a model of the same
+// cells, and each printout to PDF against a bare printer writing the same lines, measured in the
+// same run. Target: at most 1.5 times each limit.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/capital_required.h"
+#include "core/number_format.h"
+#include "planners/capital_calculator.h"
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "shell/printing.h"
+
+using namespace kestrova;
+
+namespace {
+
+QString Num(double value, const char* pattern = "####,,###.00")
+{
+    return QString::fromStdString(FormatNumber(value, pattern));
+}
+
+// The limit: the same cell texts in a plain model under a plain view.
+class PlainModel : public QAbstractTableModel {
+public:
+    std::vector<QStringList> rows;
+    int columns = 4;
+    void set(std::vector<QStringList> r)
+    {
+        beginResetModel();
+        rows = std::move(r);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return columns; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return rows[i.row()][i.column()];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignVCenter | (i.column() == 0 ? Qt::AlignHCenter : Qt::AlignRight));
+        return {};
+    }
+};
+
+// One planner as measured: its screen with the inputs set, and the bare computation of its cells.
+struct Planner {
+    const char* windowName;
+    const char* calculateButton;
+    int columns;
+    std::function<QWidget*(MainWindow&)> open;
+    std::function<std::vector<QStringList>()> cells;
+    std::function<Report()> printout;
+};
+
+CapitalInputs CapitalFifty()
+{
+    return {Currency::fromWhole(1000000), Currency::fromWhole(8), Currency::fromWhole(50)};
+}
+
+const Planner Capital = {
+    "CapitalReqdCalc", "CCalc", 4,
+    [](MainWindow& w) -> QWidget* {
+        auto* screen = new CapitalCalculator(w);
+        const CapitalInputs in = CapitalFifty();
+        w.state().PlanInputs = {Currency(), in.Capital, in.Rate, in.Years};
+        return screen;
+    },
+    [] {
+        const CapitalResult r = CalculateCapitalRequired(CapitalFifty());
+        std::vector<QStringList> rows(53, QStringList(4, QString()));
+        for (const CapitalRow& row : r.rows)
+            rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested), Num(row.growth),
+                                  Num(row.value)};
+        rows[51] = {"Total:", "$" + Num(r.totals.invested, "####,,##0.00"), "$" + Num(r.totals.growth, "####,,##0.00"),
+                    "$" + Num(r.totals.value, "####,,##0.00")};
+        return rows;
+    },
+    [] {
+        const CapitalInputs in = CapitalFifty();
+        return PrintCapitalRequired("Header", in, CalculateCapitalRequired(in), "$", 1);
+    },
+};
+
+QString PdfPath()
+{
+    static QTemporaryDir dir;
+    return dir.filePath("planner.pdf");
+}
+
+void CalculateToGrid(benchmark::State& state, const Planner& planner)
+{
+    DialogRunner dialogs;
+    MainWindow window(dialogs);
+    std::unique_ptr<QWidget> screen(planner.open(window));
+    screen->show();
+    auto* calc = screen->findChild<QPushButton*>(planner.calculateButton);
+    auto* grid = screen->findChild<QTableView*>();
+    for (auto _ : state) {
+        calc->click();
+        grid->viewport()->repaint();
+    }
+}
+
+void BareGrid(benchmark::State& state, const Planner& planner)
+{
+    PlainModel model;
+    model.columns = planner.columns;
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.resize(478, 424);
+    view.show();
+    for (auto _ : state) {
+        model.set(planner.cells());
+        view.viewport()->repaint();
+    }
+}
+
+void PrintoutToPdf(benchmark::State& state, const Planner& planner)
+{
+    for (auto _ : state)
+        WriteReportPdf(planner.printout(), PdfPath());
+}
+
+void BarePrinter(benchmark::State& state, const Planner& planner)
+{
+    const Report report = planner.printout();
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfPath());
+        QPainter painter(&printer);
+        painter.setFont(QFont("Courier New", 11));
+        const QFontMetricsF metrics(painter.font(), &printer);
+        bool first = true;
+        for (const auto& page : report.pages()) {
+            if (!first)
+                printer.newPage();
+            first = false;
+            double y = metrics.ascent();
+            for (const std::string& line : page) {
+                painter.drawText(QPointF(0, y), QString::fromStdString(line));
+                y += metrics.lineSpacing();
+            }
+        }
+        painter.end();
+    }
+}
+
+const std::pair<const char*, const Planner*> Planners[] = {
+    {"Capital", &Capital},
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const auto& [name, planner] : Planners) {
+        const std::string n = name;
+        benchmark::RegisterBenchmark((n + "/CalculateToGrid").c_str(), CalculateToGrid, *planner)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((n + "/BareGrid").c_str(), BareGrid, *planner)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((n + "/PrintoutToPdf").c_str(), PrintoutToPdf, *planner)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/BarePrinter").c_str(), BarePrinter, *planner)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, planner] : Planners) {
+        const std::string n = name;
+        for (const auto& [measured, limit] : {std::pair{"/CalculateToGrid", "/BareGrid"},
+                                              std::pair{"/PrintoutToPdf", "/BarePrinter"}}) {
+            const std::string a = n + measured;
+            const std::string b = n + limit;
+            if (!reporter.times.count(a) || !reporter.times.count(b))
+                continue;
+            const double r = reporter.times[a] / reporter.times[b];
+            std::printf("%s / %s = %.2f (target at most 1.50)%s\n", a.c_str(), b.c_str(), r,
+                        r <= 1.5 ? "" : "  OVER");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Errors: CalculateCapitalRequired throws CalcError (message 4 for 51 or more years, message 3
+// for a rate or term that divides by zero or any value that cannot be held as money); the
+// printout never throws.
+
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "core/report.h"
+
+namespace kestrova {
+
+// The capital required screen's inputs (the rate in percent).
+struct CapitalInputs {
+    Currency Capital = Currency::fromWhole(100000); // element 1
+    Currency Rate = Currency::fromWhole(20);        // element 2
+    Currency Years = Currency::fromWhole(25);       // element 3
+
+    bool operator==(const CapitalInputs&) const = default;
+};
+
+// One PlanTable row: column 1 year, 2 annual investment, 3 growth as shown, 4 current value.
+struct CapitalRow {
+    int year = 0;
+    double invested = 0;
+    double growth = 0;
+    double value = 0;
+};
+
+struct CapitalResult {
+    int years = 0;                // n as rounded from the input
+    double annual = 0;            // the required investment at the start of each year
+    std::vector<CapitalRow> rows; // year rows 1..n
+    CapitalRow totals;            // (n + 1, total invested, total growth, final value)
+};
+
+CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs);
+
+// The printout, from the header line to the end of the document.
+Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
+                            const std::string& currency, int printerFontChoice);
+
+} // namespace kestrova

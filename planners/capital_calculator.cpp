@@ -1,0 +1,156 @@
+#include "planners/capital_calculator.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.h"
+#include "planners/planner_graph_window.h"
+#include "shell/app_state.h"
+#include "shell/host.h"
+#include "shell/results_model.h"
+
+namespace kestrova {
+
+namespace {
+
+const CalculatorLayout Layout = {
+    "CapitalReqdCalc", "Amount of Annual Investment Required", 5,
+    "CGrid", 2385, 0, 7080, 6360,
+    "CTextBox", 2385, 0, 7095, 6360,
+    {
+        {"CExit", ControlKind::Button, "E&xit to Menu", 270, 6390, 1545, 375},
+        {"CPrinter", ControlKind::Button, "To &Printer", 2250, 6390, 1320, 375},
+        {"CGraphs", ControlKind::Button, "&Show Graph", 4050, 6390, 1500, 375},
+        {"CHelp", ControlKind::Button, "Quick &Help", 5985, 6390, 1410, 375},
+        {"CCalc", ControlKind::Button, "&Calculate", 7875, 6390, 1320, 375},
+    },
+};
+
+// Each box sits in the lower part of its label panel.
+const ControlDef Table[] = {
+    {"Label1", ControlKind::Label, " Amount of Capital I want on       Retirement.", 45, 135, 2265, 870, nullptr, Shade::Cyan, 8},
+    {"Label2", ControlKind::Label, " Annual Interest/Growth              Rate (%).", 45, 1125, 2265, 870, nullptr, Shade::Cyan, 8},
+    {"Label3", ControlKind::Label, " At the end of how many             Years.", 45, 2160, 2265, 870, nullptr, Shade::Cyan, 8},
+    {"InLumpInv", ControlKind::Combo, "", 360, 630, 1600, 315},
+    {"InRate", ControlKind::Combo, "", 360, 1620, 1600, 315},
+    {"InTerm", ControlKind::Combo, "", 360, 2640, 1600, 315},
+};
+
+QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+
+QString Num(double value, const char* pattern)
+{
+    return QString::fromStdString(FormatNumber(value, pattern));
+}
+
+} // namespace
+
+CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
+{
+    AppState& s = state();
+    s.PlanInputs.assign(4, Currency());
+    s.PlanTable.assign(102, {});
+    s.GraphPoints = 0;
+    HelpShown = 0;
+    entries().EntryChanged = 0;
+
+    controls_ = Controls(this, Table);
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        auto* label = controls_.get<QLabel>(name);
+        label->setText(TwoLineLabel(label->text()));
+    }
+    setupGrid({"Year Number", "        Annual        Investment", "Interest/Growth Compounded",
+               "            Current             Value"},
+              26, {300, 1400, 1400, 1400});
+
+    const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
+    const auto rate = [](Currency v) { return RateText(v); };
+    const auto years = [](Currency v) { return YearsText(v); };
+    EntryRule term = EntryRule::make(3, EntryFilter::Digits, years);
+    term.limit = 50;
+    term.limitMessage = 4;
+    term.limitText = QStringLiteral("50");
+
+    QWidget* capitalBox = controls_.widget("InLumpInv");
+    QWidget* rateBox = controls_.widget("InRate");
+    QWidget* termBox = controls_.widget("InTerm");
+    const CapitalInputs defaults;
+    showDefault(capitalBox, 1, defaults.Capital, money(defaults.Capital));
+    showDefault(rateBox, 2, defaults.Rate, rate(defaults.Rate));
+    showDefault(termBox, 3, defaults.Years, years(defaults.Years));
+    addEntry(capitalBox, EntryRule::make(1, EntryFilter::Decimal, money),
+             {"100000", "200000", "300000", "400000", "500000", "600000"});
+    addEntry(rateBox, EntryRule::make(2, EntryFilter::Decimal, rate), {"10", "12.5", "15", "17.5", "20"});
+    addEntry(termBox, term, {"5", "10", "15", "20", "25", "30"});
+
+    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+}
+
+CapitalInputs CapitalCalculator::inputs() const
+{
+    const auto& p = state().PlanInputs;
+    return {p[1], p[2], p[3]};
+}
+
+void CapitalCalculator::calculate()
+{
+    AppState& s = state();
+    const CapitalInputs in = inputs();
+    // A years value far past the limit is refused below; the grid never grows past it.
+    const double years = std::clamp(in.Years.toDouble(), 0.0, 51.0);
+    results().setGridRows(std::max(26, static_cast<int>(years) + 4));
+    results().clearData();
+    const CapitalResult result = CalculateCapitalRequired(in);
+
+    for (auto& row : s.PlanTable)
+        row = {};
+    for (const CapitalRow& row : result.rows)
+        s.PlanTable[row.year] = {0, double(row.year), row.invested, row.growth, row.value, 0};
+    const CapitalRow& t = result.totals;
+    s.PlanTable[result.years + 1] = {0, double(t.year), t.invested, t.growth, t.value, 0};
+    lastInputs_ = in;
+    lastResult_ = result;
+
+    ResultsModel& grid = results();
+    // The whole table goes into the grid in one step.
+    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(4, QString()));
+    for (const CapitalRow& row : result.rows)
+        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested, "####,,###.00"),
+                              Num(row.growth, "####,,###.00"), Num(row.value, "####,,###.00")};
+    const QString currency = QString::fromStdString(s.CurrencySymbol);
+    const size_t totalsRow = result.rows.size() + 1;
+    if (totalsRow < rows.size())
+        rows[totalsRow] = {QStringLiteral("Total:"), currency + Num(t.invested, "####,,##0.00"),
+                           currency + Num(t.growth, "####,,##0.00"), currency + Num(t.value, "####,,##0.00")};
+    grid.setRows(std::move(rows));
+    s.GraphPoints = result.years;
+    s.GraphTitle = "Investment value at end of each Year";
+}
+
+Report CapitalCalculator::printout(const std::string& header)
+{
+    const AppState& s = state();
+    return PrintCapitalRequired(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+}
+
+void CapitalCalculator::eraseTables()
+{
+    state().GrowthMode = 0;
+}
+
+QString CapitalCalculator::helpText() const
+{
+    const QString $ = QString::fromStdString(state().CurrencySymbol);
+    QString t;
+    t += " Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate. Press F1 "
+         "key for more detailed information." + CR(2);
+    t += CR(1) + "100,000.00" + CR(4) + "           20%" + CR(5) + "            25" + CR(3);
+    t += " Example. Will show how much annual savings are required to build your Capital" + CR(1);
+    t += " to " + $ + "100,000.00 at 20% compounded over 25 Years." + CR(2);
+    t += QString(50, QLatin1Char(' ')) + "End";
+    return t;
+}
+
+} // namespace kestrova

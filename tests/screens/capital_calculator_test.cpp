@@ -1,0 +1,153 @@
+// The capital required screen, driven through the real widgets from its menu button.
+
+#include "planner_fixture.h"
+#include "planners/capital_calculator.h"
+
+using namespace kestrova;
+using namespace kestrova::testing;
+
+namespace {
+
+struct Fixture : PlannerFixture {
+    Fixture() : PlannerFixture("CapReq", "CapitalReqdCalc", "CGrid") {}
+};
+
+} // namespace
+
+class CapitalCalculatorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithItsDefaults()
+    {
+        Fixture f;
+        QVERIFY(qobject_cast<CapitalCalculator*>(f.screen));
+        QCOMPARE(f.screen->windowTitle(), QString("Amount of Annual Investment Required"));
+        QCOMPARE(f.state().PlanInputs.size(), size_t(4));
+        QCOMPARE(f.state().PlanInputs[1], C(100000));
+        QCOMPARE(f.box("InLumpInv")->text(), QString("  $100,000.00"));
+        QCOMPARE(f.box("InRate")->text(), QString("         20.00%"));
+        QCOMPARE(f.box("InTerm")->text(), QString("               25"));
+        QCOMPARE(f.model()->columnCount(), 4);
+        QCOMPARE(f.gridRows(), 26);
+        QCOMPARE(f.screen->findChild<QComboBox*>("InLumpInv")->count(), 6);
+    }
+
+    void fullPathTypeCalculateHelpPrintGraph()
+    {
+        Fixture f;
+        // Enter walks the boxes into "&Calculate"; a second Enter calculates the defaults.
+        f.focus(f.control("InLumpInv"));
+        for (const char* next : {"InRate", "InTerm", "CCalc"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f.control(next));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.cell(1, 1), QString("176.56"));
+        QCOMPARE(f.cell(1, 2), QString("35.31"));
+        QCOMPARE(f.cell(2, 3), QString("466.12"));
+        QCOMPARE(f.cell(25, 3), QString("100,000.00"));
+        QCOMPARE(f.cell(27, 0), QString("Total:"));
+        QCOMPARE(f.cell(27, 3), QString("$100,000.00"));
+        QCOMPARE(f.state().GraphPoints, 25);
+
+        f.type("InLumpInv", "231");
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 1).isEmpty());
+        f.type("InRate", "10");
+        f.type("InTerm", "2");
+        QCOMPARE(f.box("InLumpInv")->text(), QString("      $231.00"));
+        f.click("CCalc");
+        QCOMPARE(f.cell(1, 0).trimmed(), QString("1"));
+        QCOMPARE(f.cell(1, 1), QString("100.00"));
+        QCOMPARE(f.cell(2, 2), QString("21.00"));
+        QCOMPARE(f.cell(2, 3), QString("231.00"));
+        QVERIFY(f.cell(3, 0).isEmpty());
+        QCOMPARE(f.cell(4, 1), QString("$200.00"));
+        QCOMPARE(f.state().PlanTable[2][4], 231.0);
+        QCOMPARE(f.state().PlanTable[3][1], 3.0);
+        QCOMPARE(f.state().GraphTitle, std::string("Investment value at end of each Year"));
+
+        auto* help = f.screen->findChild<QPlainTextEdit*>("CTextBox");
+        f.click("CHelp");
+        QVERIFY(help->isVisible());
+        QVERIFY(help->toPlainText().startsWith(" Click any yellow box"));
+        QVERIFY(help->toPlainText().contains(" to $100,000.00 at 20% compounded over 25 Years."));
+        QVERIFY(help->toPlainText().endsWith(QString(50, ' ') + "End"));
+        QVERIFY(!f.button("CPrinter")->isEnabled());
+        f.click("CHelp");
+        QVERIFY(!help->isVisible());
+        QVERIFY(f.cell(1, 1).isEmpty());
+        f.click("CPrinter");
+        QCOMPARE(f.state().MessageNumber, 1);
+
+        f.click("CCalc");
+        f.answerHeader("Plan");
+        f.click("CPrinter");
+        QCOMPARE(f.dialogs.shown, (QStringList{"Amsgbox", "PrinterHeaderInput", "PrintPreview"}));
+
+        f.click("CGraphs");
+        Settle();
+        QCOMPARE(f.state().GraphSource, 5);
+        PlannerGraphWindow* graphs = f.graphWindow();
+        QVERIFY(graphs);
+        QCOMPARE(graphs->labels(), (QStringList{"1", "2"}));
+        QCOMPARE(graphs->values().size(), 2);
+        QVERIFY(qAbs(graphs->values()[0] - 110) < 1e-9);
+        QVERIFY(qAbs(graphs->values()[1] - 231) < 1e-9);
+        QCOMPARE(graphs->title(), QString("Investment value at end of each Year"));
+    }
+
+    void failuresLeaveTheGridEmpty_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("message");
+        QTest::newRow("rate 0") << "InRate" << "0" << 3;
+        QTest::newRow("emptied rate") << "InRate" << "\b" << 3;
+        QTest::newRow("0 years") << "InTerm" << "0" << 3;
+    }
+    void failuresLeaveTheGridEmpty()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(int, message);
+        Fixture f;
+        f.type(box.toLatin1(), keys);
+        f.click("CCalc");
+        QCOMPARE(f.state().MessageNumber, message);
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 1).isEmpty());
+        f.click("CGraphs");
+        QCOMPARE(f.state().MessageNumber, 2);
+    }
+
+    void yearLimitAndTheLargestEntries()
+    {
+        Fixture f;
+        f.type("InTerm", "75");
+        QCOMPARE(f.state().MessageNumber, 4);
+        QCOMPARE(f.state().PlanInputs[3], C(50));
+        f.type("InRate", "999.99");
+        f.type("InLumpInv", "900000000000000");
+        f.click("CCalc");
+        QCOMPARE(f.gridRows(), 54);
+        QCOMPARE(f.cell(50, 3), QString("900,000,000,000,000.00"));
+        QCOMPARE(f.cell(52, 3), QString("$900,000,000,000,000.00"));
+    }
+
+    void exitReturnsToTheMenu()
+    {
+        Fixture f;
+        f.click("CCalc");
+        f.click("CExit");
+        Settle();
+        QVERIFY(!f.window.findChild<QWidget*>("CapitalReqdCalc"));
+        QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
+        QVERIFY(f.state().PlanInputs.empty());
+        QCOMPARE(f.state().GraphPoints, 0);
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(CapitalCalculatorTest)
+
+#include "capital_calculator_test.moc"
