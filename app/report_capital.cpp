@@ -28,11 +28,11 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
     if (options.csv) {
         result.csv = "year,invested,growth,value\n";
         for (const CapitalRow& row : capital.rows)
-            result.csv += std::to_string(row.year) + "," + ShortestNumber(row.invested) + "," +
-                          ShortestNumber(row.growth) + "," + ShortestNumber(row.value) + "\n";
+            result.csv += std::to_string(row.year) + "," + CsvMoney(row.invested) + "," +
+                          CsvMoney(row.growth) + "," + CsvMoney(row.value) + "\n";
         const CapitalRow& t = capital.totals;
-        result.csv += "total," + ShortestNumber(t.invested) + "," + ShortestNumber(t.growth) + "," +
-                      ShortestNumber(t.value) + "\n";
+        result.csv += "total," + CsvMoney(t.invested) + "," + CsvMoney(t.growth) + "," +
+                      CsvMoney(t.value) + "\n";
         return result;
     }
     result.report = PrintCapitalRequired(options.header, in, capital, options.currency, options.printerFontChoice());

@@ -8,15 +8,11 @@ std::optional<std::string> ReadPlannerInput(const std::string& name, const std::
                                             Currency& value)
 {
     const std::optional<double> v = ParseNumberArg(text);
-    if (!v || *v < 0)
-        return name + ": not a number of 0 or more: " + text;
-    if (whole && *v != std::floor(*v))
-        return name + ": not a whole number of 0 or more: " + text;
-    try {
-        value = Currency::fromDouble(*v);
-    } catch (const CalcError&) {
-        return name + ": too large: " + text;
+    if (!v || *v < 0 || *v > MaxAmount || (whole && *v != std::floor(*v))) {
+        const std::string rule = whole ? "a whole number from 0 to 1,000,000,000,000" : AmountRule;
+        return name + ": " + rule + ", not " + QuoteArg(text);
     }
+    value = Currency::fromDouble(*v);
     return std::nullopt;
 }
 

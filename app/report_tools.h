@@ -55,7 +55,7 @@ bool IsPrintableText(std::string_view text);
 std::string CsvMoney(double value);
 std::string CsvDecimal(double value);
 
-// Reads a planner's entry: a plain number of 0 or more (whole when `whole`) that money can hold.
+// Reads a planner's entry: a plain number from 0 to MaxAmount, whole when `whole`.
 // Returns the one-line error for exit code 2, or nullopt when `value` was set.
 std::optional<std::string> ReadPlannerInput(const std::string& name, const std::string& text, bool whole,
                                             Currency& value);

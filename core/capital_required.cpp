@@ -66,16 +66,16 @@ Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inpu
     report.endLine();
     report.endLine();
     report.at(2, "Amount of Capital I want on Retirement.");
-    report.at(52, FormatMoney(currency, inputs.Capital.toDouble(), "##,,###.00", 14));
+    report.figure(52, 14, FormatMoney(currency, inputs.Capital.toDouble(), "##,,###.00"));
     report.endLine();
     report.endLine();
     report.at(2, "Annual Interest/Growth Rate(%).");
     // The pattern's "%" scales the fraction, so the digits line up with the amount above.
-    report.at(53, RightJustify(FormatNumber(inputs.Rate.toDouble() / 100, "###.00%"), 14));
+    report.figure(53, 14, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%"));
     report.endLine();
     report.endLine();
     report.at(2, "At the end of how many Years.");
-    report.at(52, RightJustify(FormatNumber(inputs.Years.toDouble(), "###"), 14));
+    report.figure(52, 14, FormatNumber(inputs.Years.toDouble(), "###"));
     report.endLine();
     report.endLine();
     report.endLine();
@@ -91,12 +91,10 @@ Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inpu
     headings();
     int counter = 3 + 15;
 
-    const auto columns = [&report](const std::string& year, const std::string& a, const std::string& b,
-                                   const std::string& c) {
-        report.at(2, year);
-        report.at(17, RightJustify(a, 14));
-        report.at(39, RightJustify(b, 13));
-        report.at(61, RightJustify(c, 13));
+    const auto columns = [&report](const std::string& a, const std::string& b, const std::string& c) {
+        report.figure(17, 14, a);
+        report.figure(39, 13, b);
+        report.figure(61, 13, c);
         report.endLine();
     };
     const auto repeated = [&report, &headings] {
@@ -106,8 +104,9 @@ Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inpu
     };
     for (int y = 1; y <= inputs.Years.toDouble() && y <= static_cast<int>(result.rows.size()); ++y) {
         const CapitalRow& row = result.rows[y - 1];
-        columns(RightJustify(FormatNumber(row.year, "###"), 3), FormatNumber(row.invested, "####,,###.00"),
-                FormatNumber(row.growth, "####,,###.00"), FormatNumber(row.value, "####,,###.00"));
+        report.figure(2, 3, FormatNumber(row.year, "###"));
+        columns(FormatNumber(row.invested, "####,,###.00"), FormatNumber(row.growth, "####,,###.00"),
+                FormatNumber(row.value, "####,,###.00"));
         ++counter;
         PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
     }
@@ -116,7 +115,8 @@ Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inpu
     report.endLine();
     report.endLine();
     const CapitalRow& t = result.totals;
-    columns("Total:", FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
+    report.at(2, "Total:");
+    columns(FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
             FormatMoney(currency, t.value, "####,,###.00"));
     PrinterEnd(report);
     return report;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "printed_figures.h"
 
 using namespace kestrova;
 
@@ -138,5 +139,38 @@ TEST(CapitalRequiredPrintout, InputBlockRowsTotalsAndPageBreaks)
         EXPECT_EQ(first.back(), std::string(39, ' ') + "Page 1");
         EXPECT_EQ(std::stoi(first[first.size() - 4].substr(1, 3)), c.lastYearOnPage1);
         EXPECT_EQ(std::stoi(paged.pages()[1][6].substr(1, 3)), c.lastYearOnPage1 + 1);
+    }
+}
+
+TEST(CapitalRequiredPrintout, EveryFigureReadsBackAtEveryWidth)
+{
+    for (double capital : printed::BoundaryAmounts()) {
+        for (double rate : {0.01, 999.99}) {
+            const CapitalInputs in = Inputs(capital, rate, 50);
+            const CapitalResult r = CalculateCapitalRequired(in);
+            for (const std::string& currency : printed::TestCurrencies()) {
+                SCOPED_TRACE(::testing::Message() << currency << " capital " << capital << " rate " << rate);
+                const Report report = PrintCapitalRequired("H", in, r, currency, 0);
+                std::vector<std::string> rows;
+                std::string totals;
+                for (const auto& page : report.pages())
+                    for (const std::string& line : page) {
+                        if (line.rfind(" Amount of Capital", 0) == 0)
+                            printed::ExpectFigures(line.substr(40), currency, {capital});
+                        else if (line.rfind(" Annual Interest", 0) == 0)
+                            printed::ExpectFigures(line.substr(32), currency, {rate});
+                        else if (line.rfind(" Total:", 0) == 0)
+                            totals = line;
+                        else if (line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[3])))
+                            rows.push_back(line);
+                    }
+                ASSERT_EQ(rows.size(), 50u);
+                for (size_t y = 0; y < rows.size(); ++y) {
+                    const CapitalRow& row = r.rows[y];
+                    printed::ExpectFigures(rows[y], currency, {double(row.year), row.invested, row.growth, row.value});
+                }
+                printed::ExpectFigures(totals, currency, {r.totals.invested, r.totals.growth, r.totals.value});
+            }
+        }
     }
 }

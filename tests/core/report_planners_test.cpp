@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "app/report_tools.h"
 #include "core/capital_required.h"
 #include "core/messages.h"
@@ -44,7 +42,8 @@ TEST(ReportPlanners, ArgumentsAndFailures)
         {"capital unknown name", RunCapital, {"lump=5"}, 2, ""},
         {"capital negative", RunCapital, {"capital=-5"}, 2, ""},
         {"capital fractional years", RunCapital, {"years=2.5"}, 2, ""},
-        {"capital beyond money", RunCapital, {"capital=1000000000000000000"}, 2, ""},
+        {"capital beyond the amount rule", RunCapital, {"capital=1000000000001"}, 2,
+         "capital: a plain decimal from 0 to 1,000,000,000,000, not \"1000000000001\""},
         {"capital rate 0", RunCapital, {"rate=0"}, 1, MessageText(3)},
         {"capital 0 years", RunCapital, {"years=0"}, 1, MessageText(3)},
         {"capital 51 years", RunCapital, {"years=51"}, 1, MessageText(4)},
@@ -65,9 +64,6 @@ TEST(ReportPlanners, CapitalPrintsWhatTheScreenPrints)
 
     options.csv = true;
     const ToolResult csv = RunCapital({"capital=231", "rate=10", "years=2"}, options);
-    // Unrounded figures, one line per year and the totals.
-    EXPECT_EQ(csv.csv.rfind("year,invested,growth,value\n1,", 0), 0u);
-    EXPECT_NE(csv.csv.find("\n2,"), std::string::npos);
-    EXPECT_NE(csv.csv.find("\ntotal,"), std::string::npos);
-    EXPECT_EQ(std::count(csv.csv.begin(), csv.csv.end(), '\n'), 4);
+    EXPECT_EQ(csv.csv, "year,invested,growth,value\n1,100.00,10.00,110.00\n2,100.00,21.00,231.00\n"
+                       "total,200.00,31.00,231.00\n");
 }

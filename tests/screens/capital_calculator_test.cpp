@@ -133,6 +133,7 @@ private slots:
         QCOMPARE(f.gridRows(), 54);
         QCOMPARE(f.cell(50, 3), QString("900,000,000,000,000.00"));
         QCOMPARE(f.cell(52, 3), QString("$900,000,000,000,000.00"));
+        QCOMPARE(f.box("InLumpInv")->text(), QString("$900,000,000,000,000.00"));
     }
 
     void exitReturnsToTheMenu()
