@@ -1,0 +1,89 @@
+#include "core/compound_growth.h"
+
+#include <cmath>
+
+#include "core/number_format.h"
+
+namespace kestrova {
+
+const CompoundEntry& AddCompoundEntry(CompoundTable& table, const CompoundInputs& inputs,
+                                      const std::string& currency)
+{
+    const double c = inputs.Cost.toDouble();
+    const double v = inputs.Value.toDouble();
+    const double t = inputs.Years.toDouble();
+    if (t >= 51)
+        throw CalcError(4, "more than 50 years");
+    if (c == 0 || v == 0 || t == 0)
+        throw CalcError(3, "cost, value or term is 0");
+    if (table.count() >= MaxCompoundEntries)
+        throw CalcError(6, "table full");
+
+    CompoundEntry entry;
+    entry.inputs = inputs;
+    entry.annualRate = std::exp(std::log(v / c) * (1 / t)) - 1;
+    entry.totalRate = (v - c) / c;
+    if (!std::isfinite(entry.annualRate) || !std::isfinite(entry.totalRate))
+        throw CalcError(3, "no rate");
+    // The graph holds the rate in percent as money.
+    (void)Currency::fromDouble(entry.annualRate * 100);
+
+    const std::vector<std::string> lines = CompoundPrintLines(entry, currency);
+    table.entries.push_back(entry);
+    auto& page = table.count() <= 11 ? table.page1 : table.page2;
+    page.insert(page.end(), lines.begin(), lines.end());
+    return table.entries.back();
+}
+
+std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const std::string& currency)
+{
+    const CompoundInputs& in = entry.inputs;
+    std::vector<std::string> lines{""};
+    if (!in.Name.empty())
+        lines.push_back(" " + in.Name);
+    // The fields and the blanks between them: 5, 6, 14, 5, 14, 7, 12, 4, 12.
+    ReportLine figures;
+    figures.figure(1, 5, FormatNumber(in.Years.toDouble(), "###"));
+    figures.figure(12, 14, FormatMoney(currency, in.Cost.toDouble(), "####,,###.00"));
+    figures.figure(31, 14, FormatMoney(currency, in.Value.toDouble(), "####,,###.00"));
+    figures.figure(52, 12, FormatNumber(entry.annualRate, "#,,###.0000%"));
+    figures.figure(68, 12, FormatNumber(entry.totalRate, "#,,###.0000%"));
+    lines.push_back(figures.text());
+    lines.push_back(" " + std::string(78, '_') + " ");
+    return lines;
+}
+
+Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice)
+{
+    Report report;
+    StartPrintout(report, header, printerFontChoice);
+    report.at(27, "Annual Compounding Comparisons");
+    report.endLine();
+    report.endLine();
+    report.endLine();
+    report.at(2, "Term in          Cost of         Current or      Compounded at   Total Rate(%)");
+    report.endLine();
+    report.at(2, " Years        Investment       Future Value     Annual Rate(%)     over Period");
+    report.endLine();
+    report.at(2, std::string(78, '_'));
+    report.endLine();
+    const auto printPage = [&report](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            report.at(1, line);
+            report.endLine();
+        }
+    };
+    // No line counting: page 1 holds at most 11 entries, page 2 the rest.
+    printPage(table.page1);
+    if (!table.page2.empty()) {
+        report.newPage();
+        PrinterSetup(report, printerFontChoice);
+        report.endLine();
+        report.endLine();
+        printPage(table.page2);
+    }
+    PrinterEnd(report);
+    return report;
+}
+
+} // namespace kestrova

@@ -1,0 +1,146 @@
+#include "core/plan_401k.h"
+
+#include <cmath>
+
+#include "core/number_format.h"
+
+namespace kestrova {
+
+namespace {
+
+// Working values are doubles: only a division by zero or an overflow of them is an error.
+double Checked(double value)
+{
+    if (!std::isfinite(value))
+        throw CalcError(3, "not a number");
+    return value;
+}
+
+const std::string Underline = " " + std::string(71, '_');
+
+} // namespace
+
+Plan401kResult Calculate401k(const Plan401kInputs& inputs)
+{
+    const Currency balance = inputs.Balance;
+    double salary = inputs.Salary.toDouble();
+    const float r = static_cast<float>(inputs.Return.toDouble() / 100);
+    const double c = inputs.Contribution.toDouble() / 100 + inputs.Company.toDouble() / 100;
+    const double g = inputs.Raise.toDouble() / 100;
+    const double i = inputs.Inflation.toDouble() / 100;
+    const double rounded = std::nearbyint(inputs.Years.toDouble());
+
+    Currency contribution = Currency::fromDouble(salary * c);
+    if (rounded >= 51)
+        throw CalcError(4, "more than 50 years");
+    // The totals row would fall before the first year row.
+    if (rounded < 0)
+        throw CalcError(3, "negative term");
+    const int n = static_cast<int>(rounded);
+
+    Plan401kResult result;
+    result.years = n;
+    result.balance = balance.toDouble();
+
+    const Currency base = balance + contribution;
+    Currency growth = Currency::fromDouble(base.toDouble() * r);
+    double value = Checked(base.toDouble() + growth.toDouble());
+    value = Checked(value - value * i);
+    Currency total = base;
+    Plan401kRow row{salary, 1, contribution.toDouble(), growth.toDouble(), value};
+    if (n >= 1)
+        result.rows.push_back(row);
+    for (int k = 2; k <= n; ++k) {
+        salary = Checked(salary + salary * g);
+        contribution = Currency::fromDouble(contribution.toDouble() + contribution.toDouble() * g);
+        const double yearBase = value + contribution.toDouble();
+        growth = Currency::fromDouble(yearBase * r);
+        value = Checked(yearBase + growth.toDouble());
+        value = Checked(value - value * i);
+        total += contribution;
+        result.rows.push_back({salary, k, contribution.toDouble(), growth.toDouble(), value});
+    }
+    result.totals = {0, n, total.toDouble(), Checked(value - total.toDouble()), value};
+    return result;
+}
+
+Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
+                 const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+
+    report.at(25, "Investment Growth - 401K Plan");
+    report.endLine();
+    report.endLine();
+    report.endLine();
+    const auto rate = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
+    struct Item {
+        const char* label;
+        int column;
+        std::string value;
+        const char* suffix = "";
+    };
+    const Item block[] = {
+        {"Current balance in your 401K account", 52, FormatMoney(currency, inputs.Balance.toDouble(), "##,,###.00")},
+        {"Your current annual salary", 52, FormatMoney(currency, inputs.Salary.toDouble(), "##,,###.00")},
+        {"Your annual 401K rate of contribution", 53, rate(inputs.Contribution), "%"},
+        {"The company contribution rate", 53, rate(inputs.Company), "%"},
+        {"Estimated rate of annual salary raises", 53, rate(inputs.Raise), "%"},
+        {"Annual rate of return on your 401K", 53, rate(inputs.Return), "%"},
+        {"Estimated rate of annual inflation", 53, rate(inputs.Inflation), "%"},
+        {"The number of years to retirement", 52, FormatNumber(inputs.Years.toDouble(), "###")},
+    };
+    for (const Item& item : block) {
+        report.at(2, item.label);
+        report.figure(item.column, 14, item.value);
+        report.put(item.suffix);
+        report.endLine();
+        report.endLine();
+    }
+    report.endLine();
+
+    const auto headings = [&report] {
+        report.at(2, " Year   Annual Salary   Contributions   Interest/Growth    Current Value");
+        report.endLine();
+        report.at(2, Underline);
+        report.endLine();
+        report.endLine();
+    };
+    headings();
+    int counter = 3 + 23;
+
+    if (result.balanceRow()) {
+        report.figure(61, 13, FormatNumber(result.balance, "####,,###.00"));
+        report.endLine();
+        ++counter;
+    }
+    const auto repeated = [&report, &headings] {
+        report.endLine();
+        report.endLine();
+        headings();
+    };
+    for (const Plan401kRow& row : result.rows) {
+        report.figure(2, 3, FormatNumber(row.year, "###"));
+        report.figure(10, 12, FormatNumber(row.salary, "####,,###.00"));
+        report.figure(25, 14, FormatNumber(row.contribution, "####,,###.00"));
+        report.figure(44, 13, FormatNumber(row.growth, "####,,###.00"));
+        report.figure(61, 13, FormatNumber(row.value, "####,,###.00"));
+        report.endLine();
+        ++counter;
+        PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
+    }
+
+    report.at(2, Underline);
+    report.endLine();
+    report.endLine();
+    const Plan401kRow& t = result.totals;
+    report.at(2, "Total:");
+    report.figure(25, 14, FormatMoney(currency, t.contribution, "####,,###.00"));
+    report.figure(44, 13, FormatMoney(currency, t.growth, "####,,###.00"));
+    report.figure(61, 13, FormatMoney(currency, t.value, "####,,###.00"));
+    PrinterEnd(report);
+    return report;
+}
+
+} // namespace kestrova

@@ -1,0 +1,52 @@
+#pragma once
+// Errors: Calculate401k throws CalcError (message 4 for 51 or more years, message 3 for a
+// negative term or any value that cannot be held as money); the printout never throws.
+
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "core/report.h"
+
+namespace kestrova {
+
+// The 401(k) planner's inputs (rates in percent).
+struct Plan401kInputs {
+    Currency Balance;                                   // element 1
+    Currency Salary = Currency::fromWhole(50000);       // element 2
+    Currency Contribution = Currency::fromWhole(5);     // element 3, the employee's rate
+    Currency Company = Currency::fromWhole(4);          // element 4, the company's rate
+    Currency Raise = Currency::fromWhole(4);            // element 5
+    Currency Return = Currency::fromWhole(10);          // element 6
+    Currency Inflation;                                 // element 7
+    Currency Years = Currency::fromWhole(25);           // element 8
+
+    bool operator==(const Plan401kInputs&) const = default;
+};
+
+// One PlanTable row: column 0 salary, 1 year, 2 combined contribution, 3 growth, 4 value.
+struct Plan401kRow {
+    double salary = 0;
+    int year = 0;
+    double contribution = 0;
+    double growth = 0;
+    double value = 0;
+};
+
+struct Plan401kResult {
+    int years = 0;                  // N as rounded from the input
+    std::vector<Plan401kRow> rows;  // year rows 1..N
+    // (N, contributions with the starting balance, last value less that total, last value)
+    Plan401kRow totals;
+    double balance = 0;             // the starting balance, PlanTable row 0 column 4
+    // A balance above 1 is shown as a row of its own before the years.
+    bool balanceRow() const { return balance > 1; }
+};
+
+Plan401kResult Calculate401k(const Plan401kInputs& inputs);
+
+// The printout, from the header line to the end of the document.
+Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
+                 const std::string& currency, int printerFontChoice);
+
+} // namespace kestrova

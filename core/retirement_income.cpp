@@ -1,0 +1,218 @@
+#include "core/retirement_income.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/number_format.h"
+
+namespace kestrova {
+
+namespace {
+
+// Working values are doubles: only a division by zero or an overflow of them is an error.
+double Checked(double value)
+{
+    if (!std::isfinite(value))
+        throw CalcError(3, "not a number");
+    return value;
+}
+
+const std::string Underline72(72, '_');
+
+// Cut down to whole cents, then 0.0005 added, which the currency value keeps.
+double CentsPlusHalfTenth(double amount)
+{
+    return (std::floor(amount * 100) + 0.05) / 100;
+}
+
+void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
+{
+    const double rounded = std::nearbyint(in.Years.toDouble());
+    if (rounded >= 51)
+        throw CalcError(4, "more than 50 years");
+    const int n = rounded < 0 ? 0 : static_cast<int>(rounded);
+    const double w = in.Withdrawn.toDouble() / 100;
+    Currency value = in.Capital;
+    double last = 0;
+    double totalGrowth = 0;
+    double totalIncome = 0;
+    for (int k = 1; k <= n; ++k) {
+        const double v = value.toDouble();
+        const Currency income = Currency::fromDouble(CentsPlusHalfTenth(v * w));
+        if (income > value)
+            throw CalcError(7, "income exceeds the value");
+        const double end = Checked(CentsPlusHalfTenth(v * (r - w) + v));
+        const double growth = v * r;
+        result.rows.push_back({k, growth, income.toDouble(), end});
+        totalGrowth += growth;
+        totalIncome += income.toDouble();
+        value = Currency::fromDouble(end);
+        last = end;
+    }
+    result.totals = {n, Checked(totalGrowth), Checked(totalIncome), last};
+}
+
+void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
+{
+    const double w = in.Withdrawn.toDouble() / 100;
+    const double payment = w * 100;
+    const double annual = 12 * payment;
+    // 1 + r and 1/12 in single precision, the power in double, the rate kept in single.
+    const float onePlusR = 1.0f + r;
+    const float twelfth = 1.0f / 12.0f;
+    const float m = static_cast<float>(std::pow(static_cast<double>(onePlusR), static_cast<double>(twelfth)) - 1);
+    if (annual > in.Capital.toDouble())
+        throw CalcError(7, "withdrawals exceed the capital");
+
+    Currency value = in.Capital;
+    double end = 0;
+    double totalGrowth = 0;
+    double totalIncome = 0;
+    // One month: the growth of the value, the payment out; the value is carried as money.
+    const auto month = [&](double& growthSum) {
+        const double v = value.toDouble();
+        const double g = v * m;
+        end = Checked((Currency::fromDouble(v * m) + value).toDouble() - payment);
+        growthSum += g;
+        totalGrowth += g;
+        value = Currency::fromDouble(end);
+    };
+    int k = 1;
+    do {
+        double yearGrowth = 0;
+        for (int i = 0; i < 12; ++i)
+            month(yearGrowth);
+        result.rows.push_back({k, yearGrowth, annual, end});
+        totalIncome += annual;
+        ++k;
+    } while (k < MaxRetirementYears + 1 && end > annual);
+
+    if (k < MaxRetirementYears + 1) {
+        // The capital is gone this year: whole payments while they last, then the rest.
+        const double start = end;
+        const double payments = std::floor(start / payment);
+        if (!(payments >= 0 && payments <= 12))
+            throw CalcError(3, "no monthly amount");
+        double growth = 0;
+        for (int i = 0; i < payments; ++i)
+            month(growth);
+        const double income = Checked(start + growth);
+        result.rows.push_back({k, growth, income, 0});
+        totalIncome += income;
+        end = 0;
+        result.capitalGone = true;
+    }
+    result.totals = {result.years(), Checked(totalGrowth), Checked(totalIncome), end};
+}
+
+} // namespace
+
+RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& from)
+{
+    RetirementInputs in = from;
+    in.Choice = choice;
+    if (choice == Withdrawal::Percentage) {
+        in.Withdrawn = Currency::fromWhole(8);
+        in.Years = Currency::fromWhole(20);
+    } else {
+        in.Capital = Currency::fromWhole(100000);
+        in.Withdrawn = Currency::fromWhole(1000);
+    }
+    return in;
+}
+
+RetirementResult CalculateRetirement(const RetirementInputs& inputs)
+{
+    const float r = static_cast<float>(inputs.Rate.toDouble() / 100);
+    RetirementResult result;
+    if (inputs.Choice == Withdrawal::Percentage)
+        Percentage(inputs, r, result);
+    else
+        FixedAmount(inputs, r, result);
+    return result;
+}
+
+Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
+                       const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    int counter = 3;
+
+    report.at(27, "Retirement Income Calculation");
+    report.endLine();
+    report.endLine();
+    report.endLine();
+    report.at(2, "Current Value of your Investments on Retirement");
+    report.figure(51, 14, FormatMoney(currency, inputs.Capital.toDouble(), "####,,###.00"));
+    report.endLine();
+    report.endLine();
+    report.at(2, "Annual Interest/Growth Rate (%)");
+    report.figure(52, 14, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%"));
+    report.endLine();
+    report.endLine();
+    int rows = 0;
+    if (inputs.Choice == Withdrawal::Percentage) {
+        report.at(2, "Annual Income Withdrawn as a (%) of Current Value");
+        report.figure(52, 14, FormatNumber(inputs.Withdrawn.toDouble() / 100, "###.00%"));
+        report.endLine();
+        report.endLine();
+        report.at(2, "Time in Years");
+        report.figure(51, 14, FormatNumber(inputs.Years.toDouble(), "###"));
+        report.endLine();
+        report.endLine();
+        // Two more than the lines printed, so the pages break early.
+        counter += 17;
+        // The table has as many rows as the years box holds.
+        rows = static_cast<int>(std::floor(std::clamp(inputs.Years.toDouble(), 0.0, double(MaxRetirementYears))));
+    } else {
+        report.at(2, "Monthly Amount of Cash Withdrawn");
+        report.figure(51, 14, FormatMoney(currency, inputs.Withdrawn.toDouble(), "####,,###.00"));
+        report.endLine();
+        report.endLine();
+        counter += 15;
+        rows = result.years();
+    }
+    report.endLine();
+
+    const auto headings = [&report] {
+        report.at(2, "Year         Interest/Growth         Annual Income         Current Value");
+        report.endLine();
+        report.at(2, Underline72);
+        report.endLine();
+        report.endLine();
+    };
+    headings();
+
+    const auto columns = [&report](const std::string& a, const std::string& b, const std::string& c) {
+        report.figure(17, 13, a);
+        report.figure(39, 14, b);
+        report.figure(61, 13, c);
+        report.endLine();
+    };
+    const auto repeated = [&report, &headings] {
+        report.endLine();
+        report.endLine();
+        headings();
+    };
+    for (int y = 1; y <= rows && y <= result.years(); ++y) {
+        const RetirementRow& row = result.rows[y - 1];
+        report.figure(2, 3, FormatNumber(row.year, "###"));
+        columns(FormatNumber(row.growth, "####,,###.00"), FormatNumber(row.income, "####,,###.00"),
+                FormatNumber(row.value, "####,,###.00"));
+        ++counter;
+        PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
+    }
+
+    report.at(2, Underline72);
+    report.endLine();
+    report.endLine();
+    const RetirementRow& t = result.totals;
+    report.at(2, "Total:");
+    columns(FormatMoney(currency, t.growth, "####,,###.00"), FormatMoney(currency, t.income, "####,,###.00"),
+            FormatMoney(currency, t.value, "####,,###.00"));
+    PrinterEnd(report);
+    return report;
+}
+
+} // namespace kestrova

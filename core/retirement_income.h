@@ -1,0 +1,55 @@
+#pragma once
+// Errors: CalculateRetirement throws CalcError: message 4 for 51 or more years ("Percentage"),
+// message 7 when a withdrawal exceeds the value, message 3 for a division by zero or any value
+// that cannot be held as money; the printout never throws.
+
+#include <string>
+#include <vector>
+
+#include "core/money.h"
+#include "core/report.h"
+
+namespace kestrova {
+
+enum class Withdrawal { Percentage, FixedAmount };
+
+// The retirement screen's inputs. Withdrawn is a percent of the value ("Percentage") or the
+// monthly cash amount ("Fixed Amount"); Years counts only for "Percentage".
+struct RetirementInputs {
+    Withdrawal Choice = Withdrawal::Percentage;
+    Currency Capital = Currency::fromWhole(500000); // element 1
+    Currency Rate = Currency::fromWhole(10);        // element 2, percent
+    Currency Withdrawn = Currency::fromWhole(8);    // element 3
+    Currency Years = Currency::fromWhole(20);       // element 4
+
+    bool operator==(const RetirementInputs&) const = default;
+};
+
+// The defaults each withdrawal choice sets up (the rate is kept from `from`).
+RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& from = {});
+
+// One PlanTable row: column 1 year, 2 growth of the year, 3 income withdrawn, 4 value at its end.
+struct RetirementRow {
+    int year = 0;
+    double growth = 0;
+    double income = 0;
+    double value = 0;
+};
+
+struct RetirementResult {
+    std::vector<RetirementRow> rows; // year rows 1..n
+    RetirementRow totals;            // (n, total growth, total income, value of the last year)
+    int years() const { return static_cast<int>(rows.size()); }
+    // True when "Fixed Amount" used the capital up before 50 years.
+    bool capitalGone = false;
+};
+
+RetirementResult CalculateRetirement(const RetirementInputs& inputs);
+
+inline constexpr int MaxRetirementYears = 50;
+
+// The printout of either choice, from the header line to the end of the document.
+Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
+                       const std::string& currency, int printerFontChoice);
+
+} // namespace kestrova
