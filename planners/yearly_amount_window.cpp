@@ -9,6 +9,7 @@
 #include "shell/message_window.h"
 #include "shell/app_state.h"
 #include "shell/calculator_screen.h"
+#include "shell/figure_fit.h"
 #include "shell/host.h"
 #include "shell/twips.h"
 
@@ -101,8 +102,8 @@ void YearlyAmountWindow::calculate()
         if (!amount)
             return;
         result_ = *amount;
-        controls_.get<QLabel>("ResultAnt")->setText(
-            MoneyText(s.CurrencySymbol, Currency::fromDouble(result_), "####,,###.00", 13));
+        SetFigureText(controls_.get<QLabel>("ResultAnt"),
+                      MoneyText(s.CurrencySymbol, Currency::fromDouble(result_), "####,,###.00", 13));
     } catch (const CalcError& error) {
         ShowMessage(host_, error.message);
     }

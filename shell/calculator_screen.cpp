@@ -18,6 +18,7 @@
 #include "shell/print_header_dialog.h"
 #include "shell/message_window.h"
 #include "shell/app_state.h"
+#include "shell/figure_fit.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/printing.h"
@@ -89,6 +90,7 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setGeometry(TwipsRect(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight));
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
     grid_->setModel(model_);
+    grid_->setItemDelegate(new FigureDelegate(grid_));
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);

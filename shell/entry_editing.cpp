@@ -9,6 +9,7 @@
 
 #include "core/key_filter.h"
 #include "core/number_format.h"
+#include "shell/figure_fit.h"
 #include "shell/host.h"
 #include "shell/message_window.h"
 
@@ -36,6 +37,7 @@ void EntryEditing::add(QWidget* control, const EntryRule& rule)
     control->installEventFilter(this);
     if (edit != control)
         edit->installEventFilter(this);
+    KeepFigureInSight(edit);
     // Text only enters through the key filters.
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setAcceptDrops(false);

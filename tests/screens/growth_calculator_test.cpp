@@ -15,6 +15,7 @@
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
+#include "shell/figure_fit.h"
 #include "shell/results_model.h"
 
 using namespace kestrova;
@@ -140,6 +141,97 @@ private slots:
         QCOMPARE(f.state().PlanInputs[element], C(stored));
         QCOMPARE(f.box(box.toLatin1())->text(), shown);
         QVERIFY(f.dialogs.shown.isEmpty());
+    }
+
+    void wideFiguresAreShownWhole_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lump 1,000,000,000") << "InLumpInv" << "1000000000" << "$" << "$1,000,000,000.00";
+        QTest::newRow("lump 10,000,000 in kr") << "InLumpInv" << "10000000" << "kr" << "kr10,000,000.00";
+        QTest::newRow("annual 99,999,999.99 in EUR") << "InInvest" << "99999999.99" << "EUR" << "EUR99,999,999.99";
+        QTest::newRow("largest amount a box holds") << "InLumpInv" << "919999999999999" << "$"
+                                                    << "$919,999,999,999,999.00";
+        QTest::newRow("rate of 15 digits") << "InRate" << "123456789012.5" << "$" << "123456789012.50%";
+        QTest::newRow("years 50") << "InTerm" << "50" << "$" << "               50";
+    }
+    void wideFiguresAreShownWhole()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, currency);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.state().CurrencySymbol = currency.toStdString();
+        f.type(box.toLatin1(), keys);
+        QLineEdit* edit = f.box(box.toLatin1());
+        QCOMPARE(edit->text(), shown);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        // Whole on the screen too: the text fits inside the box, none of it scrolled out of sight.
+        edit->setCursorPosition(0);
+        const int textWidth = edit->fontMetrics().horizontalAdvance(shown);
+        QVERIFY2(textWidth <= edit->contentsRect().width() - 4,
+                 qPrintable(QString("%1 px of text in a box of %2 px").arg(textWidth).arg(edit->contentsRect().width())));
+        if (qEnvironmentVariableIsSet("KESTROVA_GRAB"))
+            f.screen->grab().save(QString(qgetenv("KESTROVA_GRAB")) + "/" + QTest::currentDataTag() + ".png");
+    }
+
+    void wideFiguresFitTheirGridCells_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("lump");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("years");
+        QTest::newRow("year table, largest lump") << "Savings" << "919999999999999" << "0" << "2";
+        QTest::newRow("year table, 50 years at 20%") << "Savings" << "1000000000" << "20" << "50";
+        QTest::newRow("comparisons, largest lump") << "SavComp" << "919999999999999" << "0" << "1";
+        QTest::newRow("comparisons, 50 years at 20%") << "SavComp" << "1000000000" << "20" << "50";
+    }
+    void wideFiguresFitTheirGridCells()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, lump);
+        QFETCH(QString, rate);
+        QFETCH(QString, years);
+        Fixture f(tool.toLatin1());
+        f.state().CurrencySymbol = "EUR";
+        f.type("InLumpInv", lump);
+        f.type("InInvest", "0");
+        f.type("InRate", rate);
+        f.type("InTerm", years);
+        f.calculate();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        auto* grid = f.screen->findChild<QTableView*>("SGrid");
+        // A figure too wide for its column even in the smallest font widens the column once drawn.
+        grid->grab();
+        Settle();
+        auto* delegate = qobject_cast<FigureDelegate*>(grid->itemDelegate());
+        QVERIFY(delegate);
+        int cells = 0;
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (int column = 0; column < grid->model()->columnCount(); ++column) {
+                const QModelIndex index = grid->model()->index(row, column);
+                const QString text = index.data().toString();
+                if (text.isEmpty())
+                    continue;
+                ++cells;
+                QStyleOptionViewItem option;
+                option.initFrom(grid);
+                option.widget = grid;
+                option.font = grid->font();
+                option.rect = grid->visualRect(index);
+                const QFont font = delegate->cellFont(option, index);
+                const int room = option.rect.width() - 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+                QVERIFY2(QFontMetrics(font).horizontalAdvance(text) <= room,
+                         qPrintable(QString("\"%1\" in %2 px").arg(text).arg(room)));
+                QVERIFY(font.pointSizeF() >= MinimumFigurePoints);
+            }
+        }
+        QVERIFY(cells >= 8);
+        if (qEnvironmentVariableIsSet("KESTROVA_GRAB"))
+            f.screen->grab().save(QString(qgetenv("KESTROVA_GRAB")) + "/" + QTest::currentDataTag() + ".png");
     }
 
     void untouchedBoxKeepsAllItsDigits()

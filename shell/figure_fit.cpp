@@ -1,0 +1,142 @@
+#include "shell/figure_fit.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace kestrova {
+
+namespace {
+
+// What a line edit draws its text in: its contents less the text margins, the two-pixel margin
+// on each side and the cursor's pixel.
+int LineEditRoom(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+}
+
+// Refits the box's font to its text; the font the box was given is the largest it uses.
+class FigureFit : public QObject {
+public:
+    explicit FigureFit(QLineEdit* box) : QObject(box), box_(box), base_(box->font())
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, &FigureFit::fit);
+        fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        const QFont font = FontToFit(base_, box_->text(), LineEditRoom(box_));
+        if (font != box_->font())
+            box_->setFont(font);
+    }
+
+    QLineEdit* box_;
+    QFont base_;
+};
+
+} // namespace
+
+QFont FontToFit(const QFont& font, const QString& text, int width)
+{
+    QFont fitted = font;
+    // Bearings of the first and last glyphs can reach past the advance by a pixel.
+    const auto fits = [&](const QFont& f) { return QFontMetricsF(f).horizontalAdvance(text) + 1 <= width; };
+    if (text.isEmpty() || font.pointSizeF() <= 0 || fits(font))
+        return fitted;
+    for (double size = font.pointSizeF() - 0.5; size >= MinimumFigurePoints; size -= 0.5) {
+        fitted.setPointSizeF(size);
+        if (fits(fitted))
+            return fitted;
+    }
+    fitted.setPointSizeF(std::min(font.pointSizeF(), MinimumFigurePoints));
+    return fitted;
+}
+
+void KeepFigureInSight(QLineEdit* box)
+{
+    // Once per box: a second fitter would take the first one's smaller font as its largest.
+    if (box && !box->property("keepsFigureInSight").toBool()) {
+        box->setProperty("keepsFigureInSight", true);
+        new FigureFit(box);
+    }
+}
+
+void SetFigureText(QLabel* label, const QString& text)
+{
+    QFont base = label->property("figureFont").value<QFont>();
+    if (!label->property("figureFont").isValid()) {
+        base = label->font();
+        label->setProperty("figureFont", base);
+    }
+    const int room = label->contentsRect().width() - 2 * label->margin() - label->indent() - 2;
+    label->setFont(FontToFit(base, text, room));
+    label->setText(text);
+}
+
+QFont FigureDelegate::cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    return cell.font;
+}
+
+void FigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty())
+        return;
+    const QWidget* widget = option->widget;
+    const QStyle* style = widget ? widget->style() : nullptr;
+    // The item view draws its text inside this margin on either side.
+    const int margin = (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) : 2) + 1;
+    const int room = option->rect.width() - 2 * margin;
+    // Most figures fit: one measurement with the metrics the option already carries.
+    if (option->fontMetrics.horizontalAdvance(option->text) + 1 <= room)
+        return;
+    const QFont font = FontToFit(option->font, option->text, room);
+    if (font != option->font) {
+        option->font = font;
+        option->fontMetrics = QFontMetrics(font);
+    }
+    // Too wide even in the smallest font: the column grows, after this paint, to show it whole.
+    const int needed = QFontMetrics(font).horizontalAdvance(option->text) + 1;
+    if (needed > room) {
+        if (auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(widget))) {
+            const int column = index.column();
+            const int width = needed + 2 * margin;
+            QPointer<QTableView> guard(view);
+            QMetaObject::invokeMethod(
+                view,
+                [guard, column, width] {
+                    if (guard && guard->columnWidth(column) < width)
+                        guard->setColumnWidth(column, width);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+} // namespace kestrova

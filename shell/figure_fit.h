@@ -1,0 +1,41 @@
+#pragma once
+// Figures on screen stay whole: an entry box, label or grid cell whose figure is wider than its
+// room shows it in a smaller font, never cut, elided or scrolled partly out of sight.
+
+#include <QFont>
+#include <QString>
+#include <QStyledItemDelegate>
+
+class QLabel;
+class QLineEdit;
+
+namespace kestrova {
+
+// Below this the digits would no longer be legible; a wider figure then scrolls in its box.
+inline constexpr double MinimumFigurePoints = 5.0;
+
+// `font` when `text` fits in `width` pixels with it, else the largest smaller size that fits
+// (in half points, not below MinimumFigurePoints).
+QFont FontToFit(const QFont& font, const QString& text, int width);
+
+// Keeps the box's whole text in sight whenever its text changes or the box is resized: the font
+// it has now when the text fits, a smaller one when not.
+void KeepFigureInSight(QLineEdit* box);
+
+// Shows a figure in a label, in a smaller font when it is wider than the label.
+void SetFigureText(QLabel* label, const QString& text);
+
+// Grid cells: a text wider than its cell is drawn in a smaller font instead of being elided.
+class FigureDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The font the cell's text is drawn in, for a cell at `option.rect`.
+    QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+} // namespace kestrova
