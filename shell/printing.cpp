@@ -34,6 +34,13 @@ QFont ReportFont(bool courier)
     return font;
 }
 
+size_t CharacterCount(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 // One report line per printed line, one report page per printed page.
 void RenderReport(QPagedPaintDevice& device, const Report& report)
 {
@@ -49,6 +56,15 @@ void RenderReport(QPagedPaintDevice& device, const Report& report)
         longest = std::max(longest, lines.size());
     // A long page is squeezed rather than spilt onto a page of its own.
     const double spacing = std::min(metrics.lineSpacing(), page.height() / double(longest));
+    // So is a line that wide figures pushed past the page's width: squeezed, never clipped. The
+    // font is fixed-pitch, so characters give the width.
+    size_t widest = 0;
+    for (const auto& lines : pages)
+        for (const std::string& line : lines)
+            widest = std::max(widest, CharacterCount(line));
+    const double width = double(widest) * metrics.horizontalAdvance(QLatin1Char('0'));
+    if (width > page.width())
+        painter.scale(page.width() / width, 1);
     bool first = true;
     for (const auto& lines : pages) {
         if (!first)
