@@ -1,5 +1,6 @@
 // kestrova-report: the printouts of the tools from the command line.
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QtGlobal>
@@ -202,6 +203,10 @@ int main(int argc, char** argv)
     if (options.csv)
         return WriteOutput(result.csv);
     if (!options.pdf.empty()) {
+        const QString target = QString::fromStdString(options.pdf);
+        // A FIFO, a device or a folder is not replaced by a file.
+        if (const QFileInfo info(target); info.exists() && !info.isFile())
+            return Fail("--pdf: not a regular file: " + QuoteArg(options.pdf));
         // PDF output needs a GUI application object but no display.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -210,8 +215,12 @@ int main(int argc, char** argv)
         int qtArgc = 1;
         QGuiApplication app(qtArgc, argv);
         QString error;
-        if (!kestrova::WriteReportPdf(result.report, QString::fromStdString(options.pdf), &error))
-            return Fail("cannot write " + QuoteArg(options.pdf) + ": " + error.toStdString());
+        // The calculation was right; only the file could not be written.
+        if (!kestrova::WriteReportPdf(result.report, target, &error)) {
+            std::cerr << "kestrova-report: cannot write " << QuoteArg(options.pdf) << ": " << error.toStdString()
+                      << "\n";
+            return 1;
+        }
         return 0;
     }
     return WriteOutput(result.report.toText());

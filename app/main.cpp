@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     kestrova::SetUpApplication(app);
     app.setWindowIcon(QIcon(kestrova::DataFile("kestrova.svg")));
-    kestrova::PrepareWorkingFolder();
+    kestrova::PrepareUserFolders();
 
     kestrova::MainWindow window;
     kestrova::RegisterTools(window);
@@ -22,5 +22,6 @@ int main(int argc, char** argv)
                          [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
     }
     window.show();
+    QTimer::singleShot(0, &window, [&window] { kestrova::ShowHomeFolderProblem(window); });
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/code_page.h"
 #include "core/number_format.h"
 
 namespace kestrova {
@@ -66,7 +67,7 @@ PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous
     // The real file is one short line; a huge one is not read past this.
     FieldReader reader(bytes.substr(0, SettingsReadLimit));
     if (auto f = reader.next())
-        settings.currency = *f;
+        settings.currency = TextAsUtf8(*f);
     else
         return settings;
     if (auto f = reader.next())
@@ -74,7 +75,7 @@ PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous
     else
         return settings;
     if (auto f = reader.next())
-        settings.name = *f;
+        settings.name = TextAsUtf8(*f);
     else
         return settings;
     if (auto f = reader.next())
@@ -82,18 +83,34 @@ PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous
     return settings;
 }
 
-std::string FormatSettings(const PersonalSettings& settings)
+PersonalSettings WrittenSettings(const PersonalSettings& settings)
 {
     // A quote inside a text would end its field early and make the file unreadable.
-    auto quoted = [](const std::string& text) {
-        std::string out = "\"";
+    auto plain = [](const std::string& text) {
+        std::string out;
         for (char c : text)
             if (c != '"' && c != '\r' && c != '\n')
                 out += c;
-        return out + "\"";
+        return out;
     };
-    return quoted(settings.currency) + "," + std::to_string(settings.fontChoice == 1 ? 1 : 0) + "," +
-           quoted(settings.name) + "," + quoted(settings.further) + "\r\n";
+    PersonalSettings written{plain(settings.currency), settings.fontChoice == 1 ? 1 : 0,
+                             plain(settings.name), plain(settings.further)};
+    // Six quotes, three commas, the font digit and CR LF.
+    constexpr size_t Frame = 12;
+    size_t room = SettingsReadLimit - Frame;
+    // The symbol is kept before the name, and the name before the further field, which nobody sees.
+    for (std::string* field : {&written.currency, &written.name, &written.further}) {
+        field->resize(Utf8CutLength(*field, room));
+        room -= field->size();
+    }
+    return written;
+}
+
+std::string FormatSettings(const PersonalSettings& settings)
+{
+    const PersonalSettings w = WrittenSettings(settings);
+    return "\"" + w.currency + "\"," + std::to_string(w.fontChoice) + ",\"" + w.name + "\",\"" +
+           w.further + "\"\r\n";
 }
 
 } // namespace kestrova

@@ -3,6 +3,12 @@
 #include <QApplication>
 #include <QFont>
 
+#include "shell/dialogs.h"
+#include "shell/file_io.h"
+#include "shell/host.h"
+#include "shell/message_window.h"
+#include "shell/paths.h"
+
 namespace kestrova {
 
 void SetUpApplication(QApplication& app)
@@ -16,6 +22,24 @@ void SetUpApplication(QApplication& app)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     app.setFont(font);
+}
+
+void PrepareUserFolders()
+{
+    if (!HomeFolderProblem().isEmpty())
+        return;
+    RemoveStaleSaveFiles(SettingsFilePath());
+    PrepareWorkingFolder();
+}
+
+bool ShowHomeFolderProblem(Host& host)
+{
+    const QString problem = HomeFolderProblem();
+    if (problem.isEmpty())
+        return false;
+    MessageWindow box(host, problem);
+    host.dialogs().run(box);
+    return true;
 }
 
 } // namespace kestrova

@@ -17,4 +17,8 @@ QString SaveFileSafely(const QString& path, const QByteArray& bytes);
 // file, or a larger one gives nothing, with the reason in `reason` when it is given.
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit, QString* reason = nullptr);
 
+// Removes what killed saves of `path` left behind: its siblings named `path` + ".XXXXXX".
+// Returns how many were removed.
+int RemoveStaleSaveFiles(const QString& path);
+
 } // namespace kestrova

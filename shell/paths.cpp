@@ -6,45 +6,121 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "shell/file_io.h"
+
 #ifndef KESTROVA_INSTALL_DATADIR
 #define KESTROVA_INSTALL_DATADIR "/usr/local/share/kestrova"
 #endif
 
 namespace kestrova {
 
+namespace {
+
+// Sample.ksv as installed is a few kilobytes.
+constexpr qint64 MaxSampleBytes = 16 * 1024 * 1024;
+
+bool IsInside(const QString& path, const QString& folder)
+{
+    const QString inner = QDir::cleanPath(path);
+    const QString outer = QDir::cleanPath(folder);
+    return inner == outer || inner.startsWith(outer == "/" ? outer : outer + "/");
+}
+
+} // namespace
+
+QString HomeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    // Qt would take "/" for an empty HOME and put the per-user folders at the root.
+    if (home.isEmpty() || !QDir::isAbsolutePath(home))
+        return {};
+    return QDir::cleanPath(home);
+}
+
+QString HomeFolderProblem()
+{
+    const QString variable = qEnvironmentVariable("HOME");
+    const QString consequence =
+        QStringLiteral(", so the personal settings can be neither read nor saved. The defaults are used.");
+    if (variable.isEmpty())
+        return QStringLiteral("There is no home folder (HOME is not set)") + consequence;
+    const QString home = HomeFolder();
+    if (home.isEmpty())
+        return QStringLiteral("There is no home folder (HOME is not an absolute path: %1)").arg(variable) +
+               consequence;
+    if (!QFileInfo(home).isDir())
+        return QStringLiteral("The home folder %1 does not exist").arg(home) + consequence;
+    return {};
+}
+
 QString ConfigFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova";
-    QDir().mkpath(folder);
-    return folder;
+    if (HomeFolder().isEmpty())
+        return {};
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova";
 }
 
 QString SettingsFilePath()
 {
-    return ConfigFolder() + "/Personal.ksp";
+    const QString folder = ConfigFolder();
+    return folder.isEmpty() ? QString() : folder + "/Personal.ksp";
+}
+
+QString MakeFolderFor(const QString& file)
+{
+    return MakeFolder(QFileInfo(file).absolutePath());
+}
+
+QString MakeFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return {};
+    const QString home = HomeFolder();
+    if (!home.isEmpty() && IsInside(folder, home) && !QFileInfo(home).isDir())
+        return QStringLiteral("The home folder %1 does not exist").arg(home);
+    // Each missing folder in turn, so that the reason is the system's.
+    const QStringList parts = folder.split('/', Qt::SkipEmptyParts);
+    QString path;
+    for (const QString& part : parts) {
+        path += "/" + part;
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+            return QStringLiteral("Cannot create the folder %1: %2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("%1 is not a folder").arg(folder);
+    return {};
 }
 
 QString WorkingFolder()
 {
+    const QString home = HomeFolder();
+    if (home.isEmpty())
+        return {};
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
-        documents = QDir::homePath() + "/Documents";
+        documents = home + "/Documents";
     return documents + "/Kestrova";
 }
 
 QString PrepareWorkingFolder()
 {
     const QString folder = WorkingFolder();
+    if (folder.isEmpty())
+        return {};
     const bool firstStart = !QFileInfo::exists(folder);
-    if (!QDir().mkpath(folder))
+    if (!MakeFolder(folder).isEmpty())
         return {};
     const QString sample = folder + "/Sample.ksv";
     // Only at the first start: a user who deleted the sample later does not get it back.
     if (firstStart && !QFileInfo::exists(sample)) {
-        if (QFile::copy(DataFile("Sample.ksv"), sample))
-            QFile::setPermissions(sample, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                              QFile::ReadOther);
+        if (const auto bytes = ReadRegularFile(DataFile("Sample.ksv"), MaxSampleBytes))
+            SaveFileSafely(sample, *bytes);
     }
     return folder;
 }

@@ -1,16 +1,26 @@
 #pragma once
 // The program's folders: settings in the per-user configuration folder, data files in a visible
-// working folder, and the installed data (help documents, Sample.ksv).
+// working folder, and the installed data (help documents, Sample.ksv). Without a home folder
+// (HOME unset, empty or not an absolute path) there is no per-user folder at all.
 
 #include <QString>
 
 namespace kestrova {
 
-// Per-user configuration folder of Kestrova (created when missing).
+// HOME, or an empty text when there is none.
+QString HomeFolder();
+// What is wrong with the home folder, for the user to read; empty when it is there.
+QString HomeFolderProblem();
+// Per-user configuration folder of Kestrova (not created here); empty without a home folder.
 QString ConfigFolder();
-// Personal.ksp inside the configuration folder.
+// Personal.ksp inside the configuration folder; empty without a home folder.
 QString SettingsFilePath();
-// Documents/Kestrova: where the file chooser starts.
+// Creates `folder` (an absolute path) and the folders above it when missing, but never the home
+// folder itself. Returns an empty text on success, else the reason.
+QString MakeFolder(const QString& folder);
+// MakeFolder of the folder that `file` goes into.
+QString MakeFolderFor(const QString& file);
+// Documents/Kestrova: where the file chooser starts; empty without a home folder.
 QString WorkingFolder();
 // Creates the working folder at the first start and puts a copy of Sample.ksv into it.
 // Returns the folder; an empty text when it cannot be created.

@@ -3,17 +3,20 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <algorithm>
 
 #include "core/report.h"
 #include "shell/dialogs.h"
+#include "shell/file_io.h"
 #include "shell/host.h"
+#include "shell/save_failure.h"
 
 namespace kestrova {
 
@@ -91,13 +94,51 @@ void RenderImage(QPagedPaintDevice& device, const QImage& image)
     painter.end();
 }
 
-void RunPreview(Host& host, const std::function<void(QPrinter*)>& render)
+using Render = std::function<void(QPagedPaintDevice&)>;
+
+// The PDF file's bytes, made in memory so that the file is written by the one safe save.
+QByteArray RenderPdf(const Render& render, const QPageLayout& layout, int resolution)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Kestrova"));
+        writer.setCreator(QStringLiteral("Kestrova"));
+        writer.setPageLayout(layout);
+        writer.setResolution(resolution);
+        render(writer);
+    }
+    return bytes;
+}
+
+// The print dialog's "print to file": the printer would write the file itself, in place.
+bool PrintsToPdfFile(QPrinter& printer)
+{
+    const QPaintEngine* engine = printer.paintEngine();
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+           engine && engine->type() == QPaintEngine::Pdf;
+}
+
+void RunPreview(Host& host, const Render& render)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, host.frame());
     preview.setObjectName("PrintPreview");
     preview.setWindowTitle("Print Preview");
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, render);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&host, &render](QPrinter* target) {
+                         if (!PrintsToPdfFile(*target)) {
+                             render(*target);
+                             return;
+                         }
+                         const QString path = target->outputFileName();
+                         const QString reason =
+                             SaveFileSafely(path, RenderPdf(render, target->pageLayout(), target->resolution()));
+                         if (!reason.isEmpty())
+                             ShowSaveFailure(host, path, reason);
+                     });
     host.dialogs().run(preview);
 }
 
@@ -105,37 +146,24 @@ void RunPreview(Host& host, const std::function<void(QPrinter*)>& render)
 
 void PrintReport(Host& host, const Report& report)
 {
-    RunPreview(host, [&report](QPrinter* printer) { RenderReport(*printer, report); });
+    RunPreview(host, [&report](QPagedPaintDevice& device) { RenderReport(device, report); });
 }
 
 bool WriteReportPdf(const Report& report, const QString& path, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(QStringLiteral("Kestrova"));
-        writer.setCreator(QStringLiteral("Kestrova"));
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Point);
-        writer.setResolution(600);
-        RenderReport(writer, report);
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
+                             QPageLayout::Point);
+    const QByteArray bytes =
+        RenderPdf([&report](QPagedPaintDevice& device) { RenderReport(device, report); }, letter, 600);
+    const QString reason = SaveFileSafely(path, bytes);
+    if (!reason.isEmpty() && error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 void PrintImage(Host& host, const QImage& image)
 {
-    RunPreview(host, [&image](QPrinter* printer) { RenderImage(*printer, image); });
+    RunPreview(host, [&image](QPagedPaintDevice& device) { RenderImage(device, image); });
 }
 
 } // namespace kestrova

@@ -1,16 +1,26 @@
 #include "shell/settings_io.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QList>
 
 #include "core/settings.h"
 #include "shell/app_state.h"
+#include "shell/file_io.h"
+#include "shell/paths.h"
 
 namespace kestrova {
 
 namespace {
 // Anything larger is not a settings file: it gives the defaults rather than its first part.
 constexpr qint64 MaxSettingsBytes = static_cast<qint64>(SettingsReadLimit);
+} // namespace
+
+bool IsShowableSymbol(const std::string& symbol)
+{
+    const QString text = QString::fromStdString(symbol);
+    for (char32_t c : text.toUcs4())
+        if (c == QChar::ReplacementCharacter || !QChar::isPrint(c))
+            return false;
+    return true;
 }
 
 void ReadPersonalSettings(AppState& state, const QString& path)
@@ -22,22 +32,22 @@ void ReadPersonalSettings(AppState& state, const QString& path)
     previous.further = state.SettingsFurtherField;
 
     PersonalSettings read = previous;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxSettingsBytes) {
-        const QByteArray bytes = file.read(MaxSettingsBytes + 1);
-        if (bytes.size() <= MaxSettingsBytes)
-            read = ParseSettings(std::string_view(bytes.constData(), size_t(bytes.size())), previous);
+    if (!path.isEmpty()) {
+        if (const auto bytes = ReadRegularFile(path, MaxSettingsBytes))
+            read = ParseSettings(std::string_view(bytes->constData(), size_t(bytes->size())), previous);
     }
     state.CurrencySymbol = read.currency;
     state.PrinterFontChoice = read.fontChoice;
     state.PersonalName = read.name;
     state.SettingsFurtherField = read.further;
-    if (state.CurrencySymbol.empty())
+    if (state.CurrencySymbol.empty() || !IsShowableSymbol(state.CurrencySymbol))
         state.CurrencySymbol = "$";
 }
 
-bool WritePersonalSettings(const AppState& state, const QString& path)
+QString WritePersonalSettings(AppState& state, const QString& path)
 {
+    if (path.isEmpty())
+        return QStringLiteral("There is no home folder");
     PersonalSettings settings;
     settings.currency = state.CurrencySymbol;
     settings.fontChoice = state.PrinterFontChoice;
@@ -45,14 +55,17 @@ bool WritePersonalSettings(const AppState& state, const QString& path)
     settings.further = state.SettingsFurtherField;
     const std::string line = FormatSettings(settings);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(line.data(), qint64(line.size())) != qint64(line.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (QString reason = MakeFolderFor(path); !reason.isEmpty())
+        return reason;
+    if (QString reason = SaveFileSafely(path, QByteArray(line.data(), qsizetype(line.size())));
+        !reason.isEmpty())
+        return reason;
+    const PersonalSettings written = WrittenSettings(settings);
+    state.CurrencySymbol = written.currency;
+    state.PrinterFontChoice = written.fontChoice;
+    state.PersonalName = written.name;
+    state.SettingsFurtherField = written.further;
+    return {};
 }
 
 } // namespace kestrova

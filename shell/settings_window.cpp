@@ -12,6 +12,7 @@
 #include "shell/dialogs.h"
 #include "shell/host.h"
 #include "shell/paths.h"
+#include "shell/save_failure.h"
 #include "shell/settings_io.h"
 #include "shell/text_entry.h"
 #include "shell/twips.h"
@@ -52,6 +53,7 @@ SettingsWindow::SettingsWindow(Host& host, const QString& settingsPath)
     controls_.build(this, SettingsTable);
 
     AppState& state = host_.state();
+    opened_ = {state.CurrencySymbol, state.PersonalName, state.PrinterFontChoice, state.SettingsFurtherField};
     auto* standard = controls_.get<QRadioButton>("Option1");
     auto* courier = controls_.get<QRadioButton>("Option2");
     (state.PrinterFontChoice == 1 ? courier : standard)->setChecked(true);
@@ -141,8 +143,17 @@ void SettingsWindow::exitToMenu()
     AppState& state = host_.state();
     state.CurrencySymbol = Trim(currency_->text().toStdString());
     state.PersonalName = name_->text().toStdString();
-    // A failed write is ignored; the old file stays whole because the new one is renamed over it.
-    WritePersonalSettings(state, settingsPath_);
+    if (const QString reason = WritePersonalSettings(state, settingsPath_); !reason.isEmpty()) {
+        // The old file stays, so the program goes on with the settings it holds.
+        state.CurrencySymbol = opened_.CurrencySymbol;
+        state.PersonalName = opened_.PersonalName;
+        state.PrinterFontChoice = opened_.PrinterFontChoice;
+        state.SettingsFurtherField = opened_.SettingsFurtherField;
+        ShowSaveFailure(host_, settingsPath_.isEmpty() ? QStringLiteral("Personal.ksp") : settingsPath_,
+                        reason);
+        reject();
+        return;
+    }
     // The file keeps an empty field, but money shown from now on still carries a symbol.
     if (state.CurrencySymbol.empty())
         state.CurrencySymbol = "$";

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 #include "shell/controls.h"
 
 class QLineEdit;
@@ -15,7 +17,8 @@ class Host;
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    // The settings file is written to `settingsPath` (the per-user Personal.ksp when empty).
+    // The settings file is written to `settingsPath` (the per-user Personal.ksp when empty). A save
+    // that fails says why, and the settings go back to what they were when the window opened.
     explicit SettingsWindow(Host& host, const QString& settingsPath = {});
 
 protected:
@@ -26,8 +29,17 @@ private:
     void leaveCurrency();
     void exitToMenu();
 
+    // The settings when the window opened: what the program goes on with when the save fails.
+    struct Opened {
+        std::string CurrencySymbol;
+        std::string PersonalName;
+        int PrinterFontChoice = 0;
+        std::string SettingsFurtherField;
+    };
+
     Host& host_;
     QString settingsPath_;
+    Opened opened_;
     Controls controls_;
     QLineEdit* currency_ = nullptr;
     QLineEdit* name_ = nullptr;

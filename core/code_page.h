@@ -1,0 +1,21 @@
+#pragma once
+// Texts written by older programs in the Windows-1252 code page, read as UTF-8.
+// Errors: none; every byte sequence has a reading.
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+// Each byte as its Windows-1252 character, in UTF-8. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same number.
+std::string Windows1252ToUtf8(std::string_view bytes);
+// `bytes` itself when it is valid UTF-8, else its Windows-1252 reading.
+std::string TextAsUtf8(std::string_view bytes);
+// The length of the longest start of `text` (UTF-8) of at most `limit` bytes that ends between
+// two characters.
+std::size_t Utf8CutLength(std::string_view text, std::size_t limit);
+
+} // namespace kestrova
