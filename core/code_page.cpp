@@ -97,9 +97,9 @@ std::size_t Utf8CutLength(std::string_view text, std::size_t limit)
         return text.size();
     // A UTF-8 character has at most three bytes after its first; a text that is not UTF-8 is cut
     // at the limit.
-    for (size_t length = limit, step = 0; length > 0 && step < 4; --length, ++step)
-        if (!IsContinuation(static_cast<unsigned char>(text[length])))
-            return length;
+    for (size_t step = 0; step < 4 && step <= limit; ++step)
+        if (!IsContinuation(static_cast<unsigned char>(text[limit - step])))
+            return limit - step;
     return limit;
 }
 

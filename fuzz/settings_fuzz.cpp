@@ -1,6 +1,7 @@
 // libFuzzer target for the personal settings reader: any bytes must parse without a fault, the
-// font must come out as a known choice, and what was read must come back unchanged after one
-// write and read (apart from quotes and line ends, which the writer drops).
+// font must come out as a known choice, the line written never exceeds what the reader reads, and
+// what was read must come back unchanged after one write and read (apart from quotes and line
+// ends, which the writer drops, and the end of a field the writer had to cut to fit).
 // Seeds: tests/fixtures/*.ksp
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const PersonalSettings expected{WithoutQuotesAndLineEnds(read.currency), read.fontChoice,
                                     WithoutQuotesAndLineEnds(read.name), WithoutQuotesAndLineEnds(read.further)};
-    if (ParseSettings(FormatSettings(read), {"?", 1, "?", "?"}) != expected)
+    const std::string line = FormatSettings(read);
+    if (line.size() > SettingsReadLimit)
+        std::abort();
+    const PersonalSettings again = ParseSettings(line, {"?", 1, "?", "?"});
+    const size_t whole = expected.currency.size() + expected.name.size() + expected.further.size() + 12;
+    if (whole <= SettingsReadLimit) {
+        if (again != expected)
+            std::abort();
+    } else {
+        auto cutFrom = [](const std::string& cut, const std::string& full) {
+            return cut.size() <= full.size() && full.compare(0, cut.size(), cut) == 0;
+        };
+        if (again.fontChoice != expected.fontChoice || !cutFrom(again.currency, expected.currency) ||
+            !cutFrom(again.name, expected.name) || !cutFrom(again.further, expected.further))
+            std::abort();
+    }
+    if (ParseSettings(FormatSettings(again), {"?", 1, "?", "?"}) != again)
         std::abort();
     return 0;
 }

@@ -61,7 +61,9 @@ QString ConfigFolder()
 {
     if (HomeFolder().isEmpty())
         return {};
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova";
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova";
+    MakeFolder(folder);
+    return folder;
 }
 
 QString SettingsFilePath()

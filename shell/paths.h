@@ -11,7 +11,8 @@ namespace kestrova {
 QString HomeFolder();
 // What is wrong with the home folder, for the user to read; empty when it is there.
 QString HomeFolderProblem();
-// Per-user configuration folder of Kestrova (not created here); empty without a home folder.
+// Per-user configuration folder of Kestrova (created when missing and the home folder exists);
+// empty without a home folder.
 QString ConfigFolder();
 // Personal.ksp inside the configuration folder; empty without a home folder.
 QString SettingsFilePath();

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/code_page.h"
 #include "core/settings.h"
 
 namespace kestrova {
@@ -48,7 +49,7 @@ TEST(ParseSettings, WhatCannotBeReadKeepsThePreviousValues)
         {"\"Fr\",0", {"Fr", 0, "Old", "kept"}},
         {"\"Fr\",0,\"Na", {"Fr", 0, "Old", "kept"}},
         {"\"Fr\",0,\"Name\",", {"Fr", 0, "Name", ""}},
-        {std::string("\0\x01\xff\"\x80", 5), {std::string("\0\x01\xff\"\x80", 5), 1, "Old", "kept"}},
+        {std::string("\0\x01\xff\"\x80", 5), {std::string("\0\x01\xc3\xbf\"\xe2\x82\xac", 8), 1, "Old", "kept"}},
     };
     for (const auto& [bytes, expected] : cases) {
         SCOPED_TRACE(bytes);
@@ -68,6 +69,7 @@ TEST(ParseSettings, GarbageNeverBreaksTheReader)
         const PersonalSettings read = ParseSettings(bytes, previous);
         EXPECT_TRUE(read.fontChoice == 0 || read.fontChoice == 1);
         EXPECT_EQ(ParseSettings(FormatSettings(read), {}), ParseSettings(FormatSettings(read), previous));
+        EXPECT_EQ(ParseSettings(FormatSettings(read), {}), WrittenSettings(read));
     }
     // A line ended by a lone carriage return is still one line.
     EXPECT_EQ(ParseSettings("\"$\",1,\"N\",\"F\"\r\"x\"", Defaults), (PersonalSettings{"$", 1, "N", "F"}));
@@ -81,6 +83,67 @@ TEST(ParseSettings, AHugeFileIsReadOnlyAtItsStart)
     EXPECT_EQ(ParseSettings(huge, Defaults), (PersonalSettings{"$", 1, "", ""}));
     const std::string longLine(1 << 20, ',');
     EXPECT_EQ(ParseSettings(longLine, Defaults), (PersonalSettings{"", 0, "", ""}));
+}
+
+TEST(ParseSettings, FieldsThatAreNotUtf8AreReadInWindows1252)
+{
+    const std::pair<std::string, PersonalSettings> cases[] = {
+        {"\"\xa3\",0,\"Zo\xeb\",\"\"\r\n", {"\xc2\xa3", 0, "Zo\xc3\xab", ""}},
+        {"\"\x80\",1,\"Bj\xf6rk\",\"\"\r\n", {"\xe2\x82\xac", 1, "Bj\xc3\xb6rk", ""}},
+        // Each field is judged on its own: a UTF-8 name beside a code-page symbol.
+        {"\"\xa3\",0,\"Zo\xc3\xab\",\"\"\r\n", {"\xc2\xa3", 0, "Zo\xc3\xab", ""}},
+        {"\"\xc2\xa3\",0,\"Zo\xeb\",\"\"\r\n", {"\xc2\xa3", 0, "Zo\xc3\xab", ""}},
+        // The further field is nobody's to read: its bytes are kept.
+        {"\"$\",0,\"N\",\"\xa3\xeb\"\r\n", {"$", 0, "N", "\xa3\xeb"}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        const PersonalSettings read = ParseSettings(bytes, Defaults);
+        EXPECT_EQ(read, expected);
+        // Written back in UTF-8, it reads the same again.
+        EXPECT_EQ(ParseSettings(FormatSettings(read), {"?", 1, "?", "?"}), read);
+    }
+}
+
+TEST(FormatSettings, NeverWritesMoreThanTheReaderReads)
+{
+    const std::string pound = "\xc2\xa3";
+    std::string pounds;
+    for (int i = 0; i < 40000; ++i)
+        pounds += pound;
+    struct Case {
+        const char* what;
+        PersonalSettings settings;
+        PersonalSettings kept; // what must come back whole
+    };
+    const Case cases[] = {
+        // The file the fuzzer found: a fourth field as long as the reader's limit.
+        {"long further field", {"$", 1, "Kim Sample", std::string(SettingsReadLimit, 'f')}, {"$", 1, "Kim Sample", ""}},
+        {"further field one byte too long",
+         {"Fr", 0, "N", std::string(SettingsReadLimit - 12 - 3 + 1, 'f')}, {"Fr", 0, "N", ""}},
+        // A code-page name grows when it is written in UTF-8; the symbol and font stay.
+        {"long name", {pound, 1, pounds, "x"}, {pound, 1, "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string line = FormatSettings(c.settings);
+        EXPECT_LE(line.size(), SettingsReadLimit);
+        EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+        const PersonalSettings read = ParseSettings(line, {"?", 0, "?", "?"});
+        EXPECT_EQ(read, WrittenSettings(c.settings));
+        EXPECT_EQ(read.currency, c.kept.currency);
+        EXPECT_EQ(read.fontChoice, c.kept.fontChoice);
+        if (!c.kept.name.empty())
+            EXPECT_EQ(read.name, c.kept.name);
+        // What is cut is cut at the end and between two characters.
+        EXPECT_EQ(c.settings.name.compare(0, read.name.size(), read.name), 0);
+        EXPECT_EQ(c.settings.further.compare(0, read.further.size(), read.further), 0);
+        EXPECT_TRUE(IsValidUtf8(read.name));
+    }
+    // Exactly at the limit nothing is cut.
+    const PersonalSettings fits{"Fr", 0, "N", std::string(SettingsReadLimit - 12 - 3, 'f')};
+    EXPECT_EQ(FormatSettings(fits).size(), SettingsReadLimit);
+    EXPECT_EQ(WrittenSettings(fits), fits);
 }
 
 TEST(FormatSettings, WritesTheLineBackExactly)

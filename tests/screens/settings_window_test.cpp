@@ -1,21 +1,29 @@
 // The personal settings window, driven through its real widgets.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
+#include "../file_faults.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/settings_window.h"
 #include "shell/app_setup.h"
+#include "shell/app_state.h"
 #include "shell/paths.h"
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Unchangeable;
 
 namespace {
 
@@ -46,6 +54,29 @@ bool Activate(QWidget& window)
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
+
+enum class Fault { Folder, UnchangeableFile, UnchangeableFolder, UnwritableHome, MissingHome, NoHome };
+
+// Points HOME elsewhere (without the configuration folder of the test's home) for one test.
+class HomeSwap {
+public:
+    HomeSwap() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {}
+    ~HomeSwap() { restore(); }
+    void use(const QString& home) const
+    {
+        qputenv("HOME", home.toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    void restore() const
+    {
+        qputenv("HOME", home_);
+        qputenv("XDG_CONFIG_HOME", config_);
+    }
+
+private:
+    QByteArray home_;
+    QByteArray config_;
+};
 
 } // namespace
 
@@ -213,19 +244,150 @@ private slots:
         QCOMPARE(window.state().PrinterFontChoice, 1);
     }
 
-    void aFileThatCannotBeWrittenIsIgnored()
+    void aFailedSaveSaysWhyAndKeepsTheOldSettings_data()
     {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("oldName");
+        QTest::newRow("Personal.ksp is a folder") << int(Fault::Folder) << "";
+        QTest::newRow("immutable file") << int(Fault::UnchangeableFile) << "Old Name";
+        QTest::newRow("read-only folder") << int(Fault::UnchangeableFolder) << "Old Name";
+        QTest::newRow("unwritable home") << int(Fault::UnwritableHome) << "";
+        QTest::newRow("missing home") << int(Fault::MissingHome) << "";
+        QTest::newRow("no home") << int(Fault::NoHome) << "";
+    }
+
+    void aFailedSaveSaysWhyAndKeepsTheOldSettings()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, oldName);
+        const QByteArray oldFile = "\"Fr\",0,\"Old Name\",\"kept\"\r\n";
+        WriteFile(SettingsFilePath(), oldFile);
+        const HomeSwap swap;
+        QTemporaryDir other;
+        std::unique_ptr<Unchangeable> lock;
+        QString reason;
+        switch (Fault(fault)) {
+        case Fault::Folder:
+            QVERIFY(QFile::remove(SettingsFilePath()));
+            QVERIFY(QDir().mkpath(SettingsFilePath() + "/inner"));
+            reason = "Is a directory";
+            break;
+        case Fault::UnchangeableFile:
+        case Fault::UnchangeableFolder:
+            lock = std::make_unique<Unchangeable>(Fault(fault) == Fault::UnchangeableFile
+                                                      ? SettingsFilePath()
+                                                      : ConfigFolder());
+            if (!lock->ok())
+                QSKIP("neither the immutable flag nor read-only rights hold here");
+            break;
+        case Fault::UnwritableHome:
+            swap.use(other.path());
+            lock = std::make_unique<Unchangeable>(other.path());
+            if (!lock->ok())
+                QSKIP("neither the immutable flag nor read-only rights hold here");
+            break;
+        case Fault::MissingHome:
+            swap.use(other.path() + "/gone");
+            reason = QString("The home folder %1/gone does not exist").arg(other.path());
+            break;
+        case Fault::NoHome:
+            swap.use(QString());
+            reason = "There is no home folder";
+            break;
+        }
+        // What the menu reads now is what is on disk.
+        const QString file = SettingsFilePath();
+
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        // A folder stands where the file should go, so the save cannot replace it.
-        const QString blocked = SettingsFilePath() + ".blocked";
-        QVERIFY(QDir().mkpath(blocked + "/inner"));
-        SettingsWindow settings(window, blocked);
-        settings.show();
-        QTest::mouseClick(Child<QPushButton>(settings, "ExitFonts"), Qt::LeftButton);
-        QCOMPARE(settings.result(), int(QDialog::Accepted));
-        QVERIFY(QFileInfo(blocked).isDir());
-        QVERIFY(QFileInfo::exists(blocked + "/inner"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* menu = window.findChild<QWidget*>("MenuMain");
+        auto* label = menu->findChild<QLabel*>("MyName");
+        QCOMPARE(label->isVisible() ? label->text() : QString(), oldName);
+        const AppState before = window.state();
+
+        QString message;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            if (!Activate(dialog))
+                return int(QDialog::Rejected);
+            auto* box = Child<QLineEdit>(dialog, "InCurrency");
+            box->setFocus();
+            QTest::keyClicks(box, "EU");
+            auto* nameBox = Child<QLineEdit>(dialog, "InMyName");
+            nameBox->setFocus();
+            nameBox->selectAll();
+            QTest::keyClicks(nameBox, "New Name");
+            QTest::mouseClick(Child<QRadioButton>(dialog, "Option2"), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dialog, "ExitFonts"), Qt::LeftButton);
+            return dialog.result();
+        });
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            message = Child<QPlainTextEdit>(dialog, "Textmsg")->toPlainText();
+            dialog.accept();
+            return dialog.result();
+        });
+        QTest::mouseClick(menu->findChild<QPushButton*>("PtrFnt"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown, (QStringList{"ChangeFnt", "Amsgbox"}));
+
+        // The message names the file and the system's reason.
+        const QString named = file.isEmpty() ? QString("Personal.ksp") : file;
+        QVERIFY2(message.startsWith("Cannot save " + named + ": "), qPrintable(message));
+        QVERIFY2(message.endsWith("."), qPrintable(message));
+        if (!reason.isEmpty())
+            QCOMPARE(message, "Cannot save " + named + ": " + reason + ".");
+        else
+            QVERIFY2(message.contains("Operation not permitted") || message.contains("Permission denied"),
+                     qPrintable(message));
+        // The menu and the settings stay what is on disk.
+        QCOMPARE(label->isVisible() ? label->text() : QString(), oldName);
+        QCOMPARE(window.state().PersonalName, before.PersonalName);
+        QCOMPARE(window.state().CurrencySymbol, before.CurrencySymbol);
+        QCOMPARE(window.state().PrinterFontChoice, before.PrinterFontChoice);
+        lock.reset();
+        swap.restore();
+        if (Fault(fault) == Fault::Folder)
+            QVERIFY(QFileInfo::exists(SettingsFilePath() + "/inner"));
+        else
+            QCOMPARE(ReadFile(SettingsFilePath()), oldFile);
+        QDir(SettingsFilePath()).removeRecursively();
+        QStringList left = QDir(ConfigFolder()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll("Personal.ksp");
+        QCOMPARE(left, QStringList());
+    }
+
+    void aLongFurtherFieldIsCutSoTheNextStartReadsTheFile()
+    {
+        WriteFile(SettingsFilePath(), "\"Fr\",1,\"Old Name\",\"" + QByteArray(65400, 'f') + "\"\r\n");
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* menu = window.findChild<QWidget*>("MenuMain");
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            if (!Activate(dialog))
+                return int(QDialog::Rejected);
+            auto* nameBox = Child<QLineEdit>(dialog, "InMyName");
+            nameBox->setFocus();
+            QTest::keyClick(nameBox, Qt::Key_End);
+            QTest::keyClicks(nameBox, QString(97, 'n'));
+            QTest::mouseClick(Child<QPushButton>(dialog, "ExitFonts"), Qt::LeftButton);
+            return dialog.result();
+        });
+        QTest::mouseClick(menu->findChild<QPushButton*>("PtrFnt"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown, QStringList{"ChangeFnt"});
+        const QByteArray written = ReadFile(SettingsFilePath());
+        QVERIFY(written.size() <= 64 * 1024);
+        const QString name = "Old Name" + QString(89, 'n');
+        QVERIFY(written.startsWith("\"Fr\",1,\"" + name.toUtf8() + "\",\"fff"));
+
+        // The next start reads every field the window showed.
+        ScriptedDialogs next;
+        MainWindow again(next);
+        QCOMPARE(again.state().PersonalName, name.toStdString());
+        QCOMPARE(again.state().CurrencySymbol, std::string("Fr"));
+        QCOMPARE(again.state().PrinterFontChoice, 1);
+        QCOMPARE(again.state().SettingsFurtherField, window.state().SettingsFurtherField);
     }
 };
 

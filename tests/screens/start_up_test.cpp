@@ -1,0 +1,131 @@
+// The start of the program against odd settings files and homes, through the real windows.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include "screen_support.h"
+#include "shell/app_setup.h"
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "shell/paths.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+
+namespace {
+
+void WriteSettings(const QByteArray& bytes)
+{
+    QFile file(SettingsFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QLabel* NameLabel(MainWindow& window)
+{
+    return window.findChild<QWidget*>("MenuMain")->findChild<QLabel*>("MyName");
+}
+
+} // namespace
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        QDir(SettingsFilePath()).removeRecursively();
+        QFile::remove(SettingsFilePath());
+    }
+
+    void aFifoOrFolderInPlaceOfTheSettingsGivesTheDefaults_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("folder") << false;
+    }
+
+    void aFifoOrFolderInPlaceOfTheSettingsGivesTheDefaults()
+    {
+        QFETCH(bool, fifo);
+        const QByteArray path = QFile::encodeName(SettingsFilePath());
+        QVERIFY(fifo ? ::mkfifo(path.constData(), 0600) == 0 : QDir().mkpath(SettingsFilePath()));
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!NameLabel(window)->isVisible());
+        QCOMPARE(window.state().CurrencySymbol, std::string("$"));
+        QCOMPARE(window.state().PrinterFontChoice, 0);
+        QCOMPARE(dialogs.shown, QStringList());
+    }
+
+    void settingsOfAnOlderCodePageAreShownAsWritten()
+    {
+        WriteSettings("\"\xa3\",0,\"Zo\xeb Sample\",\"\"\r\n");
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(NameLabel(window)->text(), QString::fromUtf8("Zo\xc3\xab Sample"));
+        QCOMPARE(window.state().CurrencySymbol, std::string("\xc2\xa3"));
+        QString symbol;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            symbol = dialog.findChild<QLineEdit*>("InCurrency")->text();
+            dialog.reject();
+            return dialog.result();
+        });
+        QTest::mouseClick(window.findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("PtrFnt"),
+                          Qt::LeftButton);
+        QCOMPARE(symbol, QString::fromUtf8(" \xc2\xa3"));
+    }
+
+    void withoutAHomeTheProgramSaysSoAndRunsWithTheDefaults()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const bool rootHadConfig = QFileInfo::exists("/.config");
+        const bool rootHadDocuments = QFileInfo::exists("/Documents");
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        PrepareUserFolders();
+        ScriptedDialogs dialogs;
+        QString message;
+        dialogs.onShow = [&](QDialog& dialog) {
+            if (auto* text = dialog.findChild<QPlainTextEdit*>("Textmsg"))
+                message = text->toPlainText();
+        };
+        {
+            MainWindow window(dialogs);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(ShowHomeFolderProblem(window));
+            QCOMPARE(window.state().CurrencySymbol, std::string("$"));
+            QVERIFY(!NameLabel(window)->isVisible());
+        }
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(dialogs.shown, QStringList{"Amsgbox"});
+        QCOMPARE(message, QString("There is no home folder (HOME is not set), so the personal settings can be "
+                                  "neither read nor saved. The defaults are used."));
+        QCOMPARE(QFileInfo::exists("/.config"), rootHadConfig);
+        QCOMPARE(QFileInfo::exists("/Documents"), rootHadDocuments);
+        // With a home all is well and nothing is said.
+        ScriptedDialogs quiet;
+        MainWindow window(quiet);
+        QVERIFY(!ShowHomeFolderProblem(window));
+        QCOMPARE(quiet.shown, QStringList());
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(StartUpTest)
+
+#include "start_up_test.moc"
