@@ -48,7 +48,12 @@ MessageWindow::MessageWindow(Host& host, const QString& text) : QDialog(host.fra
     exit_ = controls.get<QPushButton>("AmsgExit");
     // A text longer than the area makes the window taller rather than hiding its end.
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines wrap at the area's width, so a line that ends in a blank never needs to scroll sideways.
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QTextDocument layout;
+    QTextOption wrapping = layout.defaultTextOption();
+    wrapping.setWrapMode(text_->wordWrapMode());
+    layout.setDefaultTextOption(wrapping);
     layout.setDefaultFont(text_->font());
     layout.setDocumentMargin(text_->document()->documentMargin());
     layout.setTextWidth(text_->width());
