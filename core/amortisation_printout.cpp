@@ -36,10 +36,11 @@ std::string RowLabel(const AmortSchedule& s, const AmortRow& row, std::string_vi
         label.figure(1, annualWidth, FormatNumber(row.number(1), "####"));
     } else {
         label.figure(1, 4, FormatNumber(row.number(1), "####"));
+        // A row without its year keeps the year's blanks: the grid right-aligns the whole cell.
         if (row.written(0))
             label.figure(5, yearWidth, FormatNumber(row.number(0), "###"));
         else
-            label.put(std::string(static_cast<size_t>(yearWidth), ' ')); // the grid right-aligns with these blanks
+            label.put(std::string(static_cast<size_t>(yearWidth), ' '));
     }
     return label.text();
 }

@@ -466,6 +466,8 @@ private slots:
         QTest::addColumn<double>("inserted");
         QTest::newRow("monthly") << "10" << "12" << "" << "      $127.80" << 127.80;
         QTest::newRow("quarterly") << "100" << "12" << "Option2" << "      $430.00" << 430.0;
+        QTest::newRow("a wide result is shown whole") << "10000000000" << "12" << "" << "$127,800,000,000.00"
+                                                      << 127800000000.0;
     }
     void yearButtonComputesAndInsertsTheAnnualAmount()
     {
@@ -477,6 +479,7 @@ private slots:
         Fixture f;
         f.calculate();
         QString shownResult;
+        bool resultInSight = false;
         f.dialogs.queue.push_back([&](QDialog& d) {
             d.activateWindow();
             if (!QTest::qWaitForWindowActive(&d))
@@ -494,7 +497,9 @@ private slots:
                 QTest::mouseClick(d.findChild<QRadioButton*>(option), Qt::LeftButton);
             else
                 QTest::keyClick(d.findChild<QPushButton*>("YCalc"), Qt::Key_Return);
-            shownResult = d.findChild<QLabel*>("ResultAnt")->text();
+            auto* label = d.findChild<QLabel*>("ResultAnt");
+            shownResult = label->text();
+            resultInSight = label->fontMetrics().horizontalAdvance(shownResult) < label->contentsRect().width();
             QTest::mouseClick(d.findChild<QPushButton*>("YInsert"), Qt::LeftButton);
             QTest::mouseClick(d.findChild<QPushButton*>("YExit"), Qt::LeftButton);
             return d.result();
@@ -502,6 +507,7 @@ private slots:
         QTest::mouseClick(f.screen->findChild<QPushButton*>("YearSavings"), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown, QStringList{"YearSaveCalc"});
         QCOMPARE(shownResult, result);
+        QVERIFY(resultInSight);
         QCOMPARE(f.state().PlanInputs[2], C(inserted));
         QCOMPARE(f.state().PlanInputs[8], Currency());
         QCOMPARE(f.box("InInvest")->text(), result);
