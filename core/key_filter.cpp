@@ -9,8 +9,10 @@ constexpr int Point = 46;
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 } // namespace
 
-int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals)
+int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals, int localePoint)
 {
+    if (key == localePoint)
+        key = Point;
     if (key == Backspace || key == Delete || key == Point)
         return key;
     if (!IsDigit(key))
@@ -35,6 +37,20 @@ int DigitKeyFilter(int key)
     if (key == Backspace || key == Delete || IsDigit(key))
         return key;
     return 0;
+}
+
+std::u32string PastedKeys(std::u32string_view text, char32_t localePoint, char32_t localeGroup)
+{
+    const bool dropGroups = localePoint != U'.' && localeGroup != localePoint &&
+                            text.find(localePoint) != std::u32string_view::npos;
+    std::u32string keys;
+    keys.reserve(text.size());
+    for (char32_t c : text) {
+        if (dropGroups && c == localeGroup)
+            continue;
+        keys.push_back(c);
+    }
+    return keys;
 }
 
 } // namespace kestrova

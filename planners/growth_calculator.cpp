@@ -223,10 +223,14 @@ Report GrowthCalculator::printout(const std::string& header)
     const AppState& s = state();
     if (mode_ == 1)
         return PrintGrowthTable(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
-    Report report = PrintGrowthComparisons(header, pages_, s.PrinterFontChoice);
-    // A later printout holds only the rows calculated after this one.
-    pages_ = {};
-    return report;
+    return PrintGrowthComparisons(header, pages_, s.PrinterFontChoice);
+}
+
+void GrowthCalculator::printed()
+{
+    // A later printout holds only the rows calculated after this one; a preview closed unprinted keeps them.
+    if (mode_ == 2)
+        pages_ = {};
 }
 
 void GrowthCalculator::eraseTables()
@@ -238,6 +242,7 @@ void GrowthCalculator::eraseTables()
 
 void GrowthCalculator::yearClicked()
 {
+    entries().commit();
     auto* lineEdit = entries().lineEdit(controls_.widget("InInvest"));
     YearlyAmountWindow window(host(), [this, lineEdit](double amount) {
         state().PlanInputs[2] = Currency::fromDouble(amount);

@@ -27,6 +27,7 @@ protected:
     void calculate() override;
     QString helpText() const override;
     Report printout(const std::string& header) override;
+    void printed() override;
     void eraseTables() override;
     bool editsClearGrid() const override { return ComparisonRows == 0; }
 

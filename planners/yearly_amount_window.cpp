@@ -67,17 +67,30 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
     entries_->add(rate, rateRule);
     auto* calc = controls_.get<QPushButton>("YCalc");
     entries_->setAfterLast(calc);
-    entries_->clearResults = [resultLabel] { resultLabel->clear(); };
+    entries_->clearResults = [this] { clearResult(); };
 
     controls_.get<QRadioButton>("Option1")->setChecked(true);
+    // Each action first reads back the box being edited, so it acts on what the box shows.
     for (const char* name : {"Option1", "Option2", "Option3"})
-        connect(controls_.get<QRadioButton>(name), &QRadioButton::clicked, this, &YearlyAmountWindow::calculate);
-    connect(calc, &QPushButton::clicked, this, &YearlyAmountWindow::calculate);
-    connect(controls_.get<QPushButton>("YInsert"), &QPushButton::clicked, this, [this] {
-        if (insert_)
-            insert_(result_);
+        connect(controls_.get<QRadioButton>(name), &QRadioButton::clicked, this, [this] {
+            entries_->commit();
+            clearResult();
+            calculate();
+        });
+    connect(calc, &QPushButton::clicked, this, [this] {
+        entries_->commit();
+        calculate();
     });
-    connect(controls_.get<QPushButton>("YExit"), &QPushButton::clicked, this, &QDialog::accept);
+    connect(controls_.get<QPushButton>("YInsert"), &QPushButton::clicked, this, [this] {
+        entries_->commit();
+        // Nothing to insert until a result is shown for the inputs as they are.
+        if (result_ && insert_)
+            insert_(*result_);
+    });
+    connect(controls_.get<QPushButton>("YExit"), &QPushButton::clicked, this, [this] {
+        entries_->commit();
+        accept();
+    });
     for (const char* name : {"YExit", "YInsert", "YCalc"})
         controls_.get<QPushButton>(name)->setAutoDefault(true);
     deposit->setFocus();
@@ -94,6 +107,12 @@ int YearlyAmountWindow::periods() const
     return 2;
 }
 
+void YearlyAmountWindow::clearResult()
+{
+    result_.reset();
+    SetFigureText(controls_.get<QLabel>("ResultAnt"), QString());
+}
+
 void YearlyAmountWindow::calculate()
 {
     const AppState& s = host_.state();
@@ -103,8 +122,9 @@ void YearlyAmountWindow::calculate()
             return;
         result_ = *amount;
         SetFigureText(controls_.get<QLabel>("ResultAnt"),
-                      MoneyText(s.CurrencySymbol, Currency::fromDouble(result_), "####,,###.00", 13));
+                      MoneyText(s.CurrencySymbol, Currency::fromDouble(*result_), "####,,###.00", 13));
     } catch (const CalcError& error) {
+        clearResult();
         ShowMessage(host_, error.message);
     }
 }

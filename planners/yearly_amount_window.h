@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 #include "shell/controls.h"
 
@@ -21,7 +22,8 @@ public:
     YearlyAmountWindow(Host& host, Insert insert, QWidget* parent = nullptr);
     ~YearlyAmountWindow() override;
 
-    double result() const { return result_; }
+    // The result shown, none until a calculation and again after any input changes.
+    std::optional<double> shownResult() const { return result_; }
     void calculate();
 
     void done(int code) override;
@@ -31,12 +33,13 @@ protected:
 
 private:
     int periods() const;
+    void clearResult();
 
     Host& host_;
     Insert insert_;
     Controls controls_;
     EntryEditing* entries_ = nullptr;
-    double result_ = 0;
+    std::optional<double> result_;
 };
 
 } // namespace kestrova

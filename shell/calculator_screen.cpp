@@ -93,6 +93,8 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setItemDelegate(new FigureDelegate(grid_));
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control instead of walking its cells.
+    grid_->setTabKeyNavigation(false);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid_->setWordWrap(false);
     QFont gridFont = grid_->font();
@@ -191,6 +193,7 @@ void CalculatorScreen::clearResults()
 
 void CalculatorScreen::calculateClicked()
 {
+    entries_.commit();
     HelpShown = 0;
     clearResults();
     state().GraphPoints = 0;
@@ -211,6 +214,7 @@ void CalculatorScreen::calculateClicked()
 
 void CalculatorScreen::helpClicked()
 {
+    entries_.commit();
     HelpShown = HelpShown == 1 ? 0 : 1;
     if (buttons_[3]->text() == QLatin1String("Quick &Help")) {
         buttons_[3]->setText(QStringLiteral("Close &Help"));
@@ -228,6 +232,7 @@ void CalculatorScreen::helpClicked()
 
 void CalculatorScreen::printClicked()
 {
+    entries_.commit();
     if (state().GraphPoints == 0) {
         ShowMessage(host_, 1);
         return;
@@ -240,11 +245,13 @@ void CalculatorScreen::printClicked()
         Hourglass wait;
         report = printout(header.toStdString());
     }
-    PrintReport(host_, report);
+    if (PrintReport(host_, report))
+        printed();
 }
 
 void CalculatorScreen::graphClicked()
 {
+    entries_.commit();
     if (state().GraphPoints == 0) {
         ShowMessage(host_, 2);
         return;
@@ -263,6 +270,7 @@ void CalculatorScreen::graphClicked()
 
 void CalculatorScreen::exitClicked()
 {
+    entries_.commit();
     CloseWindow(graphWindow_);
     eraseTables();
     AppState& s = state();
@@ -279,6 +287,31 @@ void CalculatorScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     PlaceToolWindow(this, state().LayoutHeight);
+    if (!opened_) {
+        opened_ = true;
+        arrangeTabOrder();
+        // A keyboard user starts in the first box.
+        if (QWidget* first = entries_.first())
+            first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CalculatorScreen::arrangeTabOrder()
+{
+    // The boxes in their input order, then the screen's other controls, the grid and the bottom row.
+    QList<QWidget*> order = entries_.controls();
+    QList<QWidget*> last = {grid_, textBox_};
+    for (QPushButton* button : buttons_)
+        last << button;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!order.contains(w) && !last.contains(w))
+            order << w;
+    }
+    order << last;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 bool CalculatorScreen::eventFilter(QObject* watched, QEvent* event)

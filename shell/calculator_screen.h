@@ -92,6 +92,8 @@ protected:
     virtual Report printout(const std::string& header) = 0;
     // Erases the screen's tables and modes when it closes.
     virtual void eraseTables() {}
+    // After the printout was printed or saved (not when its preview was only closed).
+    virtual void printed() {}
     // False where the grid keeps its rows when inputs change (comparison tables with rows).
     virtual bool editsClearGrid() const { return true; }
 
@@ -122,6 +124,9 @@ private:
     QPointer<QWidget> graphWindow_;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void arrangeTabOrder();
+
+    bool opened_ = false;
 };
 
 } // namespace kestrova

@@ -67,9 +67,13 @@ QWidget* CreateControl(QWidget* parent, const ControlDef& row)
         widget = panel;
         break;
     }
-    case ControlKind::Button:
-        widget = new QPushButton(text, parent);
+    case ControlKind::Button: {
+        auto* button = new QPushButton(text, parent);
+        // Enter on the focused button presses it, in tool windows as in dialogs.
+        button->setAutoDefault(true);
+        widget = button;
         break;
+    }
     case ControlKind::Entry:
         widget = new QLineEdit(text, parent);
         break;

@@ -1,9 +1,13 @@
 #include "shell/entry_editing.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -15,9 +19,40 @@
 
 namespace kestrova {
 
+namespace {
+
+// A single-character separator of the user's locale, else `fallback`.
+char32_t LocaleCharacter(const QString& text, char32_t fallback)
+{
+    const QList<uint> codes = text.toUcs4();
+    return codes.size() == 1 ? static_cast<char32_t>(codes.front()) : fallback;
+}
+
+char32_t LocalePoint() { return LocaleCharacter(QLocale().decimalPoint(), U'.'); }
+char32_t LocaleGroup() { return LocaleCharacter(QLocale().groupSeparator(), U','); }
+
+// An access key acts on what the boxes hold, so the box being edited is read back before it.
+class ShortcutWatch : public QObject {
+public:
+    ShortcutWatch(EntryEditing& entries) : QObject(&entries), entries_(entries) { qApp->installEventFilter(this); }
+    ~ShortcutWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut)
+            entries_.commit();
+        return false;
+    }
+
+private:
+    EntryEditing& entries_;
+};
+
+} // namespace
+
 EntryEditing::EntryEditing(Host& host, std::vector<Currency>& values, QObject* parent)
     : QObject(parent), host_(host), values_(values)
 {
+    shortcutWatch_ = new ShortcutWatch(*this);
 }
 
 QLineEdit* EntryEditing::lineEdit(QWidget* control) const
@@ -38,9 +73,11 @@ void EntryEditing::add(QWidget* control, const EntryRule& rule)
     if (edit != control)
         edit->installEventFilter(this);
     KeepFigureInSight(edit);
-    // Text only enters through the key filters.
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    // Text only enters through the key filters: dropping is refused, pasting goes key by key.
     edit->setAcceptDrops(false);
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this,
+            [this, edit](const QPoint& position) { showContextMenu(edit, position); });
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -55,6 +92,14 @@ void EntryEditing::add(QWidget* control, const EntryRule& rule)
 QWidget* EntryEditing::first() const
 {
     return boxes_.empty() ? nullptr : boxes_.front().control;
+}
+
+QList<QWidget*> EntryEditing::controls() const
+{
+    QList<QWidget*> list;
+    for (const Box& box : boxes_)
+        list << box.control;
+    return list;
 }
 
 EntryEditing::Box* EntryEditing::boxFor(QObject* watched)
@@ -78,12 +123,93 @@ void EntryEditing::focusNext(const Box& box)
         afterLast_->setFocus(Qt::TabFocusReason);
 }
 
+int EntryEditing::acceptKey(Box& box, int code)
+{
+    if (box.rule.takesMinus && code == '-') {
+        box.edit->clear();
+        if (clearResults)
+            clearResults();
+        EntryChanged = 1;
+        return code;
+    }
+    if (EntryChanged == 0) {
+        box.edit->clear();
+        if (clearResults)
+            clearResults();
+        EntryChanged = 1;
+    }
+    switch (box.rule.filter) {
+    case EntryFilter::Decimal: {
+        int extra = box.rule.extraDecimals;
+        return DecimalKeyFilter(code, box.edit->text().toStdString(), extra, static_cast<int>(LocalePoint()));
+    }
+    case EntryFilter::Digits:
+        return DigitKeyFilter(code);
+    case EntryFilter::None:
+        break;
+    }
+    return code;
+}
+
+void EntryEditing::typeText(QWidget* control, const QString& text)
+{
+    Box* box = boxFor(control);
+    if (!box)
+        return;
+    const std::u32string keys = PastedKeys(text.toStdU32String(), LocalePoint(), LocaleGroup());
+    for (char32_t c : keys) {
+        // Line ends, tabs and other control characters of a pasted text are not keys of a number.
+        if (c < 32 || c == 127)
+            continue;
+        const int key = acceptKey(*box, static_cast<int>(c));
+        if (key != 0) {
+            const char32_t entered = static_cast<char32_t>(key);
+            box->edit->insert(QString::fromUcs4(&entered, 1));
+        }
+    }
+}
+
+void EntryEditing::paste(QWidget* control, bool selection)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (selection && !clipboard->supportsSelection())
+        return;
+    typeText(control, clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard));
+}
+
+void EntryEditing::showContextMenu(QLineEdit* edit, const QPoint& position)
+{
+    Box* box = boxFor(edit);
+    if (!box)
+        return;
+    QPointer<QWidget> control = box->control;
+    auto* menu = new QMenu(edit);
+    menu->setObjectName(QStringLiteral("EntryMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(QStringLiteral("&Copy"), edit, &QLineEdit::copy);
+    copy->setEnabled(edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal);
+    QAction* pasteAction = menu->addAction(QStringLiteral("&Paste"), this, [this, control] {
+        if (control)
+            paste(control, false);
+    });
+    pasteAction->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Select &All"), edit, &QLineEdit::selectAll);
+    menu->popup(edit->mapToGlobal(position));
+}
+
 bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         focusNext(box);
         return true;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        paste(box.control, false);
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+        return false;
     if (event->key() == Qt::Key_Delete) {
         if (clearResults)
             clearResults();
@@ -93,38 +219,25 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
     if (text.isEmpty())
         return false;
     const int code = text.at(0).unicode();
-    if (code < 32 && code != 8) {
-        // Focus keys keep working; other control characters (paste, undo) would bypass the filters.
+    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((code < 32 && code != 8) || commandKey) {
+        // Focus keys keep working; other commands (undo, cut) would bypass the rules.
         const int key = event->key();
         return !(key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape);
     }
-    if (box.rule.takesMinus && code == '-') {
-        box.edit->clear();
-        if (clearResults)
-            clearResults();
-        box.edit->insert(QStringLiteral("-"));
+    if (text.size() > 1 || text.at(0).isSurrogate()) {
+        typeText(box.control, text);
         return true;
     }
-    if (EntryChanged == 0) {
-        box.edit->clear();
-        if (clearResults)
-            clearResults();
-        EntryChanged = 1;
+    const int key = acceptKey(box, code);
+    if (key == 0)
+        return true;
+    if (key != code) {
+        // The locale's decimal separator enters as the point.
+        box.edit->insert(QString(QChar(key)));
+        return true;
     }
-    int key = code;
-    switch (box.rule.filter) {
-    case EntryFilter::Decimal: {
-        int extra = box.rule.extraDecimals;
-        key = DecimalKeyFilter(code, box.edit->text().toStdString(), extra);
-        break;
-    }
-    case EntryFilter::Digits:
-        key = DigitKeyFilter(code);
-        break;
-    case EntryFilter::None:
-        break;
-    }
-    return key == 0;
+    return false;
 }
 
 void EntryEditing::readBack(QWidget* control)
@@ -160,6 +273,15 @@ void EntryEditing::readBack(QWidget* control)
     readingBack_ = false;
 }
 
+void EntryEditing::commit()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    if (Box* box = boxFor(focus))
+        readBack(box->control);
+}
+
 bool EntryEditing::eventFilter(QObject* watched, QEvent* event)
 {
     Box* box = boxFor(watched);
@@ -167,13 +289,16 @@ bool EntryEditing::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     // Keys and focus changes are handled where they arrive: on the drop-down box, or the plain line.
     const bool onControl = watched == box->control;
-    if (!onControl && event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+    const bool mouse = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    if (!onControl && !mouse)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPressed(*box, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-        if (!qobject_cast<QComboBox*>(box->control)) {
+        if (!qobject_cast<QComboBox*>(box->control) &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             QPointer<QLineEdit> edit = box->edit;
             // After the click that gave the focus has placed the caret.
             QTimer::singleShot(0, edit, [edit] {
@@ -188,9 +313,16 @@ bool EntryEditing::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-        // The middle button would paste the X selection past the filters.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+    case QEvent::MouseButtonDblClick:
+        // The middle button pastes the selection, through the key filter like every paste.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+            if (event->type() == QEvent::MouseButtonRelease) {
+                QWidget* control = box->control;
+                control->setFocus(Qt::MouseFocusReason);
+                paste(control, true);
+            }
             return true;
+        }
         break;
     default:
         break;

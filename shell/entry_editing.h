@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,8 @@ public:
     // Where Enter in the last box moves the focus.
     void setAfterLast(QWidget* widget) { afterLast_ = widget; }
     QWidget* first() const;
+    // The boxes in their input order.
+    QList<QWidget*> controls() const;
     QLineEdit* lineEdit(QWidget* control) const;
 
     // Called for the first key, a minus, the Delete key and a list choice.
@@ -65,6 +68,10 @@ public:
 
     // Reads an edited box back into its element and redisplays it.
     void readBack(QWidget* control);
+    // Reads back the box that holds the focus, with its messages; every button action starts here.
+    void commit();
+    // Types a text into a box as keys, each through the box's rules and key filter.
+    void typeText(QWidget* control, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,12 +85,18 @@ private:
     Box* boxFor(QObject* watched);
     void focusNext(const Box& box);
     bool keyPressed(Box& box, QKeyEvent* event);
+    // The key to enter for a typed or pasted character (0: refused), after the first-key and
+    // minus rules have emptied the box where they apply.
+    int acceptKey(Box& box, int code);
+    void paste(QWidget* control, bool selection);
+    void showContextMenu(QLineEdit* edit, const QPoint& position);
 
     Host& host_;
     std::vector<Currency>& values_;
     std::vector<Box> boxes_;
     QPointer<QWidget> afterLast_;
     bool readingBack_ = false;
+    QObject* shortcutWatch_ = nullptr;
 };
 
 } // namespace kestrova

@@ -82,7 +82,6 @@ MainMenu::MainMenu(MainWindow& main) : main_(main)
 
     for (const QString& name : ButtonNames()) {
         auto* button = controls_.get<QPushButton>(name);
-        button->setAutoDefault(false);
         if (ToolButtons.contains(name))
             connect(button, &QPushButton::clicked, this, [this, name] { main_.openTool(name); });
     }
@@ -105,7 +104,28 @@ MainMenu::MainMenu(MainWindow& main) : main_(main)
     ReadPersonalSettings(main_.state(), SettingsFilePath());
     refreshName();
     updateToolButtons();
-    controls_.widget("Savings")->setFocus();
+}
+
+void MainMenu::focusFirstButton()
+{
+    // The first button in tab order that can take the focus (a tool not yet registered cannot).
+    for (const QString& name : ButtonNames()) {
+        QWidget* button = controls_.widget(name);
+        if (button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void MainMenu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The menu opens on its first button; the tool buttons are enabled by now.
+    if (!focusPlaced_) {
+        focusPlaced_ = true;
+        focusFirstButton();
+    }
 }
 
 void MainMenu::updateToolButtons()

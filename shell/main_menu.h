@@ -30,8 +30,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void focusFirstButton();
     void openSettings();
     void openAbout();
 
@@ -39,6 +41,7 @@ private:
     Controls controls_;
     QLabel* myName_ = nullptr;
     bool painted_ = false;
+    bool focusPlaced_ = false;
 };
 
 } // namespace kestrova

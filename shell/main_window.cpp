@@ -139,7 +139,11 @@ void MainWindow::showChild(QWidget* window)
     PlaceToolWindow(window, state_.LayoutHeight);
     sub->show();
     area_->setActiveSubWindow(sub);
-    window->setFocus();
+    // The window's own first control (a calculator's first box, the menu's first button), if it chose one.
+    if (QWidget* first = window->focusWidget(); first && first != window && first->isEnabled())
+        first->setFocus(Qt::OtherFocusReason);
+    else
+        window->setFocus();
     // The main window's title names the open tool; the menu sets its own.
     if (!framed && !window->windowTitle().isEmpty()) {
         setWindowTitle(window->windowTitle());

@@ -121,14 +121,17 @@ bool PrintsToPdfFile(QPrinter& printer)
            engine && engine->type() == QPaintEngine::Pdf;
 }
 
-void RunPreview(Host& host, const Render& render)
+// True when the preview ended by printing or by writing its file.
+bool RunPreview(Host& host, const Render& render)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, host.frame());
     preview.setObjectName("PrintPreview");
     preview.setWindowTitle("Print Preview");
+    // A file the safe save could not write is no printout.
+    bool saved = true;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&host, &render](QPrinter* target) {
+                     [&host, &render, &saved](QPrinter* target) {
                          if (!PrintsToPdfFile(*target)) {
                              render(*target);
                              return;
@@ -136,17 +139,22 @@ void RunPreview(Host& host, const Render& render)
                          const QString path = target->outputFileName();
                          const QString reason =
                              SaveFileSafely(path, RenderPdf(render, target->pageLayout(), target->resolution()));
-                         if (!reason.isEmpty())
+                         if (!reason.isEmpty()) {
+                             saved = false;
                              ShowSaveFailure(host, path, reason);
+                         }
                      });
-    host.dialogs().run(preview);
+    if (host.dialogs().run(preview) != QDialog::Accepted)
+        return false;
+    // Without a printer the preview exports a PDF, and accepts even when no file was chosen.
+    return saved && (printer.outputFormat() == QPrinter::NativeFormat || !printer.outputFileName().isEmpty());
 }
 
 } // namespace
 
-void PrintReport(Host& host, const Report& report)
+bool PrintReport(Host& host, const Report& report)
 {
-    RunPreview(host, [&report](QPagedPaintDevice& device) { RenderReport(device, report); });
+    return RunPreview(host, [&report](QPagedPaintDevice& device) { RenderReport(device, report); });
 }
 
 bool WriteReportPdf(const Report& report, const QString& path, QString* error)

@@ -53,6 +53,49 @@ TEST(DecimalKeyFilter, ExtraDecimalsAllowOneKeyThenReset)
     EXPECT_EQ(extra, 2);
 }
 
+TEST(DecimalKeyFilter, TheLocaleSeparatorIsThePoint)
+{
+    struct Case {
+        int key;
+        const char* editText;
+        int localePoint;
+        int expected;
+    };
+    const Case cases[] = {
+        {',', "1500", ',', '.'},   {'.', "1500", ',', '.'},  {',', "1500", '.', 0},
+        {'5', "1500.7", ',', '5'}, {'5', "1500.75", ',', 0}, {',', "12.34", ',', '.'},
+        {0x066B, "7", 0x066B, '.'}, {'a', "7", 'a', '.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " after \"" + c.editText + "\" with " + std::to_string(c.localePoint));
+        int extra = 0;
+        EXPECT_EQ(DecimalKeyFilter(c.key, c.editText, extra, c.localePoint), c.expected);
+    }
+}
+
+TEST(PastedKeys, GroupSeparatorsLeftOutOnlyBesideTheLocalePoint)
+{
+    struct Case {
+        std::u32string text;
+        char32_t point;
+        char32_t group;
+        std::u32string keys;
+    };
+    const Case cases[] = {
+        {U"1.500,75", U',', U'.', U"1500,75"},
+        {U"1.500", U',', U'.', U"1.500"},           // no comma: the dot is the point, as typed
+        {U"1\u00a0500,75", U',', U'\u00a0', U"1500,75"},
+        {U"1,500.75", U'.', U',', U"1,500.75"},     // the key filter drops the comma itself
+        {U"2500", U'.', U',', U"2500"},
+        {U"abc", U',', U'.', U"abc"},
+        {U"", U',', U'.', U""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        EXPECT_EQ(PastedKeys(c.text, c.point, c.group), c.keys);
+    }
+}
+
 TEST(DigitKeyFilter, OnlyDigitsAndEditingKeysPass)
 {
     for (int key = 0; key < 256; ++key) {

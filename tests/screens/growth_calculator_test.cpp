@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/tools.h"
@@ -514,6 +520,145 @@ private slots:
         // Closing the window empties the results.
         QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 3).isEmpty());
+    }
+
+    void opensWithTheFocusInTheFirstBoxAndTabWalksEveryControl()
+    {
+        Fixture f;
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.combo("InLumpInv")));
+        f.calculate();
+        f.focus(f.combo("InLumpInv"));
+        // Tab passes through the grid instead of walking its cells, and comes round to the first box.
+        const QStringList order = {"InInvest", "InIncrRate", "InRate", "inInflatRate", "InTerm", "YearSavings",
+                                   "SGrid", "SExit", "SPrinter", "SGraphs", "SHelp", "SCalc", "InLumpInv"};
+        for (const QString& next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), next);
+        }
+        auto* grid = f.screen->findChild<QTableView*>("SGrid");
+        f.focus(grid);
+        QTest::keyClick(grid, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("YearSavings"));
+        QCOMPARE(f.state().GraphPoints, 25);
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("help") << "SHelp" << "";
+        QTest::newRow("year") << "YearSavings" << "YearSaveCalc";
+        QTest::newRow("printer without results") << "SPrinter" << "Amsgbox";
+        QTest::newRow("exit") << "SExit" << "";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
+        Fixture f;
+        QPointer<QPushButton> target = f.button(button.toLatin1());
+        f.focus(target);
+        QTest::keyClick(target, Qt::Key_Return);
+        Settle();
+        QCOMPARE(f.dialogs.shown, dialog.isEmpty() ? QStringList() : QStringList{dialog});
+        if (button == "SHelp")
+            QVERIFY(f.screen->findChild<QPlainTextEdit*>("STextBox")->isVisible());
+        if (button == "SExit")
+            QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
+    }
+
+    void comparisonPagesKeptUntilPrinted_data()
+    {
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("preview closed") << "close" << true;
+        QTest::newRow("accepted without a file") << "accept" << true;
+        QTest::newRow("printed to a file") << "print" << false;
+        QTest::newRow("file not written") << "print to a missing folder" << true;
+    }
+    void comparisonPagesKeptUntilPrinted()
+    {
+        QFETCH(QString, preview);
+        QFETCH(bool, kept);
+        QTemporaryDir folder;
+        const QString pdf = folder.filePath(preview == "print" ? "rows.pdf" : "missing/rows.pdf");
+        Fixture f("SavComp");
+        f.type("InTerm", "3");
+        f.calculate();
+        f.calculate();
+        QCOMPARE(f.screen->printPages().page1.size(), size_t(2 * 3));
+        f.dialogs.queue.push_back([](QDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>("Acept"), Qt::LeftButton);
+            return d.result();
+        });
+        f.dialogs.queue.push_back([&](QDialog& d) {
+            auto& dialog = static_cast<QPrintPreviewDialog&>(d);
+            if (preview == "close") {
+                dialog.reject();
+            } else {
+                if (preview.startsWith("print")) {
+                    dialog.printer()->setOutputFileName(pdf);
+                    dialog.findChild<QPrintPreviewWidget*>()->print();
+                }
+                dialog.accept();
+            }
+            return dialog.result();
+        });
+        QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
+        QStringList shown{"PrinterHeaderInput", "PrintPreview"};
+        if (preview.contains("missing"))
+            shown << "Amsgbox"; // the failed save says so
+        QCOMPARE(f.dialogs.shown, shown);
+        QCOMPARE(QFileInfo(pdf).size() > 0, !kept);
+        QCOMPARE(f.screen->printPages().page1.size(), size_t(kept ? 2 * 3 : 0));
+        // The next row joins what is kept.
+        f.calculate();
+        QCOMPARE(f.screen->printPages().page1.size(), size_t(kept ? 3 * 3 : 3));
+    }
+
+    void yearlyAmountInsertsOnlyAShownResult()
+    {
+        Fixture f;
+        QStringList steps;
+        f.dialogs.queue.push_back([&](QDialog& d) {
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d))
+                return 0;
+            auto* deposit = d.findChild<QLineEdit*>("inDeposit");
+            auto* rate = d.findChild<QLineEdit*>("inRate");
+            auto* result = d.findChild<QLabel*>("ResultAnt");
+            auto* calc = d.findChild<QPushButton*>("YCalc");
+            auto* insert = d.findChild<QPushButton*>("YInsert");
+            const auto note = [&] {
+                steps << result->text() + "|" + QString::number(f.state().PlanInputs[2].toDouble());
+            };
+            if (!QTest::qWaitFor([deposit] { return deposit->hasFocus(); }))
+                return 0;
+            QTest::mouseClick(insert, Qt::LeftButton); // before any calculation
+            note();
+            deposit->setFocus();
+            QTest::keyClicks(deposit, "10");
+            QTest::keyClick(deposit, Qt::Key_Return);
+            QTest::keyClicks(rate, "12");
+            QTest::keyClick(rate, Qt::Key_Return);
+            QTest::keyClick(calc, Qt::Key_Return);
+            note();
+            rate->setFocus();
+            QTest::keyClicks(rate, "0"); // the rate set to 0 empties the result
+            QTest::keyClick(rate, Qt::Key_Return);
+            QTest::mouseClick(calc, Qt::LeftButton); // a rate of 0 computes nothing
+            QTest::mouseClick(insert, Qt::LeftButton);
+            note();
+            rate->setFocus();
+            QTest::keyClicks(rate, "12");
+            QTest::mouseClick(d.findChild<QRadioButton*>("Option3"), Qt::LeftButton);
+            QTest::mouseClick(insert, Qt::LeftButton);
+            note();
+            QTest::mouseClick(d.findChild<QPushButton*>("YExit"), Qt::LeftButton);
+            return d.result();
+        });
+        QTest::mouseClick(f.screen->findChild<QPushButton*>("YearSavings"), Qt::LeftButton);
+        QCOMPARE(steps, (QStringList{"|1000", "      $127.80|1000", "|1000", "       $21.80|21.8"}));
     }
 
     void exitReturnsToTheMenuAndErasesTheTables()

@@ -319,6 +319,69 @@ private slots:
         QCOMPARE(window.area()->subWindowList().size(), 1);
     }
 
+    void opensWithTheFocusOnTheFirstButtonAndEnterPressesIt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("first button, as focused") << "" << "ToolUnderTest";
+        QTest::newRow("a tool reached with Tab") << "Retirement" << "ToolUnderTest";
+        QTest::newRow("about") << "About" << "AboutWindow";
+        QTest::newRow("settings") << "PtrFnt" << "ChangeFnt";
+    }
+    void opensWithTheFocusOnTheFirstButtonAndEnterPressesIt()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, opened);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        // As the program starts: tools registered, then the window shown.
+        for (const ButtonRow& row : Buttons)
+            window.registerTool(row.name, [](Host&) {
+                auto* tool = new QWidget;
+                tool->setObjectName("ToolUnderTest");
+                return tool;
+            });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Button(window, "Savings")));
+        if (!button.isEmpty()) {
+            while (QApplication::focusWidget()->objectName() != button)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+        if (opened == "ToolUnderTest") {
+            QVERIFY(!Menu(window));
+            QVERIFY(window.findChild<QWidget*>(opened));
+        } else {
+            QCOMPARE(dialogs.shown, QStringList{opened});
+        }
+    }
+
+    void aRecreatedMenuHasTheFocusOnItsFirstButton()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.registerTool("Savings", [](Host& host) {
+            auto* tool = new QWidget;
+            auto* exit = new QPushButton("E&xit to Menu", tool);
+            exit->setObjectName("ToolExit");
+            QObject::connect(exit, &QPushButton::clicked, tool, [&host, tool] { host.returnToMenu(tool); });
+            return tool;
+        });
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(Button(window, "Savings"), Qt::Key_Return);
+        Settle();
+        QVERIFY(!Menu(window));
+        QTest::mouseClick(window.findChild<QPushButton*>("ToolExit"), Qt::LeftButton);
+        Settle();
+        QVERIFY(Menu(window));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Button(window, "Savings")));
+    }
+
     void helpButtonsStartTheViewerWithTheirDocument_data()
     {
         QTest::addColumn<QString>("button");
