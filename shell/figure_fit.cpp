@@ -103,16 +103,24 @@ QFont FigureDelegate::cellFont(const QStyleOptionViewItem& option, const QModelI
     return cell.font;
 }
 
+namespace {
+
+// The item view draws a cell's text inside this margin on either side.
+int CellTextMargin(const QWidget* widget)
+{
+    const QStyle* style = widget ? widget->style() : nullptr;
+    return (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) : 2) + 1;
+}
+
+} // namespace
+
 void FigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (option->text.isEmpty())
+    // Size hints come without a cell; only a cell's own width decides its font.
+    if (option->text.isEmpty() || option->rect.width() <= 0)
         return;
-    const QWidget* widget = option->widget;
-    const QStyle* style = widget ? widget->style() : nullptr;
-    // The item view draws its text inside this margin on either side.
-    const int margin = (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) : 2) + 1;
-    const int room = option->rect.width() - 2 * margin;
+    const int room = option->rect.width() - 2 * CellTextMargin(option->widget);
     // Most figures fit: one measurement with the metrics the option already carries.
     if (option->fontMetrics.horizontalAdvance(option->text) + 1 <= room)
         return;
@@ -121,22 +129,30 @@ void FigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelI
         option->font = font;
         option->fontMetrics = QFontMetrics(font);
     }
+}
+
+void FigureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const int margin = CellTextMargin(cell.widget);
+    const int needed = cell.fontMetrics.horizontalAdvance(cell.text) + 1 + 2 * margin;
+    if (cell.text.isEmpty() || needed <= cell.rect.width())
+        return;
     // Too wide even in the smallest font: the column grows, after this paint, to show it whole.
-    const int needed = QFontMetrics(font).horizontalAdvance(option->text) + 1;
-    if (needed > room) {
-        if (auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(widget))) {
-            const int column = index.column();
-            const int width = needed + 2 * margin;
-            QPointer<QTableView> guard(view);
-            QMetaObject::invokeMethod(
-                view,
-                [guard, column, width] {
-                    if (guard && guard->columnWidth(column) < width)
-                        guard->setColumnWidth(column, width);
-                },
-                Qt::QueuedConnection);
-        }
-    }
+    auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(cell.widget));
+    if (!view)
+        return;
+    const int column = index.column();
+    QPointer<QTableView> guard(view);
+    QMetaObject::invokeMethod(
+        view,
+        [guard, column, needed] {
+            if (guard && guard->columnWidth(column) < needed)
+                guard->setColumnWidth(column, needed);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kestrova

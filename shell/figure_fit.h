@@ -25,7 +25,8 @@ void KeepFigureInSight(QLineEdit* box);
 // Shows a figure in a label, in a smaller font when it is wider than the label.
 void SetFigureText(QLabel* label, const QString& text);
 
-// Grid cells: a text wider than its cell is drawn in a smaller font instead of being elided.
+// Grid cells: a text wider than its cell is drawn in a smaller font instead of being elided; one
+// too wide even in the smallest font widens its column.
 class FigureDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ public:
 
     // The font the cell's text is drawn in, for a cell at `option.rect`.
     QFont cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
