@@ -4,7 +4,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QChart>
@@ -16,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QStackedLayout>
@@ -504,11 +507,20 @@ void PlannerGraphWindow::show3D()
     stack_->setCurrentWidget(bars3d_->widget());
 }
 
-QImage PlannerGraphWindow::chartImage()
+void PlannerGraphWindow::paintPage(QPainter& painter, const QRectF& page)
 {
-    if (kind_ == Kind::Bars3D && bars3d_)
-        return bars3d_->render(graph_->size());
-    return graph_->grab().toImage();
+    // The chart as it stands in the window, as large as the page allows, at the page's top.
+    QSizeF size = graph_->size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(), size.height());
+    if (kind_ == Kind::Bars3D && bars3d_) {
+        bars3d_->paint(painter, target);
+        return;
+    }
+    QChart* chart = flat_->chart();
+    if (chart->layout())
+        chart->layout()->activate();
+    flat_->scene()->render(&painter, target, chart->sceneBoundingRect(), Qt::KeepAspectRatio);
 }
 
 void PlannerGraphWindow::printClicked()
@@ -520,15 +532,19 @@ void PlannerGraphWindow::printClicked()
         applyColour();
     else
         drawFlat();
-    QImage image;
+    // A maximised window is printed as it is and stays as it is.
+    const bool maximised = ToolFrame(this)->isMaximized();
     {
         Hourglass wait;
-        resizeWindow(9530, 6360);
-        image = chartImage();
+        if (!maximised)
+            resizeWindow(9530, 6360);
+        QCoreApplication::processEvents();
     }
-    PrintImage(host_, image);
-    PlaceToolWindow(this, host_.state().LayoutHeight);
-    resizeWindow(9530, 6850);
+    PrintPage(host_, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
+    if (!maximised) {
+        PlaceToolWindow(this, host_.state().LayoutHeight);
+        resizeWindow(9530, 6850);
+    }
 }
 
 void PlannerGraphWindow::resizeWindow(int widthTwips, int heightTwips)
@@ -547,6 +563,19 @@ void PlannerGraphWindow::exitClicked()
     if (planner) {
         BringToFront(planner);
         planner->setFocus();
+    }
+}
+
+void PlannerGraphWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The chart takes the room above the buttons; at the printout's 6360 twips the buttons fall
+    // below the window and the chart keeps its height.
+    const int height = std::max(this->height() - Px(6825 - 6360), std::min(this->height(), Px(6360)));
+    graph_->setGeometry(0, 0, width(), height);
+    for (const QString& name : controls_.names()) {
+        QWidget* button = controls_.widget(name);
+        button->move(button->x(), height + Px(6390 - 6360));
     }
 }
 

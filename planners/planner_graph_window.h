@@ -11,6 +11,7 @@
 
 class QChart;
 class QChartView;
+class QPainter;
 class QPushButton;
 class QStackedLayout;
 
@@ -42,8 +43,8 @@ public:
     // Why the last 3D request fell back to the flat chart; empty when it did not.
     const QString& bars3DProblem() const { return problem_; }
 
-    // The chart as it would be printed.
-    QImage chartImage();
+    // Draws the chart as the printout shows it into `page` (device pixels of any painter).
+    void paintPage(QPainter& painter, const QRectF& page);
 
 public slots:
     void show2D();
@@ -52,6 +53,7 @@ public slots:
     void exitClicked();
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

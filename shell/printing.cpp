@@ -82,15 +82,12 @@ void RenderReport(QPagedPaintDevice& device, const Report& report)
     painter.end();
 }
 
-void RenderImage(QPagedPaintDevice& device, const QImage& image)
+void RenderPage(QPagedPaintDevice& device, const PagePainter& paint)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return;
-    const QRect page = painter.viewport();
-    QSize size = image.size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint(0, 0), size), image);
+    paint(painter, QRectF(painter.viewport()));
     painter.end();
 }
 
@@ -122,9 +119,10 @@ bool PrintsToPdfFile(QPrinter& printer)
 }
 
 // True when the preview ended by printing or by writing its file.
-bool RunPreview(Host& host, const Render& render)
+bool RunPreview(Host& host, const Render& render, QPageLayout::Orientation orientation = QPageLayout::Portrait)
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(orientation);
     QPrintPreviewDialog preview(&printer, host.frame());
     preview.setObjectName("PrintPreview");
     preview.setWindowTitle("Print Preview");
@@ -169,9 +167,18 @@ bool WriteReportPdf(const Report& report, const QString& path, QString* error)
     return reason.isEmpty();
 }
 
+void PrintPage(Host& host, const PagePainter& paint)
+{
+    RunPreview(host, [&paint](QPagedPaintDevice& device) { RenderPage(device, paint); }, QPageLayout::Landscape);
+}
+
 void PrintImage(Host& host, const QImage& image)
 {
-    RunPreview(host, [&image](QPagedPaintDevice& device) { RenderImage(device, image); });
+    PrintPage(host, [&image](QPainter& painter, const QRectF& page) {
+        QSizeF size = image.size();
+        size.scale(page.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(page.topLeft(), size), image);
+    });
 }
 
 } // namespace kestrova

@@ -3,7 +3,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QImage;
+class QPainter;
+class QRectF;
 
 namespace kestrova {
 
@@ -16,7 +20,12 @@ class Report;
 bool PrintReport(Host& host, const Report& report);
 // Writes the report to a PDF file; false (and `error`) when the file cannot be written.
 bool WriteReportPdf(const Report& report, const QString& path, QString* error = nullptr);
-// Sends an image (a window rendered for the printer) as one page, through a print preview.
+// Draws one landscape page through a print preview: `paint` draws with the printer's own painter,
+// at the printer's resolution, into the page's printable rectangle (device pixels), so that
+// texts and lines stay sharp.
+using PagePainter = std::function<void(QPainter& painter, const QRectF& page)>;
+void PrintPage(Host& host, const PagePainter& paint);
+// Sends an image as one page, scaled to fit, through PrintPage.
 void PrintImage(Host& host, const QImage& image);
 
 } // namespace kestrova

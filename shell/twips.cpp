@@ -34,7 +34,8 @@ void BringToFront(QWidget* window)
 
 void PlaceToolWindow(QWidget* window, int layoutHeight)
 {
-    if (QWidget* frame = ToolFrame(window))
+    // A maximised window fills the main window's area and stays there.
+    if (QWidget* frame = ToolFrame(window); frame && !frame->isMaximized())
         frame->move(ToolWindowPosition(layoutHeight));
 }
 

@@ -29,14 +29,15 @@ public:
         title_ = new QLabel(data.title, widget_);
         title_->setObjectName(QStringLiteral("Bars3DTitle"));
         title_->setAlignment(Qt::AlignCenter);
+        // Pixels, as in the flat chart, so that a printout keeps the screen's proportions.
         QFont font = title_->font();
         font.setBold(true);
-        font.setPointSizeF(font.pointSizeF() * 1.3);
+        font.setPixelSize(15);
         title_->setFont(font);
         layout->addWidget(title_);
-        QWidget* container = QWidget::createWindowContainer(bars_, widget_);
-        container->setObjectName(QStringLiteral("Bars3DSurface"));
-        layout->addWidget(container, 1);
+        container_ = QWidget::createWindowContainer(bars_, widget_);
+        container_->setObjectName(QStringLiteral("Bars3DSurface"));
+        layout->addWidget(container_, 1);
 
         auto* proxy = new QBarDataProxy;
         auto* row = new QBarDataRow;
@@ -83,18 +84,25 @@ public:
         }
     }
 
-    QImage render(const QSize& size) override
+    void paint(QPainter& painter, const QRectF& target) override
     {
-        // The title sits above the bars, as on the screen.
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
+        const QSizeF shown = widget_->size();
+        if (shown.isEmpty() || target.isEmpty())
+            return;
+        const double scale = std::min(target.width() / shown.width(), target.height() / shown.height());
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(scale, scale);
+        painter.fillRect(QRectF(QPointF(0, 0), shown), Qt::white);
         painter.setFont(title_->font());
-        const int titleHeight = title_->sizeHint().height() + 4;
-        painter.drawText(QRect(0, 0, size.width(), titleHeight), Qt::AlignCenter, title_->text());
-        const QSize chartSize(size.width(), std::max(1, size.height() - titleHeight));
-        painter.drawImage(QPoint(0, titleHeight), bars_->renderToImage(0, chartSize));
-        return image;
+        painter.setPen(Qt::black);
+        painter.drawText(title_->geometry(), Qt::AlignCenter, title_->text());
+        // The bars as pixels, up to three times finer than on the screen.
+        const QRect surface = container_->geometry();
+        const double fine = std::clamp(scale, 1.0, 3.0);
+        const QImage bars = bars_->renderToImage(4, (QSizeF(surface.size()) * fine).toSize());
+        painter.drawImage(QRectF(surface), bars);
+        painter.restore();
     }
 
 private:
@@ -102,6 +110,7 @@ private:
     QBar3DSeries* series_ = nullptr;
     QWidget* widget_ = nullptr;
     QLabel* title_ = nullptr;
+    QWidget* container_ = nullptr;
 };
 
 } // namespace

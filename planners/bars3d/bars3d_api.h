@@ -2,12 +2,12 @@
 // The interface of the three-dimensional bar chart plugin, loaded only when a 3D chart is shown
 // so the program itself does not link the 3D libraries.
 
-#include <QImage>
 #include <QList>
-#include <QSize>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
+class QPainter;
 class QWidget;
 
 namespace kestrova {
@@ -26,8 +26,9 @@ public:
     // The chart as a widget; owned by the parent given at creation.
     virtual QWidget* widget() = 0;
     virtual void setColour(bool colour) = 0;
-    // The chart drawn off-screen at `size`.
-    virtual QImage render(const QSize& size) = 0;
+    // Draws the chart as shown (title and bars) into `target` of any painter, a printer's
+    // included: the title as text, the bars rendered off-screen as finely as the target needs.
+    virtual void paint(QPainter& painter, const QRectF& target) = 0;
 };
 
 // Returns nullptr and sets `why` when 3D rendering cannot run on this machine.

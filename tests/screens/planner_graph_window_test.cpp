@@ -7,6 +7,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsSimpleTextItem>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QValueAxis>
 #include <QtTest>
@@ -15,6 +21,7 @@
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
+#include "shell/twips.h"
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
@@ -60,6 +67,65 @@ QCategoryAxis* Axis(PlannerGraphWindow& graphs, Qt::Orientation orientation)
     const auto axes = graphs.chart()->axes(orientation);
     return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes[0]);
 }
+
+// A printer-like page that records what is drawn on it: texts where they stand, and pictures.
+class RecordingEngine : public QPaintEngine {
+public:
+    struct Text {
+        QString text;
+        QPointF at;
+    };
+    QList<Text> texts;
+    QList<QRectF> images;
+
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            transform_ = state.transform();
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { images << transform_.mapRect(r); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        images << transform_.mapRect(r);
+    }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override { texts << Text{item.text(), transform_.map(p)}; }
+    // Lines, shapes and fills are drawn as such; only texts and pictures are looked at.
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+private:
+    QTransform transform_;
+};
+
+// A landscape letter page at 1200 dots per inch, as the high-resolution printer has it.
+class RecordingPage : public QPaintDevice {
+public:
+    static constexpr int Dpi = 1200;
+    mutable RecordingEngine engine;
+    QPaintEngine* paintEngine() const override { return &engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 11 * Dpi;
+        case PdmHeight: return 17 * Dpi / 2;
+        case PdmWidthMM: return 279;
+        case PdmHeightMM: return 216;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return Dpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
 
 int Click(QDialog& dialog, const char* button)
 {
@@ -315,7 +381,14 @@ private slots:
             QVERIFY(graphs.findChild<QPushButton*>("Sav2D")->isEnabled());
             QVERIFY(!graphs.findChild<QPushButton*>("ThreeDee")->isEnabled());
             QVERIFY(graphs.findChild<QWidget*>("Bars3D"));
-            QVERIFY(!graphs.chartImage().isNull());
+            QImage page(900, 600, QImage::Format_RGB32);
+            page.fill(Qt::black);
+            {
+                QPainter painter(&page);
+                graphs.paintPage(painter, QRectF(0, 0, 900, 600));
+            }
+            QCOMPARE(page.pixelColor(450, 300).value() > 0, true); // drawn over the black
+
             QTest::mouseClick(graphs.findChild<QPushButton*>("Sav2D"), Qt::LeftButton);
             QCOMPARE(graphs.kind(), PlannerGraphWindow::Kind::FlatYears);
         } else {
@@ -366,6 +439,154 @@ private slots:
             const QColor brush = bars->barSets().at(0)->brush().color();
             QCOMPARE(brush.red() == brush.green() && brush.green() == brush.blue(), !colour);
         }
+    }
+
+    void thePrintedPageIsDrawnAtThePrintersResolution_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("50 years") << "years" << "Investment value at end of each Year"
+                                  << QStringList{"$0", "$60,000,000", "2", "50"};
+        QTest::newRow("22 rows") << "rows" << "Savings Comparisons"
+                                 << QStringList{"Value $", "Row 1", "Row 12", "Row 22", "$25,000"};
+        QTest::newRow("3D") << "3d" << "Investment value at end of each Year" << QStringList{};
+    }
+    void thePrintedPageIsDrawnAtThePrintersResolution()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, title);
+        QFETCH(QStringList, texts);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        AppState& s = window.state();
+        if (chart == "rows") {
+            FillComparisons(s, 22);
+        } else {
+            s.GraphSource = 1;
+            s.GrowthMode = 1;
+            std::vector<double> values;
+            for (int i = 1; i <= 50; ++i)
+                values.push_back(1000 * std::pow(1.2, i) + i);
+            values.back() = 54546629.01;
+            FillYears(s, values);
+            s.GraphPoints = 50;
+        }
+        s.GraphTitle = title.toStdString();
+        PlannerGraphWindow graphs(window, nullptr);
+        graphs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graphs));
+        if (chart == "3d") {
+            QTest::mouseClick(graphs.findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
+            if (graphs.kind() != PlannerGraphWindow::Kind::Bars3D)
+                QSKIP("no OpenGL rendering here");
+        }
+
+        // Through the real printout: both prompts answered Yes, the preview's printer writes a PDF.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("graph.pdf");
+        int pages = 0;
+        dialogs.queue.push_back([](QDialog& d) { return Click(d, "AllYes"); });
+        dialogs.queue.push_back([](QDialog& d) { return Click(d, "AllNo"); });
+        dialogs.queue.push_back([&pdf, &pages](QDialog& d) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
+            if (!preview)
+                return int(QDialog::Rejected);
+            QPrinter* printer = preview->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            emit preview->paintRequested(printer);
+            pages = printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : -1;
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(graphs.findChild<QPushButton*>("Ptr"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(pages, 1);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.contains("/Font"));
+        // A flat chart goes to paper as lines and text, never as a picture.
+        QCOMPARE(bytes.contains("/Subtype /Image"), chart == "3d");
+
+        // What the page holds: the title as the header line at its top, the chart's texts whole.
+        RecordingPage page;
+        {
+            QPainter painter(&page);
+            graphs.paintPage(painter, QRectF(0, 0, page.width(), page.height()));
+        }
+        const auto& drawn = page.engine.texts;
+        QStringList written;
+        for (const auto& t : drawn)
+            written << t.text;
+        QVERIFY2(written.contains(title), qPrintable(written.join('|')));
+        for (const auto& t : drawn) {
+            if (t.text == title)
+                QVERIFY(t.at.y() < page.height() * 0.15);
+            QVERIFY(QRectF(0, 0, page.width(), page.height()).contains(t.at));
+        }
+        for (const QString& text : texts)
+            QVERIFY2(written.contains(text), qPrintable(text));
+        // The chart fills the page's width.
+        double left = page.width();
+        double right = 0;
+        for (const auto& t : drawn) {
+            left = std::min(left, t.at.x());
+            right = std::max(right, t.at.x());
+        }
+        for (const QRectF& r : page.engine.images) {
+            left = std::min(left, r.left());
+            right = std::max(right, r.right());
+        }
+        QVERIFY(right - left > page.width() * 0.6);
+        QCOMPARE(page.engine.images.isEmpty(), chart != "3d");
+        if (chart == "3d")
+            QVERIFY(page.engine.images.first().width() > page.width() * 0.8);
+    }
+
+    void maximisedItStaysInsideWithItsButtonsAndTheChartGrows()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        AppState& s = window.state();
+        s.GraphSource = 1;
+        s.GrowthMode = 1;
+        FillYears(s, {120, 264, 436.8});
+        s.GraphPoints = 3;
+        auto* planner = new QWidget;
+        planner->setFixedSize(TwipsSize(9510, 6825));
+        window.showChild(planner);
+        window.resize(TwipsSize(18000, 14000));
+        auto* graphs = new PlannerGraphWindow(window, planner);
+        window.showChild(graphs);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* chart = graphs->findChild<QWidget*>("Graph1");
+        QCOMPARE(chart->size(), TwipsSize(9510, 6360));
+        auto* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+        QVERIFY(sub);
+
+        sub->showMaximized();
+        window.resize(TwipsSize(18000, 14500)); // the layout step runs again
+        QCoreApplication::processEvents();
+        QVERIFY(sub->isMaximized());
+        const QRect area = window.area()->viewport()->rect();
+        QCOMPARE(sub->geometry(), area);
+        QVERIFY(chart->width() > Px(17000) && chart->height() > Px(12000));
+        QCOMPARE(graphs->chart()->size().toSize(), chart->size());
+        for (const char* name : {"ExitBut", "Ptr", "Sav2D", "ThreeDee"}) {
+            auto* button = graphs->findChild<QPushButton*>(name);
+            QVERIFY2(button->isVisible(), name);
+            const QRect inArea(button->mapTo(window.area()->viewport(), QPoint(0, 0)), button->size());
+            QVERIFY2(area.contains(inArea), name);
+            QVERIFY2(button->y() >= chart->geometry().bottom(), name);
+        }
+
+        sub->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(chart->size(), TwipsSize(9510, 6360));
+        QCOMPARE(sub->pos(), QPoint(Px(1000), Px(1000)));
     }
 
     void exitBringsThePlannerBackAndClearsTheSource()
