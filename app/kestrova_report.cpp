@@ -36,6 +36,7 @@ const ToolEntry Tools[] = {
     {"mortgage", RunMortgage},
     {"loan", RunLoan},
     {"capital", RunCapital},
+    {"retirement", RunRetirement},
 };
 
 const char* Usage =
@@ -46,7 +47,9 @@ const char* Usage =
     "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n"
     "  mortgage principal= rate= term= compounding= frequency= days= view= dates= extra=\n"
     "  loan principal= rate= months= compounding= frequency= days= view= dates= extra=\n"
-    "  capital capital= rate= years=\n";
+    "  capital capital= rate= years=\n"
+    "  retirement choice=percentage capital= rate= withdrawal= years=\n"
+    "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)

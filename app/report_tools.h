@@ -65,5 +65,6 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
 ToolResult RunMortgage(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunLoan(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptions& options);
 
 } // namespace kestrova::report

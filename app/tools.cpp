@@ -2,6 +2,7 @@
 
 #include "planners/capital_calculator.h"
 #include "planners/growth_calculator.h"
+#include "planners/retirement_calculator.h"
 #include "shell/main_window.h"
 
 namespace kestrova {
@@ -12,6 +13,7 @@ void RegisterTools(MainWindow& window)
     window.registerTool("Savings", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("SavComp", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("CapReq", [](Host& host) -> QWidget* { return new CapitalCalculator(host); });
+    window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
 }
 
 } // namespace kestrova

@@ -20,7 +20,9 @@
 
 #include "core/capital_required.h"
 #include "core/number_format.h"
+#include "core/retirement_income.h"
 #include "planners/capital_calculator.h"
+#include "planners/retirement_calculator.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 #include "shell/printing.h"
@@ -96,6 +98,36 @@ const Planner Capital = {
     },
 };
 
+RetirementInputs RetirementFifty()
+{
+    return {Withdrawal::Percentage, Currency::fromWhole(500000), Currency::fromWhole(10), Currency::fromWhole(8),
+            Currency::fromWhole(50)};
+}
+
+const Planner Retirement = {
+    "RetireCalc", "RCalc", 4,
+    [](MainWindow& w) -> QWidget* {
+        auto* screen = new RetirementCalculator(w);
+        const RetirementInputs in = RetirementFifty();
+        w.state().PlanInputs = {Currency(), in.Capital, in.Rate, in.Withdrawn, in.Years, Currency()};
+        return screen;
+    },
+    [] {
+        const RetirementResult r = CalculateRetirement(RetirementFifty());
+        std::vector<QStringList> rows(53, QStringList(4, QString()));
+        for (const RetirementRow& row : r.rows)
+            rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.growth), Num(row.income),
+                                  Num(row.value)};
+        rows[51] = {"Total:", "$" + Num(r.totals.growth, "####,,##0.00"), "$" + Num(r.totals.income, "####,,##0.00"),
+                    "$" + Num(r.totals.value, "####,,##0.00")};
+        return rows;
+    },
+    [] {
+        const RetirementInputs in = RetirementFifty();
+        return PrintRetirement("Header", in, CalculateRetirement(in), "$", 1);
+    },
+};
+
 QString PdfPath()
 {
     static QTemporaryDir dir;
@@ -164,6 +196,7 @@ void BarePrinter(benchmark::State& state, const Planner& planner)
 
 const std::pair<const char*, const Planner*> Planners[] = {
     {"Capital", &Capital},
+    {"Retirement", &Retirement},
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

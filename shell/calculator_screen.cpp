@@ -256,7 +256,7 @@ void CalculatorScreen::graphClicked()
         ShowMessage(host_, 2);
         return;
     }
-    state().GraphSource = screenNumber_;
+    state().GraphSource = graphSource();
     if (graphWindow_) {
         BringToFront(graphWindow_);
         return;

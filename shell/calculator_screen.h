@@ -96,6 +96,8 @@ protected:
     virtual void printed() {}
     // False where the grid keeps its rows when inputs change (comparison tables with rows).
     virtual bool editsClearGrid() const { return true; }
+    // The GraphSource "&Show Graph" sets; the retirement screen's depends on its results.
+    virtual int graphSource() const { return screenNumber_; }
 
     // The shared ClearResults.
     virtual void clearResults();

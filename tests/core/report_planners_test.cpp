@@ -3,6 +3,7 @@
 #include "app/report_tools.h"
 #include "core/capital_required.h"
 #include "core/messages.h"
+#include "core/retirement_income.h"
 
 using namespace kestrova;
 using namespace kestrova::report;
@@ -47,6 +48,18 @@ TEST(ReportPlanners, ArgumentsAndFailures)
         {"capital rate 0", RunCapital, {"rate=0"}, 1, MessageText(3)},
         {"capital 0 years", RunCapital, {"years=0"}, 1, MessageText(3)},
         {"capital 51 years", RunCapital, {"years=51"}, 1, MessageText(4)},
+        {"retirement defaults", RunRetirement, {}, 0, ""},
+        {"retirement fixed defaults", RunRetirement, {"choice=fixed"}, 0, ""},
+        {"retirement unknown choice", RunRetirement, {"choice=monthly"}, 2,
+         "choice: percentage or fixed, not \"monthly\""},
+        {"retirement fixed takes no years", RunRetirement, {"choice=fixed", "years=5"}, 2, ""},
+        {"retirement 101% withdrawn", RunRetirement, {"withdrawal=101"}, 1, MessageText(7)},
+        {"retirement 51 years", RunRetirement, {"years=51"}, 1, MessageText(4)},
+        {"retirement 0 years has nothing to print", RunRetirement, {"years=0"}, 1, MessageText(1)},
+        {"retirement withdrawals above the capital", RunRetirement, {"choice=fixed", "capital=10000"}, 1,
+         MessageText(7)},
+        {"retirement nothing from nothing", RunRetirement, {"choice=fixed", "capital=0", "withdrawal=0"}, 1,
+         MessageText(3)},
     };
     for (const Case& c : cases)
         Check(c);
@@ -66,4 +79,26 @@ TEST(ReportPlanners, CapitalPrintsWhatTheScreenPrints)
     const ToolResult csv = RunCapital({"capital=231", "rate=10", "years=2"}, options);
     EXPECT_EQ(csv.csv, "year,invested,growth,value\n1,100.00,10.00,110.00\n2,100.00,21.00,231.00\n"
                        "total,200.00,31.00,231.00\n");
+}
+
+TEST(ReportPlanners, RetirementPrintsWhatTheScreenPrints)
+{
+    CommonOptions options;
+    options.header = "Plan";
+    options.lines = 58;
+    struct Case { std::vector<std::string> args; RetirementInputs in; };
+    const Case cases[] = {
+        {{"capital=100000", "rate=20", "withdrawal=15", "years=25"},
+         {Withdrawal::Percentage, C(100000), C(20), C(15), C(25)}},
+        {{"choice=fixed", "rate=10"}, {Withdrawal::FixedAmount, C(100000), C(10), C(1000), C(20)}},
+    };
+    for (const Case& c : cases) {
+        const ToolResult r = RunRetirement(c.args, options);
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        EXPECT_EQ(r.report.toText(), PrintRetirement("Plan", c.in, CalculateRetirement(c.in), "$", 1).toText());
+    }
+    options.csv = true;
+    const ToolResult csv = RunRetirement({"choice=fixed", "capital=24000", "rate=0"}, options);
+    EXPECT_EQ(csv.csv, "year,growth,income,value\n1,0.00,12000.00,12000.00\n2,0.00,12000.00,0.00\n"
+                       "total,0.00,24000.00,0.00\n");
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The retirement income calculator: a capital drawn on as a percentage or as a fixed monthly amount.
+
+#include "core/retirement_income.h"
+#include "shell/calculator_screen.h"
+
+namespace kestrova {
+
+class RetirementCalculator : public CalculatorScreen {
+    Q_OBJECT
+public:
+    explicit RetirementCalculator(Host& host, QWidget* parent = nullptr);
+
+    Withdrawal choice() const { return choice_; }
+    // The years of the last calculation, as text ("Fixed Amount" prints that many rows).
+    const QString& yearsComputed() const { return yearsComputed_; }
+
+    // A click on "Percentage" or "Fixed Amount".
+    void choose(Withdrawal choice);
+
+protected:
+    void calculate() override;
+    QString helpText() const override;
+    Report printout(const std::string& header) override;
+    int graphSource() const override { return resultsChoice_ == Withdrawal::Percentage ? 2 : 3; }
+
+private:
+    RetirementInputs inputs() const;
+    void setUpChoice();
+    QString withdrawalText(Currency value) const;
+
+    Withdrawal choice_ = Withdrawal::Percentage;
+    Withdrawal resultsChoice_ = Withdrawal::Percentage;
+    QString yearsComputed_;
+    RetirementInputs lastInputs_;
+    RetirementResult lastResult_;
+    Controls controls_;
+};
+
+} // namespace kestrova
