@@ -4,6 +4,7 @@
 #include "planners/growth_calculator.h"
 #include "planners/retirement_calculator.h"
 #include "shell/main_window.h"
+#include "trend/trend_menu.h"
 
 namespace kestrova {
 
@@ -14,6 +15,7 @@ void RegisterTools(MainWindow& window)
     window.registerTool("SavComp", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("CapReq", [](Host& host) -> QWidget* { return new CapitalCalculator(host); });
     window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
+    window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host); });
 }
 
 } // namespace kestrova

@@ -88,7 +88,9 @@ std::optional<ChosenFile> ChooseFile(Host& host, int fileType, const QString& su
     std::optional<ChosenFile> chosen;
     {
         FileChooser chooser(host, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
-        host.dialogs().run(chooser);
+        // A dialog ended without a choice is a cancel, whatever ended it.
+        if (host.dialogs().run(chooser) != QDialog::Accepted)
+            state.ChooserFileType = ChooserCancelled;
     }
     if (state.ChooserFileType != ChooserCancelled)
         chosen = ChosenFile{QString::fromStdString(state.ChooserDirectory),

@@ -10,6 +10,14 @@ namespace kestrova {
 struct AppState;
 class DialogRunner;
 
+// A tool window that holds unsaved work: the main window asks it before it closes.
+class CloseGuard {
+public:
+    virtual ~CloseGuard() = default;
+    // May ask the user; false keeps the program open.
+    virtual bool mayCloseProgram() = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;

@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -199,6 +200,18 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     reposition();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    const auto subs = area_->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        if (auto* guard = dynamic_cast<CloseGuard*>(sub->widget()); guard && !guard->mayCloseProgram()) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::reposition()

@@ -69,6 +69,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Every open tool that guards unsaved work is asked first; one refusal keeps the program open.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,21 @@
+#pragma once
+// Errors: PrintTrendDatabase returns message 8 when there are no records to print.
+
+#include <string>
+
+#include "core/report.h"
+#include "core/trend_database.h"
+
+namespace kestrova {
+
+struct TrendPrintOptions {
+    std::string header;                   // the print header text
+    std::string datePattern = "yyyy-MM-dd"; // the short date pattern of the records' dates
+    int printerFontChoice = 0;            // 1 Courier New 11 point (58 lines), else 53 lines
+};
+
+// The database printout into `report`: the records, with the earnings table beside the first
+// five, and the page breaks of the line counter. Returns 0, or 8 when RecordCount is 0.
+int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options);
+
+} // namespace kestrova

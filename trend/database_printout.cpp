@@ -1,0 +1,33 @@
+#include "trend/database_printout.h"
+
+#include "core/trend_printout.h"
+#include "shell/app_state.h"
+#include "shell/dates.h"
+#include "shell/host.h"
+#include "shell/hourglass.h"
+#include "shell/message_window.h"
+#include "shell/print_header_dialog.h"
+#include "shell/printing.h"
+
+namespace kestrova {
+
+void PrintDatabase(Host& host)
+{
+    AppState& state = host.state();
+    if (state.Trend.RecordCount == 0) {
+        ShowMessage(host, 8);
+        return;
+    }
+    const QString header = AskPrintHeader(host);
+    if (header == QStringLiteral("1"))
+        return;
+    Report report;
+    {
+        Hourglass wait;
+        const TrendPrintOptions options{header.toStdString(), ShortDatePattern().toStdString(), state.PrinterFontChoice};
+        PrintTrendDatabase(report, state.Trend, options);
+    }
+    PrintReport(host, report);
+}
+
+} // namespace kestrova

@@ -1,0 +1,216 @@
+#include "trend/trend_menu.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/trend_database.h"
+#include "shell/app_state.h"
+#include "shell/file_chooser.h"
+#include "shell/hourglass.h"
+#include "shell/message_window.h"
+#include "shell/trend_files.h"
+#include "shell/twips.h"
+#include "shell/yes_no_prompt.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr int ButtonWidth = 3100;
+constexpr int ButtonHeight = 450;
+constexpr double ButtonPoints = 9.75;
+constexpr int InfoLeft = 4815;
+constexpr int InfoTop = 6210;
+
+const ControlDef MenuTable[] = {
+    {"LoadaFile", ControlKind::Button, "&Open a File from Disk", 1035, 810, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"Saveafile", ControlKind::Button, "&Save a File to Disk", 5355, 810, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"OpenDbase", ControlKind::Button, "&Add and Edit Database", 1035, 1800, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"SortDBase", ControlKind::Button, "Sort &Database", 5355, 1800, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"ShowRatios", ControlKind::Button, "&View Averages and Ratios", 1035, 2800, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"ShowTGraph", ControlKind::Button, "Show Trend &Graph", 5355, 2800, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"SelectRec", ControlKind::Button, "&Extract between two Dates", 1035, 3800, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"ExitMenu", ControlKind::Button, "E&xit to Main Menu", 5355, 3800, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"InfoLabel", ControlKind::Label, "", InfoLeft, InfoTop, 0, 255, nullptr, Shade::Cyan},
+};
+
+} // namespace
+
+TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(std::move(screens))
+{
+    setObjectName("Trendmenu");
+    setWindowTitle("Kestrova Menu");
+    setFixedSize(TwipsSize(9510, 6825));
+    controls_.build(this, MenuTable);
+    info_ = controls_.get<QLabel>("InfoLabel");
+    info_->setWordWrap(false);
+
+    auto button = [this](const char* name) { return controls_.get<QPushButton>(name); };
+    for (const QString& name : controls_.names())
+        if (auto* b = controls_.get<QPushButton>(name))
+            b->setAutoDefault(false);
+    connect(button("LoadaFile"), &QPushButton::clicked, this, &TrendMenu::openFile);
+    connect(button("Saveafile"), &QPushButton::clicked, this, &TrendMenu::saveFile);
+    connect(button("SortDBase"), &QPushButton::clicked, this, &TrendMenu::sortDatabase);
+    connect(button("ExitMenu"), &QPushButton::clicked, this, &TrendMenu::exitToMainMenu);
+    connect(button("OpenDbase"), &QPushButton::clicked, this, [this] { openScreen(screens_.editor); });
+    connect(button("ShowRatios"), &QPushButton::clicked, this, [this] { openScreen(screens_.averages); });
+    connect(button("ShowTGraph"), &QPushButton::clicked, this, [this] {
+        if (host_.state().Trend.RecordCount == 0)
+            ShowMessage(host_, 28);
+        else
+            openScreen(screens_.graph);
+    });
+    connect(button("SelectRec"), &QPushButton::clicked, this, [this] {
+        if (host_.state().Trend.RecordCount == 0) {
+            ShowMessage(host_, 28);
+            return;
+        }
+        openScreen(screens_.extraction);
+        openScreen(screens_.editor);
+    });
+    button("OpenDbase")->setEnabled(bool(screens_.editor));
+    button("ShowRatios")->setEnabled(bool(screens_.averages));
+    button("ShowTGraph")->setEnabled(bool(screens_.graph));
+    button("SelectRec")->setEnabled(bool(screens_.extraction));
+
+    // Opening the menu: an empty database.
+    TrendDatabase& db = host_.state().Trend;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    ShowFileInMemory();
+    db.DatabaseChanged = 0;
+    button("LoadaFile")->setFocus();
+}
+
+void TrendMenu::ShowFileInMemory()
+{
+    const QString title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
+    if (title.isEmpty()) {
+        info_->clear();
+        info_->hide();
+        return;
+    }
+    // Sized to its text; a title too long for the window moves the label left, then is shortened.
+    const QString caption = QStringLiteral(" File in Memory = ") + title + QStringLiteral(" ");
+    const QFontMetrics metrics(info_->font());
+    const int room = width() - 2 * Px(60);
+    const QString shown = metrics.horizontalAdvance(caption) + 6 <= room
+                              ? caption
+                              : metrics.elidedText(caption, Qt::ElideRight, room - 6);
+    info_->setText(shown);
+    info_->setToolTip(caption.trimmed());
+    const int labelWidth = metrics.horizontalAdvance(shown) + 6;
+    const int left = std::max(Px(60), std::min(Px(InfoLeft), width() - Px(60) - labelWidth));
+    info_->setGeometry(left, Px(InfoTop), labelWidth, info_->sizeHint().height());
+    info_->show();
+}
+
+void TrendMenu::openScreen(const TrendScreens::Opener& opener)
+{
+    if (opener)
+        opener(host_, *this);
+}
+
+void TrendMenu::openFile()
+{
+    AppState& state = host_.state();
+    TrendDatabase& db = state.Trend;
+    const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
+    if (chosen) {
+        int result = 0;
+        {
+            Hourglass wait;
+            result = OpenTrendFile(chosen->path(), db);
+        }
+        if (result == 0)
+            db.DatabaseFile = chosen->name.toStdString();
+        ShowFileInMemory();
+        if (result != 0) {
+            ShowMessage(host_, 13);
+            ResetTrendDatabase(db, TrendCapacityOnStart);
+            ShowFileInMemory();
+        }
+    }
+    // Read, failed or cancelled: the editor follows.
+    openScreen(screens_.editor);
+}
+
+void TrendMenu::saveFile()
+{
+    AppState& state = host_.state();
+    TrendDatabase& db = state.Trend;
+    if (db.RecordCount == 0) {
+        ShowMessage(host_, 15);
+        return;
+    }
+    const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), true);
+    if (!chosen || chosen->name.isEmpty())
+        return;
+    QString reason;
+    {
+        Hourglass wait;
+        reason = SaveTrendFile(chosen->path(), db);
+    }
+    if (!reason.isEmpty()) {
+        // The message names the file; the system's reason goes with the name.
+        state.Message.fileName = (chosen->name + " (" + reason + ")").toStdString();
+        ShowMessage(host_, 25);
+        state.Message.fileName.clear();
+        return;
+    }
+    db.DatabaseFile = chosen->name.toStdString();
+    db.DatabaseChanged = 0;
+}
+
+void TrendMenu::sortDatabase()
+{
+    TrendDatabase& db = host_.state().Trend;
+    if (db.RecordCount == 0) {
+        ShowMessage(host_, 28);
+        return;
+    }
+    int result = 0;
+    {
+        Hourglass wait;
+        result = SortRecordsByDate(db);
+    }
+    if (result != 0)
+        ShowMessage(host_, result);
+}
+
+bool TrendMenu::mayLeave()
+{
+    const TrendDatabase& db = host_.state().Trend;
+    if (db.DatabaseChanged == 1 && db.RecordCount != 0)
+        return AskYesNo(host_, 3, QString::fromStdString(db.DatabaseTitle)) != 6;
+    return true;
+}
+
+void TrendMenu::exitToMainMenu()
+{
+    if (leaving_ || !mayLeave())
+        return;
+    leaving_ = true;
+    TrendDatabase& db = host_.state().Trend;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    db.DatabaseChanged = 0;
+    // The screens opened from here close with the menu.
+    host_.returnToMenu(this);
+}
+
+bool TrendMenu::mayCloseProgram()
+{
+    return leaving_ || mayLeave();
+}
+
+void TrendMenu::closeEvent(QCloseEvent* event)
+{
+    // Closed other than by its exit button (the window's own close keys): the exit's rules apply.
+    event->ignore();
+    if (!leaving_)
+        exitToMainMenu();
+}
+
+} // namespace kestrova

@@ -1,0 +1,59 @@
+#pragma once
+// The trend tool's home screen: opens and saves database files, sorts the database, leads to the
+// editor, averages, graph and extraction, and guards the way out while added records are unsaved.
+
+#include <QWidget>
+
+#include <functional>
+
+#include "shell/controls.h"
+#include "shell/host.h"
+
+class QLabel;
+
+namespace kestrova {
+
+class TrendMenu;
+
+// The screens the menu leads to; a button stays disabled until its screen is given.
+struct TrendScreens {
+    using Opener = std::function<void(Host& host, TrendMenu& menu)>;
+    Opener editor;     // "&Add and Edit Database", and after every open
+    Opener averages;   // "&View Averages and Ratios"
+    Opener graph;      // "Show Trend &Graph" (GraphCaller 2)
+    Opener extraction; // "&Extract between two Dates", waited for; the editor follows
+};
+
+class TrendMenu : public QWidget, public CloseGuard {
+    Q_OBJECT
+public:
+    explicit TrendMenu(Host& host, TrendScreens screens = {});
+
+    // The file label: " File in Memory = " and the title, hidden when there is no title.
+    void ShowFileInMemory();
+
+    // The buttons' work.
+    void openFile();
+    void saveFile();
+    void sortDatabase();
+    void exitToMainMenu();
+
+    // Closing the main window: asks as the exit does; false keeps the program open.
+    bool mayCloseProgram() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // True when leaving may go on: no added records unsaved, or the user answered No.
+    bool mayLeave();
+    void openScreen(const TrendScreens::Opener& opener);
+
+    Host& host_;
+    TrendScreens screens_;
+    Controls controls_;
+    QLabel* info_ = nullptr;
+    bool leaving_ = false;
+};
+
+} // namespace kestrova
