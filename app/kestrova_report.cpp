@@ -37,6 +37,7 @@ const ToolEntry Tools[] = {
     {"loan", RunLoan},
     {"capital", RunCapital},
     {"retirement", RunRetirement},
+    {"trend", RunTrend},
 };
 
 const char* Usage =
@@ -49,7 +50,8 @@ const char* Usage =
     "  loan principal= rate= months= compounding= frequency= days= view= dates= extra=\n"
     "  capital capital= rate= years=\n"
     "  retirement choice=percentage capital= rate= withdrawal= years=\n"
-    "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n";
+    "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n"
+    "  trend FILE.ksv [--sort]\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)
@@ -171,6 +173,9 @@ int main(int argc, char** argv)
                 return Fail("--currency: a symbol of at most two characters, no double quote or control character, "
                             "not " + QuoteArg(*v));
             options.currency = v->empty() ? "$" : *v;
+        } else if (a == "--sort") {
+            // The trend tool's own option: it sorts the database before printing.
+            toolArgs.push_back(a);
         } else if (a == "--csv") {
             options.csv = true;
         } else if (a == "--pdf") {

@@ -66,5 +66,7 @@ ToolResult RunMortgage(const std::vector<std::string>& args, const CommonOptions
 ToolResult RunLoan(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptions& options);
+// trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
+ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
 
 } // namespace kestrova::report
