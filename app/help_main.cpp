@@ -1,21 +1,41 @@
-// kestrova-help FILE: shows one of Kestrova's HTML help documents. Links inside the documents
-// are followed; links that leave the local folder are not (nothing here uses the network).
+// kestrova-help FILE: shows one of Kestrova's HTML help documents in one viewer per user. A
+// viewer already running is handed the file and brought to the front, and this one ends.
+//
+// The viewer's socket takes one line, the absolute path of the document to show, and answers
+// with "<process id>\t<document shown>\t<maximised 1/0>"; an empty line only asks.
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QIcon>
-#include <QKeySequence>
-#include <QShortcut>
-#include <QTextBrowser>
-#include <QUrl>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QScreen>
 
 #include <cstdio>
 
+#include "shell/help_viewer.h"
+
 namespace {
 
-bool IsLocal(const QUrl& url)
+// Hands the document to a viewer that is already running; false when there is none.
+bool HandOver(const QString& document)
 {
-    return url.isRelative() || url.isLocalFile() || url.scheme() == QLatin1String("qrc");
+    QLocalSocket socket;
+    socket.connectToServer(kestrova::HelpServerName());
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(document.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    // The answer tells that the viewer has taken it.
+    return socket.waitForReadyRead(3000) && socket.canReadLine();
+}
+
+// Maximised by the window manager, and the whole screen where there is none.
+void ShowMaximised(QWidget& window)
+{
+    if (QScreen* screen = window.screen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
 }
 
 } // namespace
@@ -29,36 +49,49 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kestrova-help FILE\n");
         return 2;
     }
-    const QFileInfo file(arguments.at(1));
+    const QString document = QFileInfo(arguments.at(1)).absoluteFilePath();
+    if (HandOver(document))
+        return 0;
 
-    QTextBrowser browser;
-    browser.setObjectName("HelpViewer");
-    browser.setOpenLinks(false);
-    browser.setSearchPaths({file.absolutePath()});
-    browser.resize(760, 620);
-    QObject::connect(&browser, &QTextBrowser::anchorClicked, &browser, [&browser](const QUrl& url) {
-        if (!IsLocal(url))
-            return;
-        if (url.hasFragment() && (url.path().isEmpty() || url.matches(browser.source(), QUrl::RemoveFragment)))
-            browser.scrollToAnchor(url.fragment());
-        else
-            browser.setSource(url.isRelative() ? browser.source().resolved(url) : url);
-    });
-    QObject::connect(&browser, &QTextBrowser::sourceChanged, &browser, [&browser] {
-        const QString title = browser.documentTitle();
-        browser.setWindowTitle(title.isEmpty() ? QStringLiteral("Kestrova Help") : title);
-    });
-    new QShortcut(QKeySequence::Close, &browser, [&browser] { browser.close(); });
-    new QShortcut(QKeySequence(Qt::Key_Escape), &browser, [&browser] { browser.close(); });
-    new QShortcut(QKeySequence::Back, &browser, [&browser] { browser.backward(); });
+    kestrova::HelpViewer viewer;
+    viewer.resize(760, 620);
+    viewer.open(document);
 
-    if (file.isFile() && file.isReadable()) {
-        browser.setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    } else {
-        browser.setWindowTitle(QStringLiteral("Kestrova Help"));
-        browser.setPlainText(QStringLiteral("The help document could not be found:\n%1")
-                                 .arg(file.absoluteFilePath()));
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server.listen(kestrova::HelpServerName())) {
+        // Another viewer may have started meanwhile; else the socket was left by one that ended.
+        if (HandOver(document))
+            return 0;
+        QLocalServer::removeServer(kestrova::HelpServerName());
+        if (!server.listen(kestrova::HelpServerName()))
+            std::fprintf(stderr, "kestrova-help: later help requests start another viewer: %s\n",
+                         qPrintable(server.errorString()));
     }
-    browser.show();
+    QObject::connect(&server, &QLocalServer::newConnection, &viewer, [&server, &viewer] {
+        while (QLocalSocket* client = server.nextPendingConnection()) {
+            QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+            QObject::connect(client, &QLocalSocket::readyRead, client, [client, &viewer] {
+                while (client->canReadLine()) {
+                    const QString asked = QString::fromUtf8(client->readLine()).trimmed();
+                    if (!asked.isEmpty()) {
+                        viewer.open(asked);
+                        ShowMaximised(viewer);
+                        viewer.raise();
+                        viewer.activateWindow();
+                    }
+                    const QString answer = QStringLiteral("%1\t%2\t%3\n")
+                                               .arg(QCoreApplication::applicationPid())
+                                               .arg(viewer.document())
+                                               .arg(viewer.isMaximized() ? 1 : 0);
+                    client->write(answer.toUtf8());
+                    client->flush();
+                }
+            });
+        }
+    });
+
+    ShowMaximised(viewer);
+    viewer.activateWindow();
     return app.exec();
 }

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -191,9 +193,14 @@ void MainWindow::startHelp(const QString& document)
         if (!onPath.isEmpty())
             program = onPath;
     }
-    // The result is not checked: a missing viewer leaves the program as it was.
-    if (helpLauncher_)
-        helpLauncher_(program, {file});
+    // A viewer already running takes the document over; the one started here then ends.
+    if (!helpLauncher_ || helpLauncher_(program, {file}))
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Help"),
+                    QStringLiteral("The help viewer could not be started:\n%1").arg(QDir::toNativeSeparators(program)),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("HelpUnavailable"));
+    dialogs().run(box);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

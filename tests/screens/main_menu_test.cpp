@@ -9,11 +9,18 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
 #include <xcb/xcb.h>
 
 #include "app/tools.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
+#include "shell/help_viewer.h"
 #include "shell/main_menu.h"
 #include "shell/app_setup.h"
 #include "shell/paths.h"
@@ -422,6 +429,106 @@ private slots:
         QTest::keyClick(Button(window, "About"), Qt::Key_F1);
         QCOMPARE(started.size(), 1);
         QVERIFY(started[0].endsWith("help-use.html"));
+    }
+
+    void aViewerThatCannotStartIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("missing") << "/nonexistent/kestrova-help";
+        QTest::newRow("not executable") << "";
+    }
+    void aViewerThatCannotStartIsSaidSo()
+    {
+        QFETCH(QString, program);
+        QTemporaryDir dir;
+        if (program.isEmpty()) {
+            program = dir.filePath("kestrova-help");
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+        }
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        // The real start, of a program that is not there or cannot run.
+        window.setHelpLauncher([program](const QString&, const QStringList& args) {
+            return QProcess::startDetached(program, args);
+        });
+        QString text;
+        dialogs.onShow = [&text](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                text = box->text();
+        };
+        QTest::mouseClick(Button(window, "HowtoUse"), Qt::LeftButton);
+        QCOMPARE(dialogs.shown, QStringList{"HelpUnavailable"});
+        QVERIFY(text.contains("could not be started"));
+        QTest::keyClick(Button(window, "About"), Qt::Key_F1);
+        QCOMPARE(dialogs.shown, (QStringList{"HelpUnavailable", "HelpUnavailable"}));
+        QVERIFY(Menu(window));
+    }
+
+    void everyHelpRequestReusesOneViewer()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.show();
+        QList<qint64> started;
+        window.setHelpLauncher([&started](const QString&, const QStringList& args) {
+            qint64 pid = 0;
+            const bool ok = QProcess::startDetached(KESTROVA_BIN_DIR "/kestrova-help", args, QString(), &pid);
+            started << pid;
+            return ok;
+        });
+        // Asks the running viewer who it is and what it shows.
+        const auto ask = [] {
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                QLocalSocket socket;
+                socket.connectToServer(HelpServerName());
+                if (socket.waitForConnected(100)) {
+                    socket.write("\n");
+                    if (socket.waitForReadyRead(2000))
+                        return QString::fromUtf8(socket.readLine()).trimmed().split('\t');
+                }
+                QTest::qWait(50);
+            }
+            return QStringList();
+        };
+        // A detached process that has ended may wait a while to be reaped: its state is then Z.
+        const auto running = [](qint64 pid) {
+            QFile stat(QString("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray fields = stat.readAll();
+            const qsizetype close = fields.lastIndexOf(')');
+            return close >= 0 && fields.mid(close + 2, 1) != "Z";
+        };
+        const auto ended = [&running](qint64 pid) {
+            for (int attempt = 0; attempt < 100 && running(pid); ++attempt)
+                QTest::qWait(20);
+            return !running(pid);
+        };
+
+        QTest::mouseClick(Button(window, "HowtoUse"), Qt::LeftButton);
+        QStringList answer = ask();
+        QCOMPARE(answer.size(), 3);
+        const QString viewer = answer[0];
+        QCOMPARE(viewer, QString::number(started[0]));
+        QVERIFY(answer[1].endsWith("help-use.html"));
+        QCOMPARE(answer[2], QString("1")); // maximised
+
+        QTest::keyClick(Button(window, "About"), Qt::Key_F1);
+        QTest::mouseClick(Button(window, "HowGetRich"), Qt::LeftButton);
+        QCOMPARE(started.size(), 3);
+        QVERIFY(ended(started[1]));
+        QVERIFY(ended(started[2]));
+        answer = ask();
+        QCOMPARE(answer.value(0), viewer);
+        QVERIFY(answer.value(1).endsWith("help-rich.html"));
+        QCOMPARE(answer.value(2), QString("1"));
+        QVERIFY(dialogs.shown.isEmpty());
+
+        ::kill(pid_t(started[0]), SIGTERM);
+        QVERIFY(ended(started[0]));
     }
 
     void aboutWindowOpensModallyAndExitClosesTheProgram()

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +27,10 @@ inline QTemporaryDir& FreshHome()
     qputenv("XDG_CONFIG_HOME", (dir.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (dir.path() + "/.local/share").toUtf8());
     qputenv("XDG_DOCUMENTS_DIR", (dir.path() + "/Documents").toUtf8());
+    // The help viewer's socket goes here, so a viewer outside the tests is never reached.
+    QDir().mkpath(dir.path() + "/runtime");
+    QFile::setPermissions(dir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toUtf8());
     qputenv("LC_ALL", "C");
     qputenv("LANG", "C");
     return dir;

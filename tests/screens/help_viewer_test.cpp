@@ -1,0 +1,51 @@
+// The help viewer's window: documents, links inside them, the history keys.
+
+#include <QApplication>
+#include <QtTest>
+
+#include "screen_support.h"
+#include "shell/help_viewer.h"
+
+using namespace kestrova;
+
+class HelpViewerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void linksGoIntoTheHistoryAndAltLeftComesBack()
+    {
+        HelpViewer viewer;
+        viewer.open(KESTROVA_DATA_DIR "/help-use.html");
+        viewer.show();
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        const QUrl start = viewer.source();
+        QVERIFY(start.isLocalFile());
+        QVERIFY(!viewer.windowTitle().isEmpty());
+
+        // The first link of the contents, reached and followed with the keyboard.
+        QTest::keyClick(&viewer, Qt::Key_Tab);
+        QTest::keyClick(&viewer, Qt::Key_Return);
+        const QUrl followed = viewer.source();
+        QVERIFY(followed.hasFragment());
+        QVERIFY(followed.matches(start, QUrl::RemoveFragment));
+
+        QTest::keyClick(&viewer, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(viewer.source(), start);
+        QVERIFY(!viewer.isBackwardAvailable());
+        QTest::keyClick(&viewer, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(viewer.source(), followed);
+    }
+
+    void aMissingDocumentIsSaidSo()
+    {
+        HelpViewer viewer;
+        viewer.open(QStringLiteral("/nonexistent/help-use.html"));
+        QVERIFY(viewer.document().isEmpty());
+        QVERIFY(viewer.toPlainText().contains("could not be found"));
+        QVERIFY(viewer.toPlainText().contains("/nonexistent/help-use.html"));
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(HelpViewerTest)
+
+#include "help_viewer_test.moc"
