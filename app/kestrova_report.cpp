@@ -38,6 +38,7 @@ const ToolEntry Tools[] = {
     {"capital", RunCapital},
     {"retirement", RunRetirement},
     {"trend", RunTrend},
+    {"compound", RunCompound},
 };
 
 const char* Usage =
@@ -51,6 +52,7 @@ const char* Usage =
     "  capital capital= rate= years=\n"
     "  retirement choice=percentage capital= rate= withdrawal= years=\n"
     "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n"
+    "  compound COST,VALUE,YEARS[,NAME] ...\n"
     "  trend FILE.ksv [--sort]\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.

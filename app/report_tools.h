@@ -68,5 +68,6 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
 ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptions& options);
 // trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 
 } // namespace kestrova::report

@@ -1,6 +1,7 @@
 #include "app/tools.h"
 
 #include "planners/capital_calculator.h"
+#include "planners/compound_growth_finder.h"
 #include "planners/growth_calculator.h"
 #include "planners/retirement_calculator.h"
 #include "shell/main_window.h"
@@ -14,6 +15,7 @@ void RegisterTools(MainWindow& window)
     window.registerTool("Savings", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("SavComp", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("CapReq", [](Host& host) -> QWidget* { return new CapitalCalculator(host); });
+    window.registerTool("CompCompare", [](Host& host) -> QWidget* { return new CompoundGrowthFinder(host); });
     window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
     window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host); });
 }

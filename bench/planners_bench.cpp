@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -20,8 +21,10 @@
 
 #include "core/capital_required.h"
 #include "core/number_format.h"
+#include "core/compound_growth.h"
 #include "core/retirement_income.h"
 #include "planners/capital_calculator.h"
+#include "planners/compound_growth_finder.h"
 #include "planners/retirement_calculator.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
@@ -47,6 +50,12 @@ public:
         rows = std::move(r);
         endResetModel();
     }
+    // One row changed, as a table that grows by a row at a time changes.
+    void setRow(int row, QStringList cells)
+    {
+        rows[row] = std::move(cells);
+        emit dataChanged(index(row, 0), index(row, columns - 1), {Qt::DisplayRole});
+    }
     int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
     int columnCount(const QModelIndex& = {}) const override { return columns; }
     QVariant data(const QModelIndex& i, int role) const override
@@ -67,6 +76,8 @@ struct Planner {
     std::function<QWidget*(MainWindow&)> open;
     std::function<std::vector<QStringList>()> cells;
     std::function<Report()> printout;
+    // Above 1: a table that grows by one row a click, filled on a fresh screen each time.
+    int clicks = 1;
 };
 
 CapitalInputs CapitalFifty()
@@ -128,6 +139,46 @@ const Planner Retirement = {
     },
 };
 
+std::vector<CompoundInputs> CompoundEntries()
+{
+    std::vector<CompoundInputs> entries;
+    for (int k = 1; k <= MaxCompoundEntries; ++k)
+        entries.push_back({Currency::fromWhole(1000 * k), Currency::fromWhole(2500 * k), Currency::fromWhole(k),
+                           "Fund " + std::to_string(k)});
+    return entries;
+}
+
+CompoundTable CompoundFull()
+{
+    CompoundTable table;
+    for (const CompoundInputs& in : CompoundEntries())
+        AddCompoundEntry(table, in, "$");
+    return table;
+}
+
+const Planner Compound = {
+    "FindCompoundCalc", "FCalc", 6,
+    [](MainWindow& w) -> QWidget* {
+        auto* screen = new CompoundGrowthFinder(w);
+        const CompoundInputs in = CompoundEntries().back();
+        w.state().PlanInputs = {Currency(), in.Cost, in.Value, in.Years};
+        return screen;
+    },
+    [] {
+        const CompoundTable table = CompoundFull();
+        std::vector<QStringList> rows(24, QStringList(6, QString()));
+        for (int k = 0; k < table.count(); ++k) {
+            const CompoundEntry& e = table.entries[k];
+            rows[k] = {QString::fromStdString(e.inputs.Name), QString::fromStdString(NumberToText(e.inputs.Years.toDouble())),
+                       "$" + Num(e.inputs.Cost.toDouble()), "$" + Num(e.inputs.Value.toDouble()),
+                       Num(e.annualRate, "#,,###.000%"), Num(e.totalRate, "#,,###.00%")};
+        }
+        return rows;
+    },
+    [] { return PrintCompoundComparisons("Header", CompoundFull(), 1); },
+    MaxCompoundEntries,
+};
+
 QString PdfPath()
 {
     static QTemporaryDir dir;
@@ -140,11 +191,20 @@ void CalculateToGrid(benchmark::State& state, const Planner& planner)
     MainWindow window(dialogs);
     std::unique_ptr<QWidget> screen(planner.open(window));
     screen->show();
-    auto* calc = screen->findChild<QPushButton*>(planner.calculateButton);
-    auto* grid = screen->findChild<QTableView*>();
     for (auto _ : state) {
-        calc->click();
-        grid->viewport()->repaint();
+        // A growing table starts on a fresh screen, which is not timed.
+        if (planner.clicks > 1) {
+            screen.reset(planner.open(window));
+            screen->show();
+            // Its first paint lays the view out; that belongs to opening the screen.
+            screen->findChild<QTableView*>()->viewport()->repaint();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        auto* calc = screen->findChild<QPushButton*>(planner.calculateButton);
+        for (int i = 0; i < planner.clicks; ++i)
+            calc->click();
+        screen->findChild<QTableView*>()->viewport()->repaint();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -158,8 +218,17 @@ void BareGrid(benchmark::State& state, const Planner& planner)
     view.resize(478, 424);
     view.show();
     for (auto _ : state) {
-        model.set(planner.cells());
+        const auto start = std::chrono::steady_clock::now();
+        if (planner.clicks > 1) {
+            model.set(std::vector<QStringList>(24, QStringList(planner.columns, QString())));
+            std::vector<QStringList> cells = planner.cells();
+            for (int k = 0; k < planner.clicks; ++k)
+                model.setRow(k, cells[k]);
+        } else {
+            model.set(planner.cells());
+        }
         view.viewport()->repaint();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 
@@ -197,6 +266,7 @@ void BarePrinter(benchmark::State& state, const Planner& planner)
 const std::pair<const char*, const Planner*> Planners[] = {
     {"Capital", &Capital},
     {"Retirement", &Retirement},
+    {"Compound", &Compound},
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -220,8 +290,11 @@ int main(int argc, char** argv)
     for (const auto& [name, planner] : Planners) {
         const std::string n = name;
         benchmark::RegisterBenchmark((n + "/CalculateToGrid").c_str(), CalculateToGrid, *planner)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((n + "/BareGrid").c_str(), BareGrid, *planner)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((n + "/BareGrid").c_str(), BareGrid, *planner)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((n + "/PrintoutToPdf").c_str(), PrintoutToPdf, *planner)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((n + "/BarePrinter").c_str(), BarePrinter, *planner)
@@ -234,8 +307,10 @@ int main(int argc, char** argv)
         const std::string n = name;
         for (const auto& [measured, limit] : {std::pair{"/CalculateToGrid", "/BareGrid"},
                                               std::pair{"/PrintoutToPdf", "/BarePrinter"}}) {
-            const std::string a = n + measured;
-            const std::string b = n + limit;
+            // Grid times are measured by hand, which the run names say.
+            const char* manual = std::string(limit) == "/BareGrid" ? "/manual_time" : "";
+            const std::string a = n + measured + manual;
+            const std::string b = n + limit + manual;
             if (!reporter.times.count(a) || !reporter.times.count(b))
                 continue;
             const double r = reporter.times[a] / reporter.times[b];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/number_format.h"
+#include "printed_figures.h"
 
 using namespace kestrova;
 
@@ -121,4 +122,28 @@ TEST(CompoundGrowthPrintout, HeadingsAndEntryLines)
     // No name, no name line.
     EXPECT_EQ(lines[14], "   20          $25,000.00        $200,000.00           10.9569%       700.0000%");
     EXPECT_EQ(lines[15], " " + std::string(78, '_'));
+}
+
+TEST(CompoundGrowthPrintout, EveryFigureReadsBackAtEveryWidth)
+{
+    for (const std::string& currency : printed::TestCurrencies()) {
+        SCOPED_TRACE(currency);
+        CompoundTable table;
+        std::vector<std::vector<double>> expected;
+        for (double amount : printed::BoundaryAmounts()) {
+            for (const CompoundInputs& in : {Entry(0.01, amount, 50), Entry(amount, 0.01, 1)}) {
+                const CompoundEntry& e = AddCompoundEntry(table, in, currency);
+                expected.push_back({in.Years.toDouble(), in.Cost.toDouble(), in.Value.toDouble(), e.annualRate * 100,
+                                    e.totalRate * 100});
+            }
+        }
+        std::vector<std::string> lines;
+        for (const auto& page : {table.page1, table.page2})
+            for (const std::string& line : page)
+                if (!line.empty() && line[1] != '_')
+                    lines.push_back(line);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            printed::ExpectFigures(lines[i], currency, expected[i], 4);
+    }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "printed_figures.h"
 
 using namespace kestrova;
 
@@ -144,5 +145,49 @@ TEST(Plan401kPrintout, PagesBreakAfterTheCountedLines)
         const auto& first = report.pages()[0];
         EXPECT_EQ(first.back(), std::string(39, ' ') + "Page 1");
         EXPECT_EQ(std::stoi(first[first.size() - 4].substr(1, 3)), c.lastYearOnPage1);
+    }
+}
+
+TEST(Plan401kPrintout, EveryFigureReadsBackAtEveryWidth)
+{
+    for (double amount : printed::BoundaryAmounts()) {
+        for (const Plan401kInputs& in : {Inputs(amount, amount, 5, 4, 4, 10, 3, 50), Inputs(amount, 0, 0, 0, 0, 0, 0, 3)}) {
+            Plan401kResult r;
+            try {
+                r = Calculate401k(in);
+            } catch (const CalcError& e) {
+                EXPECT_EQ(e.message, 3);
+                continue;
+            }
+            for (const std::string& currency : printed::TestCurrencies()) {
+                SCOPED_TRACE(::testing::Message() << currency << " amount " << amount);
+                const Report report = Print401k("H", in, r, currency, 0);
+                std::vector<std::string> rows;
+                std::string totals;
+                std::string balance;
+                for (const auto& page : report.pages())
+                    for (const std::string& line : page) {
+                        if (line.rfind(" Current balance", 0) == 0)
+                            printed::ExpectFigures(line.substr(37), currency, {amount});
+                        else if (line.rfind(" Your current annual salary", 0) == 0)
+                            printed::ExpectFigures(line.substr(27), currency, {in.Salary.toDouble()});
+                        else if (line.rfind(" Total:", 0) == 0)
+                            totals = line;
+                        else if (line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[3])))
+                            rows.push_back(line);
+                        else if (line.rfind(std::string(40, ' '), 0) == 0 && balance.empty())
+                            balance = line;
+                    }
+                ASSERT_EQ(rows.size(), r.rows.size());
+                for (size_t y = 0; y < rows.size(); ++y) {
+                    const Plan401kRow& row = r.rows[y];
+                    printed::ExpectFigures(rows[y], currency,
+                                           {double(row.year), row.salary, row.contribution, row.growth, row.value});
+                }
+                printed::ExpectFigures(totals, currency, {r.totals.contribution, r.totals.growth, r.totals.value});
+                if (r.balanceRow())
+                    printed::ExpectFigures(balance, currency, {r.balance});
+            }
+        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/report_tools.h"
 #include "core/capital_required.h"
+#include "core/compound_growth.h"
 #include "core/messages.h"
 #include "core/retirement_income.h"
 
@@ -58,6 +59,14 @@ TEST(ReportPlanners, ArgumentsAndFailures)
         {"retirement 0 years has nothing to print", RunRetirement, {"years=0"}, 1, MessageText(1)},
         {"retirement withdrawals above the capital", RunRetirement, {"choice=fixed", "capital=10000"}, 1,
          MessageText(7)},
+        {"compound no entries", RunCompound, {}, 2, ""},
+        {"compound short entry", RunCompound, {"1000,2000"}, 2, ""},
+        {"compound negative cost", RunCompound, {"-1000,2000,5"}, 2, ""},
+        {"compound fractional years", RunCompound, {"1000,2000,2.5"}, 2, ""},
+        {"compound name of 26 characters", RunCompound, {"1000,2000,5," + std::string(26, 'x')}, 2, ""},
+        {"compound name of 25 characters", RunCompound, {"1000,2000,5," + std::string(25, 'x')}, 0, ""},
+        {"compound cost 0", RunCompound, {"0,2000,5"}, 1, MessageText(3)},
+        {"compound 51 years", RunCompound, {"1000,2000,51"}, 1, MessageText(4)},
         {"retirement nothing from nothing", RunRetirement, {"choice=fixed", "capital=0", "withdrawal=0"}, 1,
          MessageText(3)},
     };
@@ -101,4 +110,27 @@ TEST(ReportPlanners, RetirementPrintsWhatTheScreenPrints)
     const ToolResult csv = RunRetirement({"choice=fixed", "capital=24000", "rate=0"}, options);
     EXPECT_EQ(csv.csv, "year,growth,income,value\n1,0.00,12000.00,12000.00\n2,0.00,12000.00,0.00\n"
                        "total,0.00,24000.00,0.00\n");
+}
+
+TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndStopsAt22)
+{
+    CommonOptions options;
+    options.header = "Funds";
+    const ToolResult r = RunCompound({"1000,2000,5,Fund, class A", "25000,200000,20"}, options);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    CompoundTable table;
+    AddCompoundEntry(table, {C(1000), C(2000), C(5), "Fund, class A"}, "$");
+    AddCompoundEntry(table, {C(25000), C(200000), C(20), ""}, "$");
+    EXPECT_EQ(r.report.toText(), PrintCompoundComparisons("Funds", table, 0).toText());
+
+    const ToolResult full = RunCompound(std::vector<std::string>(23, "500,1000,6"), options);
+    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_EQ(full.error, MessageText(6));
+    EXPECT_EQ(full.report.pages().size(), 2u);
+
+    options.csv = true;
+    const ToolResult csv = RunCompound({"1000,2000,5,Fund, \"A\"", "2000,1500,3"}, options);
+    EXPECT_EQ(csv.csv, "entry,name,years,cost,value,annual_rate,total_rate\n"
+                       "1,\"Fund, \"\"A\"\"\",5,1000.00,2000.00,14.8698,100\n"
+                       "2,,3,2000.00,1500.00,-9.144,-25\n");
 }

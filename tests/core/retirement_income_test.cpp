@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "printed_figures.h"
 
 using namespace kestrova;
 
@@ -204,5 +205,43 @@ TEST(RetirementPrintout, PagesBreakTwoLinesEarly)
         const auto& first = report.pages()[0];
         EXPECT_EQ(first.back(), std::string(39, ' ') + "Page 1");
         EXPECT_EQ(std::stoi(first[first.size() - 4].substr(1, 3)), c.lastYearOnPage1);
+    }
+}
+
+TEST(RetirementPrintout, EveryFigureReadsBackAtEveryWidth)
+{
+    for (double capital : printed::BoundaryAmounts()) {
+        const RetirementInputs cases[] = {Percentage(capital, 0.01, 99.99, 50), Fixed(capital, 999.99, 0.01),
+                                          Fixed(capital, 0, capital / 12)};
+        for (const RetirementInputs& in : cases) {
+            RetirementResult r;
+            try {
+                r = CalculateRetirement(in);
+            } catch (const CalcError& e) {
+                EXPECT_EQ(e.message, 3);
+                continue;
+            }
+            for (const std::string& currency : printed::TestCurrencies()) {
+                SCOPED_TRACE(::testing::Message() << currency << " capital " << capital);
+                const Report report = PrintRetirement("H", in, r, currency, 1);
+                std::vector<std::string> rows;
+                std::string totals;
+                for (const auto& page : report.pages())
+                    for (const std::string& line : page) {
+                        if (line.rfind(" Current Value of your", 0) == 0)
+                            printed::ExpectFigures(line.substr(48), currency, {capital});
+                        else if (line.rfind(" Total:", 0) == 0)
+                            totals = line;
+                        else if (line.size() > 4 && std::isdigit(static_cast<unsigned char>(line[3])))
+                            rows.push_back(line);
+                    }
+                ASSERT_EQ(rows.size(), r.rows.size());
+                for (size_t y = 0; y < rows.size(); ++y) {
+                    const RetirementRow& row = r.rows[y];
+                    printed::ExpectFigures(rows[y], currency, {double(row.year), row.growth, row.income, row.value});
+                }
+                printed::ExpectFigures(totals, currency, {r.totals.growth, r.totals.income, r.totals.value});
+            }
+        }
     }
 }

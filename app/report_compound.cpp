@@ -1,0 +1,86 @@
+#include "app/report_tools.h"
+#include "core/compound_growth.h"
+#include "core/messages.h"
+
+namespace kestrova::report {
+
+namespace {
+
+size_t CharacterCount(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    if (args.empty())
+        return ToolFailure(2, "compound: give at least one entry COST,VALUE,YEARS[,NAME]");
+    std::vector<CompoundInputs> entries;
+    for (const std::string& arg : args) {
+        // The name is the rest of the entry and may hold commas of its own.
+        std::vector<std::string> fields;
+        size_t start = 0;
+        while (fields.size() < 3) {
+            const size_t comma = arg.find(',', start);
+            fields.push_back(arg.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            if (comma == std::string::npos) {
+                start = std::string::npos;
+                break;
+            }
+            start = comma + 1;
+        }
+        if (fields.size() != 3)
+            return ToolFailure(2, "compound: an entry is COST,VALUE,YEARS[,NAME], not " + QuoteArg(arg));
+        CompoundInputs in;
+        in.Name = start == std::string::npos ? std::string() : arg.substr(start);
+        if (!IsPrintableText(in.Name) || CharacterCount(in.Name) > CompoundNameLength)
+            return ToolFailure(2, "compound: a name is at most 25 printable characters, not " + QuoteArg(in.Name));
+        Currency* values[] = {&in.Cost, &in.Value, &in.Years};
+        const char* names[] = {"cost", "value", "years"};
+        for (size_t i = 0; i < 3; ++i)
+            if (const auto problem = ReadPlannerInput(names[i], fields[i], i == 2, *values[i]))
+                return ToolFailure(2, "compound: " + *problem);
+        entries.push_back(in);
+    }
+
+    ToolResult result;
+    CompoundTable table;
+    for (const CompoundInputs& in : entries) {
+        try {
+            AddCompoundEntry(table, in, options.currency);
+        } catch (const CalcError& e) {
+            if (e.message != 6)
+                return ToolFailure(1, MessageText(e.message));
+            // The entries so far are still printed, as on the screen.
+            result.error = MessageText(6);
+            break;
+        }
+    }
+    if (options.csv) {
+        result.csv = "entry,name,years,cost,value,annual_rate,total_rate\n";
+        int k = 0;
+        for (const CompoundEntry& e : table.entries) {
+            std::string name = e.inputs.Name;
+            if (name.find_first_of(",\"") != std::string::npos) {
+                std::string quoted = "\"";
+                for (char c : name)
+                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                name = quoted + "\"";
+            }
+            result.csv += std::to_string(++k) + "," + name + "," + CsvDecimal(e.inputs.Years.toDouble()) + "," +
+                          CsvMoney(e.inputs.Cost.toDouble()) + "," + CsvMoney(e.inputs.Value.toDouble()) + "," +
+                          CsvDecimal(e.annualRate * 100) + "," + CsvDecimal(e.totalRate * 100) + "\n";
+        }
+        return result;
+    }
+    result.report = PrintCompoundComparisons(options.header, table, options.printerFontChoice());
+    return result;
+}
+
+} // namespace kestrova::report

@@ -1,0 +1,32 @@
+#pragma once
+// The compound growth finder: the annual compound rate of up to 22 investments, kept side by side.
+
+#include "core/compound_growth.h"
+#include "shell/calculator_screen.h"
+
+namespace kestrova {
+
+class CompoundGrowthFinder : public CalculatorScreen {
+    Q_OBJECT
+public:
+    explicit CompoundGrowthFinder(Host& host, QWidget* parent = nullptr);
+
+    const CompoundTable& table() const { return table_; }
+
+protected:
+    void calculate() override;
+    QString helpText() const override;
+    Report printout(const std::string& header) override;
+    void eraseTables() override;
+    // The entries survive edits and the help panel.
+    bool editsClearGrid() const override { return table_.count() == 0; }
+    void clearResults() override;
+
+private:
+    void addEntry();
+
+    CompoundTable table_;
+    Controls controls_;
+};
+
+} // namespace kestrova
