@@ -322,6 +322,10 @@ bool CalculatorScreen::eventFilter(QObject* watched, QEvent* event)
             if (QWidget* first = entries_.first())
                 first->setFocus(Qt::TabFocusReason);
         }
+        // Tab moves on from the panel like from every other control; all other keys are swallowed.
+        if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & Qt::ControlModifier))
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         // Access keys still work from the panel; F1 is the main window's.
         if (event->type() == QEvent::ShortcutOverride)
             return false;

@@ -1,5 +1,6 @@
 #include "shell/entry_editing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -31,15 +32,34 @@ char32_t LocaleCharacter(const QString& text, char32_t fallback)
 char32_t LocalePoint() { return LocaleCharacter(QLocale().decimalPoint(), U'.'); }
 char32_t LocaleGroup() { return LocaleCharacter(QLocale().groupSeparator(), U','); }
 
-// An access key acts on what the boxes hold, so the box being edited is read back before it.
-class ShortcutWatch : public QObject {
+// Access keys and clicks act on what the boxes hold: the box being edited is read back, with its
+// messages, before an access key reaches its button and before a click on a button acts. A message
+// shown while a click is half done would swallow it, so such a click is completed afterwards.
+class ActionWatch : public QObject {
 public:
-    ShortcutWatch(EntryEditing& entries) : QObject(&entries), entries_(entries) { qApp->installEventFilter(this); }
-    ~ShortcutWatch() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
+    ActionWatch(EntryEditing& entries) : QObject(&entries), entries_(entries) { qApp->installEventFilter(this); }
+    ~ActionWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Shortcut)
+        if (event->type() == QEvent::Shortcut) {
             entries_.commit();
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease || !watched->isWidgetType() || !entries_.readBackDue())
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (button && button->isDown() && mouse->button() == Qt::LeftButton &&
+            button->rect().contains(mouse->position().toPoint())) {
+            button->setDown(false);
+            QTimer::singleShot(0, button, [this, button = QPointer<QAbstractButton>(button)] {
+                entries_.commit();
+                if (button && button->isEnabled() && button->isVisible())
+                    button->click();
+            });
+            return true;
+        }
+        QTimer::singleShot(0, &entries_, [this] { entries_.commitPending(); });
         return false;
     }
 
@@ -52,7 +72,7 @@ private:
 EntryEditing::EntryEditing(Host& host, std::vector<Currency>& values, QObject* parent)
     : QObject(parent), host_(host), values_(values)
 {
-    shortcutWatch_ = new ShortcutWatch(*this);
+    new ActionWatch(*this);
 }
 
 QLineEdit* EntryEditing::lineEdit(QWidget* control) const
@@ -273,8 +293,29 @@ void EntryEditing::readBack(QWidget* control)
     readingBack_ = false;
 }
 
+void EntryEditing::commitPending()
+{
+    if (!pending_)
+        return;
+    QWidget* control = pending_;
+    pending_ = nullptr;
+    readBack(control);
+}
+
+bool EntryEditing::readBackDue() const
+{
+    if (pending_)
+        return true;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || EntryChanged == 0)
+        return false;
+    return std::any_of(boxes_.begin(), boxes_.end(),
+                       [focus](const Box& box) { return box.control == focus || box.edit == focus; });
+}
+
 void EntryEditing::commit()
 {
+    commitPending();
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
@@ -307,10 +348,15 @@ bool EntryEditing::eventFilter(QObject* watched, QEvent* event)
             });
         }
         break;
-    case QEvent::FocusOut:
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message shown while a click is half done would swallow the click: wait for its release.
+        if (EntryChanged == 1 && reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton)
+            pending_ = box->control;
+        else if (reason != Qt::PopupFocusReason)
             readBack(box->control);
         break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

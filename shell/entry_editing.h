@@ -70,6 +70,10 @@ public:
     void readBack(QWidget* control);
     // Reads back the box that holds the focus, with its messages; every button action starts here.
     void commit();
+    // Reads back a box left by a mouse press, once that press is released.
+    void commitPending();
+    // True while a box left by a mouse press, or the focused box, waits to be read back.
+    bool readBackDue() const;
     // Types a text into a box as keys, each through the box's rules and key filter.
     void typeText(QWidget* control, const QString& text);
 
@@ -96,7 +100,7 @@ private:
     std::vector<Box> boxes_;
     QPointer<QWidget> afterLast_;
     bool readingBack_ = false;
-    QObject* shortcutWatch_ = nullptr;
+    QPointer<QWidget> pending_;
 };
 
 } // namespace kestrova

@@ -123,7 +123,7 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == name_ && event->type() == QEvent::FocusOut) {
+    } else if (watched == name_ && event->type() == QEvent::FocusOut && !closing_) {
         host_.state().PersonalName = name_->text().toStdString();
     }
     return QDialog::eventFilter(watched, event);
@@ -140,6 +140,7 @@ void SettingsWindow::leaveCurrency()
 
 void SettingsWindow::exitToMenu()
 {
+    closing_ = true;
     AppState& state = host_.state();
     state.CurrencySymbol = Trim(currency_->text().toStdString());
     state.PersonalName = name_->text().toStdString();

@@ -45,6 +45,7 @@ private:
     QLineEdit* name_ = nullptr;
     bool emptyOnNextKey_ = true;
     bool currencyEdited_ = false;
+    bool closing_ = false; // the name box losing the focus as the window closes changes nothing
 };
 
 } // namespace kestrova

@@ -173,9 +173,11 @@ private slots:
         f.focus(combo);
         QTest::keyClicks(combo, keys);
         QPushButton* target = f.button(button.toLatin1());
-        if (key == 0)
+        if (key == 0) {
+            // The click acts once the box is read back, a moment after its release.
             QTest::mouseClick(target, Qt::LeftButton);
-        else
+            Settle();
+        } else
             PressAccessKey(combo, Qt::Key(key), target);
         QCOMPARE(f.dialogs.shown, dialogs);
         QCOMPARE(f.state().PlanInputs[element], C(stored));
@@ -228,6 +230,7 @@ private slots:
             // The option click reads the box back and calculates with it.
             QTest::keyClicks(deposit, "100");
             QTest::mouseClick(d.findChild<QRadioButton*>("Option2"), Qt::LeftButton);
+            Settle();
             QTest::mouseClick(insert, Qt::LeftButton);
             QTest::mouseClick(d.findChild<QPushButton*>("YExit"), Qt::LeftButton);
             return d.result();

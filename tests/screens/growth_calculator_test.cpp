@@ -540,6 +540,16 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("YearSavings"));
         QCOMPARE(f.state().GraphPoints, 25);
+
+        // The help panel swallows keys but lets Tab move on.
+        QTest::mouseClick(f.button("SHelp"), Qt::LeftButton);
+        auto* help = f.screen->findChild<QPlainTextEdit*>("STextBox");
+        QTRY_VERIFY(help->hasFocus());
+        QTest::keyClick(help, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("SExit"));
+        f.focus(help);
+        QTest::keyClick(help, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("YearSavings"));
     }
 
     void enterPressesTheFocusedButton_data()
@@ -652,6 +662,7 @@ private slots:
             rate->setFocus();
             QTest::keyClicks(rate, "12");
             QTest::mouseClick(d.findChild<QRadioButton*>("Option3"), Qt::LeftButton);
+            Settle();
             QTest::mouseClick(insert, Qt::LeftButton);
             note();
             QTest::mouseClick(d.findChild<QPushButton*>("YExit"), Qt::LeftButton);

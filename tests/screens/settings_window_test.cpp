@@ -244,6 +244,29 @@ private slots:
         QCOMPARE(window.state().PrinterFontChoice, 1);
     }
 
+    void aFailedSaveByAccessKeyKeepsTheNameItOpenedWith()
+    {
+        const HomeSwap swap;
+        QTemporaryDir other;
+        swap.use(other.path() + "/gone");
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.state().PersonalName = "Old Name";
+        SettingsWindow settings(window);
+        settings.show();
+        QVERIFY(Activate(settings));
+        auto* name = Child<QLineEdit>(settings, "InMyName");
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        name->selectAll();
+        QTest::keyClicks(name, "New Name");
+        // The name box still has the focus when the failure message takes it away.
+        QTest::keyClick(name, Qt::Key_X, Qt::AltModifier);
+        QTRY_VERIFY(!settings.isVisible());
+        QCOMPARE(dialogs.shown, QStringList{"Amsgbox"});
+        QCOMPARE(window.state().PersonalName, std::string("Old Name"));
+    }
+
     void aFailedSaveSaysWhyAndKeepsTheOldSettings_data()
     {
         QTest::addColumn<int>("fault");
