@@ -52,8 +52,10 @@ public:
         if (button && button->isDown() && mouse->button() == Qt::LeftButton &&
             button->rect().contains(mouse->position().toPoint())) {
             button->setDown(false);
-            QTimer::singleShot(0, button, [this, button = QPointer<QAbstractButton>(button)] {
-                entries_.commit();
+            QTimer::singleShot(0, button, [entries = QPointer<EntryEditing>(&entries_),
+                                            button = QPointer<QAbstractButton>(button)] {
+                if (entries)
+                    entries->commit();
                 if (button && button->isEnabled() && button->isVisible())
                     button->click();
             });
