@@ -39,6 +39,7 @@ const ToolEntry Tools[] = {
     {"retirement", RunRetirement},
     {"trend", RunTrend},
     {"compound", RunCompound},
+    {"401k", Run401k},
 };
 
 const char* Usage =
@@ -53,6 +54,7 @@ const char* Usage =
     "  retirement choice=percentage capital= rate= withdrawal= years=\n"
     "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n"
     "  compound COST,VALUE,YEARS[,NAME] ...\n"
+    "  401k balance= salary= contribution= company= raise= return= inflation= years=\n"
     "  trend FILE.ksv [--sort]\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.

@@ -69,5 +69,6 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
 // trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
+ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
 
 } // namespace kestrova::report

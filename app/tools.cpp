@@ -3,6 +3,7 @@
 #include "planners/capital_calculator.h"
 #include "planners/compound_growth_finder.h"
 #include "planners/growth_calculator.h"
+#include "planners/planner_401k.h"
 #include "planners/retirement_calculator.h"
 #include "shell/main_window.h"
 #include "trend/trend_menu.h"
@@ -16,6 +17,7 @@ void RegisterTools(MainWindow& window)
     window.registerTool("SavComp", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
     window.registerTool("CapReq", [](Host& host) -> QWidget* { return new CapitalCalculator(host); });
     window.registerTool("CompCompare", [](Host& host) -> QWidget* { return new CompoundGrowthFinder(host); });
+    window.registerTool("Plan401", [](Host& host) -> QWidget* { return new Planner401k(host); });
     window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
     window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host); });
 }

@@ -22,9 +22,11 @@
 #include "core/capital_required.h"
 #include "core/number_format.h"
 #include "core/compound_growth.h"
+#include "core/plan_401k.h"
 #include "core/retirement_income.h"
 #include "planners/capital_calculator.h"
 #include "planners/compound_growth_finder.h"
+#include "planners/planner_401k.h"
 #include "planners/retirement_calculator.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
@@ -179,6 +181,41 @@ const Planner Compound = {
     MaxCompoundEntries,
 };
 
+Plan401kInputs Plan401kFifty()
+{
+    Plan401kInputs in;
+    in.Balance = Currency::fromWhole(25000);
+    in.Inflation = Currency::fromWhole(2);
+    in.Years = Currency::fromWhole(50);
+    return in;
+}
+
+const Planner Plan401k = {
+    "Plan401KCalc", "KCalc", 5,
+    [](MainWindow& w) -> QWidget* {
+        auto* screen = new Planner401k(w);
+        const Plan401kInputs in = Plan401kFifty();
+        w.state().PlanInputs = {Currency(), in.Balance, in.Salary, in.Contribution, in.Company,
+                                in.Raise,   in.Return,  in.Inflation, in.Years};
+        return screen;
+    },
+    [] {
+        const Plan401kResult r = Calculate401k(Plan401kFifty());
+        std::vector<QStringList> rows(54, QStringList(5, QString()));
+        rows[0][4] = Num(r.balance);
+        for (const Plan401kRow& row : r.rows)
+            rows[row.year] = {QString::fromStdString(NumberToText(row.year)), Num(row.salary), Num(row.contribution),
+                              Num(row.growth), Num(row.value)};
+        rows[52] = {"Total:", "", "$" + Num(r.totals.contribution, "####,,##0.00"),
+                    "$" + Num(r.totals.growth, "####,,##0.00"), "$" + Num(r.totals.value, "####,,##0.00")};
+        return rows;
+    },
+    [] {
+        const Plan401kInputs in = Plan401kFifty();
+        return Print401k("Header", in, Calculate401k(in), "$", 1);
+    },
+};
+
 QString PdfPath()
 {
     static QTemporaryDir dir;
@@ -267,6 +304,7 @@ const std::pair<const char*, const Planner*> Planners[] = {
     {"Capital", &Capital},
     {"Retirement", &Retirement},
     {"Compound", &Compound},
+    {"401k", &Plan401k},
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {

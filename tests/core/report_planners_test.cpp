@@ -4,6 +4,7 @@
 #include "core/capital_required.h"
 #include "core/compound_growth.h"
 #include "core/messages.h"
+#include "core/plan_401k.h"
 #include "core/retirement_income.h"
 
 using namespace kestrova;
@@ -67,6 +68,14 @@ TEST(ReportPlanners, ArgumentsAndFailures)
         {"compound name of 25 characters", RunCompound, {"1000,2000,5," + std::string(25, 'x')}, 0, ""},
         {"compound cost 0", RunCompound, {"0,2000,5"}, 1, MessageText(3)},
         {"compound 51 years", RunCompound, {"1000,2000,51"}, 1, MessageText(4)},
+        {"401k defaults", Run401k, {}, 0, ""},
+        {"401k unknown name", Run401k, {"bonus=5"}, 2, ""},
+        {"401k fractional years", Run401k, {"years=2.5"}, 2, ""},
+        {"401k 51 years", Run401k, {"years=51"}, 1, MessageText(4)},
+        {"401k 0 years has nothing to print", Run401k, {"years=0"}, 1, MessageText(1)},
+        {"401k the largest rates grow past what money holds", Run401k,
+         {"salary=1000000000000", "contribution=999.99", "raise=999.99", "return=999.99", "years=50"}, 1,
+         MessageText(3)},
         {"retirement nothing from nothing", RunRetirement, {"choice=fixed", "capital=0", "withdrawal=0"}, 1,
          MessageText(3)},
     };
@@ -133,4 +142,23 @@ TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndStopsAt22)
     EXPECT_EQ(csv.csv, "entry,name,years,cost,value,annual_rate,total_rate\n"
                        "1,\"Fund, \"\"A\"\"\",5,1000.00,2000.00,14.8698,100\n"
                        "2,,3,2000.00,1500.00,-9.144,-25\n");
+}
+
+TEST(ReportPlanners, Plan401kPrintsWhatTheScreenPrints)
+{
+    CommonOptions options;
+    options.header = "Retire at 65";
+    const ToolResult r = Run401k({"balance=10000", "inflation=3", "years=3"}, options);
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    Plan401kInputs in;
+    in.Balance = C(10000);
+    in.Inflation = C(3);
+    in.Years = C(3);
+    EXPECT_EQ(r.report.toText(), Print401k("Retire at 65", in, Calculate401k(in), "$", 0).toText());
+
+    options.csv = true;
+    const ToolResult csv = Run401k({"balance=10000", "inflation=3", "years=2"}, options);
+    EXPECT_EQ(csv.csv, "year,salary,contribution,growth,value\nbalance,,,,10000.00\n"
+                       "1,50000.00,4500.00,1450.00,15471.50\n2,52000.00,4680.00,2015.15,21501.65\n"
+                       "total,,19180.00,2321.65,21501.65\n");
 }

@@ -1,0 +1,220 @@
+#include "planners/planner_401k.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/number_format.h"
+#include "planners/planner_graph_window.h"
+#include "shell/app_state.h"
+#include "shell/host.h"
+#include "shell/results_model.h"
+
+namespace kestrova {
+
+namespace {
+
+const CalculatorLayout Layout = {
+    "Plan401KCalc", "401(k) Investment Growth Calculations", 7,
+    "KGrid", 2385, 0, 7080, 6360,
+    "KTextBox", 2385, 0, 7080, 6360,
+    {
+        {"KExit", ControlKind::Button, "E&xit to Menu", 180, 6390, 1455, 375},
+        {"KPrinter", ControlKind::Button, "To &Printer", 2250, 6390, 1320, 375},
+        {"KGraphs", ControlKind::Button, "&Show Graph", 4200, 6390, 1450, 375},
+        {"KHelp", ControlKind::Button, "Quick &Help", 6060, 6390, 1365, 375},
+        {"KCalc", ControlKind::Button, "&Calculate", 8100, 6390, 1230, 375},
+    },
+};
+
+// Each box sits under its label.
+const ControlDef Table[] = {
+    {"Label1", ControlKind::Label, " Current balance in the 401(k)     account.", 45, 0, 2265, 780, nullptr, Shade::Cyan, 8},
+    {"Label2", ControlKind::Label, " Your current annual salary.", 45, 810, 2265, 765, nullptr, Shade::Cyan, 8},
+    {"Label3", ControlKind::Label, " Your annual 401(k) rate(%) of     contribution.", 45, 1575, 2265, 765, nullptr, Shade::Cyan, 8},
+    {"Label4", ControlKind::Label, " The Company contribution         rate(%).", 45, 2340, 2265, 780, nullptr, Shade::Cyan, 8},
+    {"Label5", ControlKind::Label, " Estimated rate(%) of annual        salary raise.", 45, 3120, 2265, 785, nullptr, Shade::Cyan, 8},
+    {"Label6", ControlKind::Label, " Annual rate(%)  of return on        your 401(k).", 45, 3900, 2265, 765, nullptr, Shade::Cyan, 8},
+    {"Label7", ControlKind::Label, " Estimated rate(%) of annual        inflation.", 45, 4665, 2265, 765, nullptr, Shade::Cyan, 8},
+    {"Label8", ControlKind::Label, " The number of years to              retirement.", 45, 5430, 2265, 855, nullptr, Shade::Cyan, 8},
+    {"InCurrBal", ControlKind::Entry, "", 360, 450, 1380, 285},
+    {"InCurrSal", ControlKind::Entry, "", 360, 1260, 1380, 285},
+    {"InCntrbRate", ControlKind::Entry, "", 360, 2010, 1380, 285},
+    {"InCompRate", ControlKind::Entry, "", 360, 2790, 1380, 285},
+    {"InAnnSalRaise", ControlKind::Entry, "", 360, 3570, 1380, 285},
+    {"InRetnRate", ControlKind::Entry, "", 360, 4350, 1380, 285},
+    {"InInflRate", ControlKind::Entry, "", 360, 5100, 1380, 285},
+    {"InNumYears", ControlKind::Entry, "", 360, 5940, 1380, 285},
+    {"Label9", ControlKind::Panel, "", 0, 6345, 9510, 480, nullptr, Shade::Grey},
+};
+
+QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+
+QString Num(double value, const char* pattern)
+{
+    return QString::fromStdString(FormatNumber(value, pattern));
+}
+
+// The Delete key empties the whole box (and clears the results) before the shared rules see it.
+class DeleteEmptiesBox : public QObject {
+public:
+    DeleteEmptiesBox(std::function<void()> clearResults, QObject* parent)
+        : QObject(parent), clearResults_(std::move(clearResults))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+            if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+                clearResults_();
+                box->clear();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> clearResults_;
+};
+
+} // namespace
+
+Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
+{
+    AppState& s = state();
+    s.PlanInputs.assign(9, Currency());
+    s.PlanTable.assign(102, {});
+    s.GraphPoints = 0;
+    HelpShown = 0;
+    entries().EntryChanged = 0;
+
+    controls_ = Controls(this, Table);
+    for (int i = 1; i <= 8; ++i) {
+        auto* label = controls_.get<QLabel>(QStringLiteral("Label%1").arg(i));
+        label->setText(TwoLineLabel(label->text()));
+    }
+    // The grey strip lies behind the buttons.
+    controls_.widget("Label9")->lower();
+    setupGrid({" Year Number", "    Annual     Salary", " Combined Contributions", "Interest/Growth Compounded",
+               "          Current          Value"},
+              26, {250, 800, 900, 1000, 1000});
+
+    const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
+    const auto rate = [](Currency v) { return RateText(v); };
+    const auto years = [](Currency v) { return YearsText(v, 15); };
+    EntryRule term = EntryRule::make(8, EntryFilter::Digits, years);
+    term.limit = 50;
+    term.limitMessage = 4;
+    term.limitText = QStringLiteral("50");
+
+    const Plan401kInputs d;
+    struct Box {
+        const char* name;
+        int element;
+        Currency value;
+        bool isMoney;
+    };
+    const Box boxes[] = {
+        {"InCurrBal", 1, d.Balance, true},        {"InCurrSal", 2, d.Salary, true},
+        {"InCntrbRate", 3, d.Contribution, false}, {"InCompRate", 4, d.Company, false},
+        {"InAnnSalRaise", 5, d.Raise, false},      {"InRetnRate", 6, d.Return, false},
+        {"InInflRate", 7, d.Inflation, false},
+    };
+    auto* deleteKey = new DeleteEmptiesBox([this] { clearResults(); }, this);
+    for (const Box& box : boxes) {
+        QWidget* control = controls_.widget(box.name);
+        showDefault(control, box.element, box.value, box.isMoney ? money(box.value) : rate(box.value));
+        addEntry(control, EntryRule::make(box.element, EntryFilter::Decimal,
+                                          box.isMoney ? std::function<QString(Currency)>(money) : rate));
+        control->installEventFilter(deleteKey);
+    }
+    QWidget* yearsBox = controls_.widget("InNumYears");
+    showDefault(yearsBox, 8, d.Years, years(d.Years));
+    addEntry(yearsBox, term);
+    yearsBox->installEventFilter(deleteKey);
+
+    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+}
+
+Plan401kInputs Planner401k::inputs() const
+{
+    const auto& p = state().PlanInputs;
+    return {p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]};
+}
+
+void Planner401k::calculate()
+{
+    AppState& s = state();
+    const Plan401kInputs in = inputs();
+    // A years value far past the limit is refused below; the grid never grows past it.
+    const int n = static_cast<int>(std::clamp(in.Years.toDouble(), 0.0, 51.0));
+    ResultsModel& grid = results();
+    if (in.Balance.units() == 0)
+        grid.setGridRows(n + 4 <= 26 ? 26 : n + 4);
+    else
+        grid.setGridRows(n + 4 < 26 ? 26 : n + 5);
+    grid.clearData();
+    const Plan401kResult result = Calculate401k(in);
+
+    for (auto& row : s.PlanTable)
+        row = {};
+    s.PlanTable[0][4] = result.balance;
+    for (const Plan401kRow& row : result.rows)
+        s.PlanTable[row.year] = {row.salary, double(row.year), row.contribution, row.growth, row.value, 0};
+    const Plan401kRow& t = result.totals;
+    s.PlanTable[result.years + 1] = {0, double(t.year), t.contribution, t.growth, t.value, 0};
+    lastInputs_ = in;
+    lastResult_ = result;
+
+    // The whole table goes into the grid in one step.
+    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(5, QString()));
+    const int first = result.balanceRow() ? 1 : 0;
+    if (result.balanceRow())
+        rows[0][4] = Num(result.balance, "####,,###.00");
+    for (const Plan401kRow& row : result.rows)
+        rows[first + row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.salary, "####,,###.00"),
+                                      Num(row.contribution, "####,,###.00"), Num(row.growth, "####,,###.00"),
+                                      Num(row.value, "####,,###.00")};
+    const QString currency = QString::fromStdString(s.CurrencySymbol);
+    const size_t totalsRow = first + result.rows.size() + 1;
+    if (totalsRow < rows.size())
+        rows[totalsRow] = {QStringLiteral("Total:"), QString(), currency + Num(t.contribution, "####,,##0.00"),
+                           currency + Num(t.growth, "####,,##0.00"), currency + Num(t.value, "####,,##0.00")};
+    grid.setRows(std::move(rows));
+    CalculatorScreen::grid()->setCurrentIndex(grid.index(0, 0));
+    s.GraphPoints = result.years;
+    s.GraphTitle = "Investment value at end of each Year";
+}
+
+Report Planner401k::printout(const std::string& header)
+{
+    const AppState& s = state();
+    return Print401k(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+}
+
+QString Planner401k::helpText() const
+{
+    QString t;
+    t += " For results click Calculate. Click any yellow box and type in your figures." + CR(2);
+    t += " If you have already have a plan, type the current balance. If none type 0." + CR(4);
+    t += " Type in your current annual salary." + CR(4);
+    t += " Type in your annual contribution rate." + CR(4);
+    t += " Your company contribution rate. If none type 0." + CR(4);
+    t += " Type in the estimated percentage of annual salary increase." + CR(4);
+    t += " Type in the estimated annual income/growth rate of your plan." + CR(3);
+    t += " Leave at 0 unless you want to see the purchasing power in today's dollars." + CR(1);
+    t += " Type in inflation rate. Current Value each year will be reduced at this rate." + CR(3);
+    t += " Type in the estimated number of years to retirement." + CR(4);
+    t += QString(50, QLatin1Char(' ')) + "End";
+    return t;
+}
+
+} // namespace kestrova

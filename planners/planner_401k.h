@@ -1,0 +1,27 @@
+#pragma once
+// The 401(k) planner: a retirement account projected year by year with raises and both contributions.
+
+#include "core/plan_401k.h"
+#include "shell/calculator_screen.h"
+
+namespace kestrova {
+
+class Planner401k : public CalculatorScreen {
+    Q_OBJECT
+public:
+    explicit Planner401k(Host& host, QWidget* parent = nullptr);
+
+protected:
+    void calculate() override;
+    QString helpText() const override;
+    Report printout(const std::string& header) override;
+
+private:
+    Plan401kInputs inputs() const;
+
+    Plan401kInputs lastInputs_;
+    Plan401kResult lastResult_;
+    Controls controls_;
+};
+
+} // namespace kestrova
