@@ -173,7 +173,9 @@ void CalculatorScreen::clearResults()
     entries_.EntryChanged = 1;
     if (HelpShown == 1)
         return;
-    textBox_->clear();
+    // Clearing an empty panel would still rebuild its document on every calculation.
+    if (!textBox_->document()->isEmpty())
+        textBox_->clear();
     if (editsClearGrid()) {
         model_->clearData();
         if (model_->rowCount() > 0)
