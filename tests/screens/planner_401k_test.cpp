@@ -1,5 +1,8 @@
 // The 401(k) planner, driven through the real widgets from its menu button.
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "planner_fixture.h"
 #include "planners/planner_401k.h"
 
@@ -139,6 +142,37 @@ private slots:
         QCOMPARE(f.state().MessageNumber, 3);
         QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 1).isEmpty());
+    }
+
+    void pastedTextGoesThroughTheKeyFilter_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("element");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("message");
+        QTest::newRow("salary with words") << "InCurrSal" << "60000 dollars" << 2 << 60000.0 << 0;
+        QTest::newRow("rate with a sign") << "InRetnRate" << "-7.5%" << 6 << 7.5 << 0;
+        QTest::newRow("years past the limit") << "InNumYears" << "75" << 8 << 50.0 << 4;
+        QTest::newRow("years with a point") << "InNumYears" << "1.5" << 8 << 15.0 << 0;
+    }
+    void pastedTextGoesThroughTheKeyFilter()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, pasted);
+        QFETCH(int, element);
+        QFETCH(double, stored);
+        QFETCH(int, message);
+        Fixture f;
+        QGuiApplication::clipboard()->setText(pasted);
+        QWidget* control = f.control(box.toLatin1());
+        f.focus(control);
+        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[element], C(stored));
+        QCOMPARE(f.state().MessageNumber, message);
+        f.click("KCalc");
+        QVERIFY(!f.cell(1, 4).isEmpty());
     }
 };
 
