@@ -77,12 +77,23 @@ int LabelStep(int points)
     return 100;
 }
 
-// The point labels under the bars, centred on each bar. Above MaxAxisLabels points only every
-// k-th is written, counted back from the last point so that the last one always has its label.
-QCategoryAxis* PointAxis(const QStringList& labels)
+// The point labels as written under the bars: every k-th above MaxAxisLabels points, counted
+// back from the last point, which always has its label.
+QStringList ShownLabels(const QStringList& labels)
 {
     const int n = static_cast<int>(labels.size());
     const int step = LabelStep(n);
+    QStringList shown;
+    for (int i = 0; i < n; ++i)
+        shown << ((n - 1 - i) % step == 0 ? labels[i] : QString());
+    return shown;
+}
+
+// The point labels under the bars, centred on each bar.
+QCategoryAxis* PointAxis(const QStringList& labels)
+{
+    const QStringList shown = ShownLabels(labels);
+    const int n = static_cast<int>(shown.size());
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setStartValue(-0.5);
@@ -91,10 +102,10 @@ QCategoryAxis* PointAxis(const QStringList& labels)
     axis->setTruncateLabels(false);
     QStringList used;
     for (int i = 0; i < n; ++i) {
-        if ((n - 1 - i) % step != 0 || labels[i].isEmpty())
+        if (shown[i].isEmpty())
             continue;
         // The axis keeps one entry per text: an invisible mark tells repeated texts apart.
-        QString label = labels[i];
+        QString label = shown[i];
         while (used.contains(label))
             label += QChar(0x200B);
         used << label;
@@ -103,10 +114,30 @@ QCategoryAxis* PointAxis(const QStringList& labels)
     return axis;
 }
 
-// A value axis from zero (or the lowest value) to a round number above the highest, its labels
-// grouped in thousands and, for amounts, led by the currency symbol.
-QCategoryAxis* ValueAxis(const QList<double>& values, const QString& currency)
+// The value scale of both charts: from zero (or the lowest value) to a round number above the
+// highest, in round steps, its labels grouped in thousands and, for amounts, led by the currency.
+struct ValueScale {
+    double low = 0;
+    double high = 1;
+    double step = 1;
+    int ticks = 1;
+    std::string pattern;
+    QString currency;
+
+    QString text(double v) const
+    {
+        if (std::abs(v) < step * 1e-6)
+            v = 0;
+        const std::string text = currency.isEmpty() ? FormatNumber(v, pattern)
+                                                    : FormatMoney(currency.toStdString(), v, pattern);
+        return QString::fromStdString(text);
+    }
+};
+
+ValueScale ScaleFor(const QList<double>& values, const QString& currency)
 {
+    ValueScale scale;
+    scale.currency = currency;
     double low = 0;
     double high = 0;
     for (double v : values) {
@@ -123,27 +154,28 @@ QCategoryAxis* ValueAxis(const QList<double>& values, const QString& currency)
             step = nice * magnitude;
             break;
         }
-    low = std::floor(low / step + 1e-9) * step;
-    high = std::ceil(high / step - 1e-9) * step;
+    scale.step = step;
+    scale.low = std::floor(low / step + 1e-9) * step;
+    scale.high = std::ceil(high / step - 1e-9) * step;
+    scale.ticks = static_cast<int>(std::llround((scale.high - scale.low) / step));
     const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)) +
                                          (std::fmod(step / magnitude, 1.0) > 1e-9 ? 1 : 0));
-    std::string pattern = "###,,##0";
+    scale.pattern = "###,,##0";
     if (decimals > 0)
-        pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+        scale.pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+    return scale;
+}
 
+QCategoryAxis* ValueAxis(const ValueScale& scale)
+{
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setTruncateLabels(false);
-    axis->setStartValue(low);
-    axis->setRange(low, high);
-    const int ticks = static_cast<int>(std::llround((high - low) / step));
-    for (int k = 0; k <= ticks; ++k) {
-        double v = low + k * step;
-        if (std::abs(v) < step * 1e-6)
-            v = 0;
-        const std::string text = currency.isEmpty() ? FormatNumber(v, pattern)
-                                                    : FormatMoney(currency.toStdString(), v, pattern);
-        axis->append(QString::fromStdString(text), v);
+    axis->setStartValue(scale.low);
+    axis->setRange(scale.low, scale.high);
+    for (int k = 0; k <= scale.ticks; ++k) {
+        const double v = scale.low + k * scale.step;
+        axis->append(scale.text(v), v);
     }
     return axis;
 }
@@ -396,8 +428,7 @@ void PlannerGraphWindow::drawFlat()
     categories->setLabelsFont(ChartFont(LabelPixels));
     chart->addAxis(categories, Qt::AlignBottom);
 
-    const bool money = !comparison_ || host_.state().GrowthMode == 2;
-    QCategoryAxis* valueAxis = ValueAxis(values_, money ? QString::fromStdString(host_.state().CurrencySymbol) : QString());
+    QCategoryAxis* valueAxis = ValueAxis(ScaleFor(values_, valueCurrency()));
     valueAxis->setLabelsFont(ChartFont(LabelPixels));
     valueAxis->setTitleFont(ChartFont(LabelPixels, true));
     if (!axisTitle_.isEmpty())
@@ -416,6 +447,13 @@ void PlannerGraphWindow::drawFlat()
     kind_ = flatKind_;
     applyColour();
     stack_->setCurrentWidget(flat_);
+}
+
+QString PlannerGraphWindow::valueCurrency() const
+{
+    // Amounts carry the currency symbol; the compound growth finder's gains are percentages.
+    const bool money = !comparison_ || host_.state().GrowthMode == 2;
+    return money ? QString::fromStdString(host_.state().CurrencySymbol) : QString();
 }
 
 void PlannerGraphWindow::applyColour()
@@ -474,6 +512,19 @@ bool PlannerGraphWindow::create3D()
     data.labels = labels_;
     data.values = values_;
     data.colour = colour_;
+    if (comparison_) {
+        // Row names are too long to stand under 22 bars: the bars carry numbers, a key the names.
+        for (int i = 0; i < values_.size(); ++i)
+            data.axisLabels << QString::number(i + 1);
+        data.keyTexts = labels_.mid(0, std::max(1, host_.state().GraphPoints));
+    } else {
+        data.axisLabels = ShownLabels(labels_);
+    }
+    const ValueScale scale = ScaleFor(values_, valueCurrency());
+    data.valueLow = scale.low;
+    data.valueHigh = scale.high;
+    data.valueSteps = scale.ticks;
+    data.valueText = [scale](double v) { return scale.text(v); };
     bars3d_.reset(create(data, graph_, &problem_));
     if (!bars3d_)
         return false;

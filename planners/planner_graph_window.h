@@ -61,6 +61,7 @@ private:
     void load();
     void drawFlat();
     void applyColour();
+    QString valueCurrency() const;
     bool create3D();
     void resizeWindow(int widthTwips, int heightTwips);
 

@@ -11,12 +11,102 @@
 
 #include <algorithm>
 #include <QValue3DAxis>
+#include <QWindow>
+#include <QHBoxLayout>
+#include <QValue3DAxisFormatter>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace kestrova {
 
 namespace {
+
+constexpr int TextPixels = 11;
+
+// Value labels as the flat chart writes them (grouped thousands, the currency symbol).
+class ValueFormatter : public QValue3DAxisFormatter {
+public:
+    explicit ValueFormatter(std::function<QString(double)> text) : text_(std::move(text)) {}
+
+protected:
+    QValue3DAxisFormatter* createNewInstance() const override { return new ValueFormatter(text_); }
+    void populateCopy(QValue3DAxisFormatter& copy) const override
+    {
+        QValue3DAxisFormatter::populateCopy(copy);
+        static_cast<ValueFormatter&>(copy).text_ = text_;
+    }
+    QString stringForValue(qreal value, const QString& format) const override
+    {
+        return text_ ? text_(value) : QValue3DAxisFormatter::stringForValue(value, format);
+    }
+
+private:
+    std::function<QString(double)> text_;
+};
+
+// The key beside a comparison chart: each bar's number and its row's text, in columns of 12.
+class Key : public QWidget {
+public:
+    Key(const QStringList& texts, QWidget* parent) : QWidget(parent), texts_(texts)
+    {
+        setObjectName(QStringLiteral("Bars3DKey"));
+        QFont font = this->font();
+        font.setPixelSize(TextPixels);
+        setFont(font);
+        const QFontMetrics metrics(font);
+        for (const QString& entry : entries())
+            textWidth_ = std::max(textWidth_, metrics.horizontalAdvance(entry) + 2);
+        textWidth_ = std::min(textWidth_, 180);
+        rowHeight_ = metrics.height() + 4;
+        setFixedWidth(columns() * (textWidth_ + 12) + 8);
+    }
+
+    QStringList entries() const
+    {
+        QStringList all;
+        for (int i = 0; i < texts_.size(); ++i)
+            all << Entry(i + 1, texts_[i]);
+        return all;
+    }
+
+    // Also used to put the key on paper, with the painter in this widget's coordinates.
+    void draw(QPainter& painter, const QRectF& area) const
+    {
+        painter.save();
+        painter.setFont(font());
+        painter.setPen(Qt::black);
+        const QFontMetrics metrics(font());
+        const int rows = (static_cast<int>(texts_.size()) + columns() - 1) / columns();
+        const double top = area.top() + std::max(0.0, (area.height() - rows * rowHeight_) / 2);
+        const QStringList all = entries();
+        for (int i = 0; i < all.size(); ++i) {
+            const QRectF cell(area.left() + 4 + (i / rows) * (textWidth_ + 12), top + (i % rows) * rowHeight_,
+                              textWidth_ + 8, rowHeight_);
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(all[i], Qt::ElideRight, textWidth_));
+        }
+        painter.restore();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        draw(painter, rect());
+    }
+
+private:
+    static QString Entry(int number, const QString& text)
+    {
+        return QStringLiteral("%1  %2").arg(number, 2).arg(text);
+    }
+    int columns() const { return texts_.size() > 12 ? 2 : 1; }
+
+    QStringList texts_;
+    int textWidth_ = 0;
+    int rowHeight_ = 16;
+};
 
 class View : public Bars3DView {
 public:
@@ -35,32 +125,73 @@ public:
         font.setPixelSize(15);
         title_->setFont(font);
         layout->addWidget(title_);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
         container_ = QWidget::createWindowContainer(bars_, widget_);
         container_->setObjectName(QStringLiteral("Bars3DSurface"));
-        layout->addWidget(container_, 1);
+        row->addWidget(container_, 1);
+        if (!data.keyTexts.isEmpty()) {
+            key_ = new Key(data.keyTexts, widget_);
+            row->addWidget(key_);
+        }
+        layout->addLayout(row, 1);
 
         auto* proxy = new QBarDataProxy;
-        auto* row = new QBarDataRow;
+        auto* values = new QBarDataRow;
         for (double value : data.values)
-            row->append(QBarDataItem(static_cast<float>(value)));
-        proxy->resetArray(new QBarDataArray{row}, QStringList{QString()}, data.labels);
+            values->append(QBarDataItem(static_cast<float>(value)));
+        proxy->resetArray(new QBarDataArray{values}, QStringList{QString()},
+                          data.axisLabels.isEmpty() ? data.labels : data.axisLabels);
         series_ = new QBar3DSeries(proxy);
         series_->setMesh(QAbstract3DSeries::MeshBar);
         series_->setItemLabelFormat(QStringLiteral("@colLabel: @valueLabel"));
         bars_->addSeries(series_);
-        bars_->valueAxis()->setTitle(data.valueAxisTitle);
-        bars_->valueAxis()->setTitleVisible(!data.valueAxisTitle.isEmpty());
-        bars_->valueAxis()->setLabelFormat(QStringLiteral("%.0f"));
+        QValue3DAxis* valueAxis = bars_->valueAxis();
+        valueAxis->setTitle(data.valueAxisTitle);
+        valueAxis->setTitleVisible(!data.valueAxisTitle.isEmpty());
+        valueAxis->setTitleFixed(false);
+        valueAxis->setFormatter(new ValueFormatter(data.valueText));
+        valueAxis->setRange(static_cast<float>(data.valueLow), static_cast<float>(data.valueHigh));
+        valueAxis->setSegmentCount(std::max(1, data.valueSteps));
+        valueAxis->setSubSegmentCount(1);
+        bars_->columnAxis()->setLabelAutoRotation(30);
+        valueAxis->setLabelAutoRotation(30);
         bars_->rowAxis()->setLabels({QString()});
         bars_->setBarThickness(1.0f);
         bars_->setBarSpacing(QSizeF(0.3, 0.3));
-        // One row of bars reads best from slightly in front and above.
-        bars_->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetFrontHigh);
         bars_->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+        // One row of bars seen from a little to the left and above, close enough to fill the view.
+        bars_->setAspectRatio(1.6);
+        bars_->setHorizontalAspectRatio(0);
+        Q3DCamera* camera = bars_->scene()->activeCamera();
+        camera->setCameraPosition(-10.0f, 10.0f, 100.0f);
+        camera->setZoomLevel(ZoomFor(static_cast<int>(data.values.size()), !data.valueAxisTitle.isEmpty()));
+        // The camera looks at the floor, which would sit in the middle of the view with nothing
+        // below it: the drawing area reaches below the view so that the floor sits near its foot.
+        QObject::connect(bars_, &QWindow::heightChanged, bars_, [this] { frame(); });
+        QObject::connect(bars_, &QWindow::widthChanged, bars_, [this] { frame(); });
         setColour(data.colour);
     }
 
     QWidget* widget() override { return widget_; }
+
+    void frame()
+    {
+        const qreal ratio = bars_->devicePixelRatio();
+        const int width = qRound(bars_->width() * ratio);
+        const int height = qRound(bars_->height() * ratio);
+        if (width > 0 && height > 0)
+            bars_->scene()->setPrimarySubViewport(QRect(0, 0, width, qRound(height * BelowView)));
+    }
+
+    // How close the camera comes so that the bars and their labels fill the view: few bars make
+    // a deep scene that needs it farther, an axis title needs room at the left.
+    static float ZoomFor(int bars, bool axisTitle)
+    {
+        const float zoom = bars <= 3 ? 115.0f : bars <= 8 ? 125.0f : bars <= 30 ? 140.0f : 125.0f;
+        return axisTitle ? zoom - 5.0f : zoom;
+    }
 
     void setColour(bool colour) override
     {
@@ -71,6 +202,13 @@ public:
         theme->setLabelBackgroundColor(Qt::white);
         theme->setLabelTextColor(Qt::black);
         theme->setGridLineColor(QColor(160, 160, 160));
+        // Even light, so that the bars far from the light keep their colour.
+        theme->setAmbientLightStrength(0.55f);
+        theme->setLightStrength(2.5f);
+        QFont font = theme->font();
+        font.setFamily(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(LabelPoints);
+        theme->setFont(font);
         if (colour) {
             series_->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
             QLinearGradient gradient;
@@ -100,8 +238,12 @@ public:
         // The bars as pixels, up to three times finer than on the screen.
         const QRect surface = container_->geometry();
         const double fine = std::clamp(scale, 1.0, 3.0);
-        const QImage bars = bars_->renderToImage(4, (QSizeF(surface.size()) * fine).toSize());
-        painter.drawImage(QRectF(surface), bars);
+        // The image reaches below the view as the screen's drawing area does; its top is the view.
+        const QSize size = (QSizeF(surface.size()) * fine).toSize();
+        const QImage bars = bars_->renderToImage(4, QSize(size.width(), qRound(size.height() * BelowView)));
+        painter.drawImage(QRectF(surface), bars, QRectF(QPointF(0, 0), QSizeF(size)));
+        if (key_)
+            key_->draw(painter, QRectF(key_->geometry()));
         painter.restore();
     }
 
@@ -111,6 +253,11 @@ private:
     QWidget* widget_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* container_ = nullptr;
+    Key* key_ = nullptr;
+    // The labels' size inside the 3D scene: large enough to read in a chart of 50 bars.
+    static constexpr float LabelPoints = 32;
+    // How far the drawing area reaches, in view heights.
+    static constexpr double BelowView = 1.6;
 };
 
 } // namespace

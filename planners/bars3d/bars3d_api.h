@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QPainter;
 class QWidget;
 
@@ -15,8 +17,14 @@ namespace kestrova {
 struct Bars3DData {
     QString title;
     QString valueAxisTitle;
-    QStringList labels;
+    QStringList labels;     // one per bar, shown when a bar is selected
+    QStringList axisLabels; // written under the bars; empty texts leave a bar unlabelled
+    QStringList keyTexts;   // a key beside the bars: bar number and text; none when empty
     QList<double> values;
+    double valueLow = 0;
+    double valueHigh = 1;
+    int valueSteps = 5;
+    std::function<QString(double)> valueText; // the value axis labels
     bool colour = false;
 };
 
