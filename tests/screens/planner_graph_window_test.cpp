@@ -451,6 +451,9 @@ private slots:
         QTest::newRow("22 rows") << "rows" << "Savings Comparisons"
                                  << QStringList{"Value $", "Row 1", "Row 12", "Row 22", "$25,000"};
         QTest::newRow("3D") << "3d" << "Investment value at end of each Year" << QStringList{};
+        // Row names are too long for 22 bars in 3D: the bars are numbered, a key names them.
+        QTest::newRow("3D 22 rows") << "3d rows" << "Savings Comparisons"
+                                    << QStringList{" 1  Row 1", "12  Row 12", "22  Row 22"};
     }
     void thePrintedPageIsDrawnAtThePrintersResolution()
     {
@@ -460,7 +463,8 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         AppState& s = window.state();
-        if (chart == "rows") {
+        const bool threeD = chart.startsWith("3d");
+        if (chart.endsWith("rows")) {
             FillComparisons(s, 22);
         } else {
             s.GraphSource = 1;
@@ -476,7 +480,7 @@ private slots:
         PlannerGraphWindow graphs(window, nullptr);
         graphs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graphs));
-        if (chart == "3d") {
+        if (threeD) {
             QTest::mouseClick(graphs.findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
             if (graphs.kind() != PlannerGraphWindow::Kind::Bars3D)
                 QSKIP("no OpenGL rendering here");
@@ -508,7 +512,7 @@ private slots:
         QVERIFY(bytes.startsWith("%PDF"));
         QVERIFY(bytes.contains("/Font"));
         // A flat chart goes to paper as lines and text, never as a picture.
-        QCOMPARE(bytes.contains("/Subtype /Image"), chart == "3d");
+        QCOMPARE(bytes.contains("/Subtype /Image"), threeD);
 
         // What the page holds: the title as the header line at its top, the chart's texts whole.
         RecordingPage page;
@@ -540,9 +544,9 @@ private slots:
             right = std::max(right, r.right());
         }
         QVERIFY(right - left > page.width() * 0.6);
-        QCOMPARE(page.engine.images.isEmpty(), chart != "3d");
-        if (chart == "3d")
-            QVERIFY(page.engine.images.first().width() > page.width() * 0.8);
+        QCOMPARE(page.engine.images.isEmpty(), !threeD);
+        if (threeD)
+            QVERIFY(page.engine.images.first().width() > page.width() * (chart == "3d" ? 0.8 : 0.5));
     }
 
     void maximisedItStaysInsideWithItsButtonsAndTheChartGrows()
