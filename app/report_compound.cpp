@@ -51,15 +51,12 @@ ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions
 
     ToolResult result;
     CompoundTable table;
+    // As in the comparisons tool, a 23rd entry is a failed calculation: nothing is printed.
     for (const CompoundInputs& in : entries) {
         try {
             AddCompoundEntry(table, in, options.currency);
         } catch (const CalcError& e) {
-            if (e.message != 6)
-                return ToolFailure(1, MessageText(e.message));
-            // The entries so far are still printed, as on the screen.
-            result.error = MessageText(6);
-            break;
+            return ToolFailure(1, MessageText(e.message));
         }
     }
     if (options.csv) {

@@ -110,6 +110,15 @@ if(NOT err STREQUAL "Limit is 22 entries.\n")
   message(SEND_ERROR "23 comparison rows: expected message 6, got \"${err}\"")
 endif()
 
+set(entries "")
+foreach(i RANGE 1 23)
+  list(APPEND entries "1000,${i}000,3")
+endforeach()
+execute_process(COMMAND "${REPORT}" compound ${entries} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+if(NOT code STREQUAL "1" OR NOT err STREQUAL "Limit is 22 entries.\n" OR NOT out STREQUAL "")
+  message(SEND_ERROR "23 compound entries: expected message 6 and exit 1, got ${code} \"${err}\"")
+endif()
+
 # Standard output that cannot be written: a full device, a closed descriptor.
 foreach(args "growth" "mortgage;view=all;--csv" "--help")
   execute_process(COMMAND "${REPORT}" ${args} OUTPUT_FILE /dev/full RESULT_VARIABLE code ERROR_VARIABLE err)

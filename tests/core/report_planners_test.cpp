@@ -121,7 +121,7 @@ TEST(ReportPlanners, RetirementPrintsWhatTheScreenPrints)
                        "total,0.00,24000.00,0.00\n");
 }
 
-TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndStopsAt22)
+TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndRefusesA23rdEntry)
 {
     CommonOptions options;
     options.header = "Funds";
@@ -132,10 +132,11 @@ TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndStopsAt22)
     AddCompoundEntry(table, {C(25000), C(200000), C(20), ""}, "$");
     EXPECT_EQ(r.report.toText(), PrintCompoundComparisons("Funds", table, 0).toText());
 
+    EXPECT_EQ(RunCompound(std::vector<std::string>(22, "500,1000,6"), options).exitCode, 0);
     const ToolResult full = RunCompound(std::vector<std::string>(23, "500,1000,6"), options);
-    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_EQ(full.exitCode, 1);
     EXPECT_EQ(full.error, MessageText(6));
-    EXPECT_EQ(full.report.pages().size(), 2u);
+    EXPECT_TRUE(full.report.pages().empty());
 
     options.csv = true;
     const ToolResult csv = RunCompound({"1000,2000,5,Fund, \"A\"", "2000,1500,3"}, options);
