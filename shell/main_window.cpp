@@ -52,6 +52,11 @@ MainWindow::MainWindow(DialogRunner& dialogs, QWidget* parent)
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(this);
+    // The windows inside still read and write the shared state as they close (a box being edited
+    // is read back when it loses the focus), so they go while it exists.
+    QMdiArea* area = area_;
+    area_ = nullptr;
+    delete area;
 }
 
 void MainWindow::init()
@@ -211,7 +216,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    const auto subs = area_->subWindowList();
+    const auto subs = area_ ? area_->subWindowList() : QList<QMdiSubWindow*>();
     for (QMdiSubWindow* sub : subs) {
         if (auto* guard = dynamic_cast<CloseGuard*>(sub->widget()); guard && !guard->mayCloseProgram()) {
             event->ignore();
