@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "app/report_tools.h"
+#include "shell/file_io.h"
 #include "shell/printing.h"
+#include "shell/grid_exports.h"
 
 using namespace kestrova::report;
 
@@ -44,7 +46,7 @@ const ToolEntry Tools[] = {
 
 const char* Usage =
     "usage: kestrova-report TOOL name=value ... [--header TEXT] [--lines 53|58] [--currency SYMBOL]\n"
-    "                       [--csv] [--pdf FILE]\n"
+    "                       [--csv [FILE.csv]] [--xlsx FILE] [--pdf FILE]\n"
     "tools:\n"
     "  growth lump= annual= increase= rate= inflation= years=\n"
     "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n"
@@ -127,6 +129,17 @@ void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
         std::cerr << "kestrova-report: " << message.toStdString() << "\n";
 }
 
+// Writes an output file through `save` (empty text on success); a failure exits 1 with one line.
+template <typename Save>
+int WriteFile(const std::string& file, Save save)
+{
+    const QString reason = save(QString::fromStdString(file));
+    if (reason.isEmpty())
+        return 0;
+    std::cerr << "kestrova-report: cannot write " << QuoteArg(file) << ": " << reason.toStdString() << "\n";
+    return 1;
+}
+
 bool IsHeaderText(const std::string& text) { return IsPrintableText(text); }
 
 bool IsCurrencySymbol(const std::string& text)
@@ -182,6 +195,15 @@ int main(int argc, char** argv)
             toolArgs.push_back(a);
         } else if (a == "--csv") {
             options.csv = true;
+            // Only a name ending in .csv is the output file; anything else stays the tool's.
+            if (i + 1 < all.size() && all[i + 1].size() > 4 &&
+                QString::fromStdString(all[i + 1]).endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+                options.csvFile = all[++i];
+        } else if (a == "--xlsx") {
+            const std::string* v = value();
+            if (!v || v->empty())
+                return Fail("--xlsx needs a file name");
+            options.xlsx = *v;
         } else if (a == "--pdf") {
             const std::string* v = value();
             if (!v || v->empty())
@@ -197,6 +219,12 @@ int main(int argc, char** argv)
     }
     if (options.csv && !options.pdf.empty())
         return Fail("--csv and --pdf cannot be used together");
+    if (!options.xlsx.empty() && (options.csv || !options.pdf.empty()))
+        return Fail("--xlsx cannot be used with --csv or --pdf");
+    const bool spreadsheet = !options.xlsx.empty();
+    // The spreadsheet is made from the same table as the CSV.
+    if (spreadsheet)
+        options.csv = true;
 
     ToolFunction run = nullptr;
     for (const ToolEntry& tool : Tools)
@@ -211,6 +239,16 @@ int main(int argc, char** argv)
     if (result.exitCode != 0) {
         std::cerr << result.error << "\n";
         return result.exitCode;
+    }
+    if (spreadsheet) {
+        kestrova::ExportTable table = kestrova::TableFromCsv(result.csv, options.currency);
+        table.title = toolName;
+        table.inputs = result.inputs;
+        return WriteFile(options.xlsx, [&](const QString& path) { return kestrova::SaveTableXlsx(table, path); });
+    }
+    if (options.csv && !options.csvFile.empty()) {
+        const QByteArray bytes(result.csv.data(), static_cast<qsizetype>(result.csv.size()));
+        return WriteFile(options.csvFile, [&](const QString& path) { return kestrova::SaveFileSafely(path, bytes); });
     }
     if (options.csv)
         return WriteOutput(result.csv);

@@ -179,6 +179,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     ToolResult result;
     if (options.csv) {
         result.csv = ScheduleCsv(schedule);
+        result.inputs = LoanExportInputs(in, schedule);
         return result;
     }
     AmortPrintOptions print;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/export_table.h"
 #include "core/money.h"
 #include "core/report.h"
 
@@ -18,6 +19,8 @@ struct CommonOptions {
     int lines = 53;             // --lines 53|58 (58 is the Courier choice)
     std::string currency = "$"; // --currency SYMBOL
     bool csv = false;           // --csv: the results table instead of the printout
+    std::string csvFile;        // --csv FILE.csv: written to that file instead of standard output
+    std::string xlsx;           // --xlsx FILE: the results table as a spreadsheet
     std::string pdf;            // --pdf FILE
     int printerFontChoice() const { return lines == 58 ? 1 : 0; }
 };
@@ -29,6 +32,7 @@ struct ToolResult {
     Report report;
     std::string csv;
     std::string error;
+    std::vector<ExportInput> inputs; // a spreadsheet's second sheet, where the tool has one
 };
 
 using ToolFunction = ToolResult (*)(const std::vector<std::string>& args, const CommonOptions& options);

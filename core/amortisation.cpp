@@ -75,6 +75,12 @@ int PaymentsPerYear(std::string_view text)
     return f ? f->p : 0;
 }
 
+double PaymentScale(std::string_view text)
+{
+    const Frequency* f = FindFrequency(text);
+    return f ? f->rateScale : 0.0;
+}
+
 LoanInputs DefaultLoanInputs()
 {
     LoanInputs in;

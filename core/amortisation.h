@@ -34,6 +34,9 @@ DayBasis DayBasisFor(int daysIndex);
 int CompoundingPeriods(std::string_view text);
 // Payments per year for a frequency text (exact match), or 0 when unknown.
 int PaymentsPerYear(std::string_view text);
+// The regular payment of a frequency as a share of the monthly payment (0.5 for semimonthly), or
+// 0 when unknown.
+double PaymentScale(std::string_view text);
 
 inline constexpr int MaxExtraYear = 45;
 

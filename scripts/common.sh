@@ -12,6 +12,7 @@ KESTROVA_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libxcb1-dev
   fonts-liberation libqt6svg6
+  libxlsxwriter-dev unzip
 )
 
 kestrova_install_packages() {

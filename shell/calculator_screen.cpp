@@ -19,6 +19,7 @@
 #include "shell/message_window.h"
 #include "shell/app_state.h"
 #include "shell/figure_fit.h"
+#include "shell/grid_exports.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/printing.h"
@@ -91,6 +92,7 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
+    AttachGridExports(grid_, host_);
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the grid for the next control instead of walking its cells.
