@@ -2,69 +2,78 @@
 
 namespace kestrova {
 
+bool CsvReader::next(CsvLine& line)
+{
+    line.fields.clear();
+    if (badLine_ != 0 || at_ >= text_.size())
+        return false;
+    line.number = lineNumber_;
+    std::string field;
+    bool any = false;
+    while (at_ < text_.size()) {
+        const char c = text_[at_];
+        if (c == '"' && field.empty()) {
+            // A quoted field runs to the quote that is not doubled.
+            std::size_t j = at_ + 1;
+            int lines = 0;
+            bool closed = false;
+            while (j < text_.size()) {
+                if (text_[j] == '"') {
+                    if (j + 1 < text_.size() && text_[j + 1] == '"') {
+                        field += '"';
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                if (text_[j] == '\n')
+                    ++lines;
+                field += text_[j++];
+            }
+            if (!closed) {
+                badLine_ = line.number;
+                return false;
+            }
+            lineNumber_ += lines;
+            any = true;
+            at_ = j + 1;
+            continue;
+        }
+        if (c == separator_) {
+            line.fields.push_back(std::move(field));
+            field.clear();
+            any = true;
+            ++at_;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n')
+                ++at_;
+            ++at_;
+            ++lineNumber_;
+            break;
+        }
+        field += c;
+        any = true;
+        ++at_;
+    }
+    if (any)
+        line.fields.push_back(std::move(field));
+    return true;
+}
+
 std::optional<std::vector<CsvLine>> SplitCsv(std::string_view text, char separator, int* badLine)
 {
+    CsvReader reader(text, separator);
     std::vector<CsvLine> lines;
-    int lineNumber = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        CsvLine line;
-        line.number = lineNumber;
-        std::string field;
-        bool any = false;
-        bool ended = false;
-        while (i < text.size() && !ended) {
-            const char c = text[i];
-            if (c == '"' && field.empty()) {
-                // A quoted field runs to the quote that is not doubled.
-                std::size_t j = i + 1;
-                bool closed = false;
-                while (j < text.size()) {
-                    if (text[j] == '"') {
-                        if (j + 1 < text.size() && text[j + 1] == '"') {
-                            field += '"';
-                            j += 2;
-                            continue;
-                        }
-                        closed = true;
-                        break;
-                    }
-                    if (text[j] == '\n')
-                        ++lineNumber;
-                    field += text[j++];
-                }
-                if (!closed) {
-                    if (badLine)
-                        *badLine = line.number;
-                    return std::nullopt;
-                }
-                any = true;
-                i = j + 1;
-                // What follows the closing quote up to the separator belongs to the field.
-                continue;
-            }
-            if (c == separator) {
-                line.fields.push_back(std::move(field));
-                field.clear();
-                any = true;
-                ++i;
-                continue;
-            }
-            if (c == '\r' || c == '\n') {
-                ended = true;
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                    ++i;
-                ++i;
-                ++lineNumber;
-                continue;
-            }
-            field += c;
-            any = true;
-            ++i;
-        }
-        if (any)
-            line.fields.push_back(std::move(field));
-        lines.push_back(std::move(line));
+    CsvLine line;
+    while (reader.next(line))
+        lines.push_back(line);
+    if (reader.badLine() != 0) {
+        if (badLine)
+            *badLine = reader.badLine();
+        return std::nullopt;
     }
     return lines;
 }

@@ -1,0 +1,264 @@
+#include "core/price_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/csv_text.h"
+
+namespace kestrova {
+
+std::string PriceImportError::message() const
+{
+    return line > 0 ? "Line " + std::to_string(line) + ": " + reason + "." : reason + ".";
+}
+
+namespace {
+
+std::string_view Blankless(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string out(Blankless(text));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// A field quoted for a message: at most 40 characters, anything unprintable as "?".
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if (n++ == 40) {
+            out += "...";
+            break;
+        }
+        out += (c < 0x20 || c == 0x7F || c >= 0x80) ? '?' : static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with thousands groups of three between `group` characters, then `point` and decimals.
+std::optional<double> ReadPrice(std::string_view text, char point, char group)
+{
+    std::string plain;
+    std::size_t i = 0;
+    int digits = 0;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        plain += text.front();
+        ++i;
+    }
+    const std::size_t start = i;
+    for (; i < text.size() && text[i] != point; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            plain += c;
+            ++digits;
+        } else if (c == group && i > start && i + 3 < text.size() && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
+                   IsDigit(text[i + 3]) && (i + 4 == text.size() || text[i + 4] == group || text[i + 4] == point)) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (i < text.size()) {
+        plain += '.';
+        for (++i; i < text.size(); ++i) {
+            if (!IsDigit(text[i]))
+                return std::nullopt;
+            plain += text[i];
+            ++digits;
+        }
+    }
+    if (digits == 0 || digits > 30)
+        return std::nullopt;
+    const double value = std::strtod(plain.c_str(), nullptr);
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pattern)
+{
+    text = Blankless(text);
+    // An ISO date may carry a time ("2024-01-05 16:00:00" or "2024-01-05T16:00").
+    if (text.size() >= 10 && IsDigit(text[0]) && text[4] == '-' &&
+        (text.size() == 10 || text[10] == ' ' || text[10] == 'T'))
+        return CalendarDate::fromIso(text.substr(0, 10));
+    if (pattern.empty() || text.empty() || text.size() > 20)
+        return std::nullopt;
+    return ParseDate(text, pattern);
+}
+
+struct Columns {
+    std::size_t date = 0;
+    std::size_t price = 1;
+    bool heading = false;
+};
+
+Columns FindColumns(const std::vector<std::string>& fields, std::string_view pattern)
+{
+    Columns columns;
+    std::optional<std::size_t> date;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (Lower(fields[i]) == "date")
+            date = i;
+    if (!date) {
+        // Without a "Date" heading the first line is data when it starts with a date.
+        columns.heading = !(fields.size() >= 1 && ReadDate(fields[0], pattern));
+        return columns;
+    }
+    columns.heading = true;
+    columns.date = *date;
+    for (const char* name : {"close", "adj close", "price", "value"}) {
+        const auto at = std::find_if(fields.begin(), fields.end(), [&](const std::string& f) { return Lower(f) == name; });
+        if (at != fields.end()) {
+            columns.price = static_cast<std::size_t>(at - fields.begin());
+            return columns;
+        }
+    }
+    columns.price = columns.date == 0 ? 1 : 0;
+    return columns;
+}
+
+// Comma unless the first line holds more semicolons (outside quotes).
+char FindSeparator(std::string_view text)
+{
+    int commas = 0, semicolons = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '\n')
+            break;
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ',')
+            ++commas;
+        else if (!quoted && c == ';')
+            ++semicolons;
+    }
+    return semicolons > commas ? ';' : ',';
+}
+
+struct DayPrice {
+    long day;
+    double price;
+    int line;
+};
+
+} // namespace
+
+std::string TitleFromFileName(std::string_view fileName)
+{
+    const std::size_t slash = fileName.find_last_of('/');
+    if (slash != std::string_view::npos)
+        fileName.remove_prefix(slash + 1);
+    const std::size_t dot = fileName.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0)
+        fileName = fileName.substr(0, dot);
+    return std::string(fileName);
+}
+
+std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view bytes, std::string_view title,
+                                                           std::string_view datePattern)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
+        const int line = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(zero), '\n'));
+        return PriceImportError{line, "this is not a text file (it holds a zero byte)"};
+    }
+    const char separator = FindSeparator(bytes);
+    // Between semicolons a comma is the decimal separator and a point groups thousands.
+    const char point = separator == ';' ? ',' : '.';
+    const char group = separator == ';' ? '.' : ',';
+
+    CsvReader reader(bytes, separator);
+    CsvLine line;
+    std::optional<Columns> columns;
+    std::vector<DayPrice> prices;
+    while (reader.next(line)) {
+        if (line.fields.empty() || (line.fields.size() == 1 && Blankless(line.fields[0]).empty()))
+            continue;
+        if (!columns) {
+            columns = FindColumns(line.fields, datePattern);
+            if (columns->heading)
+                continue;
+        }
+        const std::size_t needed = std::max(columns->date, columns->price) + 1;
+        if (line.fields.size() < needed)
+            return PriceImportError{line.number, "the line has " + std::to_string(line.fields.size()) +
+                                                     (line.fields.size() == 1 ? " field" : " fields") +
+                                                     ", the date and the price need " + std::to_string(needed)};
+        const std::string_view dateText = Blankless(line.fields[columns->date]);
+        const std::optional<CalendarDate> date = ReadDate(dateText, datePattern);
+        if (!date || !date->isValid())
+            return PriceImportError{line.number, "the date " + Quoted(dateText) + " is not a date (YYYY-MM-DD or " +
+                                                     std::string(datePattern) + ")"};
+        const std::string_view priceText = Blankless(line.fields[columns->price]);
+        if (priceText.empty() || Lower(priceText) == "null")
+            continue;
+        std::optional<double> price = ReadPrice(priceText, point, group);
+        // A comma file may still write a lone decimal point ("12.5") where no grouping is meant.
+        if (!price && separator == ';')
+            price = ReadPrice(priceText, '.', ',');
+        if (!price)
+            return PriceImportError{line.number, "the price " + Quoted(priceText) + " is not a number"};
+        if (*price < 0)
+            return PriceImportError{line.number, "the price " + Quoted(priceText) + " is below 0"};
+        if (*price >= 1e12)
+            return PriceImportError{line.number, "the price " + Quoted(priceText) + " is too large"};
+        prices.push_back({date->toDayNumber(), *price, line.number});
+    }
+    if (reader.badLine() != 0)
+        return PriceImportError{reader.badLine(), "a quoted field is not closed"};
+    if (prices.empty())
+        return PriceImportError{0, "the file holds no dated prices"};
+
+    std::stable_sort(prices.begin(), prices.end(), [](const DayPrice& a, const DayPrice& b) { return a.day < b.day; });
+    for (std::size_t i = 1; i < prices.size(); ++i)
+        if (prices[i].day == prices[i - 1].day && prices[i].price != prices[i - 1].price)
+            return PriceImportError{prices[i].line, "the date " + CalendarDate::fromDayNumber(prices[i].day).toIso() +
+                                                        " has another price on line " +
+                                                        std::to_string(prices[i - 1].line)};
+
+    // Day 0 (0001-01-01) was a Monday, so whole sevens of day numbers are calendar weeks.
+    std::vector<DayPrice> weeks;
+    for (const DayPrice& p : prices) {
+        if (!weeks.empty() && weeks.back().day / 7 == p.day / 7)
+            weeks.back() = p;
+        else
+            weeks.push_back(p);
+    }
+    if (weeks.size() > MaxImportedRecords)
+        weeks.erase(weeks.begin(), weeks.end() - MaxImportedRecords);
+
+    TrendDatabase db;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    int n = 0;
+    for (auto w = weeks.rbegin(); w != weeks.rend(); ++w) {
+        ++n;
+        // A record holds at most two decimals, as the editor takes them.
+        db.TrendRecords[n] = {n, CalendarDate::fromDayNumber(w->day), std::round(w->price * 100.0) / 100.0};
+    }
+    db.RecordCount = n;
+    for (char c : title)
+        if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            db.DatabaseTitle += c;
+    db.DatabaseChanged = 1;
+    return db;
+}
+
+} // namespace kestrova

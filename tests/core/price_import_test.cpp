@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/price_import.h"
+
+using namespace kestrova;
+
+namespace {
+
+struct Expected {
+    std::string date;
+    double value;
+};
+
+struct ImportCase {
+    const char* name;
+    std::string csv;
+    std::vector<Expected> records; // newest first; empty when the import must fail
+    int errorLine = -1;
+    const char* reason = "";
+};
+
+// 2024-01-01 is a Monday; 2024-01-07 the Sunday of that week.
+const ImportCase Cases[] = {
+    {"iso with close", "Date,Open,Close\n2024-01-02,1,10.5\n2024-01-05,1,11\n2024-01-08,1,12\n",
+     {{"2024-01-08", 12}, {"2024-01-05", 11}}},
+    {"close preferred to adj close", "Date,Adj Close,Close\n2024-01-02,9,10\n", {{"2024-01-02", 10}}},
+    {"adj close", "Date,Open,Adj Close,Volume\n2024-01-02,1,9.25,100\n", {{"2024-01-02", 9.25}}},
+    {"price and value", "price;date\n12,50;2024-01-03\n", {{"2024-01-03", 12.5}}},
+    {"value", "Value,Date\n7,2024-01-03\n", {{"2024-01-03", 7}}},
+    {"no heading", "2024-01-03,7.5\n2024-01-10,8\n", {{"2024-01-10", 8}, {"2024-01-03", 7.5}}},
+    {"heading without known names", "Day,Amount\n2024-01-03,7.5\n", {{"2024-01-03", 7.5}}},
+    {"locale dates", "Date,Close\n1/5/2024,3\n1/7/2024,4\n1/8/2024,5\n", {{"2024-01-08", 5}, {"2024-01-07", 4}}},
+    {"bom crlf and empty lines", "\xEF\xBB\xBFDate,Close\r\n\r\n2024-01-03,1\r\n\r\n", {{"2024-01-03", 1}}},
+    {"quoted thousands", "Date,Close\n\"2024-01-03\",\"1,234.50\"\n", {{"2024-01-03", 1234.5}}},
+    {"semicolons with decimal commas", "Date;Close\n2024-01-03;1.234,56\n", {{"2024-01-03", 1234.56}}},
+    {"time after the date", "Date,Close\n2024-01-03 16:00:00,2\n", {{"2024-01-03", 2}}},
+    {"missing and null prices passed over", "Date,Close\n2024-01-02,5\n2024-01-03,\n2024-01-04,null\n",
+     {{"2024-01-02", 5}}},
+    {"oldest first or newest first alike", "Date,Close\n2024-01-09,2\n2024-01-02,1\n", {{"2024-01-09", 2}, {"2024-01-02", 1}}},
+    {"same date, same price", "Date,Close\n2024-01-02,5\n2024-01-02,5\n", {{"2024-01-02", 5}}},
+    {"cents", "Date,Close\n2024-01-02,5.126\n", {{"2024-01-02", 5.13}}},
+    {"bad date", "Date,Close\n2024-01-02,5\n2024-02-30,6\n", {}, 3, "the date \"2024-02-30\" is not a date"},
+    {"text price", "Date,Close\n2024-01-02,abc\n", {}, 2, "the price \"abc\" is not a number"},
+    {"wrong grouping", "Date,Close\n2024-01-02,\"1,23.5\"\n", {}, 2, "the price \"1,23.5\" is not a number"},
+    {"negative price", "Date,Close\n2024-01-02,-1\n", {}, 2, "the price \"-1\" is below 0"},
+    {"too few fields", "Date,Close\n2024-01-02\n", {}, 2, "the line has 1 field"},
+    {"duplicate date", "Date,Close\n2024-01-02,5\n2024-01-03,5\n2024-01-02,6\n", {}, 4,
+     "the date 2024-01-02 has another price on line 2"},
+    {"open quote", "Date,Close\n2024-01-02,\"5\n", {}, 2, "a quoted field is not closed"},
+    {"binary", std::string("PK\x03\x04\n\0\0", 7), {}, 2, "this is not a text file"},
+    {"heading only", "Date,Close\n", {}, 0, "the file holds no dated prices"},
+    {"empty", "", {}, 0, "the file holds no dated prices"},
+};
+
+TEST(ImportPrices, TableOfFormsAndFaults)
+{
+    for (const ImportCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = ImportPrices(c.csv, "Fund", "M/d/yyyy");
+        if (c.records.empty()) {
+            ASSERT_TRUE(std::holds_alternative<PriceImportError>(result));
+            const PriceImportError& e = std::get<PriceImportError>(result);
+            EXPECT_EQ(e.line, c.errorLine);
+            EXPECT_EQ(e.reason.rfind(c.reason, 0), 0u) << e.reason;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<TrendDatabase>(result)) << std::get<PriceImportError>(result).message();
+        const TrendDatabase& db = std::get<TrendDatabase>(result);
+        ASSERT_EQ(db.RecordCount, static_cast<int>(c.records.size()));
+        for (int i = 1; i <= db.RecordCount; ++i) {
+            EXPECT_EQ(db.TrendRecords[i].number, i);
+            EXPECT_EQ(db.TrendRecords[i].date.toIso(), c.records[i - 1].date);
+            EXPECT_DOUBLE_EQ(db.TrendRecords[i].value, c.records[i - 1].value);
+        }
+        EXPECT_EQ(db.DatabaseChanged, 1);
+        EXPECT_EQ(db.DatabaseTitle, "Fund");
+        EXPECT_EQ(db.EarningsCount, 0);
+        EXPECT_EQ(db.EarningsFactor, 0);
+        EXPECT_TRUE(db.DatabaseFile.empty());
+    }
+}
+
+TEST(ImportPrices, TwentyYearsOfDaysKeepTheNewestThousandWeeks)
+{
+    std::string csv = "Date,Close\n";
+    CalendarDate day{2000, 1, 3};
+    for (int i = 0; i < 7300; ++i, day = day.addDays(1))
+        csv += day.toIso() + "," + std::to_string(i) + "\n";
+    const auto result = ImportPrices(csv, "Long", "");
+    ASSERT_TRUE(std::holds_alternative<TrendDatabase>(result));
+    const TrendDatabase& db = std::get<TrendDatabase>(result);
+    EXPECT_EQ(db.RecordCount, MaxImportedRecords);
+    // The last day is the newest record; each record is a Sunday one week before the last.
+    const CalendarDate last = CalendarDate{2000, 1, 3}.addDays(7299);
+    EXPECT_EQ(db.TrendRecords[1].date, last);
+    EXPECT_EQ(db.TrendRecords[1].value, 7299);
+    for (int i = 2; i <= db.RecordCount; ++i)
+        EXPECT_EQ(db.TrendRecords[i].date.toDayNumber() % 7, 6) << i;
+    // The result saves and reads back as a .ksv file.
+    TrendDatabase back;
+    EXPECT_EQ(ReadTrendFile(WriteTrendFile(db), back), 0);
+    EXPECT_EQ(back.RecordCount, MaxImportedRecords);
+}
+
+TEST(ImportPrices, MessagesAndTitles)
+{
+    EXPECT_EQ((PriceImportError{12, "the price \"x\" is not a number"}.message()),
+              "Line 12: the price \"x\" is not a number.");
+    EXPECT_EQ((PriceImportError{0, "the file holds no dated prices"}.message()), "the file holds no dated prices.");
+    EXPECT_EQ(TitleFromFileName("/home/a/ACME prices.csv"), "ACME prices");
+    EXPECT_EQ(std::get<TrendDatabase>(ImportPrices("2024-01-02,1\n", "a\"b\tc", "")).DatabaseTitle, "abc");
+}
+
+} // namespace
