@@ -40,6 +40,7 @@ const ToolEntry Tools[] = {
     {"capital", RunCapital},
     {"retirement", RunRetirement},
     {"trend", RunTrend},
+    {"import", RunImport},
     {"compound", RunCompound},
     {"401k", Run401k},
 };
@@ -57,7 +58,8 @@ const char* Usage =
     "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n"
     "  compound COST,VALUE,YEARS[,NAME] ...\n"
     "  401k balance= salary= contribution= company= raise= return= inflation= years=\n"
-    "  trend FILE.ksv [--sort]\n";
+    "  trend FILE.ksv [--sort]\n"
+    "  import FILE.csv [--ksv OUT.ksv]\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)
@@ -193,6 +195,11 @@ int main(int argc, char** argv)
         } else if (a == "--sort") {
             // The trend tool's own option: it sorts the database before printing.
             toolArgs.push_back(a);
+        } else if (a == "--ksv") {
+            // The import tool's own option and its file.
+            toolArgs.push_back(a);
+            if (const std::string* v = value())
+                toolArgs.push_back(*v);
         } else if (a == "--csv") {
             options.csv = true;
             // Only a name ending in .csv is the output file; anything else stays the tool's.
@@ -240,6 +247,8 @@ int main(int argc, char** argv)
         std::cerr << result.error << "\n";
         return result.exitCode;
     }
+    if (result.written)
+        return 0;
     if (spreadsheet) {
         kestrova::ExportTable table = kestrova::TableFromCsv(result.csv, options.currency);
         table.title = toolName;

@@ -33,6 +33,7 @@ struct ToolResult {
     std::string csv;
     std::string error;
     std::vector<ExportInput> inputs; // a spreadsheet's second sheet, where the tool has one
+    bool written = false;            // the tool wrote its own file; nothing goes to standard output
 };
 
 using ToolFunction = ToolResult (*)(const std::vector<std::string>& args, const CommonOptions& options);
@@ -72,6 +73,8 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
 ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptions& options);
 // trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
+// import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed or saved.
+ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
 

@@ -71,6 +71,12 @@ QString ExtensionOf(const QString& text)
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
 
+// The trend file's open also lists the price histories (.csv) it can import.
+bool ListsPriceFiles(int fileType, bool save)
+{
+    return fileType == ChooserTrendFile && !save;
+}
+
 } // namespace
 
 const ChooserFileKind* ChooserKind(int fileType)
@@ -188,7 +194,7 @@ void FileChooser::openSteps()
     AppState& state = host_.state();
     kind_ = ChooserKind(state.ChooserFileType);
     filter_ = kind_ ? QString::fromUtf8(kind_->filter) : QStringLiteral("*");
-    fileModel_->setNameFilters({filter_});
+    setFilter(filter_);
     fileTypes_->setText(kind_ ? QString::fromUtf8(kind_->typeLabel) : QString());
 
     QString start = QString::fromStdString(state.ChooserDirectory);
@@ -282,7 +288,10 @@ void FileChooser::driveChosen(int index)
 void FileChooser::setFilter(const QString& filter)
 {
     filter_ = filter;
-    fileModel_->setNameFilters({filter_});
+    QStringList filters{filter_};
+    if (kind_ && ListsPriceFiles(host_.state().ChooserFileType, save_) && filter_ == QString::fromUtf8(kind_->filter))
+        filters << QStringLiteral("*.csv");
+    fileModel_->setNameFilters(filters);
 }
 
 void FileChooser::resetNameBox()
@@ -306,7 +315,8 @@ void FileChooser::standardMessage(const QString& text)
 void FileChooser::acceptClicked()
 {
     const QString text = nameBox_->text();
-    if (kind_ && ExtensionOf(text) != QString::fromUtf8(kind_->extension)) {
+    const bool priceFile = ListsPriceFiles(host_.state().ChooserFileType, save_) && ExtensionOf(text) == ".CSV";
+    if (kind_ && ExtensionOf(text) != QString::fromUtf8(kind_->extension) && !priceFile) {
         standardMessage(QString::fromUtf8(kind_->message));
         resetNameBox();
         selectNameBox();

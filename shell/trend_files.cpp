@@ -3,6 +3,9 @@
 #include <string>
 
 #include "core/trend_database.h"
+#include <QFileInfo>
+
+#include "shell/dates.h"
 #include "shell/file_io.h"
 
 namespace kestrova {
@@ -34,6 +37,25 @@ QString SaveTrendFile(const QString& path, const TrendDatabase& db)
     if (*back != bytes)
         return QStringLiteral("the file written does not read back the same");
     return {};
+}
+
+bool IsPriceFileName(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+}
+
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path)
+{
+    QString reason;
+    const auto bytes = ReadRegularFile(path, MaxPriceFileBytes, &reason);
+    if (!bytes)
+        return PriceImportError{0, reason.toStdString()};
+    const QString name = QFileInfo(path).fileName();
+    auto result = ImportPrices(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                               TitleFromFileName(name.toStdString()), ShortDatePattern().toStdString());
+    if (auto* db = std::get_if<TrendDatabase>(&result))
+        db->DatabaseFile = TitleFromFileName(name.toStdString()) + ".ksv";
+    return result;
 }
 
 } // namespace kestrova

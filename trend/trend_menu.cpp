@@ -7,6 +7,7 @@
 
 #include "core/trend_database.h"
 #include "shell/app_state.h"
+#include "shell/dialogs.h"
 #include "shell/file_chooser.h"
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
@@ -118,7 +119,22 @@ void TrendMenu::openFile()
     AppState& state = host_.state();
     TrendDatabase& db = state.Trend;
     const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
-    if (chosen) {
+    if (chosen && IsPriceFileName(chosen->name)) {
+        // A price history replaces the database only when it reads as one.
+        std::variant<TrendDatabase, PriceImportError> imported;
+        {
+            Hourglass wait;
+            imported = ImportPriceFile(chosen->path());
+        }
+        if (auto* read = std::get_if<TrendDatabase>(&imported)) {
+            db = std::move(*read);
+            ShowFileInMemory();
+        } else {
+            MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
+                                         .arg(chosen->name, QString::fromStdString(std::get<PriceImportError>(imported).message())));
+            host_.dialogs().run(box);
+        }
+    } else if (chosen) {
         int result = 0;
         {
             Hourglass wait;

@@ -1,0 +1,125 @@
+// The trend menu's open takes a CSV price history: the chooser lists it, a good file becomes
+// the database (changed, titled from its name), a bad one names its line and changes nothing.
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/tools.h"
+#include "core/trend_database.h"
+#include "screen_support.h"
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
+
+namespace {
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+ScriptedDialogs::Handler Choose(const QString& text, QStringList* listed = nullptr)
+{
+    return [text, listed](QDialog& dialog) {
+        if (listed) {
+            auto* list = dialog.findChild<QListView*>();
+            auto* model = qobject_cast<QFileSystemModel*>(list ? list->model() : nullptr);
+            if (model)
+                *listed = model->nameFilters();
+        }
+        auto* box = dialog.findChild<QLineEdit*>("TextBox");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("DlgButton0"), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+} // namespace
+
+class PriceImportTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir folder_;
+    ScriptedDialogs dialogs_;
+    QStringList messages_;
+
+    std::unique_ptr<MainWindow> openTrendMenu()
+    {
+        auto window = std::make_unique<MainWindow>(dialogs_);
+        RegisterTools(*window);
+        window->show();
+        window->state().ChooserDirectory = (folder_.path() + "/").toStdString();
+        QTest::mouseClick(window->findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"),
+                          Qt::LeftButton);
+        Settle();
+        return window;
+    }
+    static void Open(MainWindow& window)
+    {
+        QTest::mouseClick(window.findChild<QWidget*>("Trendmenu")->findChild<QPushButton*>("LoadaFile"),
+                          Qt::LeftButton);
+        Settle();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        dialogs_.onShow = [this](QDialog& dialog) {
+            if (auto* text = dialog.findChild<QPlainTextEdit*>("Textmsg"))
+                messages_ << text->toPlainText();
+        };
+        WriteAll(folder_.filePath("ACME Fund.csv"),
+                 "\xEF\xBB\xBF" "Date,Open,Close\r\n2024-01-02,1,10.5\r\n2024-01-05,1,11\r\n2024-01-08,1,12\r\n");
+        WriteAll(folder_.filePath("broken.csv"), "Date,Close\n2024-01-02,10\n2024-01-03,ten\n");
+    }
+
+    void aPriceHistoryBecomesTheChangedDatabase()
+    {
+        auto window = openTrendMenu();
+        QStringList listed;
+        dialogs_.queue.push_back(Choose("ACME Fund.csv", &listed));
+        Open(*window);
+        QVERIFY(listed.contains("*.csv"));
+        QVERIFY(listed.contains("*.ksv"));
+        const TrendDatabase& db = window->state().Trend;
+        QCOMPARE(db.RecordCount, 2);
+        QCOMPARE(db.TrendRecords[1].date, (CalendarDate{2024, 1, 8}));
+        QCOMPARE(db.TrendRecords[2].value, 11.0);
+        QCOMPARE(db.DatabaseTitle, std::string("ACME Fund"));
+        QCOMPARE(db.DatabaseFile, std::string("ACME Fund.ksv"));
+        QCOMPARE(db.DatabaseChanged, 1);
+        QVERIFY(messages_.isEmpty());
+        window->state().Trend.DatabaseChanged = 0;
+    }
+
+    void aBrokenHistoryNamesItsLineAndKeepsTheDatabase()
+    {
+        auto window = openTrendMenu();
+        dialogs_.queue.push_back(Choose("ACME Fund.csv"));
+        Open(*window);
+        const TrendDatabase before = window->state().Trend;
+        messages_.clear();
+        dialogs_.queue.push_back(Choose("broken.csv"));
+        Open(*window);
+        QCOMPARE(messages_, QStringList{"Cannot import broken.csv: Line 3: the price \"ten\" is not a number."});
+        QVERIFY(window->state().Trend == before);
+        window->state().Trend.DatabaseChanged = 0;
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(PriceImportTest)
+#include "price_import_test.moc"
