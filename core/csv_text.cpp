@@ -54,9 +54,13 @@ bool CsvReader::next(CsvLine& line)
             ++lineNumber_;
             break;
         }
-        field += c;
+        // The rest of an unquoted field in one step.
+        std::size_t end = at_ + 1;
+        while (end < text_.size() && text_[end] != separator_ && text_[end] != '\r' && text_[end] != '\n')
+            ++end;
+        field.append(text_.data() + at_, end - at_);
         any = true;
-        ++at_;
+        at_ = end;
     }
     if (any)
         line.fields.push_back(std::move(field));

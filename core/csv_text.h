@@ -23,6 +23,9 @@ public:
     bool next(CsvLine& line);
     // The line of an unterminated quote, 0 when there was none.
     int badLine() const { return badLine_; }
+    // How far the reading has come: the offset into the text and the line number next read.
+    std::size_t position() const { return at_; }
+    int lineNumber() const { return lineNumber_; }
 
 private:
     std::string_view text_;

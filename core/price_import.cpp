@@ -1,6 +1,7 @@
 #include "core/price_import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -56,18 +57,22 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Digits with thousands groups of three between `group` characters, then `point` and decimals.
 std::optional<double> ReadPrice(std::string_view text, char point, char group)
 {
-    std::string plain;
+    char plain[64];
+    std::size_t n = 0;
     std::size_t i = 0;
     int digits = 0;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-        plain += text.front();
+        if (text.front() == '-')
+            plain[n++] = '-';
         ++i;
     }
     const std::size_t start = i;
     for (; i < text.size() && text[i] != point; ++i) {
         const char c = text[i];
         if (IsDigit(c)) {
-            plain += c;
+            if (n + 2 >= sizeof plain)
+                return std::nullopt;
+            plain[n++] = c;
             ++digits;
         } else if (c == group && i > start && i + 3 < text.size() && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
                    IsDigit(text[i + 3]) && (i + 4 == text.size() || text[i + 4] == group || text[i + 4] == point)) {
@@ -77,18 +82,21 @@ std::optional<double> ReadPrice(std::string_view text, char point, char group)
         }
     }
     if (i < text.size()) {
-        plain += '.';
+        plain[n++] = '.';
         for (++i; i < text.size(); ++i) {
-            if (!IsDigit(text[i]))
+            if (!IsDigit(text[i]) || n + 1 >= sizeof plain)
                 return std::nullopt;
-            plain += text[i];
+            plain[n++] = text[i];
             ++digits;
         }
     }
-    if (digits == 0 || digits > 30)
+    if (digits == 0)
         return std::nullopt;
-    const double value = std::strtod(plain.c_str(), nullptr);
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain, plain + n, value);
+    if (error != std::errc() || end != plain + n || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pattern)
@@ -109,7 +117,7 @@ struct Columns {
     bool heading = false;
 };
 
-Columns FindColumns(const std::vector<std::string>& fields, std::string_view pattern)
+Columns FindColumns(const std::vector<std::string_view>& fields, std::string_view pattern)
 {
     Columns columns;
     std::optional<std::size_t> date;
@@ -124,7 +132,7 @@ Columns FindColumns(const std::vector<std::string>& fields, std::string_view pat
     columns.heading = true;
     columns.date = *date;
     for (const char* name : {"close", "adj close", "price", "value"}) {
-        const auto at = std::find_if(fields.begin(), fields.end(), [&](const std::string& f) { return Lower(f) == name; });
+        const auto at = std::find_if(fields.begin(), fields.end(), [&](std::string_view f) { return Lower(f) == name; });
         if (at != fields.end()) {
             columns.price = static_cast<std::size_t>(at - fields.begin());
             return columns;
@@ -151,6 +159,61 @@ char FindSeparator(std::string_view text)
     }
     return semicolons > commas ? ';' : ',';
 }
+
+// Lines of fields as views: a line without quotes is split where it lies, one with quotes goes
+// through the CSV reader (its fields may run over line ends).
+class FieldLines {
+public:
+    FieldLines(std::string_view text, char separator) : text_(text), separator_(separator) {}
+    int number = 0;
+    int badLine = 0;
+    std::vector<std::string_view> fields;
+
+    bool next()
+    {
+        fields.clear();
+        if (badLine != 0 || at_ >= text_.size())
+            return false;
+        number = lineNumber_;
+        std::size_t end = text_.find('\n', at_);
+        if (end == std::string_view::npos)
+            end = text_.size();
+        std::string_view raw = text_.substr(at_, end - at_);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '"' || c == '\r'; })) {
+            for (std::size_t start = 0; !raw.empty();) {
+                const std::size_t cut = raw.find(separator_, start);
+                if (cut == std::string_view::npos) {
+                    fields.push_back(raw.substr(start));
+                    break;
+                }
+                fields.push_back(raw.substr(start, cut - start));
+                start = cut + 1;
+            }
+            at_ = end + 1;
+            ++lineNumber_;
+            return true;
+        }
+        CsvReader reader(text_.substr(at_), separator_);
+        if (!reader.next(owned_)) {
+            badLine = number;
+            return false;
+        }
+        at_ += reader.position();
+        lineNumber_ += reader.lineNumber() - 1;
+        for (const std::string& field : owned_.fields)
+            fields.push_back(field);
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    char separator_;
+    std::size_t at_ = 0;
+    int lineNumber_ = 1;
+    CsvLine owned_;
+};
 
 struct DayPrice {
     long day;
@@ -185,11 +248,10 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
     const char point = separator == ';' ? ',' : '.';
     const char group = separator == ';' ? '.' : ',';
 
-    CsvReader reader(bytes, separator);
-    CsvLine line;
+    FieldLines line(bytes, separator);
     std::optional<Columns> columns;
     std::vector<DayPrice> prices;
-    while (reader.next(line)) {
+    while (line.next()) {
         if (line.fields.empty() || (line.fields.size() == 1 && Blankless(line.fields[0]).empty()))
             continue;
         if (!columns) {
@@ -208,7 +270,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
             return PriceImportError{line.number, "the date " + Quoted(dateText) + " is not a date (YYYY-MM-DD or " +
                                                      std::string(datePattern) + ")"};
         const std::string_view priceText = Blankless(line.fields[columns->price]);
-        if (priceText.empty() || Lower(priceText) == "null")
+        if (priceText.empty() || (priceText.size() == 4 && Lower(priceText) == "null"))
             continue;
         std::optional<double> price = ReadPrice(priceText, point, group);
         // A comma file may still write a lone decimal point ("12.5") where no grouping is meant.
@@ -222,8 +284,8 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
             return PriceImportError{line.number, "the price " + Quoted(priceText) + " is too large"};
         prices.push_back({date->toDayNumber(), *price, line.number});
     }
-    if (reader.badLine() != 0)
-        return PriceImportError{reader.badLine(), "a quoted field is not closed"};
+    if (line.badLine != 0)
+        return PriceImportError{line.badLine, "a quoted field is not closed"};
     if (prices.empty())
         return PriceImportError{0, "the file holds no dated prices"};
 

@@ -1,0 +1,228 @@
+// Exports of the largest schedule (2,130 rows) to .xlsx and CSV against libxlsxwriter and a bare
+// ofstream writing the same cells (target 1.5 times), and a 20-year daily price history (5,000
+// lines) imported against a bare read of its lines (target 3 times).
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include "core/amortisation.h"
+#include "core/export_table.h"
+#include "core/price_import.h"
+#include "spreadsheet/xlsx_writer.h"
+
+namespace {
+
+using namespace kestrova;
+
+const std::string& Folder()
+{
+    static const std::string dir = [] {
+        char name[] = "/tmp/kestrova-bench-XXXXXX";
+        return std::string(::mkdtemp(name));
+    }();
+    return dir;
+}
+
+const AmortSchedule& Largest()
+{
+    static const AmortSchedule s = [] {
+        LoanInputs in;
+        in.Term = Currency::fromUnits(40 * Currency::Scale);
+        in.Frequency = "      1 Week";
+        in.PaymentView = 2;
+        in.ShowDates = 1;
+        in.FirstPaymentDate = CalendarDate{2024, 1, 31};
+        return CalculateSchedule(in);
+    }();
+    return s;
+}
+
+ExportTable ScheduleTable()
+{
+    const AmortSchedule& s = Largest();
+    ExportTable t;
+    t.title = "Loan";
+    t.headings = {"Year", "Payment", "Interest", "Principal", "Balance", "Cumulative Interest", "Cumulative Principal", "Date"};
+    for (int r = 1; r <= s.LastRow; ++r) {
+        const AmortRow& row = s.AmortRows[r];
+        std::vector<ExportCell> cells;
+        for (int c = 0; c <= 6; ++c)
+            cells.push_back(row.written(c) ? ExportCell::Of(c <= 1 ? CellKind::Whole : CellKind::Money, row.number(c))
+                                           : ExportCell{});
+        cells.push_back(row.date() ? ExportCell::OfDate(*row.date()) : ExportCell{});
+        t.rows.push_back(std::move(cells));
+    }
+    return t;
+}
+
+void BM_ExportXlsx(benchmark::State& state)
+{
+    const ExportTable t = ScheduleTable();
+    const std::string path = Folder() + "/export.xlsx";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteXlsx(t, path));
+    state.counters["rows"] = static_cast<double>(t.rows.size());
+}
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
+// The same cells and number formats straight through libxlsxwriter.
+void BM_BareXlsx(benchmark::State& state)
+{
+    const AmortSchedule& s = Largest();
+    const std::string path = Folder() + "/bare.xlsx";
+    for (auto _ : state) {
+        lxw_workbook* book = workbook_new(path.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, "Loan");
+        lxw_format* money = workbook_add_format(book);
+        format_set_num_format(money, "\"$\"#,##0.00");
+        lxw_format* whole = workbook_add_format(book);
+        format_set_num_format(whole, "0");
+        lxw_format* date = workbook_add_format(book);
+        format_set_num_format(date, "yyyy-mm-dd");
+        for (int c = 0; c < 8; ++c)
+            worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), "Heading", nullptr);
+        for (int r = 1; r <= s.LastRow; ++r) {
+            const AmortRow& row = s.AmortRows[r];
+            for (int c = 0; c <= 6; ++c)
+                if (row.written(c))
+                    worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), row.number(c),
+                                           c <= 1 ? whole : money);
+            if (const CalendarDate* d = row.date()) {
+                lxw_datetime when = {d->year, d->month, d->day, 0, 0, 0.0};
+                worksheet_write_datetime(sheet, static_cast<lxw_row_t>(r), 7, &when, date);
+            }
+        }
+        worksheet_freeze_panes(sheet, 1, 0);
+        benchmark::DoNotOptimize(workbook_close(book));
+    }
+}
+BENCHMARK(BM_BareXlsx)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCsv(benchmark::State& state)
+{
+    const ExportTable t = ScheduleTable();
+    const std::string path = Folder() + "/export.csv";
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary);
+        out << TableCsv(t);
+    }
+}
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+
+// The same cells in plain decimals with snprintf into an ofstream.
+void BM_BareCsv(benchmark::State& state)
+{
+    const AmortSchedule& s = Largest();
+    const std::string path = Folder() + "/bare.csv";
+    for (auto _ : state) {
+        std::ofstream out(path, std::ios::binary);
+        out << "Year,Payment,Interest,Principal,Balance,Cumulative Interest,Cumulative Principal,Date\n";
+        char buffer[64];
+        for (int r = 1; r <= s.LastRow; ++r) {
+            const AmortRow& row = s.AmortRows[r];
+            for (int c = 0; c <= 6; ++c) {
+                if (row.written(c)) {
+                    std::snprintf(buffer, sizeof buffer, c <= 1 ? "%.0f," : "%.2f,", row.number(c));
+                    out << buffer;
+                } else {
+                    out << ',';
+                }
+            }
+            if (const CalendarDate* d = row.date()) {
+                std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d->year, d->month, d->day);
+                out << buffer;
+            }
+            out << '\n';
+        }
+    }
+}
+BENCHMARK(BM_BareCsv)->Unit(benchmark::kMillisecond);
+
+const std::string& DailyPrices()
+{
+    static const std::string csv = [] {
+        std::string text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+        CalendarDate day{2004, 1, 5};
+        char line[160];
+        for (int i = 0; i < 5000; ++i) {
+            const double price = 100.0 + (i % 700) * 0.37;
+            std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f,%.2f,%.6f,%d\n", day.toIso().c_str(), price, price + 1,
+                          price - 1, price, price * 0.98, 100000 + i);
+            text += line;
+            // Five trading days a week: about twenty years.
+            day = day.addDays(day.toDayNumber() % 7 == 4 ? 3 : 1);
+        }
+        return text;
+    }();
+    return csv;
+}
+
+void BM_ImportPrices(benchmark::State& state)
+{
+    const std::string& csv = DailyPrices();
+    for (auto _ : state) {
+        auto result = ImportPrices(csv, "Fund", "M/d/yyyy");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ImportPrices)->Unit(benchmark::kMicrosecond);
+
+void BM_BareLines(benchmark::State& state)
+{
+    const std::string& csv = DailyPrices();
+    for (auto _ : state) {
+        std::istringstream in(csv);
+        std::string line;
+        std::size_t count = 0;
+        while (std::getline(in, line))
+            count += line.size();
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_BareLines)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove_all(Folder());
+
+    struct Limit { const char* measured; const char* bare; double target; };
+    bool ok = true;
+    for (Limit l : {Limit{"BM_ExportXlsx", "BM_BareXlsx", 1.5}, Limit{"BM_ExportCsv", "BM_BareCsv", 1.5},
+                    Limit{"BM_ImportPrices", "BM_BareLines", 3.0}}) {
+        const auto m = reporter.seconds.find(l.measured);
+        const auto b = reporter.seconds.find(l.bare);
+        if (m == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
+            continue;
+        const double ratio = m->second / b->second;
+        std::printf("%s / %s = %.2f (target %.1f) %s\n", l.measured, l.bare, ratio, l.target,
+                    ratio <= l.target ? "met" : "MISSED");
+        ok = ok && ratio <= l.target;
+    }
+    return ok ? 0 : 1;
+}
