@@ -1,5 +1,7 @@
 #include "core/number_format.h"
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,10 @@ struct Decimal {
 
 Decimal ToDecimal15(double value)
 {
+    // The same exactly rounded digits as printf's "%.14e", without its cost.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     // buffer: d.ddddddddddddddde[+-]xx
     Decimal d;
     d.digits.push_back(buffer[0]);
