@@ -43,6 +43,7 @@ const ToolEntry Tools[] = {
     {"import", RunImport},
     {"compound", RunCompound},
     {"401k", Run401k},
+    {"reconcile", RunReconcile},
 };
 
 const char* Usage =
@@ -59,7 +60,8 @@ const char* Usage =
     "  compound COST,VALUE,YEARS[,NAME] ...\n"
     "  401k balance= salary= contribution= company= raise= return= inflation= years=\n"
     "  trend FILE.ksv [--sort]\n"
-    "  import FILE.csv [--ksv OUT.ksv]\n";
+    "  import FILE.csv [--ksv OUT.ksv]\n"
+    "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)

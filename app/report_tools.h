@@ -77,5 +77,8 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
+// reconcile principal= rate= term=|months= payment= [rows=I1:P1,...] [best=N]: the conventions
+// ranked by how closely they reproduce the lender's figures.
+ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOptions& options);
 
 } // namespace kestrova::report

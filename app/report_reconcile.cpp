@@ -1,0 +1,191 @@
+#include <cmath>
+
+#include "app/report_tools.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/reconcile.h"
+
+namespace kestrova::report {
+
+namespace {
+
+constexpr const char* MoneyPattern = "####,,##0.00";
+constexpr int DefaultShown = 10;
+const char* const DayTexts[] = {"365.25", "365", "364", "363"};
+
+std::string Money(double value) { return FormatNumber(value, MoneyPattern); }
+
+// A difference with its sign, so the reader sees which way the lender's figure lies.
+std::string Signed(double value) { return (value > 0 ? "+" : "") + Money(value); }
+
+std::string Where(const ReconcileMatch& m)
+{
+    if (m.message != 0)
+        return "cannot be calculated: " + MessageText(m.message);
+    if (m.FirstColumn == ReconcileColumn::None)
+        return "every figure agrees";
+    std::string at = m.FirstColumn == ReconcileColumn::Payment ? std::string("payment")
+                                                                : "row " + std::to_string(m.FirstRow) + " " +
+                                                                      ReconcileColumnName(m.FirstColumn);
+    return at + " " + Signed(m.FirstDifference);
+}
+
+std::optional<std::string> ReadRows(const std::string& text, std::vector<LenderRow>& rows)
+{
+    const std::string rule = std::string("rows: a comma-separated list of INTEREST:PRINCIPAL, each ") + AmountRule;
+    std::string_view list = text;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string item = Trim(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        const std::size_t colon = item.find(':');
+        const auto interest = colon == std::string::npos ? std::nullopt : ParseNumberArg(item.substr(0, colon));
+        const auto principal = colon == std::string::npos ? std::nullopt : ParseNumberArg(item.substr(colon + 1));
+        if (!interest || !principal || *interest < 0 || *principal < 0 || *interest > MaxAmount ||
+            *principal > MaxAmount)
+            return rule + ", not " + QuoteArg(item);
+        rows.push_back({*interest, *principal});
+    }
+    if (rows.empty())
+        return rule + ", not an empty list";
+    return std::nullopt;
+}
+
+} // namespace
+
+ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    std::string error;
+    const auto named = ParseNamedArgs(args, {"principal", "rate", "term", "months", "payment", "rows", "best"}, error);
+    if (!named)
+        return ToolFailure(2, error);
+    const auto has = [&](const char* name) { return named->count(name) != 0; };
+    for (const char* name : {"principal", "rate", "payment"})
+        if (!has(name))
+            return ToolFailure(2, std::string(name) + ": required, " + AmountRule);
+    if (has("term") == has("months"))
+        return ToolFailure(2, "term= (whole years) or months= (whole months): exactly one of them");
+
+    LenderFigures lender;
+    int shown = DefaultShown;
+    for (const auto& [name, value] : *named) {
+        if (name == "principal" || name == "rate" || name == "payment") {
+            const std::optional<double> v = ParseNumberArg(value);
+            if (!v || *v < 0 || *v > MaxAmount)
+                return ToolFailure(2, name + ": " + AmountRule + ", not " + QuoteArg(value));
+            if (name == "principal")
+                lender.Principal = Currency::fromDouble(*v);
+            else if (name == "rate")
+                lender.Rate = Currency::fromDouble(*v);
+            else
+                lender.Payment = *v;
+        } else if (name == "term" || name == "months") {
+            const std::optional<double> v = ParseNumberArg(value);
+            const bool months = name == "months";
+            if (!v || *v != std::floor(*v) || *v < 0 || *v > 1e6)
+                return ToolFailure(2, name + ": a whole number of " + (months ? "months" : "years") +
+                                          " from 0 to 1,000,000, not " + QuoteArg(value));
+            if (months && *v > 480)
+                return ToolFailure(1, MessageText(5));
+            lender.TableMode = months ? 2 : 1;
+            lender.Term = Currency::fromDouble(months ? *v / 12.0 : *v);
+        } else if (name == "rows") {
+            if (const auto problem = ReadRows(value, lender.Rows))
+                return ToolFailure(2, *problem);
+        } else if (name == "best") {
+            const std::optional<double> v = ParseNumberArg(value);
+            if (!v || *v != std::floor(*v) || *v < 1 || *v > 120)
+                return ToolFailure(2, "best: a whole number of conventions from 1 to 120, not " + QuoteArg(value));
+            shown = static_cast<int>(*v);
+        }
+    }
+
+    const std::vector<ReconcileMatch> ranking = ReconcileWithLender(lender);
+    if (ranking.empty() || ranking.front().message != 0)
+        return ToolFailure(1, MessageText(ranking.empty() ? 3 : ranking.front().message));
+
+    // Every exact match is shown, however many were asked for.
+    int count = 0;
+    for (const ReconcileMatch& m : ranking)
+        if (count < shown || m.exact())
+            ++count;
+
+    ToolResult result;
+    if (options.csv) {
+        result.csv = "rank,compounding,frequency,days,payment,total_difference,matched_figures,first_row,first_column,"
+                     "first_difference\n";
+        for (int r = 0; r < count; ++r) {
+            const ReconcileMatch& m = ranking[r];
+            result.csv += std::to_string(r + 1) + "," + Trim(CompoundingTexts[m.CompoundingIndex]) + "," +
+                          Trim(FrequencyTexts[m.FrequencyIndex]) + "," + DayTexts[m.DaysIndex] + ",";
+            if (m.message == 0) {
+                result.csv += CsvMoney(m.Payment) + "," + CsvMoney(m.TotalDifference) + "," +
+                              std::to_string(m.MatchedFigures) + ",";
+                if (m.FirstColumn != ReconcileColumn::None)
+                    result.csv += std::to_string(m.FirstRow) + "," + ReconcileColumnName(m.FirstColumn) + "," +
+                                  CsvMoney(m.FirstDifference);
+                else
+                    result.csv += ",,";
+            } else {
+                result.csv += ",,,,,";
+            }
+            result.csv += "\n";
+        }
+        return result;
+    }
+
+    Report& out = result.report;
+    out.courier = options.printerFontChoice() == 1;
+    if (!options.header.empty()) {
+        out.at(2, options.header);
+        out.endLine();
+        out.endLine();
+    }
+    out.at(2, "Matching the lender's figures");
+    out.endLine();
+    out.at(2, "Principal " + FormatMoney(options.currency, lender.Principal.toDouble(), MoneyPattern) + "   Rate " +
+                  FormatNumber(lender.Rate.toDouble(), "##0.000") + " %   Term " +
+                  (lender.TableMode == 2 ? FormatNumber(std::round(lender.Term.toDouble() * 12.0), "0") + " months"
+                                         : FormatNumber(lender.Term.toDouble(), "0") + " years") +
+                  "   Payment " + FormatMoney(options.currency, lender.Payment, MoneyPattern));
+    out.endLine();
+    const int figures = 1 + 2 * static_cast<int>(lender.Rows.size());
+    out.at(2, "Figures compared: the payment" +
+                  (lender.Rows.empty() ? std::string()
+                                       : " and the interest and principal of payments 1 to " +
+                                             std::to_string(lender.Rows.size())));
+    out.endLine();
+    out.endLine();
+    out.at(2, "Rank");
+    out.at(8, "Compounding");
+    out.at(21, "Frequency");
+    out.at(36, "Days");
+    out.at(47, "Payment");
+    out.at(55, "Total off");
+    out.at(65, "Agree");
+    out.at(72, "First difference");
+    out.endLine();
+    for (int r = 0; r < count; ++r) {
+        const ReconcileMatch& m = ranking[r];
+        out.figure(2, 4, std::to_string(r + 1));
+        out.at(8, Trim(CompoundingTexts[m.CompoundingIndex]));
+        out.at(21, Trim(FrequencyTexts[m.FrequencyIndex]));
+        out.at(36, DayTexts[m.DaysIndex]);
+        if (m.message == 0) {
+            out.figure(43, 11, Money(m.Payment));
+            out.figure(55, 9, Money(m.TotalDifference));
+            out.figure(65, 5, std::to_string(m.MatchedFigures) + "/" + std::to_string(figures));
+        }
+        out.at(72, Where(m));
+        out.endLine();
+    }
+    if (count < static_cast<int>(ranking.size())) {
+        out.endLine();
+        out.at(2, std::to_string(ranking.size() - count) + " further conventions differ more (best=120 lists all)");
+        out.endLine();
+    }
+    out.finish();
+    return result;
+}
+
+} // namespace kestrova::report

@@ -1,0 +1,57 @@
+#pragma once
+// Errors: ReconcileWithLender never throws; a convention whose schedule fails carries the
+// catalogue message and ranks after every convention that could be calculated.
+
+#include <string>
+#include <vector>
+
+#include "core/amortisation.h"
+#include "core/money.h"
+
+namespace kestrova {
+
+// One row of the lender's statement, in money.
+struct LenderRow {
+    double Interest = 0;
+    double Principal = 0;
+};
+
+struct LenderFigures {
+    int TableMode = 1;           // 1 mortgage (term in years), 2 personal loan (term in months / 12)
+    Currency Principal;
+    Currency Rate;               // percent
+    Currency Term;               // years
+    double Payment = 0;          // the lender's regular payment
+    std::vector<LenderRow> Rows; // payments 1..k as the statement shows them
+};
+
+// Where a convention first leaves the lender's figures.
+enum class ReconcileColumn { None, Payment, Interest, Principal };
+
+struct ReconcileMatch {
+    int CompoundingIndex = 0;    // into CompoundingTexts
+    int FrequencyIndex = 0;      // into FrequencyTexts
+    int DaysIndex = 0;           // DayBasisFor
+    int message = 0;             // 0, or the catalogue message of a schedule that failed
+    double Payment = 0;          // the convention's payment, in cents
+    double TotalDifference = 0;  // sum of the absolute differences of all compared figures
+    int MatchedFigures = 0;      // figures equal to the cent, of 1 + 2 x rows
+    int FirstRow = 0;            // 0 the payment, else the payment number; 0 with None
+    ReconcileColumn FirstColumn = ReconcileColumn::None;
+    double FirstDifference = 0;  // the convention's figure less the lender's, in money
+
+    bool exact() const { return message == 0 && FirstColumn == ReconcileColumn::None; }
+    LoanInputs applyTo(LoanInputs inputs) const;
+};
+
+// The schedule inputs of one convention for the lender's loan (per-payment rows).
+LoanInputs LenderConvention(const LenderFigures& lender, int compounding, int frequency, int days);
+
+// Every combination of compounding, frequency and day basis, closest first: by the total
+// difference, then by how many leading figures agree, then in list order.
+std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender);
+
+// "payment", "interest" or "principal"; "" for None.
+const char* ReconcileColumnName(ReconcileColumn column);
+
+} // namespace kestrova
