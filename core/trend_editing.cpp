@@ -1,0 +1,101 @@
+#include "core/trend_editing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/number_format.h"
+
+namespace kestrova {
+
+double CutToTwoDecimals(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    if (point != std::string_view::npos)
+        text = text.substr(0, std::min(text.size(), point + 3));
+    return TextToNumber(text);
+}
+
+namespace {
+
+bool LaterThanNewest(const TrendDatabase& db, const CalendarDate& date)
+{
+    return db.RecordCount > 0 && db.TrendRecords[1].date.isValid() && db.TrendRecords[1].date < date;
+}
+
+} // namespace
+
+int AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value)
+{
+    if (db.RecordCount >= db.capacity())
+        return TableFullMessage;
+    if (db.RecordCount > 0 && !std::isfinite(db.TrendRecords[1].value))
+        return 19;
+    db.DatabaseChanged = 1;
+    auto& rows = db.TrendRecords;
+    rows[0].date = date;
+    rows[0].value = value;
+    db.RecordCount += 1;
+    for (int i = db.RecordCount; i >= 1; --i) {
+        rows[static_cast<std::size_t>(i)].date = rows[static_cast<std::size_t>(i - 1)].date;
+        rows[static_cast<std::size_t>(i)].value = rows[static_cast<std::size_t>(i - 1)].value;
+        rows[static_cast<std::size_t>(i)].number = i;
+    }
+    return 0;
+}
+
+int CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value)
+{
+    int result = 0;
+    if (LaterThanNewest(db, date)) {
+        result = 10;
+    } else if (n >= 1 && n <= db.RecordCount) {
+        auto& row = db.TrendRecords[static_cast<std::size_t>(n)];
+        row.date = date;
+        if (hasValue)
+            row.value = value;
+    }
+    const int sorted = SortRecordsByDate(db);
+    return result != 0 ? result : sorted;
+}
+
+int InsertRecord(TrendDatabase& db, const CalendarDate& date, bool hasValue, double value)
+{
+    int result = 0;
+    if (LaterThanNewest(db, date)) {
+        result = 10;
+    } else if (hasValue) {
+        if (db.RecordCount >= db.capacity())
+            return TableFullMessage;
+        db.RecordCount += 1;
+        auto& row = db.TrendRecords[static_cast<std::size_t>(db.RecordCount)];
+        row.number = db.RecordCount;
+        row.date = date;
+        row.value = value;
+    }
+    const int sorted = SortRecordsByDate(db);
+    return result != 0 ? result : sorted;
+}
+
+int ExtractRecords(TrendDatabase& db, int low, int high)
+{
+    if (low > high)
+        return 47;
+    std::vector<TrendRecord> kept;
+    const int n = std::min(db.RecordCount, db.capacity());
+    for (int i = std::max(low, 1); i <= std::min(high, n); ++i)
+        kept.push_back(db.TrendRecords[static_cast<std::size_t>(i)]);
+    db.TrendRecords.assign(TrendCapacityOnStart + 1, TrendRecord{});
+    int k = 0;
+    for (const TrendRecord& record : kept) {
+        ++k;
+        db.TrendRecords[static_cast<std::size_t>(k)] = {k, record.date, record.value};
+    }
+    db.RecordCount = k;
+    db.DatabaseTitle = "Extracted";
+    db.DatabaseFile = "Extract.ksv";
+    return 0;
+}
+
+} // namespace kestrova

@@ -1,0 +1,31 @@
+#pragma once
+// Errors: none; every record count gives a page.
+
+#include <vector>
+
+namespace kestrova {
+
+inline constexpr int TrendGraphPageSize = 26;
+
+// The page of the trend graph: records FirstShown (the newest shown) to LastShown (the oldest),
+// PointsShown points, and which paging buttons are enabled.
+struct TrendGraphPage {
+    int FirstShown = 0;
+    int LastShown = 0;
+    int PointsShown = 0;
+    bool forwardEnabled = false;
+    bool backEnabled = false;
+    bool operator==(const TrendGraphPage&) const = default;
+};
+
+// The first page of `n` records: the newest 26 (or all); one record takes two points.
+TrendGraphPage FirstGraphPage(int n);
+// "&Forward" (to newer records) and "&Back" (to older). Each returns true when the page moved
+// and the chart is drawn again; false when the button was only disabled.
+bool PageForward(TrendGraphPage& page, int n);
+bool PageBack(TrendGraphPage& page, int n);
+// The record numbers of the page's points from left to right: LastShown down to FirstShown.
+// A number above `n` is the empty point after the last record.
+std::vector<int> PageRecords(const TrendGraphPage& page);
+
+} // namespace kestrova

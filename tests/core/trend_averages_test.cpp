@@ -1,0 +1,375 @@
+#include "core/trend_averages.h"
+#include "core/trend_editing.h"
+#include "core/trend_graph_paging.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrova;
+
+namespace {
+
+// Records newest first, a week apart, with the given values.
+TrendDatabase WithValues(const std::vector<double>& values)
+{
+    TrendDatabase db;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    db.DatabaseTitle = "Growth Fund";
+    CalendarDate date{1995, 3, 10};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        db.TrendRecords[i + 1] = TrendRecord{static_cast<int>(i + 1), date, values[i]};
+        date = date.addDays(-7);
+    }
+    db.RecordCount = static_cast<int>(values.size());
+    return db;
+}
+
+void SetEarnings(TrendDatabase& db, const std::vector<EarningsRow>& rows, float factor)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        db.AnnualEarnings[i + 1] = rows[i];
+    db.EarningsCount = static_cast<int>(rows.size());
+    db.EarningsFactor = factor;
+}
+
+std::string Text(const AveragesResult& r, const char* name)
+{
+    const std::string* text = r.text(name);
+    return text ? *text : "(not written)";
+}
+
+} // namespace
+
+TEST(ComputeAverages, HighLowLastAndTheirDifferences)
+{
+    const AveragesResult r = ComputeAverages(WithValues({50, 40, 60}), "$");
+    ASSERT_TRUE(r.computed);
+    EXPECT_EQ(Text(r, "Label41"), "50.00   ");
+    EXPECT_EQ(Text(r, "Label19"), "60.00   ");
+    EXPECT_EQ(Text(r, "Label20"), "40.00   ");
+    EXPECT_EQ(Text(r, "Label37"), "-16.67%");
+    EXPECT_EQ(Text(r, "Label38"), "25.00%");
+    EXPECT_EQ(Text(r, "Label27"), "50.00%");
+    EXPECT_EQ(Text(r, "Label2"), "Growth Fund");
+}
+
+TEST(ComputeAverages, MarketDirection)
+{
+    const struct {
+        std::vector<double> values;
+        const char* direction;
+    } cases[] = {
+        {{10, 10, 10, 10, 10, 10, 10, 10}, "Sideways "},
+        {{12, 11, 10, 10, 10, 10, 10, 10}, "Upswing "},
+        {{8, 9, 10, 10, 10, 10, 10, 10, 10}, "Downswing "},
+        {{12, 11, 10, 10, 10, 10, 10}, "Need 8 Points "},
+        {{1, 2}, "Need 8 Points "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values.size());
+        EXPECT_EQ(Text(ComputeAverages(WithValues(c.values), "$"), "Label16"), c.direction);
+    }
+}
+
+TEST(ComputeAverages, WindowsLongerThanTheSeriesShowZero)
+{
+    const AveragesResult r = ComputeAverages(WithValues({1, 2, 3, 4, 5}), "$");
+    EXPECT_EQ(Text(r, "Label11"), "1.50 ");
+    EXPECT_EQ(Text(r, "Label12"), "2.50 ");
+    for (const char* name : {"Label13", "Label14", "Label15", "Label35", "Label29"})
+        EXPECT_EQ(Text(r, name), ".00 ") << name;
+    EXPECT_EQ(Text(r, "Label53"), "3.00 ");
+    EXPECT_EQ(Text(r, "Label52"), " 5 Weeks (All)");
+}
+
+TEST(ComputeAverages, EveryWindowOfALongSeries)
+{
+    // Values 1..120 newest first: the average of the newest k is (k + 1) / 2.
+    std::vector<double> values;
+    for (int i = 1; i <= 120; ++i)
+        values.push_back(i);
+    const AveragesResult r = ComputeAverages(WithValues(values), "$");
+    EXPECT_DOUBLE_EQ(r.A2, 1.5);
+    EXPECT_DOUBLE_EQ(r.A26, 13.5);
+    EXPECT_DOUBLE_EQ(r.A52, 26.5);
+    EXPECT_DOUBLE_EQ(r.A104, 52.5);
+    EXPECT_DOUBLE_EQ(r.AAll, 60.5);
+    EXPECT_EQ(Text(r, "Label29"), "52.50 ");
+    EXPECT_EQ(Text(r, "Label16"), "Downswing ");
+}
+
+TEST(ComputeAverages, PriceEarningsRiskAndTarget)
+{
+    const struct {
+        float factor;
+        const char* risk;
+        bool red;
+        const char* move;
+        const char* target;
+        const char* riskText;
+    } cases[] = {
+        {20, "33.33%", false, " Could Rise to:", "40.00   ", " Risk at 20 times Earnings"},
+        {10, "-33.33%", true, " Could Drop to:", "20.00   ", " Risk at 10 times Earnings"},
+        {15, ".00%", false, " Could Remain at:", "30.00   ", " Risk at 15 times Earnings"},
+        {12.5f, "-16.67%", true, " Could Drop to:", "25.00   ", " Risk at 12.5 times Earnings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        TrendDatabase db = WithValues({30, 28});
+        SetEarnings(db, {{1995, 2}}, c.factor);
+        const AveragesResult r = ComputeAverages(db, "$");
+        EXPECT_EQ(Text(r, "Label22"), "15.00   ");
+        EXPECT_EQ(Text(r, "Label17"), c.risk);
+        EXPECT_EQ(r.riskInRed, c.red);
+        EXPECT_EQ(Text(r, "Label49"), c.move);
+        EXPECT_EQ(Text(r, "Label50"), c.target);
+        EXPECT_EQ(Text(r, "Label10"), c.riskText);
+        EXPECT_EQ(Text(r, "Label42"), " Annual Earnings 1995");
+        EXPECT_EQ(Text(r, "Label43"), "$2.00   ");
+    }
+}
+
+TEST(ComputeAverages, NoEarningsLeavesTheRatioLabelsEmpty)
+{
+    const AveragesResult r = ComputeAverages(WithValues({30, 28}), "$");
+    for (const char* name : {"Label49", "Label50", "Label10", "Label22", "Label43"})
+        EXPECT_EQ(Text(r, name), "") << name;
+    EXPECT_EQ(Text(r, "Label17"), ".00%");
+    EXPECT_EQ(Text(r, "Label42"), " Annual Earnings ");
+    EXPECT_FALSE(r.riskInRed);
+}
+
+TEST(ComputeAverages, EarningsChanges)
+{
+    TrendDatabase db = WithValues({30, 28});
+    SetEarnings(db, {{1995, 2.0}, {1994, 1.6}, {1993, 1.6}, {1992, 2.0}, {1991, 1.0}}, 15);
+    const AveragesResult r = ComputeAverages(db, "EUR");
+    EXPECT_EQ(Text(r, "Label23"), " Change 1994 - 1995");
+    EXPECT_EQ(Text(r, "Label24"), "25.00%");
+    EXPECT_EQ(Text(r, "Label44"), " Change 1993 - 1994");
+    EXPECT_EQ(Text(r, "Label31"), ".00%");
+    EXPECT_EQ(Text(r, "Label46"), " Change 1992 - 1993");
+    EXPECT_EQ(Text(r, "Label32"), "-20.00%");
+    EXPECT_EQ(Text(r, "Label47"), " Change 1991 - 1992");
+    EXPECT_EQ(Text(r, "Label33"), "100.00%");
+    EXPECT_EQ(Text(r, "Label43"), "EUR2.00   ");
+
+    db.AnnualEarnings.fill({});
+    SetEarnings(db, {{1995, 2.0}, {1994, 1.6}}, 15);
+    const AveragesResult two = ComputeAverages(db, "$");
+    EXPECT_EQ(Text(two, "Label24"), "25.00%");
+    for (const char* name : {"Label44", "Label31", "Label46", "Label32", "Label47", "Label33"})
+        EXPECT_EQ(Text(two, name), "") << name;
+}
+
+TEST(ComputeAverages, Message27NamesTheFailingValue)
+{
+    const struct {
+        const char* what;
+        std::vector<double> values;
+        std::vector<EarningsRow> earnings;
+        const char* detail;
+    } cases[] = {
+        // A low of 0 fails after the record loop: the empty row after the last record.
+        {"zero low", {10, 0, 12}, {}, ""},
+        // A last value of 0 with earnings: a price/earnings ratio of 0 is divided by.
+        {"zero last", {0, 0}, {{1995, 2}}, ""},
+        // A zero earnings figure in an older year: the earnings loop's position names record 2.
+        {"zero earnings", {30, 28, 26}, {{1995, 2}, {1994, 1.5}, {1993, 0}}, " 28"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrendDatabase db = WithValues(c.values);
+        SetEarnings(db, c.earnings, 15);
+        const AveragesResult r = ComputeAverages(db, "$");
+        EXPECT_EQ(r.message, 27);
+        EXPECT_EQ(r.messageDetail, c.detail);
+        EXPECT_FALSE(r.computed);
+        // Only the title was written before the stop.
+        ASSERT_EQ(r.labels.size(), 1u);
+        EXPECT_EQ(r.labels[0].name, "Label2");
+    }
+}
+
+TEST(ComputeAverages, OneRecordWritesOnlyTheTitle)
+{
+    for (int n : {0, 1}) {
+        std::vector<double> values(static_cast<std::size_t>(n), 5.0);
+        const AveragesResult r = ComputeAverages(WithValues(values), "$");
+        EXPECT_FALSE(r.computed);
+        EXPECT_EQ(r.message, 0);
+        ASSERT_EQ(r.labels.size(), 1u);
+    }
+}
+
+TEST(ComputeAverages, WideFiguresStayWhole)
+{
+    const AveragesResult r = ComputeAverages(WithValues({123456789012.5, 1}), "$");
+    EXPECT_EQ(Text(r, "Label41"), "123,456,789,012.50   ");
+}
+
+TEST(AverageCaptions, WeeksAndDataValues)
+{
+    const auto weeks = AverageCaptions(false, 57);
+    EXPECT_EQ(weeks.front().text, "Change to Data Values");
+    EXPECT_EQ(weeks[1].text, " 2 Weeks");
+    EXPECT_EQ(weeks[7].text, " 104 Weeks");
+    EXPECT_EQ(weeks.back().text, " 57 Weeks (All)");
+    const auto values = AverageCaptions(true, 57);
+    EXPECT_EQ(values.front().text, "Change to Weeks");
+    EXPECT_EQ(values[2].text, " 4 Data values");
+    EXPECT_EQ(values.back().text, " 57 Values (All)");
+}
+
+TEST(ClearedAverages, ZerosInTheirPatterns)
+{
+    std::vector<LabelText> cleared = ClearedAverages(0, "$");
+    auto find = [&](const char* name) {
+        for (const auto& l : cleared)
+            if (l.name == name)
+                return l.text;
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(find("Label11"), ".00 ");
+    EXPECT_EQ(find("Label41"), ".00   ");
+    EXPECT_EQ(find("Label27"), ".00%");
+    EXPECT_EQ(find("Label43"), "$.00   ");
+    EXPECT_EQ(find("Label16"), "");
+    EXPECT_EQ(find("Label52"), " 0 Weeks (All)");
+}
+
+TEST(TrendGraphPaging, SixtyRecordsBackAndForward)
+{
+    const int n = 60;
+    TrendGraphPage page = FirstGraphPage(n);
+    EXPECT_EQ(page, (TrendGraphPage{1, 26, 26, false, true}));
+    EXPECT_EQ(PageRecords(page).front(), 26);
+    EXPECT_EQ(PageRecords(page).back(), 1);
+
+    const struct {
+        bool back;
+        bool moved;
+        TrendGraphPage after;
+    } steps[] = {
+        {true, true, {27, 52, 26, true, true}},
+        {true, true, {53, 60, 8, true, true}},
+        {true, false, {53, 60, 8, true, false}},
+        {false, true, {27, 52, 26, true, true}},
+        {false, true, {1, 26, 26, true, true}},
+        {false, false, {1, 26, 26, false, true}},
+    };
+    int step = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(++step);
+        EXPECT_EQ(s.back ? PageBack(page, n) : PageForward(page, n), s.moved);
+        EXPECT_EQ(page, s.after);
+    }
+}
+
+TEST(TrendGraphPaging, OneRecordLastPageTakesAnEmptyPoint)
+{
+    TrendGraphPage page = FirstGraphPage(27);
+    EXPECT_TRUE(PageBack(page, 27));
+    EXPECT_EQ(page, (TrendGraphPage{27, 28, 2, true, true}));
+    EXPECT_EQ(PageRecords(page), (std::vector<int>{28, 27}));
+    EXPECT_FALSE(PageBack(page, 27));
+    EXPECT_FALSE(page.backEnabled);
+    EXPECT_TRUE(PageForward(page, 27));
+    EXPECT_EQ(page, (TrendGraphPage{1, 26, 26, true, true}));
+}
+
+TEST(TrendGraphPaging, ShortSeries)
+{
+    const struct {
+        int n;
+        TrendGraphPage first;
+    } cases[] = {
+        {26, {1, 26, 26, false, false}},
+        {10, {1, 10, 10, false, false}},
+        {1, {1, 1, 2, false, false}},
+        {0, {0, 0, 0, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        TrendGraphPage page = FirstGraphPage(c.n);
+        EXPECT_EQ(page, c.first);
+        EXPECT_FALSE(PageBack(page, c.n));
+        EXPECT_EQ(page.LastShown, c.first.LastShown);
+    }
+    EXPECT_EQ(PageRecords(FirstGraphPage(1)), (std::vector<int>{1}));
+}
+
+TEST(TrendEditing, CutToTwoDecimals)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {{"12.349", 12.34}, {"5", 5}, {".5", 0.5}, {"7.", 7}, {"", 0}, {"1234.5", 1234.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(CutToTwoDecimals(c.text), c.value);
+    }
+}
+
+TEST(TrendEditing, AddCorrectInsert)
+{
+    TrendDatabase db = WithValues({30, 20, 10}); // 10 Mar, 3 Mar, 24 Feb 1995
+    EXPECT_EQ(AddNewestRecord(db, {1995, 3, 17}, 40), 0);
+    EXPECT_EQ(db.RecordCount, 4);
+    EXPECT_EQ(db.TrendRecords[1].value, 40);
+    EXPECT_EQ(db.TrendRecords[4].value, 10);
+    EXPECT_EQ(db.DatabaseChanged, 1);
+
+    // Later than the newest: dropped, message 10.
+    EXPECT_EQ(CorrectRecord(db, 3, {1995, 4, 1}, true, 99), 10);
+    EXPECT_EQ(db.TrendRecords[3].value, 20);
+    EXPECT_EQ(CorrectRecord(db, 3, {1995, 3, 4}, true, 21), 0);
+    EXPECT_EQ(db.TrendRecords[3].value, 21);
+
+    EXPECT_EQ(InsertRecord(db, {1995, 3, 14}, true, 35), 0);
+    EXPECT_EQ(db.RecordCount, 5);
+    EXPECT_EQ(db.TrendRecords[2].value, 35);
+    EXPECT_EQ(db.TrendRecords[2].number, 2);
+    EXPECT_EQ(InsertRecord(db, {1995, 5, 1}, true, 1), 10);
+    EXPECT_EQ(db.RecordCount, 5);
+}
+
+TEST(TrendEditing, AFullTableRefusesAndChangesNothing)
+{
+    std::vector<double> values(TrendCapacityOnStart, 1.0);
+    TrendDatabase db = WithValues(values);
+    const TrendDatabase before = db;
+    EXPECT_EQ(AddNewestRecord(db, {2030, 1, 1}, 2), TableFullMessage);
+    EXPECT_EQ(InsertRecord(db, {1900, 1, 1}, true, 2), TableFullMessage);
+    EXPECT_EQ(db, before);
+}
+
+TEST(TrendEditing, ExtractTenToTwentyOfSixty)
+{
+    std::vector<double> values;
+    for (int i = 1; i <= 60; ++i)
+        values.push_back(i);
+    TrendDatabase db = WithValues(values);
+    SetEarnings(db, {{1995, 2}}, 15);
+    db.DatabaseChanged = 1;
+    const CalendarDate tenth = db.TrendRecords[10].date;
+    EXPECT_EQ(ExtractRecords(db, 20, 10), 47);
+    EXPECT_EQ(db.RecordCount, 60);
+    EXPECT_EQ(ExtractRecords(db, 10, 20), 0);
+    EXPECT_EQ(db.RecordCount, 11);
+    EXPECT_EQ(db.capacity(), TrendCapacityOnStart);
+    EXPECT_EQ(db.TrendRecords[1], (TrendRecord{1, tenth, 10}));
+    EXPECT_EQ(db.TrendRecords[11].value, 20);
+    EXPECT_EQ(db.TrendRecords[12], TrendRecord{});
+    EXPECT_EQ(db.DatabaseTitle, "Extracted");
+    EXPECT_EQ(db.DatabaseFile, "Extract.ksv");
+    EXPECT_EQ(db.EarningsCount, 1);
+    EXPECT_EQ(db.EarningsFactor, 15);
+    EXPECT_EQ(db.DatabaseChanged, 1);
+
+    EXPECT_EQ(ExtractRecords(db, 4, 4), 0);
+    EXPECT_EQ(db.RecordCount, 1);
+    EXPECT_EQ(db.TrendRecords[1].value, 13);
+}
