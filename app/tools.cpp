@@ -7,6 +7,7 @@
 #include "planners/retirement_calculator.h"
 #include "shell/main_window.h"
 #include "trend/trend_menu.h"
+#include "trend/trend_paths.h"
 
 namespace kestrova {
 
@@ -19,7 +20,7 @@ void RegisterTools(MainWindow& window)
     window.registerTool("CompCompare", [](Host& host) -> QWidget* { return new CompoundGrowthFinder(host); });
     window.registerTool("Plan401", [](Host& host) -> QWidget* { return new Planner401k(host); });
     window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
-    window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host); });
+    window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host, TrendScreenOpeners()); });
 }
 
 } // namespace kestrova

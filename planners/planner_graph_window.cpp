@@ -642,4 +642,9 @@ void PlannerGraphWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
+CreateBars3DFunction LoadBars3DPlugin(QString* why)
+{
+    return LoadBars3D(why);
+}
+
 } // namespace kestrova

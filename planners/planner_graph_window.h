@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "planners/bars3d/bars3d_api.h"
 #include "shell/controls.h"
 
 class QChart;
@@ -83,5 +84,8 @@ private:
     QList<double> values_;
     QString problem_;
 };
+
+// Loads the 3D chart plugin on first use; nullptr (and `why`) when it cannot run here.
+CreateBars3DFunction LoadBars3DPlugin(QString* why);
 
 } // namespace kestrova

@@ -1,0 +1,97 @@
+#pragma once
+// The trend tool as the program runs it: a main window with the tools registered, its trend
+// menu open, dialogs answered by script, the message numbers shown recorded.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/tools.h"
+#include "core/trend_database.h"
+#include "screen_support.h"
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+#include "trend/trend_menu.h"
+
+namespace kestrova::testing {
+
+class TrendWorld {
+public:
+    ScriptedDialogs dialogs;
+    QList<int> messages;
+    std::unique_ptr<MainWindow> window;
+
+    TrendWorld()
+    {
+        window = std::make_unique<MainWindow>(dialogs);
+        RegisterTools(*window);
+        window->show();
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window.get());
+        dialogs.onShow = [this](QDialog& dialog) {
+            if (dialog.objectName() == QLatin1String("Amsgbox"))
+                messages << window->state().MessageNumber;
+        };
+        QTest::mouseClick(window->findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"),
+                          Qt::LeftButton);
+        Settle();
+    }
+
+    AppState& state() { return window->state(); }
+    TrendDatabase& db() { return window->state().Trend; }
+    TrendMenu* menu() { return window->findChild<TrendMenu*>("Trendmenu"); }
+
+    template <class T = QWidget>
+    T* find(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
+
+    // Clicks a button of the window of that name; false when it is missing or cannot be clicked.
+    bool click(const char* windowName, const char* button)
+    {
+        QWidget* screen = find(windowName);
+        auto* b = screen ? screen->findChild<QPushButton*>(QString::fromLatin1(button)) : nullptr;
+        if (!b || !b->isEnabled() || !b->isVisible())
+            return false;
+        QTest::mouseClick(b, Qt::LeftButton);
+        Settle();
+        return true;
+    }
+
+    // `n` weekly records newest first, the newest dated 27 December 2024; record i holds 100 + i.
+    void fill(int n, const char* title = "Growth Fund")
+    {
+        TrendDatabase& d = db();
+        ResetTrendDatabase(d, n > TrendCapacityOnOpen ? TrendCapacityOnStart : TrendCapacityOnOpen);
+        d.DatabaseTitle = title;
+        CalendarDate date{2024, 12, 27};
+        for (int i = 1; i <= n; ++i) {
+            d.TrendRecords[static_cast<std::size_t>(i)] = TrendRecord{i, date, 100.0 + i};
+            date = date.addDays(-7);
+        }
+        d.RecordCount = n;
+        menu()->ShowFileInMemory();
+    }
+};
+
+// Types into a box as the user does: the click that gives the focus, then the keys.
+inline void TypeInto(QLineEdit* box, const QString& text, bool replace = true)
+{
+    box->setFocus();
+    QTest::qWait(1);
+    if (replace) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(box, text);
+}
+
+inline ScriptedDialogs::Handler Press(const char* button)
+{
+    return [button](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+} // namespace kestrova::testing

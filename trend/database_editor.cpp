@@ -1,0 +1,586 @@
+#include "trend/database_editor.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/key_filter.h"
+#include "core/number_format.h"
+#include "core/trend_database.h"
+#include "core/trend_editing.h"
+#include "shell/app_state.h"
+#include "shell/dates.h"
+#include "shell/dialogs.h"
+#include "shell/figure_fit.h"
+#include "shell/host.h"
+#include "shell/hourglass.h"
+#include "shell/message_window.h"
+#include "shell/twips.h"
+#include "shell/yes_no_prompt.h"
+#include "trend/database_printout.h"
+#include "trend/trend_paths.h"
+
+namespace kestrova {
+
+namespace {
+
+const ControlDef EditorTable[] = {
+    {"DBName", ControlKind::Entry, "", 2430, 45, 4740, 360, nullptr, Shade::Yellow},
+    {"InNew", ControlKind::Label, "   New", 2745, 585, 870, 330},
+    {"InDate", ControlKind::Entry, "", 3600, 585, 1500, 330, nullptr, Shade::Yellow},
+    {"InValue", ControlKind::Entry, "", 5085, 585, 1455, 330, nullptr, Shade::Yellow},
+    {"Label2", ControlKind::Label, " Latest Annual Earnings", 135, 585, 2535, 285},
+    {"InDatext0", ControlKind::Entry, "", 135, 855, 1275, 330, nullptr, Shade::Yellow},
+    {"InEarnTxt0", ControlKind::Entry, "", 1395, 855, 1275, 330, nullptr, Shade::Yellow},
+    {"InDatext1", ControlKind::Entry, "", 135, 1170, 1275, 330, nullptr, Shade::Yellow},
+    {"InEarnTxt1", ControlKind::Entry, "", 1395, 1170, 1275, 330, nullptr, Shade::Yellow},
+    {"InDatext2", ControlKind::Entry, "", 135, 1485, 1275, 330, nullptr, Shade::Yellow},
+    {"InEarnTxt2", ControlKind::Entry, "", 1395, 1485, 1275, 330, nullptr, Shade::Yellow},
+    {"InDatext3", ControlKind::Entry, "", 135, 1800, 1275, 330, nullptr, Shade::Yellow},
+    {"InEarnTxt3", ControlKind::Entry, "", 1395, 1800, 1275, 330, nullptr, Shade::Yellow},
+    {"InDatext4", ControlKind::Entry, "", 135, 2115, 1275, 330, nullptr, Shade::Yellow},
+    {"InEarnTxt4", ControlKind::Entry, "", 1395, 2115, 1275, 330, nullptr, Shade::Yellow},
+    {"Label6", ControlKind::Label, " Times Earnings Factor", 90, 5550, 2535, 285},
+    {"TEFName", ControlKind::Entry, "", 600, 5820, 1230, 330, nullptr, Shade::Yellow},
+    {"HelpText", ControlKind::TextArea, "", 6930, 585, 2490, 5640},
+    {"Exitbut", ControlKind::Button, "E&xit to Menu", 135, 6390, 1590, 375},
+    {"Printit", ControlKind::Button, "To &Printer", 1845, 6390, 1230, 375},
+    {"ToRatios", ControlKind::Button, "&Ratios", 3195, 6390, 1230, 375},
+    {"NewFile", ControlKind::Button, "&Delete All", 4545, 6390, 1230, 375},
+    {"CorrRecord", ControlKind::Button, "&Correct Record", 5895, 6390, 1770, 375},
+    {"AddRecord", ControlKind::Button, "&Add Record", 7830, 6390, 1455, 375},
+};
+
+constexpr int GridLeft = 2745, GridTop = 900, GridWidth = 4065, GridHeight = 5325;
+constexpr int DefaultColumnTwips = 540;
+const int ColumnChanges[] = {280, 910, 880};
+const char* const TaskButtons[] = {"ToRatios", "NewFile", "Printit", "Exitbut"};
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString HelpText()
+{
+    const QStringList paragraphs = {
+        "  To Create a new file.",
+        "All entries are made in the yellow input boxes.",
+        "Click box at top, type your File Name.",
+        "Entries in the Database take place in top row beside New..",
+        "Click on today's date, change to starting date of data. Must be in the format " + TodayShort() +
+            " <Enter> will set focus on Data Value box, type in data.",
+        "Click 'Add Record' will move the data to spreadsheet, top row will now show date 7 days after previous "
+        "one with focus set on blank Data Value box.",
+        "To continue adding data just type data in blank Data Value box and press <Enter> twice.",
+        "Latest Annual Earnings.\nClick first box and type latest year date.",
+        "Click on Earnings box and type earnings per share for that year.",
+        "Move down one row and repeat for previous year's earnings.",
+        "To change Earnings Ratio click box and type new ratio.",
+        "Click 'Correct Record' to Insert, first click on record number to Correct or Delete, record will be "
+        "shown in 'New' row, change, click Add Record'. Commands not used disappear until task completed.",
+        "Click 'Delete All' to delete all data in the file.",
+        "To enter data other than weekly. Type the new date over the existing one and <Enter>.",
+        "Open the Sample.Ksv file with 'Open a File from Disk' and try out all the features.",
+        "            End",
+    };
+    return paragraphs.join("\n\n");
+}
+
+// A number as a box shows it without a pattern: no sign blank ("1234.5").
+QString PlainNumber(double value) { return Q(Trim(NumberToText(value))); }
+
+// The factor holds single precision: its seven digits, not the binary tail.
+QString FactorText(float factor)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(factor));
+    return PlainNumber(std::strtod(buffer, nullptr));
+}
+
+QString YearText(Currency year) { return Q(FormatNumber(year.toDouble(), "####")); }
+QString EarningsText(Currency earnings) { return Q(FormatNumber(earnings.toDouble(), "###,,###.00")); }
+
+} // namespace
+
+TrendRecordsModel::TrendRecordsModel(const TrendDatabase& db, QObject* parent)
+    : QAbstractTableModel(parent), db_(db) {}
+
+void TrendRecordsModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int TrendRecordsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(db_.RecordCount, 0) + 23;
+}
+
+int TrendRecordsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant TrendRecordsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 1 ? Qt::AlignHCenter : Qt::AlignRight));
+    if (role != Qt::DisplayRole)
+        return {};
+    const int i = index.row() + 1;
+    if (i > db_.RecordCount || i >= static_cast<int>(db_.TrendRecords.size()))
+        return QString();
+    const TrendRecord& r = db_.TrendRecords[static_cast<std::size_t>(i)];
+    switch (index.column()) {
+    case 0:
+        return Q(RightJustifyFigure(FormatNumber(i, "####"), 6));
+    case 1:
+        return FormatShortDate(r.date);
+    default:
+        return Q(RightJustifyFigure(FormatNumber(r.value, "####,,###.00"), 13));
+    }
+}
+
+QVariant TrendRecordsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > 2)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        static const char* const headings[] = {" Record", "        Date", "   Data Value"};
+        return QString::fromLatin1(headings[section]);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
+    : QWidget(parent), host_(host), paths_(paths), earnings_(host, earningsBoxes_, this)
+{
+    setObjectName(QStringLiteral("DatabaseEditor"));
+    setWindowTitle(QStringLiteral("Entry form for Database"));
+    setFixedSize(TwipsSize(9510, 6825));
+    SetShade(this, Shade::Grey);
+    controls_ = Controls(this, EditorTable);
+
+    TrendDatabase& db = host_.state().Trend;
+    model_ = new TrendRecordsModel(db, this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("Grid8"));
+    grid_->setGeometry(TwipsRect(GridLeft, GridTop, GridWidth, GridHeight));
+    grid_->setModel(model_);
+    grid_->setItemDelegate(new FigureDelegate(grid_));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(Px(255));
+    grid_->horizontalHeader()->setFixedHeight(Px(270) + 2);
+    grid_->horizontalHeader()->setHighlightSections(false);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < 3; ++c)
+        grid_->setColumnWidth(c, Px(DefaultColumnTwips + ColumnChanges[c]));
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setWordWrap(false);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        const QString number = model_->index(index.row(), 0).data().toString().trimmed();
+        task.SelectedRecord = number.isEmpty() ? 0 : number.toInt();
+    });
+
+    auto* help = controls_.get<QPlainTextEdit>("HelpText");
+    help->setReadOnly(true);
+    help->setPlainText(HelpText());
+    help->installEventFilter(this);
+    help->setFocusPolicy(Qt::ClickFocus);
+
+    auto* title = box("DBName");
+    title->setMaxLength(200);
+    connect(title, &QLineEdit::textChanged, this, [title](const QString& text) {
+        // A title goes into the file between double quotes: the quote itself is refused.
+        if (text.contains(QLatin1Char('"'))) {
+            const int caret = title->cursorPosition();
+            QString clean = text;
+            clean.remove(QLatin1Char('"'));
+            title->setText(clean);
+            title->setCursorPosition(std::min(caret, static_cast<int>(clean.size())));
+        }
+    });
+    connect(title, &QLineEdit::editingFinished, this, [this, title] {
+        host_.state().Trend.DatabaseTitle = title->text().toStdString();
+    });
+    box("InDate")->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9./-]*"), this));
+    box("InValue")->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), this));
+    box("InValue")->setAlignment(Qt::AlignRight);
+    box("TEFName")->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), this));
+    box("TEFName")->setAlignment(Qt::AlignRight);
+    for (const char* name : {"DBName", "InDate", "InValue", "TEFName"})
+        box(name)->installEventFilter(this);
+    KeepFigureInSight(box("InValue"));
+
+    // The earnings boxes: the first key empties a box, years take digits, earnings two decimals.
+    for (int i = 0; i < 5; ++i) {
+        QLineEdit* year = box(QStringLiteral("InDatext%1").arg(i).toLatin1().constData());
+        QLineEdit* earnings = box(QStringLiteral("InEarnTxt%1").arg(i).toLatin1().constData());
+        year->setAlignment(Qt::AlignRight);
+        earnings->setAlignment(Qt::AlignRight);
+        earnings_.add(year, EntryRule::make(2 * i, EntryFilter::Digits, YearText));
+        earnings_.add(earnings, EntryRule::make(2 * i + 1, EntryFilter::Decimal, EarningsText));
+        KeepFigureInSight(earnings);
+    }
+    earnings_.setAfterLast(box("InValue"));
+    earnings_.afterReadBack = [this](QWidget* control) {
+        TrendDatabase& d = host_.state().Trend;
+        const QString name = control->objectName();
+        const int i = name.right(1).toInt();
+        if (name.startsWith(QLatin1String("InDatext")))
+            d.AnnualEarnings[static_cast<std::size_t>(i + 1)].year = earningsBoxes_[2 * i].toDouble();
+        else
+            d.AnnualEarnings[static_cast<std::size_t>(i + 1)].earnings = earningsBoxes_[2 * i + 1].toDouble();
+    };
+
+    connect(button("AddRecord"), &QPushButton::clicked, this, &DatabaseEditor::addRecord);
+    connect(button("CorrRecord"), &QPushButton::clicked, this, &DatabaseEditor::correctRecord);
+    connect(button("NewFile"), &QPushButton::clicked, this, &DatabaseEditor::deleteAll);
+    connect(button("ToRatios"), &QPushButton::clicked, this, &DatabaseEditor::toRatios);
+    connect(button("Printit"), &QPushButton::clicked, this, &DatabaseEditor::printClicked);
+    connect(button("Exitbut"), &QPushButton::clicked, this, &DatabaseEditor::exitClicked);
+    for (const char* name : {"AddRecord", "CorrRecord", "NewFile", "ToRatios", "Printit", "Exitbut"})
+        button(name)->setAutoDefault(true);
+
+    task.SelectedRecord = 0;
+    showAll();
+    box("InValue")->setFocus();
+}
+
+QLineEdit* DatabaseEditor::box(const char* name) const
+{
+    return controls_.get<QLineEdit>(QString::fromLatin1(name));
+}
+
+QPushButton* DatabaseEditor::button(const char* name) const
+{
+    return controls_.get<QPushButton>(QString::fromLatin1(name));
+}
+
+void DatabaseEditor::showAll()
+{
+    const TrendDatabase& db = host_.state().Trend;
+    box("DBName")->setText(Q(db.DatabaseTitle));
+    box("TEFName")->setText(FactorText(db.EarningsFactor));
+    for (int i = 0; i < 5; ++i) {
+        const EarningsRow& row = db.AnnualEarnings[static_cast<std::size_t>(i + 1)];
+        earningsBoxes_[2 * i] = Currency::fromDouble(row.year);
+        earningsBoxes_[2 * i + 1] = Currency::fromDouble(row.earnings);
+        const bool empty = row.year == 0 && row.earnings == 0;
+        box(QStringLiteral("InDatext%1").arg(i).toLatin1().constData())
+            ->setText(empty ? QString() : Q(FormatNumber(row.year, "####")));
+        box(QStringLiteral("InEarnTxt%1").arg(i).toLatin1().constData())
+            ->setText(empty ? QString() : Q(FormatNumber(row.earnings, "###,,###.00")));
+    }
+    earnings_.EntryChanged = 0;
+    fillGrid();
+}
+
+void DatabaseEditor::fillGrid()
+{
+    const TrendDatabase& db = host_.state().Trend;
+    ProposedDate = NextProposedDate(db, CalendarDate::today());
+    box("InValue")->clear();
+    model_->refresh();
+    controls_.get<QLabel>("InNew")->setText(QStringLiteral("   New"));
+    box("InDate")->setText(FormatShortDate(ProposedDate));
+}
+
+bool DatabaseEditor::readDate(CalendarDate& date, bool refocus)
+{
+    const auto parsed = ParseDate(box("InDate")->text().toStdString(), ShortDatePattern().toStdString());
+    if (parsed) {
+        date = *parsed;
+        return true;
+    }
+    checkingDate_ = true;
+    ShowMessage(host_, 30);
+    checkingDate_ = false;
+    if (refocus)
+        box("InDate")->setFocus();
+    return false;
+}
+
+void DatabaseEditor::dateLeft()
+{
+    if (checkingDate_)
+        return;
+    CalendarDate date;
+    if (readDate(date, true))
+        box("InDate")->setText(FormatShortDate(date));
+}
+
+void DatabaseEditor::readFactor()
+{
+    const double factor = TextToNumber(box("TEFName")->text().toStdString());
+    host_.state().Trend.EarningsFactor = static_cast<float>(factor);
+}
+
+void DatabaseEditor::setTaskButtonsVisible(bool visible)
+{
+    for (const char* name : TaskButtons)
+        button(name)->setVisible(visible);
+}
+
+void DatabaseEditor::endTask(int result)
+{
+    task.EditMode = 0;
+    task.EditRecord = 0;
+    setTaskButtonsVisible(true);
+    fillGrid();
+    if (result == 23 || result == TableFullMessage) {
+        if (result == 23)
+            ShowMessage(host_, 23);
+        else
+            showTableFull();
+    }
+}
+
+void DatabaseEditor::showTableFull()
+{
+    const TrendDatabase& db = host_.state().Trend;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Help"),
+                    QStringLiteral("The database is full: it holds %1 records, as many as it can. "
+                                   "Extract a part of it, or delete records, to add more.")
+                        .arg(db.RecordCount),
+                    QMessageBox::Ok, host_.frame());
+    box.setObjectName(QStringLiteral("DatabaseFull"));
+    host_.dialogs().run(box);
+}
+
+void DatabaseEditor::addRecord()
+{
+    earnings_.commit();
+    AppState& s = host_.state();
+    TrendDatabase& db = s.Trend;
+    QLineEdit* valueBox = box("InValue");
+    const std::string valueText = valueBox->text().toStdString();
+    if (TextToNumber(valueText) == 0) {
+        ShowMessage(host_, 20);
+        valueBox->setFocus();
+        return;
+    }
+    const double value = CutToTwoDecimals(valueText);
+    CalendarDate date;
+    if (task.EditMode == 1 || task.EditMode == 2) {
+        int result = 0;
+        if (!readDate(date, false)) {
+            endTask(0);
+            return;
+        }
+        {
+            Hourglass wait;
+            result = task.EditMode == 1 ? CorrectRecord(db, task.EditRecord, date, true, value)
+                                        : InsertRecord(db, date, true, value);
+        }
+        if (result == 10) {
+            s.Message.detail = FormatShortDate(db.TrendRecords[1].date).toStdString();
+            ShowMessage(host_, 10);
+            s.Message.detail.clear();
+        }
+        endTask(result);
+        valueBox->setFocus();
+        return;
+    }
+    if (!readDate(date, true))
+        return;
+    const int result = AddNewestRecord(db, date, value);
+    if (result == 19) {
+        s.Message.detail = NumberToText(db.TrendRecords[1].value);
+        ShowMessage(host_, 19);
+        s.Message.detail.clear();
+        return;
+    }
+    if (result == TableFullMessage) {
+        showTableFull();
+        return;
+    }
+    showAll();
+    valueBox->setFocus();
+    // The new newest record is row 1, at the top.
+    grid_->scrollToTop();
+}
+
+void DatabaseEditor::correctRecord()
+{
+    earnings_.commit();
+    TrendDatabase& db = host_.state().Trend;
+    if (db.RecordCount == 0) {
+        ShowMessage(host_, 18);
+        return;
+    }
+    {
+        RecordPrompt prompt(host_, task);
+        if (host_.dialogs().run(prompt) != QDialog::Accepted) {
+            task.EditMode = 0;
+            task.EditRecord = 0;
+        }
+    }
+    if (task.EditRecord == 0) {
+        task.EditMode = 0;
+        return;
+    }
+    if (task.EditRecord > db.RecordCount) {
+        // No task is left pending for a record that does not exist.
+        task.EditMode = 0;
+        task.EditRecord = 0;
+        ShowMessage(host_, 16);
+        return;
+    }
+    const TrendRecord& record = db.TrendRecords[static_cast<std::size_t>(task.EditRecord)];
+    switch (task.EditMode) {
+    case 1:
+        setTaskButtonsVisible(false);
+        controls_.get<QLabel>("InNew")->setText(Q(RightJustifyFigure(FormatNumber(task.EditRecord, "####"), 4)));
+        box("InDate")->setText(FormatShortDate(record.date));
+        box("InValue")->setText(PlainNumber(record.value));
+        box("InValue")->setFocus();
+        break;
+    case 2:
+        setTaskButtonsVisible(false);
+        controls_.get<QLabel>("InNew")->setText(QStringLiteral("Insert"));
+        box("InDate")->clear();
+        box("InValue")->clear();
+        box("InDate")->setFocus();
+        break;
+    case 3: {
+        int result = 0;
+        {
+            Hourglass wait;
+            result = DeleteRecord(db, task.EditRecord);
+        }
+        task.EditMode = 0;
+        task.EditRecord = 0;
+        fillGrid();
+        if (result != 0)
+            ShowMessage(host_, 7);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DatabaseEditor::deleteAll()
+{
+    earnings_.commit();
+    TrendDatabase& db = host_.state().Trend;
+    if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) == 6)
+        return;
+    const float factor = db.EarningsFactor;
+    ResetTrendDatabase(db, TrendCapacityOnOpen);
+    db.EarningsFactor = factor;
+    for (int i = 0; i < 5; ++i) {
+        box(QStringLiteral("InDatext%1").arg(i).toLatin1().constData())->clear();
+        box(QStringLiteral("InEarnTxt%1").arg(i).toLatin1().constData())->clear();
+    }
+    showAll();
+    paths_.clearAverages();
+    if (paths_.showFileInMemory)
+        paths_.showFileInMemory();
+}
+
+void DatabaseEditor::toRatios()
+{
+    earnings_.commit();
+    TrendDatabase& db = host_.state().Trend;
+    if (db.RecordCount < 2) {
+        ShowMessage(host_, 29);
+        grid_->setFocus();
+        return;
+    }
+    readFactor();
+    CompactEarnings(db);
+    paths_.openAverages();
+    ToolFrame(this)->close();
+}
+
+void DatabaseEditor::printClicked()
+{
+    earnings_.commit();
+    PrintDatabase(host_);
+}
+
+void DatabaseEditor::exitClicked()
+{
+    earnings_.commit();
+    task.EditMode = 0;
+    readFactor();
+    CompactEarnings(host_.state().Trend);
+    paths_.showMenu();
+    ToolFrame(this)->close();
+}
+
+bool DatabaseEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == box("InDate") && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // A message window or a menu taking the focus is not the box being left.
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            dateLeft();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == grid_ || watched == controls_.widget("HelpText")) {
+        // Moving through the grid and the help text is allowed; typing does nothing.
+        return !key->text().isEmpty() && !enter && key->text().at(0).isPrint() &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return QWidget::eventFilter(watched, event);
+    if (enter) {
+        if (edit == box("DBName") || edit == box("InDate"))
+            box("InValue")->setFocus();
+        else if (edit == box("InValue"))
+            button("AddRecord")->setFocus();
+        return true;
+    }
+    if (edit == box("TEFName") && (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
+        edit->clear();
+        return true;
+    }
+    const QString text = key->text();
+    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int code = text.at(0).unicode();
+    if (code < 32 && code != 8)
+        return false;
+    if (edit == box("DBName"))
+        return code == '"';
+    if (edit == box("InDate"))
+        return !(code == 8 || code == 127 || code == '.' || code == '-' || code == '/' || (code >= '0' && code <= '9'));
+    if (edit == box("InValue")) {
+        int extra = 0;
+        return DecimalKeyFilter(code, edit->text().toStdString(), extra) == 0;
+    }
+    if (edit == box("TEFName"))
+        return !(code >= '0' && code <= '9');
+    return false;
+}
+
+void DatabaseEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    PlaceToolWindow(this, host_.state().LayoutHeight);
+}
+
+} // namespace kestrova

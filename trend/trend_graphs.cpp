@@ -1,0 +1,377 @@
+#include "trend/trend_graphs.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QValueAxis>
+
+#include <cmath>
+
+#include "core/calendar.h"
+#include "core/number_format.h"
+#include "planners/planner_graph_window.h"
+#include "shell/app_state.h"
+#include "shell/dialogs.h"
+#include "shell/host.h"
+#include "shell/hourglass.h"
+#include "shell/main_window.h"
+#include "shell/message_window.h"
+#include "shell/printing.h"
+#include "shell/twips.h"
+#include "shell/yes_no_prompt.h"
+#include "trend/averages_screen.h"
+#include "trend/trend_paths.h"
+
+namespace kestrova {
+
+namespace {
+
+const ControlDef GraphTable[] = {
+    {"Label1", ControlKind::Panel, "", 0, 6360, 9510, 465, nullptr, Shade::Grey},
+    {"ExitBut", ControlKind::Button, "E&xit", 150, 6390, 1200, 375},
+    {"Ptr", ControlKind::Button, "To &Printer", 1470, 6390, 1260, 375},
+    {"Prev", ControlKind::Button, "&Back", 2850, 6390, 1320, 375},
+    {"Forward", ControlKind::Button, "&Forward", 4290, 6390, 1260, 375},
+    {"Oned", ControlKind::Button, "Show &2D Graph", 5670, 6390, 1830, 375},
+    {"ThreeD", ControlKind::Button, "Show &3D Graph", 7620, 6390, 1770, 375},
+};
+
+constexpr int TitlePixels = 15;
+constexpr int LabelPixels = 11;
+
+QFont ChartFont(int pixels, bool bold = false)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// The value axis from 0 to a round number above the highest value, in grouped figures.
+QValueAxis* ValueAxis(const QList<double>& values)
+{
+    double high = 0;
+    for (double v : values)
+        high = std::max(high, v);
+    auto* axis = new QValueAxis;
+    axis->setRange(0, high > 0 ? high : 1);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(axis->max() >= 20 ? "%.0f" : "%.2f");
+    axis->setLabelsFont(ChartFont(LabelPixels));
+    return axis;
+}
+
+} // namespace
+
+TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* parent)
+    : QWidget(parent), host_(host), paths_(paths)
+{
+    setObjectName(QStringLiteral("TrendGraph"));
+    setWindowTitle(QStringLiteral("Trend Graph"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(TwipsSize(9510, 6825));
+    GraphCaller = caller;
+
+    graph_ = new QWidget(this);
+    graph_->setObjectName(QStringLiteral("Graph1"));
+    graph_->setGeometry(TwipsRect(0, 0, 9510, 6360));
+    stack_ = new QStackedLayout(graph_);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    flat_ = new QChartView(graph_);
+    flat_->setObjectName(QStringLiteral("FlatChart"));
+    flat_->setRenderHint(QPainter::Antialiasing);
+    stack_->addWidget(flat_);
+
+    controls_ = Controls(this, GraphTable);
+    connect(button("ExitBut"), &QPushButton::clicked, this, &TrendGraphs::exitClicked);
+    connect(button("Ptr"), &QPushButton::clicked, this, &TrendGraphs::printClicked);
+    connect(button("Prev"), &QPushButton::clicked, this, &TrendGraphs::backClicked);
+    connect(button("Forward"), &QPushButton::clicked, this, &TrendGraphs::forwardClicked);
+    connect(button("Oned"), &QPushButton::clicked, this, &TrendGraphs::show2D);
+    connect(button("ThreeD"), &QPushButton::clicked, this, &TrendGraphs::show3D);
+    for (const char* name : {"ExitBut", "Ptr", "Prev", "Forward", "Oned", "ThreeD"})
+        button(name)->setAutoDefault(true);
+
+    ChartStyle = 0;
+    const int n = host_.state().Trend.RecordCount;
+    if (n == 0) {
+        ShowMessage(host_, 17);
+        updatePagingButtons();
+        return;
+    }
+    page_ = FirstGraphPage(n);
+    ChartStyle = 1;
+    updatePagingButtons();
+    draw();
+    button("Oned")->setEnabled(false);
+    button("ThreeD")->setEnabled(true);
+    button("ExitBut")->setFocus();
+}
+
+TrendGraphs::~TrendGraphs() = default;
+
+QPushButton* TrendGraphs::button(const char* name) const
+{
+    return controls_.get<QPushButton>(QString::fromLatin1(name));
+}
+
+QChart* TrendGraphs::chart() const
+{
+    return flat_->chart();
+}
+
+void TrendGraphs::updatePagingButtons()
+{
+    button("Forward")->setEnabled(page_.forwardEnabled);
+    button("Prev")->setEnabled(page_.backEnabled);
+}
+
+void TrendGraphs::forwardClicked()
+{
+    const bool moved = PageForward(page_, host_.state().Trend.RecordCount);
+    updatePagingButtons();
+    if (!moved) {
+        button("Prev")->setFocus();
+        return;
+    }
+    draw();
+}
+
+void TrendGraphs::backClicked()
+{
+    const bool moved = PageBack(page_, host_.state().Trend.RecordCount);
+    updatePagingButtons();
+    if (!moved) {
+        button("Forward")->setFocus();
+        return;
+    }
+    draw();
+}
+
+bool TrendGraphs::loadPoints()
+{
+    const TrendDatabase& db = host_.state().Trend;
+    labels_.clear();
+    values_.clear();
+    for (int i : PageRecords(page_)) {
+        const bool present = i <= db.RecordCount && i < static_cast<int>(db.TrendRecords.size());
+        const TrendRecord* record = present ? &db.TrendRecords[static_cast<std::size_t>(i)] : nullptr;
+        if (record && !std::isfinite(record->value)) {
+            host_.state().Message.errorValue = NumberToText(record->value);
+            ShowMessage(host_, 36);
+            host_.state().Message.errorValue.clear();
+            return false;
+        }
+        labels_ << (record ? QString::fromStdString(FormatDate(record->date, "d-m-yy")) : QString());
+        values_ << (record ? record->value : 0.0);
+    }
+    // The points the page gives the chart beyond its records are empty.
+    while (values_.size() < page_.PointsShown) {
+        labels_ << QString();
+        values_ << 0.0;
+    }
+    return true;
+}
+
+void TrendGraphs::draw()
+{
+    if (!loadPoints())
+        return;
+    if (ChartStyle == 2 && draw3D())
+        return;
+    drawFlat();
+}
+
+void TrendGraphs::drawFlat()
+{
+    auto* chart = new QChart;
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setTitle(QString::fromStdString(host_.state().Trend.DatabaseTitle));
+    chart->setTitleFont(ChartFont(TitlePixels, true));
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setVisible(false);
+
+    auto* series = new QBarSeries;
+    auto* set = new QBarSet(chart->title());
+    for (double v : values_)
+        *set << v;
+    series->append(set);
+    series->setBarWidth(0.7);
+    chart->addSeries(series);
+
+    // Every bar keeps its date: the labels stand upright so that 26 of them fit side by side.
+    auto* dates = new QBarCategoryAxis;
+    QStringList categories;
+    for (int i = 0; i < labels_.size(); ++i)
+        // The axis keeps one entry per text: empty points are told apart by invisible marks.
+        categories << (labels_[i].isEmpty() ? QString(i + 1, QChar(0x200B)) : labels_[i]);
+    dates->append(categories);
+    dates->setLabelsFont(ChartFont(LabelPixels));
+    dates->setLabelsAngle(-90);
+    dates->setTruncateLabels(false);
+    dates->setGridLineVisible(false);
+    chart->addAxis(dates, Qt::AlignBottom);
+    QValueAxis* axis = ValueAxis(values_);
+    chart->addAxis(axis, Qt::AlignLeft);
+    series->attachAxis(dates);
+    series->attachAxis(axis);
+
+    QChart* old = flat_->chart();
+    flat_->setChart(chart);
+    delete old;
+    applyColour(true);
+    stack_->setCurrentWidget(flat_);
+}
+
+bool TrendGraphs::draw3D()
+{
+    problem_.clear();
+    CreateBars3DFunction create = LoadBars3DPlugin(&problem_);
+    if (!create)
+        return false;
+    Bars3DData data;
+    data.title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
+    data.labels = labels_;
+    data.values = values_;
+    data.colour = true;
+    // Each page is a chart of its own; the old one goes once the new one stands.
+    std::unique_ptr<Bars3DView> view(create(data, graph_, &problem_));
+    if (!view)
+        return false;
+    stack_->addWidget(view->widget());
+    stack_->setCurrentWidget(view->widget());
+    if (bars3d_) {
+        stack_->removeWidget(bars3d_->widget());
+        bars3d_.reset();
+    }
+    bars3d_ = std::move(view);
+    return true;
+}
+
+void TrendGraphs::applyColour(bool colour)
+{
+    if (ChartStyle == 2 && bars3d_) {
+        bars3d_->setColour(colour);
+        return;
+    }
+    QChart* chart = flat_->chart();
+    if (!chart)
+        return;
+    for (QAbstractSeries* series : chart->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+            for (QBarSet* set : bars->barSets()) {
+                const QColor fill = colour ? QColor(31, 119, 180) : QColor(110, 110, 110);
+                set->setBrush(fill);
+                set->setPen(QPen(colour ? fill.darker(130) : QColor(Qt::black)));
+            }
+}
+
+void TrendGraphs::show2D()
+{
+    if (button("Oned")->isEnabled()) {
+        button("Oned")->setEnabled(false);
+        button("ThreeD")->setEnabled(true);
+    }
+    ChartStyle = 1;
+    if (host_.state().Trend.RecordCount > 0)
+        draw();
+}
+
+void TrendGraphs::show3D()
+{
+    if (host_.state().Trend.RecordCount == 0)
+        return;
+    if (button("ThreeD")->isEnabled()) {
+        button("ThreeD")->setEnabled(false);
+        button("Oned")->setEnabled(true);
+    }
+    ChartStyle = 2;
+    if (!loadPoints())
+        return;
+    if (!draw3D()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Trend Graph"),
+                        QStringLiteral("The chart is shown flat: %1").arg(problem_), QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("Bars3DUnavailable"));
+        host_.dialogs().run(box);
+        ChartStyle = 1;
+        button("ThreeD")->setEnabled(true);
+        button("Oned")->setEnabled(false);
+        drawFlat();
+    }
+}
+
+void TrendGraphs::paintPage(QPainter& painter, const QRectF& page)
+{
+    QSizeF size = graph_->size();
+    size.scale(page.size(), Qt::KeepAspectRatio);
+    const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(), size.height());
+    if (ChartStyle == 2 && bars3d_) {
+        bars3d_->paint(painter, target);
+        return;
+    }
+    QChart* chart = flat_->chart();
+    if (!chart)
+        return;
+    if (chart->layout())
+        chart->layout()->activate();
+    flat_->scene()->render(&painter, target, chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+}
+
+void TrendGraphs::printClicked()
+{
+    if (AskYesNo(host_, 1) != 6)
+        return;
+    PrintInColour = AskYesNo(host_, 2) == 6 ? 1 : 0;
+    // The screen keeps its colours; the page is drawn in colour or in greys as asked.
+    if (host_.state().Trend.RecordCount > 0)
+        draw();
+    {
+        Hourglass wait;
+        applyColour(PrintInColour == 1);
+        QCoreApplication::processEvents();
+    }
+    PrintPage(host_, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
+    applyColour(true);
+    PlaceToolWindow(this, host_.state().LayoutHeight);
+}
+
+void TrendGraphs::exitClicked()
+{
+    ChartStyle = 0;
+    const int caller = GraphCaller;
+    GraphCaller = 0;
+    ToolFrame(this)->close();
+    if (caller == 1 && paths_.averages())
+        BringToFront(paths_.averages());
+    else if (caller == 2)
+        paths_.showMenu();
+}
+
+void TrendGraphs::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The chart takes the room above the button strip.
+    const int height = std::max(Px(600), this->height() - Px(6825 - 6360));
+    graph_->setGeometry(0, 0, width(), height);
+    controls_.widget("Label1")->setGeometry(0, height, width(), this->height() - height);
+    for (const char* name : {"ExitBut", "Ptr", "Prev", "Forward", "Oned", "ThreeD"})
+        button(name)->move(button(name)->x(), height + Px(6390 - 6360));
+}
+
+void TrendGraphs::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    PlaceToolWindow(this, host_.state().LayoutHeight);
+}
+
+} // namespace kestrova

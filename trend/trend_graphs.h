@@ -1,0 +1,84 @@
+#pragma once
+// The trend graph: the data values as bars, 26 records a page, oldest on the left, flat or
+// three-dimensional, paged back and forward, printed in colour or monochrome.
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "core/trend_graph_paging.h"
+#include "shell/controls.h"
+
+class QChart;
+class QChartView;
+class QPainter;
+class QPushButton;
+class QStackedLayout;
+
+namespace kestrova {
+
+class Host;
+class Bars3DView;
+class TrendPaths;
+
+class TrendGraphs : public QWidget {
+    Q_OBJECT
+public:
+    // `caller`: 1 the averages screen, 2 the trend menu (GraphCaller).
+    TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* parent = nullptr);
+    ~TrendGraphs() override;
+
+    int ChartStyle = 0;    // 0 none yet, 1 flat, 2 three-dimensional
+    int PrintInColour = 0;
+    int GraphCaller = 0;
+
+    const TrendGraphPage& page() const { return page_; }
+    const QStringList& labels() const { return labels_; }
+    const QList<double>& values() const { return values_; }
+    QChart* chart() const;
+    // Why the last 3D request fell back to the flat chart; empty when it did not.
+    const QString& bars3DProblem() const { return problem_; }
+    QSize sizeHint() const override { return size(); }
+
+    // Draws the chart as printed into `page` (device pixels of any painter).
+    void paintPage(QPainter& painter, const QRectF& page);
+
+public slots:
+    void forwardClicked();
+    void backClicked();
+    void show2D();
+    void show3D();
+    void printClicked();
+    void exitClicked();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPushButton* button(const char* name) const;
+    void updatePagingButtons();
+    // Reads the page's points from the database; false (message 36) at a value a chart cannot take.
+    bool loadPoints();
+    void draw();
+    void drawFlat();
+    bool draw3D();
+    // Colour bars, or greys for a monochrome printout.
+    void applyColour(bool colour);
+
+    Host& host_;
+    TrendPaths& paths_;
+    Controls controls_;
+    QWidget* graph_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    QChartView* flat_ = nullptr;
+    std::unique_ptr<Bars3DView> bars3d_;
+    TrendGraphPage page_;
+    QStringList labels_;
+    QList<double> values_;
+    QString problem_;
+};
+
+} // namespace kestrova
