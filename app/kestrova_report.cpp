@@ -41,6 +41,8 @@ const ToolEntry Tools[] = {
     {"retirement", RunRetirement},
     {"trend", RunTrend},
     {"import", RunImport},
+    {"averages", RunAverages},
+    {"extract", RunExtract},
     {"compound", RunCompound},
     {"401k", Run401k},
     {"reconcile", RunReconcile},
@@ -61,7 +63,10 @@ const char* Usage =
     "  401k balance= salary= contribution= company= raise= return= inflation= years=\n"
     "  trend FILE.ksv [--sort]\n"
     "  import FILE.csv [--ksv OUT.ksv]\n"
-    "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n";
+    "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n"
+
+    "  averages FILE.ksv\n"
+    "  extract FILE.ksv first= last=\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)

@@ -75,6 +75,10 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
 // import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed or saved.
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
+// averages FILE.ksv: every figure of the averages screen as "caption: text", one a line.
+ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions& options);
+// extract FILE.ksv first=N last=M: the extracted database as the database printout (or CSV).
+ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
 // reconcile principal= rate= term=|months= payment= [rows=I1:P1,...] [best=N]: the conventions

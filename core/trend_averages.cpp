@@ -12,10 +12,17 @@ namespace kestrova {
 const std::array<AverageRow, 23> AverageRows = {{
     {"Label4", "Label11"},   {"Label5", "Label12"},  {"Label6", "Label13"},  {"Label7", "Label14"},
     {"Label8", "Label15"},   {"Label34", "Label35"}, {"Label28", "Label29"}, {"Label52", "Label53"},
-    {"Label9", "Label16"},   {"Label40", "Label41"}, {"Label36", "Label37"}, {"Label45", "Label38"},
-    {"Label18", "Label19"},  {"Label3", "Label20"},  {"Label26", "Label27"}, {"Label42", "Label43"},
+    {"Label9", "Label16", " Market Direction"},
+    {"Label40", "Label41", " Last Data Value"},
+    {"Label36", "Label37", " High and Last Data Value"},
+    {"Label45", "Label38", " Low and Last Data Value"},
+    {"Label18", "Label19", " High Value from all Data"},
+    {"Label3", "Label20", " Low Value from all Data"},
+    {"Label26", "Label27", " Difference        ="},
+    {"Label42", "Label43", " Annual Earnings"},
     {"Label23", "Label24"},  {"Label44", "Label31"}, {"Label46", "Label32"}, {"Label47", "Label33"},
-    {"Label21", "Label22"},  {"Label10", "Label17"}, {"Label49", "Label50"},
+    {"Label21", "Label22", " Price/Earnings Ratio"},
+    {"Label10", "Label17"}, {"Label49", "Label50"},
 }};
 
 namespace {
@@ -234,6 +241,31 @@ std::vector<LabelText> ClearedAverages(int recordCount, const std::string& curre
     out.push_back({"Label49", ""});
     out.push_back({"Label50", Fmt(0, "##,,###.00") + "   "});
     return out;
+}
+
+std::vector<std::string> AverageLines(const AveragesResult& result, int recordCount)
+{
+    const std::vector<LabelText> captions = AverageCaptions(false, recordCount);
+    auto captionOf = [&](const AverageRow& row) -> std::string {
+        if (const std::string* written = result.text(row.caption))
+            return *written;
+        for (const LabelText& c : captions)
+            if (c.name == row.caption)
+                return c.text;
+        return row.fixedCaption ? row.fixedCaption : "";
+    };
+    std::vector<std::string> lines;
+    for (const AverageRow& row : AverageRows) {
+        std::string caption = Trim(captionOf(row));
+        // A caption that ends in a colon already ("Could Rise to:") takes no second one.
+        if (!caption.empty() && caption.back() == ':')
+            caption.pop_back();
+        const std::string* figure = result.text(row.figure);
+        if (caption.empty() || !figure || figure->empty())
+            continue;
+        lines.push_back(caption + ": " + *figure);
+    }
+    return lines;
 }
 
 } // namespace kestrova

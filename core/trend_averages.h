@@ -50,11 +50,17 @@ std::vector<LabelText> AverageCaptions(bool showAsValues, int recordCount);
 std::vector<LabelText> ClearedAverages(int recordCount, const std::string& currency);
 
 // The figure rows of the screen in its order (left half, then right half): caption label and
-// figure label of each.
+// figure label of each, and the caption's fixed text (nullptr where the routines write it).
 struct AverageRow {
     const char* caption;
     const char* figure;
+    const char* fixedCaption = nullptr;
 };
 extern const std::array<AverageRow, 23> AverageRows;
+
+// Every figure of the screen as "caption: text", one a line in the screen's order: the caption
+// without its edge blanks (and without a colon of its own), the text exactly as its label shows
+// it; rows without a caption or a figure are left out. `result` is a completed ComputeAverages.
+std::vector<std::string> AverageLines(const AveragesResult& result, int recordCount);
 
 } // namespace kestrova

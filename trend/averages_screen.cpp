@@ -28,41 +28,41 @@ constexpr int RightCaption = 4995, RightCaptionWidth = 2760, RightFigure = 7740,
 // The printed area: the window above its check box and buttons.
 constexpr int PrintedWidth = 9530, PrintedHeight = 5985;
 
-#define LEFT_ROW(caption, figure, top, text)                                                          \
-    {caption, ControlKind::Label, text, LeftCaption, top, LeftWidth, RowHeight},                      \
+#define LEFT_ROW(caption, figure, top)                                                                \
+    {caption, ControlKind::Label, "", LeftCaption, top, LeftWidth, RowHeight},                      \
     {figure, ControlKind::Label, "", LeftFigure, top, LeftWidth, RowHeight, nullptr, Shade::White}
-#define RIGHT_ROW(caption, figure, top, text)                                                         \
-    {caption, ControlKind::Label, text, RightCaption, top, RightCaptionWidth, RowHeight},             \
+#define RIGHT_ROW(caption, figure, top)                                                               \
+    {caption, ControlKind::Label, "", RightCaption, top, RightCaptionWidth, RowHeight},             \
     {figure, ControlKind::Label, "", RightFigure, top, RightFigureWidth, RowHeight, nullptr, Shade::White}
 
 const ControlDef ScreenTable[] = {
     {"Label2", ControlKind::Label, "", 2160, 90, 4965, 225, nullptr, Shade::Cyan, 8},
     {"Label1", ControlKind::Label, " Averages", LeftCaption, 315, LeftWidth, RowHeight, nullptr, Shade::Cyan},
     {"Label30", ControlKind::Label, "Ratios  ", 7965, 315, 1365, RowHeight, nullptr, Shade::Cyan},
-    LEFT_ROW("Label4", "Label11", 855, ""),
-    LEFT_ROW("Label5", "Label12", 1440, ""),
-    LEFT_ROW("Label6", "Label13", 2025, ""),
-    LEFT_ROW("Label7", "Label14", 2610, ""),
-    LEFT_ROW("Label8", "Label15", 3195, ""),
-    LEFT_ROW("Label34", "Label35", 3780, ""),
-    LEFT_ROW("Label28", "Label29", 4365, ""),
-    LEFT_ROW("Label52", "Label53", 4950, ""),
-    LEFT_ROW("Label9", "Label16", 5535, " Market Direction"),
-    RIGHT_ROW("Label40", "Label41", 855, " Last Data Value"),
+    LEFT_ROW("Label4", "Label11", 855),
+    LEFT_ROW("Label5", "Label12", 1440),
+    LEFT_ROW("Label6", "Label13", 2025),
+    LEFT_ROW("Label7", "Label14", 2610),
+    LEFT_ROW("Label8", "Label15", 3195),
+    LEFT_ROW("Label34", "Label35", 3780),
+    LEFT_ROW("Label28", "Label29", 4365),
+    LEFT_ROW("Label52", "Label53", 4950),
+    LEFT_ROW("Label9", "Label16", 5535),
+    RIGHT_ROW("Label40", "Label41", 855),
     {"Label48", ControlKind::Label, " Difference between:", RightCaption, 1215, RightCaptionWidth, RowHeight},
-    RIGHT_ROW("Label36", "Label37", 1530, " High and Last Data Value"),
-    RIGHT_ROW("Label45", "Label38", 1845, " Low and Last Data Value"),
-    RIGHT_ROW("Label18", "Label19", 2205, " High Value from all Data"),
-    RIGHT_ROW("Label3", "Label20", 2520, " Low Value from all Data"),
-    RIGHT_ROW("Label26", "Label27", 2835, " Difference        ="),
-    RIGHT_ROW("Label42", "Label43", 3195, " Annual Earnings"),
-    RIGHT_ROW("Label23", "Label24", 3510, ""),
-    RIGHT_ROW("Label44", "Label31", 3825, ""),
-    RIGHT_ROW("Label46", "Label32", 4140, ""),
-    RIGHT_ROW("Label47", "Label33", 4455, ""),
-    RIGHT_ROW("Label21", "Label22", 4815, " Price/Earnings Ratio"),
-    RIGHT_ROW("Label10", "Label17", 5175, ""),
-    RIGHT_ROW("Label49", "Label50", 5490, ""),
+    RIGHT_ROW("Label36", "Label37", 1530),
+    RIGHT_ROW("Label45", "Label38", 1845),
+    RIGHT_ROW("Label18", "Label19", 2205),
+    RIGHT_ROW("Label3", "Label20", 2520),
+    RIGHT_ROW("Label26", "Label27", 2835),
+    RIGHT_ROW("Label42", "Label43", 3195),
+    RIGHT_ROW("Label23", "Label24", 3510),
+    RIGHT_ROW("Label44", "Label31", 3825),
+    RIGHT_ROW("Label46", "Label32", 4140),
+    RIGHT_ROW("Label47", "Label33", 4455),
+    RIGHT_ROW("Label21", "Label22", 4815),
+    RIGHT_ROW("Label10", "Label17", 5175),
+    RIGHT_ROW("Label49", "Label50", 5490),
     {"Label39", ControlKind::Label, " F1 key for Help", 7875, 5985, 1455, RowHeight, nullptr, Shade::Cyan},
     {"WeekPoints", ControlKind::Check, "Change to Data Values", 225, 6030, 3000, RowHeight},
     {"ExitBut", ControlKind::Button, "E&xit to Menu", 360, 6390, 1590, 375},
@@ -98,6 +98,9 @@ AveragesScreen::AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent)
             label->setWordWrap(false);
         }
     controls_.get<QLabel>("Label2")->setAlignment(Qt::AlignCenter);
+    for (const AverageRow& row : AverageRows)
+        if (row.fixedCaption)
+            controls_.get<QLabel>(QString::fromLatin1(row.caption))->setText(QString::fromLatin1(row.fixedCaption));
 
     auto* check = controls_.get<QCheckBox>("WeekPoints");
     check->setChecked(false);

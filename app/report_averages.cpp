@@ -1,0 +1,116 @@
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+
+#include "app/report_tools.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/trend_averages.h"
+#include "core/trend_database.h"
+#include "core/trend_editing.h"
+#include "core/trend_printout.h"
+#include "shell/dates.h"
+#include "shell/trend_files.h"
+
+namespace kestrova::report {
+
+namespace {
+
+// Reads FILE.ksv as the trend menu's open reads it (file order, no sort).
+std::optional<ToolResult> ReadDatabase(const std::string& file, TrendDatabase& db)
+{
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    if (OpenTrendFile(QString::fromStdString(file), db) != 0)
+        return ToolFailure(1, MessageText(13));
+    return std::nullopt;
+}
+
+std::string CsvValue(double value)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace
+
+ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    if (args.size() != 1 || args[0].empty())
+        return ToolFailure(2, args.empty() ? "averages: give the FILE.ksv" : "averages: give one FILE.ksv, not also " +
+                                                                                QuoteArg(args.size() > 1 ? args[1] : ""));
+    if (options.csv)
+        return ToolFailure(2, "averages: there is no CSV form; the figures are printed as \"caption: text\"");
+    TrendDatabase db;
+    if (auto failed = ReadDatabase(args[0], db))
+        return *failed;
+    // The screen needs two records, as the editor's "&Ratios" does.
+    if (db.RecordCount < 2)
+        return ToolFailure(1, MessageText(29));
+    const AveragesResult averages = ComputeAverages(db, options.currency);
+    if (averages.message != 0) {
+        MessageDetails details;
+        details.detail = averages.messageDetail;
+        return ToolFailure(1, MessageText(averages.message, details));
+    }
+    ToolResult result;
+    for (const std::string& line : AverageLines(averages, db.RecordCount)) {
+        result.report.at(1, line);
+        result.report.endLine();
+    }
+    result.report.finish();
+    return result;
+}
+
+ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    if (args.empty() || args[0].empty() || args[0].find('=') != std::string::npos)
+        return ToolFailure(2, "extract: give the FILE.ksv first, then first=N last=M");
+    std::string error;
+    const auto named = ParseNamedArgs({args.begin() + 1, args.end()}, {"first", "last"}, error);
+    if (!named)
+        return ToolFailure(2, "extract: " + error);
+    int bounds[2] = {0, 0};
+    const char* names[2] = {"first", "last"};
+    for (int k = 0; k < 2; ++k) {
+        const auto found = named->find(names[k]);
+        if (found == named->end())
+            return ToolFailure(2, std::string("extract: ") + names[k] + "= is missing (a record number)");
+        const auto number = ParseNumberArg(found->second);
+        if (!number || *number != std::floor(*number) || *number < 0 || *number > 32767)
+            return ToolFailure(2, std::string("extract: ") + names[k] + "= must be a whole record number, not " +
+                                      QuoteArg(found->second));
+        bounds[k] = static_cast<int>(*number);
+    }
+    TrendDatabase db;
+    if (auto failed = ReadDatabase(args[0], db))
+        return *failed;
+    if (db.RecordCount == 0)
+        return ToolFailure(1, MessageText(28));
+    // The window's checks: each number within 1..count (message 43), low not above high (47).
+    for (int bound : bounds)
+        if (bound < 1 || bound > db.RecordCount) {
+            MessageDetails details;
+            details.lowLimit = NumberToText(1);
+            details.detail = NumberToText(db.RecordCount);
+            return ToolFailure(1, MessageText(43, details));
+        }
+    if (const int message = ExtractRecords(db, bounds[0], bounds[1]); message != 0)
+        return ToolFailure(1, MessageText(message));
+
+    ToolResult result;
+    if (options.csv) {
+        result.csv = "record,date,value\n";
+        for (int i = 1; i <= db.RecordCount; ++i) {
+            const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];
+            result.csv += std::to_string(r.number) + "," + r.date.toIso() + "," + CsvValue(r.value) + "\n";
+        }
+        return result;
+    }
+    const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
+    PrintTrendDatabase(result.report, db, print);
+    return result;
+}
+
+} // namespace kestrova::report
