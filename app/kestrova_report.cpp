@@ -64,7 +64,6 @@ const char* Usage =
     "  trend FILE.ksv [--sort]\n"
     "  import FILE.csv [--ksv OUT.ksv]\n"
     "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n"
-
     "  averages FILE.ksv\n"
     "  extract FILE.ksv first= last=\n";
 

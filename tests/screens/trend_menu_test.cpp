@@ -150,11 +150,11 @@ private slots:
         const Row rows[] = {
             {"LoadaFile", "&Open a File from Disk", 1035, 810, true},
             {"Saveafile", "&Save a File to Disk", 5355, 810, true},
-            {"OpenDbase", "&Add and Edit Database", 1035, 1800, false},
+            {"OpenDbase", "&Add and Edit Database", 1035, 1800, true},
             {"SortDBase", "Sort &Database", 5355, 1800, true},
-            {"ShowRatios", "&View Averages and Ratios", 1035, 2800, false},
-            {"ShowTGraph", "Show Trend &Graph", 5355, 2800, false},
-            {"SelectRec", "&Extract between two Dates", 1035, 3800, false},
+            {"ShowRatios", "&View Averages and Ratios", 1035, 2800, true},
+            {"ShowTGraph", "Show Trend &Graph", 5355, 2800, true},
+            {"SelectRec", "&Extract between two Dates", 1035, 3800, true},
             {"ExitMenu", "E&xit to Main Menu", 5355, 3800, true},
         };
         for (const Row& row : rows) {
