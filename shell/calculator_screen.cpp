@@ -92,7 +92,11 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
-    AttachGridExports(grid_, host_);
+    AttachGridExports(grid_, host_, [this] {
+        GridTable table = TableFromGrid(*grid_, host_.state().CurrencySymbol);
+        table.table.inputs = exportInputs();
+        return table;
+    });
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the grid for the next control instead of walking its cells.

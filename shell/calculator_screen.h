@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/export_table.h"
 #include "core/money.h"
 #include "core/report.h"
 #include "shell/controls.h"
@@ -98,6 +99,8 @@ protected:
     virtual bool editsClearGrid() const { return true; }
     // The GraphSource "&Show Graph" sets; the retirement screen's depends on its results.
     virtual int graphSource() const { return screenNumber_; }
+    // The inputs sheet of the grid's spreadsheet export (a loan's inputs and its PMT); none by default.
+    virtual std::vector<ExportInput> exportInputs() const { return {}; }
 
     // The shared ClearResults.
     virtual void clearResults();
