@@ -22,6 +22,7 @@
 #include "shell/dates.h"
 #include "shell/dialogs.h"
 #include "shell/figure_fit.h"
+#include "shell/grid_exports.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
@@ -178,6 +179,7 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     grid_->setGeometry(TwipsRect(GridLeft, GridTop, GridWidth, GridHeight));
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
+    AttachGridExports(grid_, host_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

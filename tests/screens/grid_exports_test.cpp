@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -16,6 +17,8 @@
 #include "app/tools.h"
 #include "../file_faults.h"
 #include "screen_support.h"
+#include "core/trend_database.h"
+#include "shell/app_state.h"
 #include "shell/main_window.h"
 
 using namespace kestrova;
@@ -185,6 +188,40 @@ private slots:
         QCOMPARE(f.dialogs.shown, QStringList({"ExportFile", "Amsgbox"}));
         QVERIFY2(f.lastMessage.startsWith("Cannot save old.csv: "), qPrintable(f.lastMessage));
         QCOMPARE(ReadAll(path), QByteArray("old contents\n"));
+    }
+
+    void theTrendEditorsGridCopiesItsRecords()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window{dialogs};
+        RegisterTools(window);
+        window.show();
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(KESTROVA_DATA_DIR "/Sample.ksv", dir.filePath("Sample.ksv")));
+        window.state().ChooserDirectory = (dir.path() + "/").toStdString();
+        QTest::mouseClick(window.findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"), Qt::LeftButton);
+        Settle();
+        dialogs.queue.push_back([](QDialog& dialog) {
+            auto* box = dialog.findChild<QLineEdit*>("TextBox");
+            box->setText("Sample.ksv");
+            QTest::mouseClick(dialog.findChild<QPushButton*>("DlgButton0"), Qt::LeftButton);
+            return dialog.result();
+        });
+        QTest::mouseClick(window.findChild<QWidget*>("Trendmenu")->findChild<QPushButton*>("LoadaFile"), Qt::LeftButton);
+        Settle();
+        auto* grid = window.findChild<QTableView*>("Grid8");
+        QVERIFY(grid);
+        QStringList texts;
+        for (QAction* action : grid->actions())
+            texts << action->text();
+        QCOMPARE(texts, QStringList({"Copy", "Export as CSV...", "Export as Spreadsheet..."}));
+        grid->findChild<QAction*>("GridCopy")->trigger();
+        const QStringList lines = QApplication::clipboard()->text().split('\n');
+        QCOMPARE(lines.size(), window.state().Trend.RecordCount + 2);
+        QCOMPARE(lines[0], QString("Record\tDate\tData Value"));
+        const TrendRecord& first = window.state().Trend.TrendRecords[1];
+        QCOMPARE(lines[1], QString("1\t%1\t%2").arg(QString::fromStdString(first.date.toIso()))
+                               .arg(first.value, 0, 'f', 2));
     }
 
     void aFolderIsNotReplaced()
