@@ -1,5 +1,6 @@
 #include "trend/database_editor.h"
 
+#include <QDate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,11 +113,13 @@ QString EarningsText(Currency earnings) { return Q(FormatNumber(earnings.toDoubl
 } // namespace
 
 TrendRecordsModel::TrendRecordsModel(const TrendDatabase& db, QObject* parent)
-    : QAbstractTableModel(parent), db_(db) {}
+    : QAbstractTableModel(parent), db_(db), locale_(QLocale::system()), datePattern_(ShortDatePattern()) {}
 
 void TrendRecordsModel::refresh()
 {
     beginResetModel();
+    locale_ = QLocale::system();
+    datePattern_ = ShortDatePattern();
     endResetModel();
 }
 
@@ -146,7 +149,7 @@ QVariant TrendRecordsModel::data(const QModelIndex& index, int role) const
     case 0:
         return Q(RightJustifyFigure(FormatNumber(i, "####"), 6));
     case 1:
-        return FormatShortDate(r.date);
+        return r.date.isValid() ? locale_.toString(QDate(r.date.year, r.date.month, r.date.day), datePattern_) : QString();
     default:
         return Q(RightJustifyFigure(FormatNumber(r.value, "####,,###.00"), 13));
     }

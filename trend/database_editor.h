@@ -3,6 +3,7 @@
 // shared trend database, edited in place; correct, insert, delete, delete all, print, ratios.
 
 #include <QAbstractTableModel>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -42,6 +43,9 @@ public:
 
 private:
     const TrendDatabase& db_;
+    // The short date form, looked up once per refresh rather than once per painted cell.
+    QLocale locale_;
+    QString datePattern_;
 };
 
 class DatabaseEditor : public QWidget {
