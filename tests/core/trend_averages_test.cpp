@@ -373,3 +373,22 @@ TEST(TrendEditing, ExtractTenToTwentyOfSixty)
     EXPECT_EQ(db.RecordCount, 1);
     EXPECT_EQ(db.TrendRecords[1].value, 13);
 }
+
+TEST(ComputeAverages, TheLongestWindowAtItsEdge)
+{
+    const struct {
+        int n;
+        const char* a104;
+        const char* all;
+    } cases[] = {{103, ".00 ", "52.00 "}, {104, "52.50 ", "52.50 "}, {105, "52.50 ", "53.00 "}, {1002, "52.50 ", "501.50 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        std::vector<double> values;
+        for (int i = 1; i <= c.n; ++i)
+            values.push_back(i);
+        const AveragesResult r = ComputeAverages(WithValues(values), "$");
+        EXPECT_EQ(Text(r, "Label29"), c.a104);
+        EXPECT_EQ(Text(r, "Label53"), c.all);
+        EXPECT_EQ(Text(r, "Label52"), " " + std::to_string(c.n) + " Weeks (All)");
+    }
+}
