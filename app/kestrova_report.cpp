@@ -46,6 +46,7 @@ const ToolEntry Tools[] = {
     {"compound", RunCompound},
     {"401k", Run401k},
     {"reconcile", RunReconcile},
+    {"compare", RunCompare},
 };
 
 const char* Usage =
@@ -65,7 +66,8 @@ const char* Usage =
     "  import FILE.csv [--ksv OUT.ksv]\n"
     "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n"
     "  averages FILE.ksv\n"
-    "  extract FILE.ksv first= last=\n";
+    "  extract FILE.ksv first= last=\n"
+    "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n";
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
 size_t CharacterCount(const std::string& text)
@@ -198,6 +200,9 @@ int main(int argc, char** argv)
                 return Fail("--currency: a symbol of at most two characters, no double quote or control character, "
                             "not " + QuoteArg(*v));
             options.currency = v->empty() ? "$" : *v;
+        } else if (a == "--" && toolName == "compare") {
+            // The compare tool's divider between its two plans.
+            toolArgs.push_back(a);
         } else if (a == "--sort") {
             // The trend tool's own option: it sorts the database before printing.
             toolArgs.push_back(a);

@@ -8,8 +8,10 @@ namespace kestrova::report {
 
 namespace {
 
+} // namespace
+
 // The boxes' rules: only the increase and inflation boxes take a minus, years are whole.
-std::optional<std::string> ReadInput(const std::string& name, const std::string& text, GrowthInputs& in)
+std::optional<std::string> ReadGrowthInput(const std::string& name, const std::string& text, GrowthInputs& in)
 {
     const std::optional<double> v = ParseNumberArg(text);
     const bool signedValue = name == "increase" || name == "inflation";
@@ -36,19 +38,17 @@ std::optional<std::string> ReadInput(const std::string& name, const std::string&
     return std::nullopt;
 }
 
-const std::vector<std::string> InputNames = {"lump", "annual", "increase", "rate", "inflation", "years"};
-
-} // namespace
+const std::vector<std::string> GrowthInputNames = {"lump", "annual", "increase", "rate", "inflation", "years"};
 
 ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options)
 {
     std::string error;
-    const auto named = ParseNamedArgs(args, InputNames, error);
+    const auto named = ParseNamedArgs(args, GrowthInputNames, error);
     if (!named)
         return ToolFailure(2, error);
     GrowthInputs in;
     for (const auto& [name, value] : *named)
-        if (const auto problem = ReadInput(name, value, in))
+        if (const auto problem = ReadGrowthInput(name, value, in))
             return ToolFailure(2, *problem);
 
     GrowthResult growth;
@@ -91,11 +91,11 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
             start = comma + 1;
         }
         const std::string row = "comparisons: row " + std::to_string(rows.size() + 1);
-        if (fields.size() != InputNames.size())
+        if (fields.size() != GrowthInputNames.size())
             return ToolFailure(2, row + " is LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS, not " + QuoteArg(arg));
         GrowthInputs in;
         for (std::size_t i = 0; i < fields.size(); ++i)
-            if (const auto problem = ReadInput(InputNames[i], fields[i], in))
+            if (const auto problem = ReadGrowthInput(GrowthInputNames[i], fields[i], in))
                 return ToolFailure(2, row + ": " + *problem);
         rows.push_back(in);
     }

@@ -74,7 +74,9 @@ std::string ScheduleCsv(const AmortSchedule& s)
     return out;
 }
 
-ToolResult Run(const std::vector<std::string>& args, const CommonOptions& options, bool loan)
+} // namespace
+
+std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, bool loan, LoanInputs& in)
 {
     const std::string termName = loan ? "months" : "term";
     std::string error;
@@ -83,8 +85,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     if (!named)
         return ToolFailure(2, error);
 
-    LoanInputs in = loan ? DefaultLoanInputs() : LoanInputs{};
-    int termBox = loan ? 48 : 25;
+    int termBox = static_cast<int>(std::lround(in.Term.toDouble() * (loan ? 12.0 : 1.0)));
 
     for (const auto& [name, value] : *named) {
         if (name == "principal" || name == "rate") {
@@ -172,6 +173,16 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
             if (in.ExtraPayments[y] != Currency())
                 ++in.ExtraPaymentCount;
     }
+    return std::nullopt;
+}
+
+namespace {
+
+ToolResult Run(const std::vector<std::string>& args, const CommonOptions& options, bool loan)
+{
+    LoanInputs in = loan ? DefaultLoanInputs() : LoanInputs{};
+    if (auto failure = ReadLoanArgs(args, loan, in))
+        return std::move(*failure);
 
     const AmortSchedule schedule = CalculateSchedule(in);
     if (!schedule.ok())

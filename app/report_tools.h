@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/export_table.h"
+#include "core/amortisation.h"
+#include "core/growth.h"
 #include "core/money.h"
 #include "core/report.h"
 
@@ -65,6 +67,14 @@ std::string CsvDecimal(double value);
 std::optional<std::string> ReadPlannerInput(const std::string& name, const std::string& text, bool whole,
                                             Currency& value);
 
+// The mortgage (or, with `loan`, personal loan) tool's names read onto `in`; the failure to
+// return when an argument is bad (exit 2) or the term is too long (exit 1).
+std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, bool loan, LoanInputs& in);
+// The growth tool's names ("lump", "annual", ...) and their reader: the one-line error, or
+// nullopt when the value was set.
+extern const std::vector<std::string> GrowthInputNames;
+std::optional<std::string> ReadGrowthInput(const std::string& name, const std::string& text, GrowthInputs& in);
+
 ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunMortgage(const std::vector<std::string>& args, const CommonOptions& options);
@@ -81,6 +91,9 @@ ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions
 ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
+// compare mortgage|loan|growth A... -- B...: two plans year by year and a one-line verdict; B's
+// names left out are A's.
+ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions& options);
 // reconcile principal= rate= term=|months= payment= [rows=I1:P1,...] [best=N]: the conventions
 // ranked by how closely they reproduce the lender's figures.
 ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOptions& options);

@@ -1,0 +1,216 @@
+#include <cmath>
+
+#include "app/report_tools.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/plan_comparison.h"
+
+namespace kestrova::report {
+
+namespace {
+
+constexpr const char* MoneyPattern = "####,,##0.00";
+
+std::string Money(double v) { return FormatNumber(v, MoneyPattern); }
+
+// B less A as the two figures are shown, so the printed columns subtract to the cent.
+double Shown(double v) { return static_cast<double>(std::llround(v * 100.0)) / 100.0; }
+double Less(double b, double a) { return Shown(b) - Shown(a); }
+
+std::string LoanLine(const LoanInputs& in)
+{
+    const bool loan = in.TableMode == 2;
+    const char* days[] = {"365.25", "365", "364", "363"};
+    std::string out = Money(in.Principal.toDouble()) + " at " + FormatNumber(in.Rate.toDouble(), "##0.000") +
+                      " % over " +
+                      (loan ? FormatNumber(std::round(in.Term.toDouble() * 12.0), "0") + " months"
+                            : FormatNumber(in.Term.toDouble(), "0") + " years") +
+                      ", " + Trim(in.Compounding) + " compounding, " + Trim(in.Frequency) + " payments, " +
+                      days[in.DaysIndex >= 0 && in.DaysIndex < 4 ? in.DaysIndex : 0] + " days";
+    int extras = 0;
+    for (const Currency& c : in.ExtraPayments)
+        extras += c != Currency() ? 1 : 0;
+    if (extras > 0)
+        out += ", additional payments in " + std::to_string(extras) + (extras == 1 ? " year" : " years");
+    return out;
+}
+
+std::string GrowthLine(const GrowthInputs& in)
+{
+    return "lump " + Money(in.LumpSum.toDouble()) + ", annual " + Money(in.Annual.toDouble()) + " rising " +
+           FormatNumber(in.Increase.toDouble(), "##0.00#") + " %, rate " + FormatNumber(in.Rate.toDouble(), "##0.00#") +
+           " %, inflation " + FormatNumber(in.Inflation.toDouble(), "##0.00#") + " %, " +
+           FormatNumber(in.Years.toDouble(), "0") + " years";
+}
+
+// `yearly=AMOUNT`: the same additional payment at the start of every year of the term.
+std::optional<ToolResult> ReadPlan(std::vector<std::string> args, bool loan, LoanInputs& in)
+{
+    std::optional<std::string> yearly;
+    for (auto it = args.begin(); it != args.end();)
+        if (it->rfind("yearly=", 0) == 0) {
+            if (yearly)
+                return ToolFailure(2, "yearly: given twice");
+            yearly = it->substr(7);
+            it = args.erase(it);
+        } else {
+            ++it;
+        }
+    if (auto failure = ReadLoanArgs(args, loan, in))
+        return failure;
+    if (yearly) {
+        const std::optional<double> v = ParseNumberArg(*yearly);
+        if (!v || *v < 0 || *v > MaxAmount)
+            return ToolFailure(2, std::string("yearly: ") + AmountRule + ", not " + QuoteArg(*yearly));
+        const double term = loan ? std::ceil(std::round(in.Term.toDouble() * 12.0) / 12.0) : in.Term.toDouble();
+        const int years = std::min(MaxExtraYear, static_cast<int>(term));
+        in.ExtraPayments = {};
+        for (int y = 1; y <= years; ++y)
+            in.ExtraPayments[y] = Currency::fromDouble(*v);
+        in.ExtraPaymentCount = *v > 0 ? years : 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadGrowthPlan(const std::vector<std::string>& args, GrowthInputs& in)
+{
+    std::string error;
+    const auto named = ParseNamedArgs(args, GrowthInputNames, error);
+    if (!named)
+        return error;
+    for (const auto& [name, value] : *named)
+        if (auto problem = ReadGrowthInput(name, value, in))
+            return problem;
+    return std::nullopt;
+}
+
+ToolResult Table(const PlanComparison& c, const std::string& title, const std::string& lineA,
+                 const std::string& lineB, bool loan, const CommonOptions& options)
+{
+    ToolResult result;
+    const char* amount = loan ? "balance" : "value";
+    const char* yield = loan ? "interest" : "growth";
+    if (options.csv) {
+        result.csv = std::string("year,") + amount + "_a," + amount + "_b," + amount + "_difference," + yield + "_a," +
+                     yield + "_b," + yield + "_difference\n";
+        for (const PlanComparisonRow& r : c.rows) {
+            result.csv += std::to_string(r.year) + ",";
+            result.csv += (r.writtenA ? CsvMoney(r.amountA) : "") + "," + (r.writtenB ? CsvMoney(r.amountB) : "") + ",";
+            result.csv += (r.writtenA && r.writtenB ? CsvMoney(Less(r.amountB, r.amountA)) : "") + ",";
+            result.csv += (r.writtenA ? CsvMoney(r.yieldA) : "") + "," + (r.writtenB ? CsvMoney(r.yieldB) : "") + ",";
+            result.csv += (r.writtenA && r.writtenB ? CsvMoney(Less(r.yieldB, r.yieldA)) : "") + "\n";
+        }
+        result.csv += "total,,,," + CsvMoney(c.totalYieldA) + "," + CsvMoney(c.totalYieldB) + "," +
+                      CsvMoney(Less(c.totalYieldB, c.totalYieldA)) + "\n";
+        return result;
+    }
+    Report& out = result.report;
+    out.courier = options.printerFontChoice() == 1;
+    if (!options.header.empty()) {
+        out.at(2, options.header);
+        out.endLine();
+        out.endLine();
+    }
+    out.at(2, title);
+    out.endLine();
+    out.at(2, "A: " + lineA);
+    out.endLine();
+    out.at(2, "B: " + lineB);
+    out.endLine();
+    out.endLine();
+    const std::string a = loan ? "Balance" : "Value", y = loan ? "Interest" : "Growth";
+    // Headings right-aligned over their 13-column fields.
+    const std::string heads[] = {a + " A", a + " B", "Difference", y + " A", y + " B", "Difference"};
+    out.at(2, "Year");
+    for (int k = 0; k < 6; ++k)
+        out.at(7 + 14 * k + 13 - static_cast<int>(heads[k].size()), heads[k]);
+    out.endLine();
+    const auto cell = [&](int k, bool written, double v) {
+        if (written)
+            out.figure(7 + 14 * k, 13, Money(v));
+    };
+    for (const PlanComparisonRow& r : c.rows) {
+        out.figure(2, 4, std::to_string(r.year));
+        cell(0, r.writtenA, r.amountA);
+        cell(1, r.writtenB, r.amountB);
+        cell(2, r.writtenA && r.writtenB, Less(r.amountB, r.amountA));
+        cell(3, r.writtenA, r.yieldA);
+        cell(4, r.writtenB, r.yieldB);
+        cell(5, r.writtenA && r.writtenB, Less(r.yieldB, r.yieldA));
+        out.endLine();
+    }
+    out.at(2, "Total");
+    cell(3, true, c.totalYieldA);
+    cell(4, true, c.totalYieldB);
+    cell(5, true, Less(c.totalYieldB, c.totalYieldA));
+    out.endLine();
+    out.endLine();
+    out.at(2, c.verdict);
+    out.endLine();
+    out.finish();
+    return result;
+}
+
+} // namespace
+
+ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    const std::string usage = "compare: mortgage, loan or growth, then plan A's names, \"--\", and plan B's";
+    if (args.empty())
+        return ToolFailure(2, usage);
+    const std::string kind = args.front();
+    std::vector<std::string> a, b;
+    bool second = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            if (second)
+                return ToolFailure(2, "compare: one \"--\" between plan A and plan B, not two");
+            second = true;
+        } else {
+            (second ? b : a).push_back(args[i]);
+        }
+    }
+    if (!second)
+        return ToolFailure(2, usage + "; no \"--\" given");
+
+    if (kind == "mortgage" || kind == "loan") {
+        const bool loan = kind == "loan";
+        LoanInputs ia = loan ? DefaultLoanInputs() : LoanInputs{};
+        if (auto failure = ReadPlan(a, loan, ia)) {
+            failure->error = "plan A: " + failure->error;
+            return std::move(*failure);
+        }
+        // Plan B starts from plan A: only what changes need be given.
+        LoanInputs ib = ia;
+        if (auto failure = ReadPlan(b, loan, ib)) {
+            failure->error = "plan B: " + failure->error;
+            return std::move(*failure);
+        }
+        const PlanComparison c = CompareLoans(ia, ib);
+        if (!c.ok())
+            return ToolFailure(1, MessageText(c.message));
+        return Table(c, loan ? "Comparing two personal loans" : "Comparing two mortgages", LoanLine(ia), LoanLine(ib),
+                     true, options);
+    }
+    if (kind == "growth") {
+        GrowthInputs ia;
+        if (auto problem = ReadGrowthPlan(a, ia))
+            return ToolFailure(2, "plan A: " + *problem);
+        GrowthInputs ib = ia;
+        if (auto problem = ReadGrowthPlan(b, ib))
+            return ToolFailure(2, "plan B: " + *problem);
+        PlanComparison c;
+        try {
+            c = CompareGrowth(ia, ib);
+        } catch (const CalcError& e) {
+            return ToolFailure(1, MessageText(e.message));
+        }
+        // As the growth tool, a plan of no years has nothing to show.
+        if (c.rows.empty())
+            return ToolFailure(1, MessageText(1));
+        return Table(c, "Comparing two investment plans", GrowthLine(ia), GrowthLine(ib), false, options);
+    }
+    return ToolFailure(2, usage + ", not " + QuoteArg(kind));
+}
+
+} // namespace kestrova::report
