@@ -3,6 +3,7 @@
 // what was read must come back unchanged after one write and read (apart from quotes and line
 // ends, which the writer drops, and the end of a field the writer had to cut to fit).
 // Seeds: tests/fixtures/*.ksp
+// Options: -max_len=70000
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
