@@ -98,4 +98,17 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
 // ranked by how closely they reproduce the lender's figures.
 ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOptions& options);
 
+extern const char* const ReportUsage;
+
+// The whole command line read and its tool run; what is left to main is writing the output.
+struct ReportCommand {
+    int exitCode = 0;   // 0: `result` holds the output; else the exit code, `error` what to print
+    bool help = false;  // --help or -h: the usage goes to standard output
+    std::string error;  // for standard error, ending in a line end
+    CommonOptions options;
+    std::string toolName;
+    ToolResult result;
+};
+ReportCommand RunReportCommand(const std::vector<std::string>& args);
+
 } // namespace kestrova::report
