@@ -13,6 +13,7 @@ KESTROVA_PACKAGES=(
   xvfb xauth libgl1-mesa-dri libxcb1-dev
   fonts-liberation libqt6svg6
   libxlsxwriter-dev unzip
+  clang
 )
 
 kestrova_install_packages() {
