@@ -1,5 +1,6 @@
 #include "app/tools.h"
 
+#include "loans/loan_screen.h"
 #include "planners/capital_calculator.h"
 #include "planners/compound_growth_finder.h"
 #include "planners/growth_calculator.h"
@@ -21,6 +22,9 @@ void RegisterTools(MainWindow& window)
     window.registerTool("Plan401", [](Host& host) -> QWidget* { return new Planner401k(host); });
     window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
     window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host, TrendScreenOpeners()); });
+    // The menu sets TableMode before either button opens the screen.
+    window.registerTool("Canadian", [](Host& host) -> QWidget* { return new LoanScreen(host); });
+    window.registerTool("LoanPmt", [](Host& host) -> QWidget* { return new LoanScreen(host); });
 }
 
 } // namespace kestrova

@@ -1,5 +1,6 @@
 #include "core/amortisation_printout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -81,59 +82,74 @@ std::vector<std::string> AmortExtraBlock(const LoanInputs& in, const AmortSchedu
     return lines;
 }
 
+int AmortGridRows(const LoanInputs& in, const AmortSchedule& s)
+{
+    const int extraRows = in.ExtraPaymentCount > 0 ? in.ExtraPaymentCount + 4 : 0;
+    return std::max(23, s.LastRow + 4 + extraRows);
+}
+
+std::string AmortGridHeading(const AmortSchedule& s, int column)
+{
+    switch (column) {
+    case 0:
+        if (s.PaymentView == 1)
+            return " Payment  Year";
+        return s.ShowDates == 1 ? " Payment  Date" : "  Payment   No.  Year";
+    case 1: return "Interest Payment";
+    case 2: return "Principal Payment";
+    case 3: return "Remaining Balance";
+    case 4: return "Cumulative Interest";
+    case 5: return "Cumulative Principal";
+    default: return {};
+    }
+}
+
+std::string AmortGridCell(const LoanInputs& in, const AmortSchedule& s, int r, int c, std::string_view currency,
+                          std::string_view datePattern)
+{
+    if (!s.ok() || r < 1 || c < 0 || c > 5 || s.LastRow >= static_cast<int>(s.AmortRows.size()))
+        return {};
+    if (r <= s.LastRow) {
+        const AmortRow& row = s.AmortRows[r];
+        return c == 0 ? RowLabel(s, row, datePattern, 4, 8) : FormatNumber(row.number(c + 1), Amount);
+    }
+    if (r == s.LastRow + 2) {
+        const AmortRow& last = s.AmortRows[s.LastRow];
+        if (c == 0)
+            return "Total:";
+        return c >= 3 ? FormatMoney(currency, last.number(c + 1), Amount) : std::string();
+    }
+    if (in.ExtraPaymentCount <= 0)
+        return {};
+    if (r == s.LastRow + 4) {
+        constexpr const char* titles[] = {"Additional ", "Payments  ", "Applied  "};
+        return c <= 2 ? titles[c] : std::string();
+    }
+    const int listed = r - (s.LastRow + 6);
+    if (listed < 0 || listed >= static_cast<int>(s.AppliedExtraYears.size()) || r >= AmortGridRows(in, s))
+        return {};
+    const int year = s.AppliedExtraYears[static_cast<std::size_t>(listed)];
+    if (c == 0)
+        return "Year  " + RightJustifyFigure(FormatNumber(year, "###"), 3);
+    if (c == 2 && year >= 0 && year <= MaxExtraYear)
+        return FormatNumber(in.ExtraPayments[static_cast<std::size_t>(year)].toDouble(), "###,,###.00");
+    return {};
+}
+
 AmortGrid FormatAmortGrid(const LoanInputs& in, const AmortSchedule& s, std::string_view currency,
                           std::string_view datePattern)
 {
     AmortGrid g;
-    const int extraRows = in.ExtraPaymentCount > 0 ? in.ExtraPaymentCount + 4 : 0;
-    const int rows = std::max(23, s.LastRow + 4 + extraRows);
+    const int rows = AmortGridRows(in, s);
     g.cells.resize(static_cast<std::size_t>(rows));
-
-    auto& head = g.cells[0];
-    if (s.PaymentView == 1)
-        head[0] = " Payment  Year";
-    else if (s.ShowDates == 1)
-        head[0] = " Payment  Date";
-    else
-        head[0] = "  Payment   No.  Year";
-    head[1] = "Interest Payment";
-    head[2] = "Principal Payment";
-    head[3] = "Remaining Balance";
-    head[4] = "Cumulative Interest";
-    head[5] = "Cumulative Principal";
-
+    for (int c = 0; c < 6; ++c)
+        g.cells[0][static_cast<std::size_t>(c)] = AmortGridHeading(s, c);
     if (!s.ok())
         return g;
-
-    for (int r = 1; r <= s.LastRow; ++r) {
-        const AmortRow& row = s.AmortRows[r];
-        auto& out = g.cells[r];
-        out[0] = RowLabel(s, row, datePattern, 4, 8);
-        for (int c = 1; c <= 5; ++c)
-            out[c] = FormatNumber(row.number(c + 1), Amount);
-    }
-
-    const AmortRow& last = s.AmortRows[s.LastRow];
-    auto& totals = g.cells[s.LastRow + 2];
-    totals[0] = "Total:";
-    totals[3] = FormatMoney(currency, last.number(4), Amount);
-    totals[4] = FormatMoney(currency, last.number(5), Amount);
-    totals[5] = FormatMoney(currency, last.number(6), Amount);
-
-    if (in.ExtraPaymentCount > 0) {
-        auto& title = g.cells[s.LastRow + 4];
-        title[0] = "Additional ";
-        title[1] = "Payments  ";
-        title[2] = "Applied  ";
-        int r = s.LastRow + 6;
-        for (int year : s.AppliedExtraYears) {
-            if (r >= rows)
-                break;
-            g.cells[r][0] = "Year  " + RightJustifyFigure(FormatNumber(year, "###"), 3);
-            g.cells[r][2] = FormatNumber(in.ExtraPayments[year].toDouble(), "###,,###.00");
-            ++r;
-        }
-    }
+    for (int r = 1; r < rows; ++r)
+        for (int c = 0; c < 6; ++c)
+            g.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                AmortGridCell(in, s, r, c, currency, datePattern);
     return g;
 }
 

@@ -37,6 +37,13 @@ struct AmortGrid {
 AmortGrid FormatAmortGrid(const LoanInputs& inputs, const AmortSchedule& schedule,
                           std::string_view currencySymbol, std::string_view datePattern);
 
+// The same grid one cell at a time, for views that format only the rows they show: the row
+// count (with the heading row), a heading, and the text of grid row `row` (1..), column 0..5.
+int AmortGridRows(const LoanInputs& inputs, const AmortSchedule& schedule);
+std::string AmortGridHeading(const AmortSchedule& schedule, int column);
+std::string AmortGridCell(const LoanInputs& inputs, const AmortSchedule& schedule, int row, int column,
+                          std::string_view currencySymbol, std::string_view datePattern);
+
 struct AmortPrintOptions {
     std::string header;          // the print header text
     std::string currencySymbol = "$";

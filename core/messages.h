@@ -12,6 +12,7 @@ struct MessageDetails {
     std::string errorValue;  // appended to 36, already converted to text
     std::string fileName;    // put before 25
     std::string todayShort;  // appended to 30: today in the short date format
+    std::string saveFailure; // the file and the system's reason, on a line below 37 and 38
 };
 
 // The catalogue text of `number` with its variable part.

@@ -50,6 +50,13 @@ struct AppState {
     // The mortgage and loan inputs and the last schedule computed from them.
     LoanInputs Loan;
     AmortSchedule Amort;
+    // The additional payments editor's year number column (the amounts are Loan.ExtraPayments)
+    // and the rows it showed last; kept while the program runs.
+    std::array<Currency, MaxExtraYear + 1> ExtraPaymentYears{};
+    int ExtraPaymentRows = 0;
+    // The mortgage and loan file names chosen last, offered again by the file chooser.
+    std::string MortgageFileName;
+    std::string LoanFileName;
 };
 
 } // namespace kestrova

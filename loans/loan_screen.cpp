@@ -1,0 +1,636 @@
+#include "loans/loan_screen.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/amortisation_printout.h"
+#include "core/number_format.h"
+#include "loans/date_input_window.h"
+#include "loans/day_count_window.h"
+#include "loans/extra_payments_editor.h"
+#include "loans/schedule_model.h"
+#include "planners/planner_graph_window.h"
+#include "shell/app_state.h"
+#include "shell/dates.h"
+#include "shell/dialogs.h"
+#include "shell/file_chooser.h"
+#include "shell/file_io.h"
+#include "shell/host.h"
+#include "shell/hourglass.h"
+#include "shell/message_window.h"
+#include "shell/twips.h"
+
+namespace kestrova {
+
+namespace {
+
+const CalculatorLayout Layout = {
+    "MortgageCalc", "Mortgage Tables", 4,
+    "MGrid", 1935, 720, 7530, 5595,
+    "MTextBox", 1935, 720, 7530, 5595,
+    {
+        {"MExit", ControlKind::Button, "E&xit to Menu", 90, 6390, 1440, 375},
+        {"MPrinter", ControlKind::Button, " To &Printer", 1620, 6390, 1350, 375},
+        {"MGraphs", ControlKind::Button, "&Show Graph", 3060, 6390, 1440, 375},
+        {"MHelp", ControlKind::Button, "Quick &Help", 4635, 6390, 1440, 375},
+        {"MCalc", ControlKind::Button, "&Calculate", 8100, 6390, 1320, 375},
+    },
+};
+
+// Caption of the summary strip, its value label and the value's left and width (twips).
+struct SummaryItem {
+    const char* caption;
+    const char* mortgage;
+    const char* loan;
+    const char* value;
+    int left, width;
+};
+const SummaryItem Summary[] = {
+    {"Label15", " Days in     year.", nullptr, "InDays", 45, 645},
+    {"Label14", " Interest rate         factor.", nullptr, "PeriodicR", 765, 1140},
+    {"Label9", " No. of payments        each year.", nullptr, "NumPmtsYear", 2070, 1260},
+    {"Label11", " No. of years to           final payment.", " No. months to final     payment.", "EndMortYear", 3555, 1260},
+    {"Label4", "  Principal+Interest          payment.", nullptr, "InMonthPI", 5040, 1410},
+    {"Label8", " Total paid over life    of mortgage.", " Total paid over life     of the loan.", "AllPayments", 6615, 1350},
+    {"Label5", " Total interest            savings.", nullptr, "TotSavd", 8055, 1320},
+};
+
+struct InputCaption {
+    const char* name;
+    const char* mortgage;
+    const char* loan;
+    int top;
+};
+const InputCaption Inputs[] = {
+    {"Label1", " Principal amount of             mortgage.", " Principal amount of the       loan.", 720},
+    {"Label2", " Annual interest rate %", " Annual interest rate %.", 1530},
+    {"Label3", " Amortization period in          years.", " Payback period of the         loan in months.", 2340},
+    {"Label6", " Interest compounding         periods per year.", nullptr, 3150},
+    {"Label10", " Frequency and type of        each payment.", nullptr, 3960},
+};
+
+const ControlDef Table[] = {
+    {"ButtonStrip", ControlKind::Panel, "", 0, 6345, 9510, 480, nullptr, Shade::Grey},
+    {"InPrincipal", ControlKind::Entry, "", 135, 1170, 1680, 315},
+    {"InRate", ControlKind::Combo, "", 135, 1980, 1680, 315},
+    {"InTerm", ControlKind::Combo, "", 135, 2790, 1680, 315},
+    {"Comperiod", ControlKind::Combo, "", 135, 3600, 1680, 315},
+    {"FreqPmt", ControlKind::Combo, "", 135, 4410, 1680, 315},
+    {"MDateNumber", ControlKind::Button, "&View Payment dates", 135, 4815, 1665, 285},
+    {"MAddPrePay", ControlKind::Button, "&Additional Payments", 135, 5130, 1665, 285},
+    {"MShowIRF", ControlKind::Button, "Days in year", 135, 5445, 1665, 285},
+    {"Label12", ControlKind::Label, " Show Payments.", 135, 5760, 1665, 255, nullptr, Shade::Cyan, 8},
+    {"Option1", ControlKind::Option, " All ", 90, 6030, 690, 285},
+    {"Option2", ControlKind::Option, " Annual ", 810, 6030, 990, 285},
+    {"MLoadFile", ControlKind::Button, "&Open", 6210, 6390, 855, 375},
+    {"MSaveFile", ControlKind::Button, "S&ave", 7155, 6390, 855, 375},
+};
+
+constexpr double LabelPoints = 8;
+
+QString Lines(std::initializer_list<const char*> lines)
+{
+    QString out;
+    for (const char* line : lines)
+        out += QString::fromUtf8(line) + QLatin1Char('\n');
+    return out;
+}
+
+QString Empty(int n) { return QString(n, QLatin1Char('\n')); }
+
+QString DatePattern() { return ShortDatePattern(); }
+
+// Hands the events of the screen's own boxes to the screen's rules.
+class EventRules : public QObject {
+public:
+    using Rule = std::function<bool(QObject*, QEvent*)>;
+    EventRules(QObject* parent, Rule rule) : QObject(parent), rule_(std::move(rule)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override { return rule_(watched, event); }
+
+private:
+    Rule rule_;
+};
+
+} // namespace
+
+LoanScreen::LoanScreen(Host& host, QWidget* parent)
+    : CalculatorScreen(host, Layout, parent), loanCaptions_(host.state().TableMode == 2)
+{
+    AppState& s = state();
+    s.TableMode = loanCaptions_ ? 2 : 1;
+    // What the screen keeps between visits: the first payment date and the editor's row count.
+    const auto firstDate = s.Loan.FirstPaymentDate;
+    s.Loan = loanCaptions_ ? DefaultLoanInputs() : LoanInputs{};
+    s.Loan.FirstPaymentDate = firstDate;
+    s.ExtraPaymentYears.fill(Currency());
+    s.Amort = AmortSchedule{};
+    s.PlanInputs.assign(6, Currency());
+    s.GraphPoints = 0;
+    HelpShown = 0;
+    entries().EntryChanged = 0;
+    setWindowTitle(loanCaptions_ ? QStringLiteral("Personal Loan Tables") : QStringLiteral("Mortgage Tables"));
+
+    // The captions are built first so that the boxes and values lie on top of them.
+    std::vector<ControlDef> captions;
+    for (const SummaryItem& item : Summary)
+        captions.push_back({item.caption, ControlKind::Label, loanCaptions_ && item.loan ? item.loan : item.mortgage,
+                            item.left - 30, 0, item.width + 60, 735, nullptr, Shade::Cyan, LabelPoints});
+    for (const SummaryItem& item : Summary)
+        captions.push_back({item.value, ControlKind::Label, "", item.left, 450, item.width, 240, nullptr, Shade::White,
+                            LabelPoints});
+    for (const InputCaption& item : Inputs)
+        captions.push_back({item.name, ControlKind::Label, loanCaptions_ && item.loan ? item.loan : item.mortgage, 0,
+                            item.top, 1935, 780, nullptr, Shade::Cyan, LabelPoints});
+    controls_.build(this, captions);
+    controls_.build(this, Table);
+    for (const SummaryItem& item : Summary) {
+        auto* caption = controls_.get<QLabel>(item.caption);
+        caption->setText(TwoLineLabel(caption->text()));
+        auto* value = controls_.get<QLabel>(item.value);
+        value->setWordWrap(false);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (const InputCaption& item : Inputs) {
+        auto* caption = controls_.get<QLabel>(item.name);
+        caption->setText(TwoLineLabel(caption->text()));
+    }
+    auto* days = controls_.get<QLabel>("InDays");
+    QPalette red = days->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    days->setPalette(red);
+    days->setAlignment(Qt::AlignCenter);
+    controls_.get<QLabel>("ButtonStrip")->lower();
+
+    principal_ = controls_.get<QLineEdit>("InPrincipal");
+    rate_ = controls_.get<QComboBox>("InRate");
+    term_ = controls_.get<QComboBox>("InTerm");
+    compounding_ = controls_.get<QComboBox>("Comperiod");
+    frequency_ = controls_.get<QComboBox>("FreqPmt");
+    all_ = controls_.get<QRadioButton>("Option1");
+    annual_ = controls_.get<QRadioButton>("Option2");
+    dateButton_ = controls_.get<QPushButton>("MDateNumber");
+
+    schedule_ = new ScheduleModel(this);
+    schedule_->setFirstHeading(loanCaptions_ ? QStringLiteral(" Year Number") : QStringLiteral("  Payment   No.  Year"));
+    schedule_->setGridRows(26);
+    QTableView* view = grid();
+    view->setModel(schedule_);
+    view->setTabKeyNavigation(false);
+    view->horizontalHeader()->setFixedHeight(Px(500));
+    fitColumns();
+    helpPanel()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    const std::string currency = s.CurrencySymbol;
+    EntryRule principal = EntryRule::make(1, EntryFilter::Decimal, [this](Currency v) {
+        return MoneyText(state().CurrencySymbol, v, "####,,###.00", 16);
+    });
+    EntryRule rate = EntryRule::make(2, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.000", 14); });
+    rate.extraDecimals = 3;
+    // The term's limit depends on the table kind, which a file can change; it is checked here.
+    EntryRule term = EntryRule::make(3, EntryFilter::Digits, [](Currency v) { return YearsText(v, 16); });
+
+    const Currency principalValue = loanCaptions_ ? Currency::fromWhole(20000) : Currency::fromWhole(100000);
+    showDefault(principal_, 1, principalValue,
+                QStringLiteral("   ") + QString::fromStdString(currency) +
+                    (loanCaptions_ ? QStringLiteral("20,000.00") : QStringLiteral("100,000.00")));
+    showDefault(rate_, 2, Currency::fromUnits(101250),
+                loanCaptions_ ? QStringLiteral("         10.125%") : QStringLiteral("        10.125%"));
+    showDefault(term_, 3, Currency::fromWhole(loanCaptions_ ? 4 : 25),
+                loanCaptions_ ? QStringLiteral("            48") : QStringLiteral("            25"));
+    addEntry(principal_, principal);
+    addEntry(rate_, rate, {"6 ", "7 ", "8 ", "9 ", "10 "});
+    addEntry(term_, term, loanCaptions_ ? QStringList{"24", "36", "48", "60"} : QStringList{"25", "30", "40"});
+    auto* rules = new EventRules(this, [this](QObject* w, QEvent* e) { return keyRules(w, e); });
+    term_->installEventFilter(rules);
+    entries().setAfterLast(compounding_);
+    entries().afterReadBack = [this](QWidget* control) {
+        if (control != term_)
+            return;
+        AppState& st = state();
+        // A loan's box holds months; the term is kept in years.
+        if (st.Loan.TableMode == 2)
+            st.PlanInputs[3] = Currency::fromDouble(st.PlanInputs[3].toDouble() / 12.0);
+        discardExtraPayments();
+    };
+    connect(term_, &QComboBox::activated, this, [this] { discardExtraPayments(); });
+
+    for (QComboBox* list : {compounding_, frequency_}) {
+        list->setEditable(false);
+        SetShade(list, Shade::Yellow);
+        list->installEventFilter(rules);
+    }
+    for (std::string_view text : CompoundingTexts)
+        compounding_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    for (std::string_view text : FrequencyTexts)
+        frequency_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    showListTexts();
+    connect(compounding_, &QComboBox::activated, this, [this](int index) {
+        state().Loan.Compounding = std::string(CompoundingTexts[static_cast<size_t>(index)]);
+        clearResults();
+        entries().EntryChanged = 0;
+    });
+    connect(frequency_, &QComboBox::activated, this, [this](int index) {
+        state().Loan.Frequency = std::string(FrequencyTexts[static_cast<size_t>(index)]);
+        clearResults();
+        entries().EntryChanged = 0;
+    });
+
+    annual_->setChecked(true);
+    connect(all_, &QRadioButton::clicked, this, &LoanScreen::allClicked);
+    connect(annual_, &QRadioButton::clicked, this, &LoanScreen::annualClicked);
+    connect(dateButton_, &QPushButton::clicked, this, &LoanScreen::dateButtonClicked);
+    connect(controls_.get<QPushButton>("MAddPrePay"), &QPushButton::clicked, this, &LoanScreen::extraPaymentsClicked);
+    connect(controls_.get<QPushButton>("MShowIRF"), &QPushButton::clicked, this, &LoanScreen::daysClicked);
+    connect(controls_.get<QPushButton>("MLoadFile"), &QPushButton::clicked, this, &LoanScreen::openClicked);
+    connect(controls_.get<QPushButton>("MSaveFile"), &QPushButton::clicked, this, &LoanScreen::saveClicked);
+    for (const char* name : {"MDateNumber", "MAddPrePay", "MShowIRF", "MLoadFile", "MSaveFile"})
+        controls_.get<QPushButton>(name)->setAutoDefault(true);
+
+    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    principal_->setFocus();
+}
+
+LoanScreen::~LoanScreen() = default;
+
+void LoanScreen::showListTexts()
+{
+    const LoanInputs& in = state().Loan;
+    // A text that is none of the list's entries (a hand-edited file) is shown as it is.
+    for (auto [list, text] : {std::pair{compounding_, &in.Compounding}, std::pair{frequency_, &in.Frequency}}) {
+        const int index = list->findText(QString::fromStdString(*text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        list->setPlaceholderText(index < 0 ? QString::fromStdString(*text) : QString());
+        list->setCurrentIndex(index);
+    }
+}
+
+LoanInputs LoanScreen::currentInputs() const
+{
+    const AppState& s = state();
+    LoanInputs in = s.Loan;
+    in.Principal = s.PlanInputs[1];
+    in.Rate = s.PlanInputs[2];
+    in.Term = s.PlanInputs[3];
+    return in;
+}
+
+void LoanScreen::discardExtraPayments()
+{
+    AppState& s = state();
+    s.Loan.ExtraPayments.fill(Currency());
+    s.ExtraPaymentYears.fill(Currency());
+    s.Loan.ExtraPaymentCount = 0;
+}
+
+void LoanScreen::clearResults()
+{
+    clearSummary();
+    const bool helpOpen = HelpShown == 1;
+    CalculatorScreen::clearResults();
+    if (!helpOpen) {
+        schedule_->clear();
+        if (schedule_->rowCount() > 0)
+            grid()->setCurrentIndex(schedule_->index(0, 0));
+    }
+}
+
+void LoanScreen::clearSummary()
+{
+    for (const SummaryItem& item : Summary)
+        controls_.get<QLabel>(item.value)->clear();
+}
+
+void LoanScreen::setSummaryText(QLabel* label, const QString& text)
+{
+    // A figure wider than its label is shown smaller, never cut.
+    QFont font = label->font();
+    font.setPointSizeF(LabelPoints);
+    const int room = label->width() - 4;
+    for (double points = LabelPoints; points > 4; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(font).horizontalAdvance(text.trimmed()) <= room)
+            break;
+    }
+    label->setFont(font);
+    label->setText(text);
+    label->setToolTip(text.trimmed());
+}
+
+void LoanScreen::showSummary(const AmortSchedule& schedule)
+{
+    const AmortSummaryTexts t = FormatAmortSummary(shownInputs_, schedule, state().CurrencySymbol);
+    const std::pair<const char*, const std::string*> values[] = {
+        {"InDays", &t.InDays},         {"PeriodicR", &t.PeriodicR},     {"NumPmtsYear", &t.NumPmtsYear},
+        {"EndMortYear", &t.EndMortYear}, {"InMonthPI", &t.InMonthPI},   {"AllPayments", &t.AllPayments},
+        {"TotSavd", &t.TotSavd},
+    };
+    for (const auto& [name, text] : values)
+        setSummaryText(controls_.get<QLabel>(name), QString::fromStdString(*text));
+}
+
+void LoanScreen::fitColumns()
+{
+    constexpr int changes[] = {520, 550, 650, 700, 700, 700};
+    const QFontMetrics metrics(grid()->font());
+    for (int c = 0; c < 6; ++c) {
+        int width = Px(DefaultColumnTwips + changes[c]);
+        // A figure is never cut: its column grows instead, and the grid scrolls sideways.
+        const QString widest = schedule_->widestText(c);
+        if (!widest.isEmpty())
+            width = std::max(width, metrics.horizontalAdvance(widest) + 12);
+        if (grid()->columnWidth(c) != width)
+            grid()->setColumnWidth(c, width);
+    }
+}
+
+void LoanScreen::calculate()
+{
+    Hourglass wait;
+    AppState& s = state();
+    const LoanInputs in = currentInputs();
+    AmortSchedule result = CalculateSchedule(in);
+    if (!result.ok())
+        throw CalcError(result.message != 0 ? result.message : 3);
+    s.Amort = std::move(result);
+    shownInputs_ = in;
+    schedule_->show(&shownInputs_, &s.Amort, s.CurrencySymbol, DatePattern().toStdString());
+    fitColumns();
+    showSummary(s.Amort);
+    s.GraphTitle = s.Amort.GraphTitle;
+    s.GraphPoints = s.Amort.GraphPoints;
+    grid()->setCurrentIndex(schedule_->index(0, 0));
+    grid()->scrollToTop();
+}
+
+Report LoanScreen::printout(const std::string& header)
+{
+    const AppState& s = state();
+    AmortPrintOptions options;
+    options.header = header;
+    options.currencySymbol = s.CurrencySymbol;
+    options.datePattern = DatePattern().toStdString();
+    options.printerFontChoice = s.PrinterFontChoice;
+    Report report;
+    PrintAmortSchedule(report, shownInputs_, s.Amort, options);
+    return report;
+}
+
+void LoanScreen::eraseTables()
+{
+    AppState& s = state();
+    schedule_->clear();
+    const auto firstDate = s.Loan.FirstPaymentDate;
+    s.Loan = LoanInputs{};
+    s.Loan.PaymentView = 0;
+    s.Loan.FirstPaymentDate = firstDate;
+    s.ExtraPaymentYears.fill(Currency());
+    s.Amort = AmortSchedule{};
+    s.TableMode = 0;
+}
+
+void LoanScreen::allClicked()
+{
+    all_->setChecked(true);
+    state().Loan.PaymentView = 2;
+    clearResults();
+    entries().EntryChanged = 0;
+}
+
+void LoanScreen::annualClicked()
+{
+    annual_->setChecked(true);
+    state().Loan.PaymentView = 1;
+    clearResults();
+    entries().EntryChanged = 0;
+}
+
+void LoanScreen::dateButtonClicked()
+{
+    clearResults();
+    if (dateButton_->text() == QLatin1String("&View Payment dates")) {
+        dateButton_->setText(QStringLiteral("&View Payment No."));
+        state().Loan.ShowDates = 1;
+        DateInputWindow window(host());
+        host().dialogs().run(window);
+    } else {
+        dateButton_->setText(QStringLiteral("&View Payment dates"));
+        state().Loan.ShowDates = 0;
+    }
+    entries().EntryChanged = 0;
+}
+
+void LoanScreen::extraPaymentsClicked()
+{
+    clearResults();
+    entries().EntryChanged = 0;
+    ExtraPaymentsEditor editor(host());
+    host().dialogs().run(editor);
+}
+
+void LoanScreen::daysClicked()
+{
+    DayCountWindow window(host());
+    host().dialogs().run(window);
+}
+
+LoanFile LoanScreen::fileFromState() const
+{
+    const AppState& s = state();
+    LoanFile f;
+    f.Principal = s.PlanInputs[1];
+    f.Rate = s.PlanInputs[2];
+    f.Term = s.PlanInputs[3];
+    f.Compounding = s.Loan.Compounding;
+    f.Frequency = s.Loan.Frequency;
+    f.FirstPaymentDate = s.Loan.FirstPaymentDate;
+    f.ShowDates = s.Loan.ShowDates;
+    f.DaysIndex = s.Loan.DaysIndex;
+    f.PaymentView = s.Loan.PaymentView;
+    f.ExtraPaymentRows = s.ExtraPaymentRows;
+    f.ExtraPaymentCount = s.Loan.ExtraPaymentCount;
+    f.TableMode = s.Loan.TableMode;
+    f.ExtraPaymentYears = s.ExtraPaymentYears;
+    f.ExtraPayments = s.Loan.ExtraPayments;
+    return f;
+}
+
+void LoanScreen::applyFile(const LoanFile& f)
+{
+    AppState& s = state();
+    s.PlanInputs[1] = f.Principal;
+    s.PlanInputs[2] = f.Rate;
+    s.PlanInputs[3] = f.Term;
+    s.Loan.Compounding = f.Compounding;
+    s.Loan.Frequency = f.Frequency;
+    s.Loan.FirstPaymentDate = f.FirstPaymentDate;
+    s.Loan.ShowDates = f.ShowDates;
+    s.Loan.DaysIndex = f.DaysIndex;
+    s.Loan.PaymentView = f.PaymentView;
+    s.ExtraPaymentRows = f.ExtraPaymentRows;
+    s.Loan.ExtraPaymentCount = f.ExtraPaymentCount;
+    s.Loan.TableMode = f.TableMode;
+    s.TableMode = f.TableMode;
+    s.ExtraPaymentYears = f.ExtraPaymentYears;
+    s.Loan.ExtraPayments = f.ExtraPayments;
+}
+
+void LoanScreen::showBoxes()
+{
+    const AppState& s = state();
+    principal_->setText(MoneyText(s.CurrencySymbol, s.PlanInputs[1], "####,,###.00", 16));
+    rate_->setEditText(RateText(s.PlanInputs[2], "###.000", 14));
+    const double term = s.PlanInputs[3].toDouble();
+    // The table kind read from the file decides whether the box shows years or months.
+    term_->setEditText(s.Loan.TableMode == 2 ? QString::fromStdString(RightJustifyFigure(FormatNumber(term * 12.0, "###"), 16))
+                                             : YearsText(s.PlanInputs[3], 16));
+    showListTexts();
+    dateButton_->setText(s.Loan.ShowDates == 1 ? QStringLiteral("&View Payment No.") : QStringLiteral("&View Payment dates"));
+    (s.Loan.PaymentView == 1 ? annual_ : all_)->setChecked(true);
+    entries().EntryChanged = 0;
+}
+
+void LoanScreen::openClicked()
+{
+    AppState& s = state();
+    const bool loan = s.Loan.TableMode == 2;
+    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
+    const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
+                                   QString::fromStdString(remembered), false);
+    if (!chosen || chosen->name.isEmpty())
+        return;
+    LoanFileRead read;
+    bool readable = false;
+    {
+        Hourglass wait;
+        const auto bytes = ReadRegularFile(chosen->path(), static_cast<qint64>(LoanFileReadLimit));
+        if (bytes) {
+            readable = true;
+            read = ReadLoanFile(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())),
+                                fileFromState(), DatePattern().toStdString());
+        }
+    }
+    // The fields read before a fault keep their new values, and the boxes show them.
+    if (readable && read.fieldsRead > 0) {
+        applyFile(read.file);
+        showBoxes();
+    }
+    if (!read.ok) {
+        if (read.fieldsRead > 0) {
+            clearResults();
+            entries().EntryChanged = 0;
+        }
+        remembered.clear();
+        ShowMessage(host(), 13);
+        return;
+    }
+    (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = chosen->name.toStdString();
+    calculateClicked();
+}
+
+void LoanScreen::saveClicked()
+{
+    AppState& s = state();
+    if (s.GraphPoints == 0) {
+        ShowMessage(host(), 15);
+        return;
+    }
+    const bool loan = s.Loan.TableMode == 2;
+    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
+    const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
+                                   QString::fromStdString(remembered), true);
+    if (!chosen || chosen->name.isEmpty())
+        return;
+    QString reason;
+    {
+        Hourglass wait;
+        const std::string bytes = WriteLoanFile(fileFromState(), DatePattern().toStdString());
+        reason = SaveFileSafely(chosen->path(), QByteArray::fromStdString(bytes));
+    }
+    if (!reason.isEmpty()) {
+        s.Message.saveFailure = (chosen->path() + QStringLiteral(": ") + reason).toStdString();
+        ShowMessage(host(), loan ? 38 : 37);
+        s.Message.saveFailure.clear();
+        return;
+    }
+    remembered = chosen->name.toStdString();
+}
+
+bool LoanScreen::keyRules(QObject* watched, QEvent* event)
+{
+    if ((watched == compounding_ || watched == frequency_) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            (watched == compounding_ ? static_cast<QWidget*>(frequency_) : button(4))->setFocus(Qt::TabFocusReason);
+            return true;
+        // Moving through the list, or opening it, chooses only its entries.
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_F4:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            return !(key->modifiers() & Qt::AltModifier);
+        }
+    }
+    if (watched == term_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        const bool loan = state().Loan.TableMode == 2;
+        const double limit = loan ? 480 : 40;
+        if (TextToNumber(term_->currentText().toStdString()) > limit) {
+            ShowMessage(host(), 5);
+            term_->setEditText(loan ? QStringLiteral("480") : QStringLiteral("40"));
+            entries().EntryChanged = 1;
+        }
+    }
+    return false;
+}
+
+QString LoanScreen::helpText() const
+{
+    QString t = Lines({"Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate.",
+                       "                             Press F1 key for more detailed information."}) +
+                Empty(1);
+    if (!loanCaptions_) {
+        t += Lines({"100,000.00"}) + Empty(3) + Lines({"       6.125"}) + Empty(3) + Lines({"           25"}) + Empty(2);
+        t += Lines({"Click down arrow to select different compound interest periods.",
+                    "American = Monthly.  Canadian = Semi-Annual."}) + Empty(1);
+        t += Lines({"Click down arrow to select different payment frequencies.",
+                    "Accelerated payments. 26 instead of 12 annual payments at half the monthly principal + Interest. "
+                    "Mortgage retired earlier."}) + Empty(1);
+        t += Lines({"Click 'View Payment Date' to show dates, toggles to 'View Payment No.' for numbers."}) + Empty(1);
+        t += Lines({"Click 'Additional Payments'. Type the amount of payment. 'OK' accepts all changes, 'Erase all' sets "
+                    "all cells to 0. Effects all calculations unless Amortization changed or 'Erase all'. Amounts added "
+                    "at start of that year to Principal Payment."}) + Empty(1);
+        t += Lines({"Click 'Days in Year' to change the way interest is computed when used with all 'Frequency and type "
+                    "of each payment' except Monthly and Semimonthly payments. Read 'How to use Program' for "
+                    "explanation."}) + Empty(1);
+        t += Lines({"Show payments. Click option to show All payments or just the Annual totals."}) + Empty(1);
+    } else {
+        t += Lines({"10,000.00"}) + Empty(3) + Lines({"      6.125"}) + Empty(3) + Lines({"          60"}) + Empty(3);
+        t += Lines({"Monthly.   Almost all Loans are based on monthly compounding."}) + Empty(2);
+        t += Lines({"Monthly.   All Loans are based on one payment each month, 12 payments each",
+                    "               year during the payback period. Same as a Normal mortgage."}) + Empty(1);
+        t += Lines({"Click 'View Payment Dates' to show dates, toggles to 'View Payment No.' for", "        numbers."}) +
+             Empty(1);
+        t += Lines({"Normally financial institutions do not allow Additional Payments. Use if allowed."}) + Empty(1);
+        t += Lines({"When using accelerated payments, change the Days in Year. Use if allowed."}) + Empty(1);
+        t += Lines({"Show Payments. Click option to show All payments or just the Annual totals."}) + Empty(1);
+    }
+    return t;
+}
+
+} // namespace kestrova

@@ -1,0 +1,75 @@
+#pragma once
+// The mortgage and loan screen: one schedule per calculation, shown payment by payment or year by
+// year, with its summary strip, payment dates, day basis, additional payments and data files.
+
+#include <QString>
+
+#include "core/amortisation.h"
+#include "core/loan_file.h"
+#include "shell/calculator_screen.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace kestrova {
+
+class ScheduleModel;
+
+class LoanScreen : public CalculatorScreen {
+    Q_OBJECT
+public:
+    // The table kind is the host state's TableMode (2 personal loan, else mortgage).
+    explicit LoanScreen(Host& host, QWidget* parent = nullptr);
+    ~LoanScreen() override;
+
+    bool isLoan() const { return loanCaptions_; }
+    ScheduleModel& schedule() const { return *schedule_; }
+    // The inputs of the schedule shown last.
+    const LoanInputs& shownInputs() const { return shownInputs_; }
+
+public slots:
+    void allClicked();
+    void annualClicked();
+    void dateButtonClicked();
+    void extraPaymentsClicked();
+    void daysClicked();
+    void openClicked();
+    void saveClicked();
+
+protected:
+    void calculate() override;
+    QString helpText() const override;
+    Report printout(const std::string& header) override;
+    void eraseTables() override;
+    void clearResults() override;
+
+private:
+    LoanInputs currentInputs() const;
+    void showSummary(const AmortSchedule& schedule);
+    void clearSummary();
+    void fitColumns();
+    void discardExtraPayments();
+    void showBoxes();
+    void showListTexts();
+    LoanFile fileFromState() const;
+    void applyFile(const LoanFile& file);
+    void setSummaryText(QLabel* label, const QString& text);
+    bool keyRules(QObject* watched, QEvent* event);
+
+    bool loanCaptions_ = false;
+    Controls controls_;
+    ScheduleModel* schedule_ = nullptr;
+    LoanInputs shownInputs_;
+    QLineEdit* principal_ = nullptr;
+    QComboBox* rate_ = nullptr;
+    QComboBox* term_ = nullptr;
+    QComboBox* compounding_ = nullptr;
+    QComboBox* frequency_ = nullptr;
+    QRadioButton* all_ = nullptr;
+    QRadioButton* annual_ = nullptr;
+    QPushButton* dateButton_ = nullptr;
+};
+
+} // namespace kestrova

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "core/loan_file.h"
+
+namespace kestrova {
+namespace {
+
+std::string Fixture(const char* name)
+{
+    std::ifstream in(std::string(KESTROVA_FIXTURES) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Currency C(double v) { return Currency::fromDouble(v); }
+
+// The mortgage screen's defaults after a calculation, the editor never opened.
+LoanFile MortgageDefaults()
+{
+    LoanFile f;
+    f.Principal = C(100000);
+    f.Rate = C(10.125);
+    f.Term = C(25);
+    f.Compounding = "      Monthly";
+    f.Frequency = "      Monthly";
+    return f;
+}
+
+TEST(LoanFile, WritesTheDefaultsExactlyInTheirLayout)
+{
+    EXPECT_EQ(WriteLoanFile(MortgageDefaults(), "M/d/yyyy"),
+              "100000,10.125,25,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,0,1,365,\"O\",0\r\n");
+}
+
+TEST(LoanFile, BothKindsComeBackByteForByte)
+{
+    for (const char* name : {"mortgage_extra.umd", "loan_dated.uld"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = Fixture(name);
+        ASSERT_FALSE(bytes.empty());
+        const LoanFileRead read = ReadLoanFile(bytes, LoanFile{}, "M/d/yyyy");
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(WriteLoanFile(read.file, "M/d/yyyy"), bytes);
+    }
+    const LoanFileRead mortgage = ReadLoanFile(Fixture("mortgage_extra.umd"), LoanFile{}, "M/d/yyyy");
+    EXPECT_EQ(mortgage.file.FirstPaymentDate, std::optional(CalendarDate{2027, 1, 31}));
+    EXPECT_EQ(mortgage.file.DaysIndex, 3);
+    EXPECT_EQ(mortgage.file.ExtraPaymentRows, 25);
+    EXPECT_EQ(mortgage.file.ExtraPayments[5], C(2500.5));
+    EXPECT_EQ(mortgage.file.ExtraPaymentYears[25], C(25));
+    const LoanFileRead loan = ReadLoanFile(Fixture("loan_dated.uld"), LoanFile{}, "M/d/yyyy");
+    EXPECT_EQ(loan.file.TableMode, 2);
+    EXPECT_EQ(loan.file.Term, C(4.1667));
+    EXPECT_EQ(loan.file.Principal, C(12345.6789));
+    EXPECT_EQ(loan.file.Frequency, " Biweekly(Acc)");
+    EXPECT_EQ(loan.file.ExtraPaymentYears[1], Currency());
+}
+
+TEST(LoanFile, WrittenValuesReadBackInEveryDateFormat)
+{
+    LoanFile f = MortgageDefaults();
+    f.FirstPaymentDate = CalendarDate{2028, 2, 29};
+    f.ShowDates = 1;
+    f.DaysIndex = 0;
+    f.PaymentView = 2;
+    f.ExtraPaymentRows = 45;
+    f.ExtraPaymentCount = 45;
+    f.TableMode = 2;
+    f.Principal = Currency::fromUnits(-5);
+    f.Compounding = "a, \"b\" c";
+    for (int y = 1; y <= 45; ++y) {
+        f.ExtraPaymentYears[static_cast<size_t>(y)] = Currency::fromWhole(y);
+        f.ExtraPayments[static_cast<size_t>(y)] = Currency::fromUnits(922337203685477 + y);
+    }
+    for (const char* pattern : {"M/d/yyyy", "dd.MM.yyyy", "yyyy-MM-dd", "d/M/yyyy"}) {
+        SCOPED_TRACE(pattern);
+        const std::string bytes = WriteLoanFile(f, pattern);
+        const LoanFileRead read = ReadLoanFile(bytes, LoanFile{}, pattern);
+        ASSERT_TRUE(read.ok);
+        LoanFile expected = f;
+        expected.Compounding = "a, b c"; // a quote cannot stand inside a quoted field
+        EXPECT_EQ(read.file, expected);
+        EXPECT_EQ(WriteLoanFile(read.file, pattern), bytes);
+    }
+}
+
+TEST(LoanFile, NumbersAreWrittenAsShortAsTheyAllow)
+{
+    const std::pair<Currency, const char*> cases[] = {
+        {C(100000), "100000"}, {C(10.125), "10.125"}, {C(4.1667), "4.1667"}, {C(365.25), "365.25"},
+        {Currency(), "0"},     {C(-0.5), "-0.5"},     {Currency::fromUnits(1), "0.0001"},
+        {Currency::fromUnits(INT64_MIN), "-922337203685477.5808"},
+    };
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(LoanFileNumber(value), text);
+    }
+}
+
+TEST(LoanFile, ReadingSettlesWhatOlderOrEditedFilesHold)
+{
+    const std::string head = "100000,6,25,\"      Monthly\",\"      Monthly\",";
+    struct Case {
+        std::string bytes;
+        int daysIndex, view, showDates;
+        std::optional<CalendarDate> date;
+        std::string compounding = "      Monthly";
+    };
+    const Case cases[] = {
+        {head + "\"\",0,4,1,0,0,1,365.25,\"O\",0\r\n", 0, 1, 0, std::nullopt},
+        {head + "\"3/1/2027\",7,2,3,0,0,1,365,\"O\",0\n", 2, 2, 0, CalendarDate{2027, 3, 1}},
+        {head + "\"2027-03-01\",1,3,9,0,0,1,365,\"X\",5\r\n", 3, 2, 1, CalendarDate{2027, 3, 1}},
+        {head + "\"not a date\",1,1,1,0,0,1,365,\"O\",0", 1, 1, 1, std::nullopt},
+        {head + "\"2/30/2027\",1,1,1,0,0,1,365,\"O\",0\r\n", 1, 1, 1, std::nullopt},
+        {"100000,6,25,Monthly,\"      Monthly\",\"\",0,1,1,0,0,1,365,O,0\r\n", 1, 1, 0, std::nullopt, "Monthly"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const LoanFileRead read = ReadLoanFile(c.bytes, LoanFile{}, "M/d/yyyy");
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.file.DaysIndex, c.daysIndex);
+        EXPECT_EQ(read.file.PaymentView, c.view);
+        EXPECT_EQ(read.file.ShowDates, c.showDates);
+        EXPECT_EQ(read.file.FirstPaymentDate, c.date);
+        EXPECT_EQ(read.file.Compounding, c.compounding);
+    }
+}
+
+TEST(LoanFile, BrokenFilesKeepWhatWasReadBeforeTheFault)
+{
+    const std::string line1 = "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,3,1,1,364,\"O\",0\r\n";
+    LoanFile previous = MortgageDefaults();
+    previous.ExtraPayments[2] = C(99);
+    struct Case {
+        const char* why;
+        std::string bytes;
+        int fieldsRead;
+        bool firstLine;
+    };
+    const Case cases[] = {
+        {"empty", "", 0, false},
+        {"text in the principal", "abc,7.5,30\r\n", 0, false},
+        {"text in the rate", "250000,x7,30\r\n", 1, false},
+        {"a quoted number", "250000,\"7.5\",30\r\n", 1, false},
+        {"too few fields", "250000,7.5,30,\"   Quarterly\"\r\n", 4, false},
+        {"fourteen fields", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,3,1,1,364,\"O\"\r\n", 14, false},
+        {"a negative count", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,3,-1,1,364,\"O\",0\r\n", 10, false},
+        {"a count past 45", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,3,46,1,364,\"O\",0\r\n", 10, false},
+        {"rows past 45", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,99,1,1,364,\"O\",0\r\n", 9, false},
+        {"day basis 5", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,5,2,3,1,1,364,\"O\",0\r\n", 7, false},
+        {"table kind 3", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,3,1,3,364,\"O\",0\r\n", 11, false},
+        {"a fractional view", "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2.5,3,1,1,364,\"O\",0\r\n", 8, false},
+        {"an exponent", "2.5e5,7.5\r\n", 0, false},
+        {"an amount past the range", "1e400,7.5\r\n", 0, false},
+        {"a principal past the range", "99999999999999999999,7.5\r\n", 0, false},
+        {"a quote never closed", "250000,7.5,30,\"   Quarterly\r\n", 3, false},
+        {"a quote inside a plain text", "250000,7.5,30,Quar\"terly\r\n", 3, false},
+        {"payment lines missing", line1 + "1,0\r\n2,500\r\n", 15, true},
+        {"a payment line with one number", line1 + "1,0\r\n2\r\n3,0\r\n", 15, true},
+        {"text in a payment", line1 + "1,0\r\n2,five\r\n3,0\r\n", 15, true},
+        {"an empty payment line", line1 + "1,0\r\n\r\n3,0\r\n", 15, true},
+        {"a megabyte of digits", std::string(1 << 20, '7'), 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LoanFileRead read = ReadLoanFile(c.bytes, previous, "M/d/yyyy");
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.fieldsRead, c.fieldsRead);
+        EXPECT_EQ(read.firstLine, c.firstLine);
+        // What was read has its new value; what was not keeps the previous one.
+        EXPECT_EQ(read.file.Principal, c.fieldsRead >= 1 ? C(250000) : previous.Principal);
+        EXPECT_EQ(read.file.Rate, c.fieldsRead >= 2 ? C(7.5) : previous.Rate);
+        EXPECT_EQ(read.file.Compounding, c.fieldsRead >= 4 ? "   Quarterly" : previous.Compounding);
+        EXPECT_EQ(read.file.DaysIndex, c.fieldsRead >= 8 ? 2 : previous.DaysIndex);
+    }
+    // The payment table is emptied once line 1 is read, and filled as far as its lines go.
+    const LoanFileRead partial = ReadLoanFile(line1 + "1,0\r\n2,500\r\n", previous, "M/d/yyyy");
+    EXPECT_EQ(partial.file.ExtraPayments[2], C(500));
+    EXPECT_EQ(partial.file.ExtraPaymentYears[2], C(2));
+    const LoanFileRead whole = ReadLoanFile(line1 + "1,0\r\n2,500\r\n3,0\r\nextra,line\r\n", previous, "M/d/yyyy");
+    EXPECT_TRUE(whole.ok);
+    EXPECT_EQ(whole.file.ExtraPayments[2], C(500));
+}
+
+} // namespace
+} // namespace kestrova

@@ -1,0 +1,756 @@
+// The mortgage and loan screen, its date, day-count and additional payments windows and its data
+// files, driven through the real widgets.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/tools.h"
+#include "loans/extra_payments_editor.h"
+#include "loans/loan_screen.h"
+#include "loans/schedule_model.h"
+#include "planners/planner_graph_window.h"
+#include "screen_support.h"
+#include "shell/app_state.h"
+#include "shell/main_window.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
+
+namespace {
+
+Currency C(double v) { return Currency::fromDouble(v); }
+
+// An option button takes clicks on its circle and caption only.
+void ClickOption(QRadioButton* option)
+{
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+struct Fixture {
+    ScriptedDialogs dialogs;
+    MainWindow window{dialogs};
+    LoanScreen* screen = nullptr;
+
+    explicit Fixture(const char* tool = "Canadian")
+    {
+        RegisterTools(window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.openTool(tool);
+        Settle();
+        screen = window.findChild<LoanScreen*>("MortgageCalc");
+        QVERIFY(screen);
+    }
+    AppState& state() { return window.state(); }
+    QLineEdit* box(const char* name)
+    {
+        if (auto* combo = screen->findChild<QComboBox*>(name))
+            return combo->lineEdit();
+        return screen->findChild<QLineEdit*>(name);
+    }
+    QComboBox* combo(const char* name) { return screen->findChild<QComboBox*>(name); }
+    QPushButton* button(const char* name) { return screen->findChild<QPushButton*>(name); }
+    void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    QString summary(const char* name) { return screen->findChild<QLabel*>(name)->text(); }
+    QString cell(int row, int column) { return screen->schedule().cell(row, column); }
+    int gridRows() { return screen->schedule().gridRows(); }
+    QTableView* grid() { return screen->findChild<QTableView*>("MGrid"); }
+    void focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(widget->hasFocus());
+    }
+    // Types into a box and leaves it with Tab.
+    void type(const char* name, const QString& keys)
+    {
+        QWidget* target = combo(name) ? static_cast<QWidget*>(combo(name)) : box(name);
+        focus(target);
+        QTest::keyClicks(target, keys);
+        QTest::keyClick(target, Qt::Key_Tab);
+    }
+    // Chooses a list entry of a choice-only box with the arrow keys.
+    void choose(const char* name, const QString& entry)
+    {
+        QComboBox* list = combo(name);
+        const int wanted = list->findText(entry);
+        QVERIFY2(wanted >= 0, qPrintable(entry));
+        focus(list);
+        if (list->currentIndex() < 0)
+            QTest::keyClick(list, Qt::Key_Down);
+        while (list->currentIndex() < wanted)
+            QTest::keyClick(list, Qt::Key_Down);
+        while (list->currentIndex() > wanted)
+            QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentText(), entry);
+    }
+    void calculate() { click("MCalc"); }
+
+    // Queues the answer of the date window: the text typed, then "&OK".
+    void answerDate(const QString& typed)
+    {
+        dialogs.queue.push_back([typed](QDialog& d) {
+            auto* box = d.findChild<QLineEdit*>("InDate");
+            QTest::keyClicks(box, typed);
+            QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
+            return d.result();
+        });
+    }
+    // Queues the answer of the additional payments editor: amounts typed into years, then "&OK".
+    void answerExtra(const std::vector<std::pair<int, QString>>& amounts)
+    {
+        dialogs.queue.push_back([amounts](QDialog& d) {
+            auto* grid = d.findChild<QTableView*>("PGrid");
+            for (const auto& [year, keys] : amounts) {
+                grid->setCurrentIndex(grid->model()->index(year - 1, 1));
+                QTest::keyClicks(grid, keys);
+            }
+            QTest::mouseClick(d.findChild<QPushButton*>("UsePrePay"), Qt::LeftButton);
+            return d.result();
+        });
+    }
+    // Queues the file chooser's answer: the full path typed into its name box and accepted.
+    void answerChooser(const QString& path)
+    {
+        dialogs.queue.push_back([path](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>("TextBox");
+            name->setText(path);
+            QTest::mouseClick(d.findChild<QPushButton*>("DlgButton0"), Qt::LeftButton);
+            return d.result();
+        });
+    }
+    void answerHeader(const QString& header)
+    {
+        dialogs.queue.push_back([header](QDialog& d) {
+            d.findChild<QLineEdit*>("InFName")->setText(header);
+            QTest::mouseClick(d.findChild<QPushButton*>("Acept"), Qt::LeftButton);
+            return d.result();
+        });
+    }
+
+    QStringList summaryTexts()
+    {
+        QStringList out;
+        for (const char* name : {"InDays", "PeriodicR", "NumPmtsYear", "EndMortYear", "InMonthPI", "AllPayments", "TotSavd"})
+            out << summary(name);
+        return out;
+    }
+    QStringList allCells()
+    {
+        QStringList out;
+        for (int r = 1; r < gridRows(); ++r)
+            for (int c = 0; c < 6; ++c)
+                out << cell(r, c);
+        return out;
+    }
+};
+
+} // namespace
+
+class LoanScreenTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir folder_;
+
+private slots:
+    void initTestCase() { QVERIFY(folder_.isValid()); }
+
+    void opensWithItsDefaults_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<double>("years");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<int>("termEntries");
+        QTest::newRow("mortgage") << "Canadian" << "Mortgage Tables" << "   $100,000.00" << "        10.125%"
+                                  << "            25" << 25.0 << " Amortization period in\nyears."
+                                  << "  Payment   No.  Year" << 3;
+        QTest::newRow("loan") << "LoanPmt" << "Personal Loan Tables" << "   $20,000.00" << "         10.125%"
+                              << "            48" << 4.0 << " Payback period of the\nloan in months."
+                              << " Year Number" << 4;
+    }
+    void opensWithItsDefaults()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, title);
+        QFETCH(QString, principal);
+        QFETCH(QString, rate);
+        QFETCH(QString, term);
+        QFETCH(double, years);
+        QFETCH(QString, caption);
+        QFETCH(QString, heading);
+        QFETCH(int, termEntries);
+        Fixture f(tool.toLatin1());
+        QCOMPARE(f.window.windowTitle(), title);
+        QCOMPARE(f.box("InPrincipal")->text(), principal);
+        QCOMPARE(f.box("InRate")->text(), rate);
+        QCOMPARE(f.box("InTerm")->text(), term);
+        QCOMPARE(f.state().PlanInputs[3], C(years));
+        QCOMPARE(f.state().PlanInputs[2], C(10.125));
+        QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), caption);
+        QCOMPARE(f.combo("InTerm")->count(), termEntries);
+        QCOMPARE(f.combo("InRate")->itemText(0), QString("6 "));
+        QCOMPARE(f.combo("Comperiod")->currentText(), QString("      Monthly"));
+        QCOMPARE(f.combo("Comperiod")->count(), 5);
+        QCOMPARE(f.combo("FreqPmt")->count(), 6);
+        QCOMPARE(f.combo("FreqPmt")->itemText(4), QString(" Biweekly(Acc)"));
+        QVERIFY(f.screen->findChild<QRadioButton*>("Option2")->isChecked());
+        QCOMPARE(f.gridRows(), 26);
+        QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), heading);
+        QCOMPARE(f.state().GraphPoints, 0);
+        QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment dates"));
+    }
+
+    void mortgagePathFromTypingToReopening()
+    {
+        Fixture f;
+        f.state().ChooserDirectory = (folder_.path() + "/").toStdString();
+        f.type("InPrincipal", "100000");
+        f.type("InRate", "6.125");
+        f.type("InTerm", "25");
+        QCOMPARE(f.box("InPrincipal")->text(), QString("     $100,000.00"));
+        QCOMPARE(f.box("InRate")->text(), QString("         6.125%"));
+        f.choose("Comperiod", "   Semiannual");
+        f.choose("FreqPmt", "      Monthly");
+        f.calculate();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(f.summary("InDays"), QString("Normal"));
+        QCOMPARE(f.summary("InMonthPI").trimmed(), QString("$647.26"));
+        QCOMPARE(f.summary("AllPayments").trimmed(), QString("$194,176.66"));
+        QCOMPARE(f.summary("TotSavd").trimmed(), QString("$.00"));
+        QCOMPARE(f.gridRows(), 29); // 25 years + 4
+        QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), QString(" Payment  Year"));
+        QCOMPARE(f.cell(27, 0), QString("Total:"));
+        QCOMPARE(f.cell(27, 5), QString("$100,000.00"));
+
+        // All payments: 300 rows and four more; the switch empties the results first.
+        ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.summary("InMonthPI").isEmpty());
+        f.click("MPrinter");
+        QCOMPARE(f.state().MessageNumber, 1);
+        f.calculate();
+        QCOMPARE(f.gridRows(), 304);
+        QCOMPARE(f.cell(1, 0), QString("   1       1"));
+        QCOMPARE(f.cell(13, 0), QString("  13       2"));
+
+        // Dates from the first payment, one month apart.
+        f.answerDate("2027-01-31");
+        f.click("MDateNumber");
+        QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment No."));
+        f.calculate();
+        QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), QString(" Payment  Date"));
+        QCOMPARE(f.cell(1, 0), QString("2027-01-31"));
+        QCOMPARE(f.cell(2, 0), QString("2027-02-28"));
+        QCOMPARE(f.cell(300, 0), QString("2051-12-31"));
+
+        // An additional payment in year 3 shortens the schedule to 272 payments.
+        f.answerExtra({{3, "5000"}});
+        f.click("MAddPrePay");
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 1);
+        f.calculate();
+        QCOMPARE(f.summary("EndMortYear").trimmed(), QString("22.67"));
+        QCOMPARE(f.cell(274, 0), QString("Total:"));
+        QCOMPARE(f.cell(276, 0), QString("Additional "));
+        QCOMPARE(f.cell(278, 0), QString("Year    3"));
+        QCOMPARE(f.cell(278, 2), QString("5,000.00"));
+
+        // Printed to the preview, then graphed from the balance at the start of each year.
+        f.answerHeader("Home loan");
+        f.click("MPrinter");
+        QCOMPARE(f.dialogs.shown.mid(f.dialogs.shown.size() - 2), (QStringList{"PrinterHeaderInput", "PrintPreview"}));
+        f.click("MGraphs");
+        Settle();
+        QCOMPARE(f.state().GraphSource, 4);
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+        QCOMPARE(graph->title(), QString("Mortgage balance at start of each Year"));
+        QCOMPARE(graph->values().first(), 100000.0);
+        QCOMPARE(graph->values().size(), 23);
+
+        // Saved, the screen changed, and the file opened again: the same figures come back.
+        const QStringList figures = f.summaryTexts();
+        const QStringList cells = f.allCells();
+        const QString path = folder_.path() + "/home.umd";
+        f.answerChooser(path);
+        f.click("MSaveFile");
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(f.state().MortgageFileName, std::string("home.umd"));
+        const QByteArray saved = ReadAll(path);
+        QVERIFY(saved.startsWith("100000,6.125,25,\"   Semiannual\",\"      Monthly\",\"2027-01-31\",1,1,2,25,1,1,365,\"O\",0\r\n"));
+        QVERIFY(saved.contains("\r\n3,5000\r\n"));
+
+        f.type("InPrincipal", "5");
+        ClickOption(f.screen->findChild<QRadioButton*>("Option2"));
+        QStringList offered;
+        f.dialogs.onShow = [&offered](QDialog& d) {
+            if (d.objectName() == "FileDir")
+                offered << d.findChild<QLineEdit*>("TextBox")->text();
+        };
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        f.dialogs.onShow = nullptr;
+        QCOMPARE(offered, QStringList{"home.umd"});
+        QCOMPARE(f.box("InPrincipal")->text(), QString("     $100,000.00"));
+        QVERIFY(f.screen->findChild<QRadioButton*>("Option1")->isChecked());
+        QCOMPARE(f.summaryTexts(), figures);
+        QCOMPARE(f.allCells(), cells);
+        QCOMPARE(f.state().GraphPoints, 273);
+    }
+
+    void loanPathWithAcceleratedPaymentsAndItsDayBasis()
+    {
+        Fixture f("LoanPmt");
+        f.state().ChooserDirectory = (folder_.path() + "/").toStdString();
+        f.type("InPrincipal", "10000");
+        f.type("InRate", "6.125");
+        f.type("InTerm", "60");
+        QCOMPARE(f.state().PlanInputs[3], C(5));
+        f.choose("Comperiod", "      Monthly");
+        f.calculate();
+        QCOMPARE(f.summary("InMonthPI").trimmed(), QString("$193.91"));
+        QCOMPARE(f.summary("EndMortYear").trimmed(), QString("60.00"));
+
+        f.choose("FreqPmt", " Biweekly(Acc)");
+        f.dialogs.queue.push_back([](QDialog& d) {
+            ClickOption(d.findChild<QRadioButton*>("IRFactor0"));
+            QTest::mouseClick(d.findChild<QPushButton*>("ExitMort"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MShowIRF");
+        QCOMPARE(f.state().Loan.DaysIndex, 0);
+        ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
+        f.answerDate("2027-03-15");
+        f.click("MDateNumber");
+        f.calculate();
+        QCOMPARE(f.summary("InDays"), QString("365.25"));
+        QCOMPARE(f.summary("NumPmtsYear").trimmed(), QString("26"));
+        QCOMPARE(f.cell(1, 0), QString("2027-03-15"));
+        QCOMPARE(f.cell(2, 0), QString("2027-03-29"));
+
+        f.answerExtra({{2, "1000"}});
+        f.click("MAddPrePay");
+        f.calculate();
+        const int last = f.state().Amort.LastRow;
+        QCOMPARE(f.cell(last + 6, 2), QString("1,000.00"));
+        f.answerHeader("Car");
+        f.click("MPrinter");
+        QCOMPARE(f.dialogs.shown.last(), QString("PrintPreview"));
+        f.click("MGraphs");
+        Settle();
+        QCOMPARE(f.window.findChild<PlannerGraphWindow*>("GraphsAll")->title(),
+                 QString("Personal Loan balance at start of each Year"));
+
+        const QStringList figures = f.summaryTexts();
+        const QStringList cells = f.allCells();
+        const QString path = folder_.path() + "/car.uld";
+        f.answerChooser(path);
+        f.click("MSaveFile");
+        QVERIFY(ReadAll(path).startsWith(
+            "10000,6.125,5,\"      Monthly\",\" Biweekly(Acc)\",\"2027-03-15\",1,0,2,5,1,2,365.25,\"O\",0\r\n"));
+        f.type("InTerm", "12");
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QCOMPARE(f.box("InTerm")->text(), QString("              60"));
+        QCOMPARE(f.summaryTexts(), figures);
+        QCOMPARE(f.allCells(), cells);
+    }
+
+    void termLimitsOnLeavingTheBox_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("years");
+        QTest::newRow("mortgage 41") << "Canadian" << "41" << "              40" << 40.0;
+        QTest::newRow("loan 500") << "LoanPmt" << "500" << "             480" << 40.0;
+        QTest::newRow("loan 50") << "LoanPmt" << "50" << "              50" << 4.1667;
+    }
+    void termLimitsOnLeavingTheBox()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, years);
+        Fixture f(tool.toLatin1());
+        f.type("InTerm", typed);
+        QCOMPARE(f.box("InTerm")->text(), shown);
+        QCOMPARE(f.state().PlanInputs[3], C(years));
+        QCOMPARE(f.dialogs.shown.isEmpty(), years < 40);
+        if (years == 40)
+            QCOMPARE(f.state().MessageNumber, 5);
+    }
+
+    void failedCalculationsShowTheirMessage_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("rate 0") << "InRate" << "0";
+        QTest::newRow("principal 0") << "InPrincipal" << "0";
+        QTest::newRow("term 0") << "InTerm" << "0";
+    }
+    void failedCalculationsShowTheirMessage()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        Fixture f;
+        f.type(box.toLatin1(), typed);
+        f.calculate();
+        QCOMPARE(f.state().MessageNumber, 3);
+        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 1).isEmpty());
+        f.click("MSaveFile");
+        QCOMPARE(f.state().MessageNumber, 15);
+    }
+
+    void datesRequestedWithoutADateFail()
+    {
+        Fixture f;
+        f.state().Loan.FirstPaymentDate.reset();
+        f.dialogs.queue.push_back([](QDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MDateNumber");
+        f.calculate();
+        QCOMPARE(f.state().MessageNumber, 3);
+    }
+
+    void dateWindowRefusesWhatIsNoDate()
+    {
+        Fixture f;
+        f.state().Loan.FirstPaymentDate = CalendarDate{2026, 2, 28};
+        QString shownAfter;
+        f.dialogs.queue.push_back([&shownAfter](QDialog& d) {
+            auto* box = d.findChild<QLineEdit*>("InDate");
+            if (box->text() != "2026-02-28")
+                return 0;
+            QTest::keyClicks(box, "2026-02-30");
+            QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
+            shownAfter = box->text();
+            if (!d.isVisible())
+                return 0;
+            QTest::keyClicks(box, "2028-02-29");
+            QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MDateNumber");
+        QCOMPARE(f.dialogs.shown, (QStringList{"MortDateInput", "Amsgbox"}));
+        QCOMPARE(f.state().MessageNumber, 30);
+        QCOMPARE(shownAfter, QString("2026-02-28"));
+        QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2028, 2, 29}));
+    }
+
+    void semimonthlyDatesAlternate()
+    {
+        Fixture f;
+        f.choose("FreqPmt", "  Semimonthly");
+        ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
+        f.answerDate("2027-01-31");
+        f.click("MDateNumber");
+        f.calculate();
+        QCOMPARE((QStringList{f.cell(1, 0), f.cell(2, 0), f.cell(3, 0), f.cell(4, 0)}),
+                 (QStringList{"2027-01-31", "2027-02-14", "2027-02-28", "2027-03-14"}));
+    }
+
+    void theLargestScheduleFillsEveryRow()
+    {
+        Fixture f;
+        f.type("InTerm", "40");
+        f.choose("FreqPmt", "      1 Week");
+        f.dialogs.queue.push_back([](QDialog& d) {
+            ClickOption(d.findChild<QRadioButton*>("IRFactor3"));
+            QTest::mouseClick(d.findChild<QPushButton*>("ExitMort"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MShowIRF");
+        ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
+        f.calculate();
+        const int last = f.state().Amort.LastRow;
+        QVERIFY(last > 2000);
+        QCOMPARE(f.gridRows(), last + 4);
+        f.grid()->scrollToBottom();
+        QCOMPARE(f.cell(last + 2, 0), QString("Total:"));
+        QCOMPARE(f.cell(last, 3), QString(".00"));
+    }
+
+    void wideFiguresAreShownWhole()
+    {
+        Fixture f;
+        f.type("InPrincipal", "900000000000");
+        f.type("InRate", "25");
+        ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
+        f.calculate();
+        QVERIFY(f.dialogs.shown.isEmpty());
+        for (const char* name : {"InMonthPI", "AllPayments", "TotSavd"}) {
+            auto* label = f.screen->findChild<QLabel*>(name);
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text().trimmed()) <= label->width(), name);
+        }
+        QCOMPARE(f.summary("AllPayments").trimmed().remove(',').remove('$').toDouble(),
+                 std::round(f.state().Amort.TotalPaid * 100) / 100);
+        const QFontMetrics metrics(f.grid()->font());
+        const int last = f.state().Amort.LastRow;
+        for (int c = 1; c < 6; ++c)
+            for (int r : {1, last, last + 2})
+                QVERIFY2(metrics.horizontalAdvance(f.cell(r, c)) < f.grid()->columnWidth(c), qPrintable(f.cell(r, c)));
+    }
+
+    void helpPanelShowsTheScreensText()
+    {
+        Fixture f("LoanPmt");
+        f.click("MHelp");
+        auto* help = f.screen->findChild<QPlainTextEdit*>("MTextBox");
+        QVERIFY(help->isVisible());
+        const QStringList lines = help->toPlainText().split('\n');
+        QCOMPARE(lines[0], QString("Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate."));
+        QCOMPARE(lines[3], QString("10,000.00"));
+        QCOMPARE(lines[7], QString("      6.125"));
+        QCOMPARE(lines[11], QString("          60"));
+        QCOMPARE(lines[15], QString("Monthly.   Almost all Loans are based on monthly compounding."));
+        QVERIFY(!f.button("MPrinter")->isEnabled());
+        f.click("MHelp");
+        QVERIFY(!help->isVisible());
+    }
+
+    void openingBrokenFilesShowsMessage13_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<bool>("partlyRead");
+        QTest::newRow("payment lines missing")
+            << QByteArray("250000,7.5,25,\"      Monthly\",\"      Monthly\",\"\",0,1,1,25,1,1,365,\"O\",0\r\n"
+                          "1,0\r\n2,0\r\n3,0\r\n4,0\r\n5,0\r\n6,0\r\n7,0\r\n8,0\r\n9,0\r\n10,0\r\n")
+            << "     $250,000.00" << true;
+        QTest::newRow("text in the rate") << QByteArray("250000,abc,25\r\n") << "     $250,000.00" << true;
+        QTest::newRow("a negative count")
+            << QByteArray("90000,7.5,25,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,-1,1,365,\"O\",0\r\n")
+            << "      $90,000.00" << true;
+        QTest::newRow("empty file") << QByteArray() << "   $100,000.00" << false;
+        QTest::newRow("a megabyte of garbage") << QByteArray(1 << 20, '7') << "   $100,000.00" << false;
+    }
+    void openingBrokenFilesShowsMessage13()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, principal);
+        QFETCH(bool, partlyRead);
+        Fixture f;
+        f.calculate();
+        f.state().MortgageFileName = "broken.umd";
+        const QString path = folder_.path() + "/broken.umd";
+        WriteAll(path, bytes);
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QCOMPARE(f.state().MessageNumber, 13);
+        QCOMPARE(f.box("InPrincipal")->text(), principal);
+        QCOMPARE(f.state().MortgageFileName, std::string());
+        // Inputs read from the file empty the results; a file that gave nothing changes nothing.
+        QCOMPARE(f.state().GraphPoints, partlyRead ? 0 : 25);
+        QCOMPARE(f.cell(1, 1).isEmpty(), partlyRead);
+    }
+
+    void aLoanFileOpenedFromTheMortgageScreenShowsMonths()
+    {
+        Fixture f;
+        const QString path = folder_.path() + "/kind2.umd";
+        WriteAll(path, "12000,8,2.5,\"      Monthly\",\"      Monthly\",\"\",0,4,1,0,0,2,365.25,\"O\",0\r\n");
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QCOMPARE(f.box("InTerm")->text(), QString("              30"));
+        QCOMPARE(f.state().Loan.DaysIndex, 0);
+        QCOMPARE(f.state().GraphPoints, 3); // 30 months: 2.5 years count as 3
+        QCOMPARE(f.summary("EndMortYear").trimmed(), QString("30.00"));
+    }
+
+    void aTextOutsideTheListIsShownAndFailsTheCalculation()
+    {
+        Fixture f;
+        const QString path = folder_.path() + "/edited.umd";
+        WriteAll(path, "100000,6,25,\"Monthly\",\"      Monthly\",\"\",0,1,1,0,0,1,365,\"O\",0\r\n");
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QCOMPARE(f.combo("Comperiod")->currentIndex(), -1);
+        QCOMPARE(f.combo("Comperiod")->placeholderText(), QString("Monthly"));
+        QCOMPARE(f.state().MessageNumber, 3);
+        f.choose("Comperiod", "    Quarterly");
+        f.calculate();
+        QVERIFY(f.state().GraphPoints > 0);
+    }
+
+    void aFailedSaveSaysSoAndKeepsTheOldFile()
+    {
+        Fixture f;
+        f.calculate();
+        const QString path = folder_.path() + "/folder.umd";
+        QVERIFY(QDir(folder_.path()).mkpath("folder.umd"));
+        f.answerChooser(path);
+        f.click("MSaveFile");
+        QCOMPARE(f.state().MessageNumber, 37);
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(f.state().MortgageFileName, std::string());
+    }
+
+    void editingTheTermDiscardsTheAdditionalPayments()
+    {
+        Fixture f;
+        f.answerExtra({{2, "100"}});
+        f.click("MAddPrePay");
+        QCOMPARE(f.state().Loan.ExtraPayments[2], C(100));
+        f.focus(f.combo("InTerm"));
+        QTest::keyClick(f.combo("InTerm"), Qt::Key_Down);
+        QCOMPARE(f.state().Loan.ExtraPayments[2], Currency());
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
+    }
+
+    void editorKeys_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("digits grow the amount") << "1500" << 1500.0 << "1,500.00";
+        QTest::newRow("a third decimal is ignored") << "12.345" << 12.34 << "12.34";
+        QTest::newRow("letters and quotes are discarded") << "1a\"2-" << 12.0 << "12.00";
+        QTest::newRow("a point first") << ".5" << 0.5 << ".50";
+    }
+    void editorKeys()
+    {
+        QFETCH(QString, keys);
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        Fixture f;
+        f.dialogs.queue.push_back([&](QDialog& d) {
+            auto& editor = static_cast<ExtraPaymentsEditor&>(d);
+            QTest::keyClick(editor.grid(), Qt::Key_Down);
+            QTest::keyClicks(editor.grid(), keys);
+            if (editor.cell(2, 1) != shown)
+                return 0;
+            QTest::mouseClick(d.findChild<QPushButton*>("UsePrePay"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MAddPrePay");
+        QCOMPARE(f.state().Loan.ExtraPayments[2], C(amount));
+        QCOMPARE(f.state().ExtraPaymentYears[2], C(2));
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 1);
+    }
+
+    void editorEnterBackspaceDeleteAndItsButtons()
+    {
+        Fixture f;
+        f.type("InTerm", "30");
+        QStringList seen;
+        f.dialogs.queue.push_back([&seen](QDialog& d) {
+            auto& editor = static_cast<ExtraPaymentsEditor&>(d);
+            QTableView* grid = editor.grid();
+            seen << QString::number(editor.gridRows()) << editor.cell(30, 0) << editor.cell(31, 0);
+            QTest::keyClicks(grid, "25");
+            QTest::keyClick(grid, Qt::Key_Return);
+            QTest::keyClicks(grid, "7");
+            seen << editor.cell(1, 1) << editor.cell(2, 1);
+            QTest::keyClick(grid, Qt::Key_Backspace);
+            seen << editor.cell(2, 1);
+            QTest::keyClicks(grid, "9");
+            QTest::keyClick(grid, Qt::Key_Up);
+            QTest::keyClick(grid, Qt::Key_Delete);
+            seen << editor.cell(1, 1) << editor.cell(2, 1);
+            // The year column takes keys but changes nothing.
+            QTest::keyClick(grid, Qt::Key_Left);
+            QTest::keyClicks(grid, "4");
+            seen << editor.cell(1, 0);
+            QTest::mouseClick(d.findChild<QPushButton*>("UsePrePay"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MAddPrePay");
+        QCOMPARE(seen, (QStringList{"31", "30", "", "25.00", "7.00", ".00", ".00", "9.00", "1"}));
+        QCOMPARE(f.state().ExtraPaymentRows, 30);
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 1);
+
+        // A 25-year term shows 25 numbered rows in a grid of at least 20; "&Erase all" clears.
+        f.type("InTerm", "10");
+        f.dialogs.queue.push_back([&seen](QDialog& d) {
+            auto& editor = static_cast<ExtraPaymentsEditor&>(d);
+            seen = {QString::number(editor.gridRows()), editor.cell(10, 0), editor.cell(11, 0)};
+            QTest::keyClicks(editor.grid(), "300");
+            QTest::mouseClick(d.findChild<QPushButton*>("DoNotUse"), Qt::LeftButton);
+            return d.result();
+        });
+        f.click("MAddPrePay");
+        QCOMPARE(seen, (QStringList{"20", "10", ""}));
+        QCOMPARE(f.state().Loan.ExtraPayments[1], Currency());
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
+    }
+
+    void anAmountTypedWithoutOkIsAppliedButNotListed()
+    {
+        Fixture f;
+        f.type("InPrincipal", "100000");
+        f.type("InRate", "6.125");
+        f.choose("Comperiod", "   Semiannual");
+        ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
+        f.dialogs.queue.push_back([](QDialog& d) {
+            auto& editor = static_cast<ExtraPaymentsEditor&>(d);
+            editor.grid()->setCurrentIndex(editor.grid()->model()->index(2, 1));
+            QTest::keyClicks(editor.grid(), "5000");
+            d.reject();
+            return d.result();
+        });
+        f.click("MAddPrePay");
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
+        f.calculate();
+        QCOMPARE(f.state().Amort.LastRow, 272);
+        QCOMPARE(f.gridRows(), 276);
+        for (int r = 273; r < 276; ++r)
+            QVERIFY(f.cell(r, 0) != "Additional ");
+    }
+
+    void exitKeepsTheDateAndTheRowsOnly()
+    {
+        Fixture f;
+        f.answerDate("2030-06-15");
+        f.click("MDateNumber");
+        f.answerExtra({{1, "10"}});
+        f.click("MAddPrePay");
+        f.click("MExit");
+        Settle();
+        QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
+        QCOMPARE(f.state().TableMode, 0);
+        QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
+        QCOMPARE(f.state().Loan.ExtraPayments[1], Currency());
+        QCOMPARE(f.state().ExtraPaymentRows, 25);
+        QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2030, 6, 15}));
+        QVERIFY(f.state().PlanInputs.empty());
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(LoanScreenTest)
+
+#include "loan_screen_test.moc"
