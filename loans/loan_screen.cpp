@@ -26,6 +26,7 @@
 #include "shell/dates.h"
 #include "shell/dialogs.h"
 #include "shell/file_chooser.h"
+#include "shell/figure_fit.h"
 #include "shell/file_io.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
@@ -311,22 +312,6 @@ void LoanScreen::clearSummary()
         controls_.get<QLabel>(item.value)->clear();
 }
 
-void LoanScreen::setSummaryText(QLabel* label, const QString& text)
-{
-    // A figure wider than its label is shown smaller, never cut.
-    QFont font = label->font();
-    font.setPointSizeF(LabelPoints);
-    const int room = label->width() - 4;
-    for (double points = LabelPoints; points > 4; points -= 0.5) {
-        font.setPointSizeF(points);
-        if (QFontMetrics(font).horizontalAdvance(text.trimmed()) <= room)
-            break;
-    }
-    label->setFont(font);
-    label->setText(text);
-    label->setToolTip(text.trimmed());
-}
-
 void LoanScreen::showSummary(const AmortSchedule& schedule)
 {
     const AmortSummaryTexts t = FormatAmortSummary(shownInputs_, schedule, state().CurrencySymbol);
@@ -336,7 +321,8 @@ void LoanScreen::showSummary(const AmortSchedule& schedule)
         {"TotSavd", &t.TotSavd},
     };
     for (const auto& [name, text] : values)
-        setSummaryText(controls_.get<QLabel>(name), QString::fromStdString(*text));
+        // The padding means nothing in a proportional font; the figure is kept whole, smaller if need be.
+        SetFigureText(controls_.get<QLabel>(name), QString::fromStdString(*text).trimmed());
 }
 
 void LoanScreen::fitColumns()

@@ -55,7 +55,6 @@ private:
     void showListTexts();
     LoanFile fileFromState() const;
     void applyFile(const LoanFile& file);
-    void setSummaryText(QLabel* label, const QString& text);
     bool keyRules(QObject* watched, QEvent* event);
 
     bool loanCaptions_ = false;
