@@ -9,6 +9,20 @@
 
 namespace kestrova {
 
+namespace {
+
+// CalendarDate::isValid without the calendar library: the sort asks it twice per comparison.
+bool IsReadableDate(const CalendarDate& d)
+{
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1)
+        return false;
+    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+    return d.day <= Days[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+}
+
+} // namespace
+
 void ResetTrendDatabase(TrendDatabase& db, int capacity)
 {
     db.TrendRecords.assign(static_cast<std::size_t>(std::max(capacity, 0)) + 1, TrendRecord{});
@@ -33,12 +47,16 @@ int SortRecordsByDate(TrendDatabase& db)
     const int n = std::min(db.RecordCount, db.capacity());
     if (n <= 0)
         return 0;
+    // When every date reads, the comparisons need not check them again.
+    bool allReadable = true;
+    for (int i = 1; i <= n && allReadable; ++i)
+        allReadable = IsReadableDate(rows[i].date);
     for (int gap = n / 2; gap > 0; gap /= 2) {
         for (int i = gap; i <= n - 1; ++i) {
             for (int j = i - gap + 1; j >= 1; j -= gap) {
                 const CalendarDate& upper = rows[j].date;
                 const CalendarDate& lower = rows[j + gap].date;
-                if (!upper.isValid() || !lower.isValid())
+                if (!allReadable && (!IsReadableDate(upper) || !IsReadableDate(lower)))
                     return 23;
                 // Equal dates are never swapped.
                 if (upper >= lower)
@@ -48,7 +66,7 @@ int SortRecordsByDate(TrendDatabase& db)
         }
     }
     // A single record is never compared, so its date is checked here.
-    if (n == 1 && !rows[1].date.isValid())
+    if (n == 1 && !IsReadableDate(rows[1].date))
         return 23;
     for (int i = 1; i <= n; ++i)
         rows[i].number = i;
@@ -86,32 +104,42 @@ void CompactEarnings(TrendDatabase& db)
 namespace {
 
 // Decimal text with "." and no leading zero before it, as the files have always held numbers.
-std::string FileNumber(double value)
+template <class Real>
+void AppendNumber(std::string& out, Real value)
 {
-    if (value == 0)
-        return "0";
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    // Plain decimals wherever they stay short (1000000, not 1e+06); exponents only at the extremes.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.rfind("0.", 0) == 0)
-        text.erase(0, 1);
-    else if (text.rfind("-0.", 0) == 0)
-        text.erase(1, 1);
-    return text;
+    const Real size = std::fabs(value);
+    const auto result = size >= Real(1e-5) && size < Real(1e15)
+                            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    if (text.substr(0, 2) == "0.") {
+        text.remove_prefix(1);
+    } else if (text.substr(0, 3) == "-0.") {
+        out += '-';
+        text.remove_prefix(2);
+    }
+    out += text;
 }
 
-std::string FileNumber(float value)
+void AppendInteger(std::string& out, int value)
 {
-    if (value == 0)
-        return "0";
-    char buffer[64];
+    char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text(buffer, result.ptr);
-    if (text.rfind("0.", 0) == 0)
-        text.erase(0, 1);
-    else if (text.rfind("-0.", 0) == 0)
-        text.erase(1, 1);
-    return text;
+    out.append(buffer, result.ptr);
+}
+
+void AppendDigits(std::string& out, int value, int digits)
+{
+    char buffer[8];
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        buffer[i] = static_cast<char>('0' + value % 10);
+    out.append(buffer, static_cast<std::size_t>(digits));
 }
 
 // Splits the text into fields at commas and line ends, by position.
@@ -144,39 +172,56 @@ public:
         const std::size_t close = text_.find('#', pos_ + 1);
         if (close == std::string_view::npos)
             return std::nullopt;
-        const auto date = CalendarDate::fromIso(text_.substr(pos_ + 1, close - pos_ - 1));
+        const std::string_view iso = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
-        if (!date || !endField())
+        if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-' || !endField())
+            return std::nullopt;
+        int fields[3] = {0, 0, 0};
+        for (std::size_t i = 0, f = 0; i < iso.size(); ++i) {
+            if (i == 4 || i == 7) {
+                ++f;
+                continue;
+            }
+            if (iso[i] < '0' || iso[i] > '9')
+                return std::nullopt;
+            fields[f] = fields[f] * 10 + (iso[i] - '0');
+        }
+        const CalendarDate date{fields[0], fields[1], fields[2]};
+        if (!IsReadableDate(date))
             return std::nullopt;
         return date;
     }
 
     std::optional<double> number()
     {
-        if (!startField())
-            return std::nullopt;
-        const std::size_t end = text_.find_first_of(",\r\n", pos_);
-        std::string_view field = text_.substr(pos_, end == std::string_view::npos ? std::string_view::npos : end - pos_);
-        pos_ += field.size();
-        while (!field.empty() && (field.back() == ' ' || field.back() == '\t'))
-            field.remove_suffix(1);
-        if (field.empty() || !endField())
+        const auto text = plainField();
+        if (!text)
             return std::nullopt;
         double value = 0;
         // from_chars takes ".5" as well as "0.5"; it refuses blanks, thousands separators and "+".
-        const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-        if (ec != std::errc() || ptr != field.data() + field.size() || !std::isfinite(value))
+        const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+        if (ec != std::errc() || ptr != text->data() + text->size() || !std::isfinite(value))
             return std::nullopt;
         return value;
     }
 
-    // A whole number in `low`..`high`.
+    // A whole number in `low`..`high`, written as digits or as a real without a fraction.
     std::optional<int> integer(int low, int high)
     {
-        const auto value = number();
-        if (!value || *value != std::floor(*value) || *value < low || *value > high)
+        const auto text = plainField();
+        if (!text)
             return std::nullopt;
-        return static_cast<int>(*value);
+        const char* first = text->data();
+        const char* last = first + text->size();
+        int whole = 0;
+        if (const auto [ptr, ec] = std::from_chars(first, last, whole); ec == std::errc() && ptr == last)
+            return whole >= low && whole <= high ? std::optional<int>(whole) : std::nullopt;
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || ptr != last || !std::isfinite(value) || value != std::floor(value) ||
+            value < low || value > high)
+            return std::nullopt;
+        return static_cast<int>(value);
     }
 
     // Only blanks and line ends (and an old end-of-file mark) may follow the last field.
@@ -190,6 +235,23 @@ public:
     }
 
 private:
+    // A field that is neither quoted nor a date: its text up to the separator, blanks trimmed.
+    std::optional<std::string_view> plainField()
+    {
+        if (!startField())
+            return std::nullopt;
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n')
+            ++end;
+        std::string_view field = text_.substr(pos_, end - pos_);
+        pos_ = end;
+        while (!field.empty() && IsBlank(field.back()))
+            field.remove_suffix(1);
+        if (field.empty() || !endField())
+            return std::nullopt;
+        return field;
+    }
+
     static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
     static bool IsBlankOrLineEnd(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
 
@@ -274,10 +336,13 @@ bool ValidUtf8WithoutControls(std::string_view text)
 int ReadInto(std::string_view bytes, TrendDatabase& db)
 {
     FieldReader in(bytes);
-    const auto count = in.integer(0, TrendCapacityOnOpen);
+    // A database of up to 1,002 records can be saved, so a file of that many must open again.
+    const auto count = in.integer(0, TrendCapacityOnStart);
     const auto earnings = in.integer(0, MaxEarningsRows);
     if (!count || !earnings)
         return 13;
+    if (*count > db.capacity())
+        db.TrendRecords.resize(static_cast<std::size_t>(*count) + 1);
     const auto title = in.quoted();
     if (!title || !ValidUtf8WithoutControls(*title))
         return 13;
@@ -313,19 +378,61 @@ int ReadInto(std::string_view bytes, TrendDatabase& db)
 
 } // namespace
 
+bool TrendFileWritable(const TrendDatabase& db)
+{
+    if (db.RecordCount < 0 || db.RecordCount > std::min(db.capacity(), TrendCapacityOnStart) ||
+        db.EarningsCount < 0 || db.EarningsCount > MaxEarningsRows)
+        return false;
+    if (db.DatabaseTitle.find('"') != std::string::npos || !ValidUtf8WithoutControls(db.DatabaseTitle) ||
+        db.DatabaseTitle.size() > MaxTrendFileBytes / 2 || !std::isfinite(db.EarningsFactor))
+        return false;
+    for (int i = 1; i <= db.EarningsCount; ++i)
+        if (!std::isfinite(db.AnnualEarnings[i].year) || !std::isfinite(db.AnnualEarnings[i].earnings))
+            return false;
+    for (int i = 1; i <= db.RecordCount; ++i) {
+        const TrendRecord& r = db.TrendRecords[i];
+        if (r.number < std::numeric_limits<short>::min() || r.number > std::numeric_limits<short>::max() ||
+            !IsReadableDate(r.date) || !std::isfinite(r.value))
+            return false;
+    }
+    return true;
+}
+
 std::string WriteTrendFile(const TrendDatabase& db)
 {
-    const int records = std::min(db.RecordCount, db.capacity());
-    const int earnings = std::min(db.EarningsCount, MaxEarningsRows);
+    const int records = std::max(std::min(db.RecordCount, db.capacity()), 0);
+    const int earnings = std::max(std::min(db.EarningsCount, MaxEarningsRows), 0);
     std::string text;
-    text.reserve(64 + static_cast<std::size_t>(std::max(records, 0)) * 40);
-    text += std::to_string(std::max(records, 0)) + "," + std::to_string(std::max(earnings, 0)) + ",\"" +
-            db.DatabaseTitle + "\"," + FileNumber(db.EarningsFactor) + "\r\n";
-    for (int i = 1; i <= earnings; ++i)
-        text += FileNumber(db.AnnualEarnings[i].year) + "," + FileNumber(db.AnnualEarnings[i].earnings) + "\r\n";
+    text.reserve(64 + db.DatabaseTitle.size() + static_cast<std::size_t>(earnings + records) * 40);
+    AppendInteger(text, records);
+    text += ',';
+    AppendInteger(text, earnings);
+    text += ",\"";
+    text += db.DatabaseTitle;
+    text += "\",";
+    AppendNumber(text, db.EarningsFactor);
+    text += "\r\n";
+    for (int i = 1; i <= earnings; ++i) {
+        AppendNumber(text, db.AnnualEarnings[i].year);
+        text += ',';
+        AppendNumber(text, db.AnnualEarnings[i].earnings);
+        text += "\r\n";
+    }
     for (int i = 1; i <= records; ++i) {
         const TrendRecord& r = db.TrendRecords[i];
-        text += std::to_string(r.number) + ",#" + r.date.toIso() + "#," + FileNumber(r.value) + "\r\n";
+        AppendInteger(text, r.number);
+        text += ",#";
+        // The date as a date value: four-digit year, two-digit month and day.
+        if (IsReadableDate(r.date)) {
+            AppendDigits(text, r.date.year, 4);
+            text += '-';
+            AppendDigits(text, r.date.month, 2);
+            text += '-';
+            AppendDigits(text, r.date.day, 2);
+        }
+        text += "#,";
+        AppendNumber(text, r.value);
+        text += "\r\n";
     }
     return text;
 }

@@ -71,12 +71,17 @@ void CompactEarnings(TrendDatabase& db);
 // The largest .ksv file the reader takes: far more than 1,000 records and five years need.
 inline constexpr long long MaxTrendFileBytes = 1 << 20;
 
+// Whether the reader will read back what the writer writes: counts in range, a title without
+// quotes or control characters, readable dates, finite numbers.
+bool TrendFileWritable(const TrendDatabase& db);
+
 // The database in the .ksv layout: CR LF lines, quoted title, dates between number signs.
 std::string WriteTrendFile(const TrendDatabase& db);
 
-// Reads the .ksv layout into `db` (records in rows 0..1000, file order, record numbers as read).
-// Returns 0; or 13 for any text that does not hold the layout, with `db` then empty (capacity
-// 1002, factor 0). DatabaseFile and DatabaseChanged are the caller's.
+// Reads the .ksv layout into `db` (records in rows 0..1000, or up to 1002 for a file that holds
+// more; file order, record numbers as read). Returns 0; or 13 for any text that does not hold the
+// layout, with `db` then empty (capacity 1002, factor 0). DatabaseFile and DatabaseChanged are
+// the caller's.
 int ReadTrendFile(std::string_view bytes, TrendDatabase& db);
 
 } // namespace kestrova

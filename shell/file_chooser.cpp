@@ -165,8 +165,11 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
         acceptChoice(path_, name);
     });
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (loaded != path_)
+            return;
+        expandFolder();
         // A name already in the box is shown selected once its folder is listed.
-        if (loaded != path_ || fileList_->currentIndex().isValid())
+        if (fileList_->currentIndex().isValid())
             return;
         const QModelIndex index = fileModel_->index(QDir(path_).filePath(nameBox_->text()));
         if (index.isValid() && index.parent() == fileList_->rootIndex()) {
@@ -232,11 +235,22 @@ bool FileChooser::moveTo(const QString& folder)
     showDriveOf(path_);
     const QModelIndex here = dirModel_->index(path_);
     dirsBox_->setCurrentIndex(here);
-    dirsBox_->expand(here);
     dirsBox_->scrollTo(here);
+    // The files come first: the folder's own subfolders are listed once its files are.
+    expandPending_ = true;
+    if (!fileModel_->canFetchMore(fileModel_->index(path_)))
+        expandFolder();
     pathSpec_->setToolTip(path_);
     pathSpec_->setText(pathSpec_->fontMetrics().elidedText(path_, Qt::ElideLeft, pathSpec_->width()));
     return true;
+}
+
+void FileChooser::expandFolder()
+{
+    if (!expandPending_)
+        return;
+    expandPending_ = false;
+    dirsBox_->expand(dirModel_->index(path_));
 }
 
 void FileChooser::fillDrives()

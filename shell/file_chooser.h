@@ -74,6 +74,7 @@ private:
     void selectNameBox();
     void driveChosen(int index);
     void fillDrives();
+    void expandFolder();
     void showDriveOf(const QString& path);
     void standardMessage(const QString& text);
 
@@ -90,7 +91,7 @@ private:
     QComboBox* drives_ = nullptr;
     QFileSystemModel* fileModel_ = nullptr;
     QFileSystemModel* dirModel_ = nullptr;
-    bool movingDrive_ = false;
+    bool expandPending_ = false;
 };
 
 } // namespace kestrova

@@ -22,11 +22,10 @@ int OpenTrendFile(const QString& path, TrendDatabase& db, QString* reason)
 
 QString SaveTrendFile(const QString& path, const TrendDatabase& db)
 {
-    const std::string text = WriteTrendFile(db);
     // A database the layout cannot hold (a quote in the title) is refused before the old file is touched.
-    TrendDatabase check;
-    if (text.size() > static_cast<std::size_t>(MaxTrendFileBytes) || ReadTrendFile(text, check) != 0)
+    if (!TrendFileWritable(db))
         return QStringLiteral("the database cannot be written as a .ksv file");
+    const std::string text = WriteTrendFile(db);
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     if (QString reason = SaveFileSafely(path, bytes); !reason.isEmpty())
         return reason;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -233,6 +236,9 @@ TEST(TrendFile, RoundTripKeepsEveryByte)
         "9,#1900-01-01#,0\r\n-2,#9999-12-31#,123456789012.34\r\n",
         "0,0,\"\",0\r\n",
         "1,0,\"One\",16\r\n1,#2024-02-29#,1E+21\r\n",
+        // Round amounts stay plain decimals; only the extremes take an exponent.
+        "4,1,\"Round\",100\r\n2000,100000\r\n1,#2024-01-29#,1000000\r\n2,#2024-01-22#,250000\r\n"
+        "3,#2024-01-15#,1e-07\r\n4,#2024-01-08#,-1e+20\r\n",
     };
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
@@ -295,8 +301,8 @@ TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
     std::string binary;
     for (int c = 0; c < 256; ++c)
         binary += static_cast<char>(c);
-    std::string tooMany = "1001,0,\"Big\",0\r\n";
-    for (int i = 1; i <= 1001; ++i)
+    std::string tooMany = "1003,0,\"Big\",0\r\n";
+    for (int i = 1; i <= 1003; ++i)
         tooMany += std::to_string(i) + ",#2000-01-01#,1\r\n";
     struct Case {
         const char* name;
@@ -362,14 +368,57 @@ TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
 
 TEST(TrendFile, AFullTableOfRecordsReadsAndWrites)
 {
-    TrendDatabase db;
-    ResetTrendDatabase(db, TrendCapacityOnOpen);
-    db.RecordCount = 1000;
-    for (int i = 1; i <= 1000; ++i)
-        db.TrendRecords[i] = TrendRecord{i, CalendarDate{2030, 1, 1}.addDays(-7L * i), 1000.0 + i / 100.0};
-    const std::string text = WriteTrendFile(db);
-    EXPECT_LT(text.size(), static_cast<std::size_t>(MaxTrendFileBytes));
-    TrendDatabase back;
-    ASSERT_EQ(ReadTrendFile(text, back), 0);
-    EXPECT_EQ(back, db);
+    // 1,000 records fill the table of an opened file; 1,002 fill a new database's, and open again.
+    for (const int records : {1000, 1001, 1002}) {
+        SCOPED_TRACE(records);
+        TrendDatabase db;
+        ResetTrendDatabase(db, TrendCapacityOnStart);
+        db.RecordCount = records;
+        for (int i = 1; i <= records; ++i)
+            db.TrendRecords[i] = TrendRecord{i, CalendarDate{2030, 1, 1}.addDays(-7L * i), 1000.0 + i / 100.0};
+        const std::string text = WriteTrendFile(db);
+        EXPECT_LT(text.size(), static_cast<std::size_t>(MaxTrendFileBytes));
+        TrendDatabase back;
+        ASSERT_EQ(ReadTrendFile(text, back), 0);
+        EXPECT_EQ(back.capacity(), std::max(records, 1000));
+        EXPECT_EQ(back.RecordCount, records);
+        for (int i = 0; i <= records; ++i)
+            EXPECT_EQ(back.TrendRecords[i], db.TrendRecords[i]) << "row " << i;
+    }
+}
+
+TEST(TrendFile, OnlyWhatReadsBackIsWritable)
+{
+    const auto base = [] {
+        TrendDatabase db = WithDates({Jan8, Jan1});
+        db.DatabaseTitle = "Fund";
+        db.EarningsCount = 1;
+        db.AnnualEarnings[1] = {2023, 1.5};
+        return db;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TrendDatabase&)> change;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"as it is", [](TrendDatabase&) {}, true},
+        {"a title in UTF-8", [](TrendDatabase& db) { db.DatabaseTitle = "Fonds \xC3\xA9pargne"; }, true},
+        {"a quote in the title", [](TrendDatabase& db) { db.DatabaseTitle = "The \"Fund\""; }, false},
+        {"a line end in the title", [](TrendDatabase& db) { db.DatabaseTitle = "Fu\nnd"; }, false},
+        {"invalid UTF-8 in the title", [](TrendDatabase& db) { db.DatabaseTitle = "Fund \xFF"; }, false},
+        {"an empty date", [](TrendDatabase& db) { db.TrendRecords[2].date = {}; }, false},
+        {"a value that is not finite", [](TrendDatabase& db) { db.TrendRecords[1].value = 1.0 / 0.0; }, false},
+        {"earnings that are not finite", [](TrendDatabase& db) { db.AnnualEarnings[1].earnings = std::nan(""); }, false},
+        {"a factor that is not finite", [](TrendDatabase& db) { db.EarningsFactor = 1e30f * 1e30f; }, false},
+        {"a record number past 16 bits", [](TrendDatabase& db) { db.TrendRecords[1].number = 40000; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrendDatabase db = base();
+        c.change(db);
+        EXPECT_EQ(TrendFileWritable(db), c.writable);
+        TrendDatabase back;
+        EXPECT_EQ(ReadTrendFile(WriteTrendFile(db), back) == 0, c.writable);
+    }
 }
