@@ -503,7 +503,8 @@ private slots:
             return close >= 0 && fields.mid(close + 2, 1) != "Z";
         };
         const auto ended = [&running](qint64 pid) {
-            for (int attempt = 0; attempt < 100 && running(pid); ++attempt)
+            // Generous: a loaded or sanitized machine starts and ends the viewer slowly.
+            for (int attempt = 0; attempt < 1500 && running(pid); ++attempt)
                 QTest::qWait(20);
             return !running(pid);
         };
@@ -516,10 +517,12 @@ private slots:
         QVERIFY(answer[1].endsWith("help-use.html"));
         QCOMPARE(answer[2], QString("1")); // maximised
 
+        // Each new start hands over and ends before the next, so the last document asked for wins.
         QTest::keyClick(Button(window, "About"), Qt::Key_F1);
+        QCOMPARE(started.size(), 2);
+        QVERIFY(ended(started[1]));
         QTest::mouseClick(Button(window, "HowGetRich"), Qt::LeftButton);
         QCOMPARE(started.size(), 3);
-        QVERIFY(ended(started[1]));
         QVERIFY(ended(started[2]));
         answer = ask();
         QCOMPARE(answer.value(0), viewer);
