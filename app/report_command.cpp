@@ -28,6 +28,7 @@ const ToolEntry Tools[] = {
     {"401k", Run401k},
     {"reconcile", RunReconcile},
     {"compare", RunCompare},
+    {"check", RunCheck},
 };
 
 // Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
@@ -89,7 +90,8 @@ const char* const ReportUsage =
     "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n"
     "  averages FILE.ksv\n"
     "  extract FILE.ksv first= last=\n"
-    "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n";
+    "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n"
+    "  check FILE.ksv\n";
 
 ReportCommand RunReportCommand(const std::vector<std::string>& all)
 {

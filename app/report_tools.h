@@ -89,6 +89,8 @@ ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& 
 ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions& options);
 // extract FILE.ksv first=N last=M: the extracted database as the database printout (or CSV).
 ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions& options);
+// check FILE.ksv: gaps over 10 days, duplicate dates, dates out of order, moves over 40 %.
+ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
 // compare mortgage|loan|growth A... -- B...: two plans year by year and a one-line verdict; B's

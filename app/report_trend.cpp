@@ -4,7 +4,9 @@
 
 #include "app/report_tools.h"
 #include "core/messages.h"
+#include "core/trend_check.h"
 #include "core/trend_database.h"
+#include "core/number_format.h"
 #include "core/trend_printout.h"
 #include "shell/dates.h"
 #include "shell/trend_files.h"
@@ -64,6 +66,68 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
     }
     const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
     PrintTrendDatabase(result.report, db, print);
+    return result;
+}
+
+ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& options)
+{
+    if (args.size() != 1 || args[0].empty())
+        return ToolFailure(2, "check: give one FILE.ksv to check");
+    TrendDatabase db;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    if (OpenTrendFile(QString::fromStdString(args[0]), db) != 0)
+        return ToolFailure(1, MessageText(13));
+    if (db.RecordCount == 0)
+        return ToolFailure(1, MessageText(8));
+
+    const std::vector<TrendFinding> findings = CheckTrendSeries(db);
+    const char* kinds[] = {"gap", "duplicate", "out_of_order", "move"};
+    const char* titles[] = {"Gap of more than 10 days", "Duplicate date", "Date out of order", "Move of more than 40 %"};
+    ToolResult result;
+    if (options.csv) {
+        result.csv = "finding,record,date,value,record,date,value,days,change_percent\n";
+        for (const TrendFinding& f : findings) {
+            const TrendRecord& n = db.TrendRecords[f.newer];
+            const TrendRecord& o = db.TrendRecords[f.older];
+            result.csv += std::string(kinds[static_cast<int>(f.kind)]) + "," + std::to_string(n.number) + "," +
+                          n.date.toIso() + "," + CsvValue(n.value) + "," + std::to_string(o.number) + "," +
+                          o.date.toIso() + "," + CsvValue(o.value) + ",";
+            result.csv += (f.kind == TrendFindingKind::LargeMove ? "," + CsvDecimal(f.change * 100.0)
+                                                                 : std::to_string(f.days) + ",") + "\n";
+        }
+        return result;
+    }
+    const std::string pattern = ShortDatePattern().toStdString();
+    Report& out = result.report;
+    out.courier = options.printerFontChoice() == 1;
+    if (!options.header.empty()) {
+        out.at(2, options.header);
+        out.endLine();
+        out.endLine();
+    }
+    out.at(2, "Checking " + (db.DatabaseTitle.empty() ? args[0] : db.DatabaseTitle) + ": " +
+                  std::to_string(db.RecordCount) + " records");
+    out.endLine();
+    out.at(2, findings.empty() ? std::string("No findings") : SummariseTrendFindings(findings));
+    out.endLine();
+    for (const TrendFinding& f : findings) {
+        const TrendRecord& n = db.TrendRecords[f.newer];
+        const TrendRecord& o = db.TrendRecords[f.older];
+        out.endLine();
+        out.at(2, titles[static_cast<int>(f.kind)]);
+        out.put(f.kind == TrendFindingKind::LargeMove
+                    ? " (" + FormatNumber(f.change * 100.0, "##0.0") + " %)"
+                    : " (" + std::to_string(f.days) + " days)");
+        out.endLine();
+        for (const TrendRecord* r : {&n, &o}) {
+            out.at(4, "record");
+            out.figure(11, 5, std::to_string(r->number));
+            out.at(18, FormatDate(r->date, pattern));
+            out.figure(30, 14, FormatNumber(r->value, "####,,##0.00##"));
+            out.endLine();
+        }
+    }
+    out.finish();
     return result;
 }
 

@@ -1,0 +1,53 @@
+#include "core/trend_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrova {
+
+std::vector<TrendFinding> CheckTrendSeries(const TrendDatabase& db)
+{
+    std::vector<TrendFinding> out;
+    const int count = std::min(db.RecordCount, db.capacity());
+    for (int row = 1; row < count; ++row) {
+        const TrendRecord& newer = db.TrendRecords[row];
+        const TrendRecord& older = db.TrendRecords[row + 1];
+        if (newer.date.isValid() && older.date.isValid()) {
+            TrendFinding f;
+            f.newer = row;
+            f.older = row + 1;
+            f.days = newer.date.toDayNumber() - older.date.toDayNumber();
+            if (f.days == 0)
+                f.kind = TrendFindingKind::DuplicateDate;
+            else if (f.days < 0)
+                f.kind = TrendFindingKind::OutOfOrder;
+            if (f.days <= 0 || f.days > MaxWeekGapDays)
+                out.push_back(f);
+        }
+        // A move against a zero value has no size; a split shows as a fraction of the old price.
+        if (older.value != 0) {
+            const double change = newer.value / older.value - 1.0;
+            if (std::fabs(change) > MaxWeeklyMove)
+                out.push_back({TrendFindingKind::LargeMove, row, row + 1, 0, change});
+        }
+    }
+    return out;
+}
+
+std::string SummariseTrendFindings(const std::vector<TrendFinding>& findings)
+{
+    if (findings.empty())
+        return "";
+    int counts[4] = {};
+    for (const TrendFinding& f : findings)
+        ++counts[static_cast<int>(f.kind)];
+    const auto item = [&](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return item(counts[0], "gap of more than 10 days", "gaps of more than 10 days") + ", " +
+           item(counts[1], "duplicate date", "duplicate dates") + ", " +
+           item(counts[2], "date out of order", "dates out of order") + ", " +
+           item(counts[3], "move of more than 40 %", "moves of more than 40 %");
+}
+
+} // namespace kestrova
