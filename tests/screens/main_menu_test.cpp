@@ -12,6 +12,7 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -473,9 +474,20 @@ private slots:
         MainWindow window(dialogs);
         window.show();
         QList<qint64> started;
+        // Viewers left running would hold the test runner's output open; none outlives the test.
+        const auto stopViewers = qScopeGuard([&started] {
+            for (qint64 pid : started)
+                if (pid > 0)
+                    ::kill(pid_t(pid), SIGKILL);
+        });
         window.setHelpLauncher([&started](const QString&, const QStringList& args) {
+            QProcess viewer;
+            viewer.setProgram(KESTROVA_BIN_DIR "/kestrova-help");
+            viewer.setArguments(args);
+            viewer.setStandardOutputFile(QProcess::nullDevice());
+            viewer.setStandardErrorFile(QProcess::nullDevice());
             qint64 pid = 0;
-            const bool ok = QProcess::startDetached(KESTROVA_BIN_DIR "/kestrova-help", args, QString(), &pid);
+            const bool ok = viewer.startDetached(&pid);
             started << pid;
             return ok;
         });
