@@ -214,6 +214,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     addEntry(rate_, rate, {"6 ", "7 ", "8 ", "9 ", "10 "});
     addEntry(term_, term, loanCaptions_ ? QStringList{"24", "36", "48", "60"} : QStringList{"25", "30", "40"});
     auto* rules = new EventRules(this, [this](QObject* w, QEvent* e) { return keyRules(w, e); });
+    keyRulesFilter_ = rules;
     term_->installEventFilter(rules);
     entries().setAfterLast(compounding_);
     entries().afterReadBack = [this](QWidget* control) {
@@ -263,7 +264,11 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     principal_->setFocus();
 }
 
-LoanScreen::~LoanScreen() = default;
+LoanScreen::~LoanScreen()
+{
+    // The children destroyed after this body still send events, which the rules must not see.
+    delete keyRulesFilter_;
+}
 
 void LoanScreen::showListTexts()
 {

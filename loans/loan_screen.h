@@ -57,6 +57,8 @@ private:
     void applyFile(const LoanFile& file);
     bool keyRules(QObject* watched, QEvent* event);
 
+    // The boxes' key rules; removed first on closing, while the screen is still whole.
+    QObject* keyRulesFilter_ = nullptr;
     bool loanCaptions_ = false;
     Controls controls_;
     ScheduleModel* schedule_ = nullptr;
