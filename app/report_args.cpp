@@ -159,4 +159,14 @@ std::string CsvDecimal(double value)
     return text;
 }
 
+void StartToolPrintout(Report& out, const CommonOptions& options)
+{
+    out.courier = options.printerFontChoice() == 1;
+    if (!options.header.empty()) {
+        out.at(2, options.header);
+        out.endLine();
+        out.endLine();
+    }
+}
+
 } // namespace kestrova::report

@@ -105,12 +105,7 @@ ToolResult Table(const PlanComparison& c, const std::string& title, const std::s
         return result;
     }
     Report& out = result.report;
-    out.courier = options.printerFontChoice() == 1;
-    if (!options.header.empty()) {
-        out.at(2, options.header);
-        out.endLine();
-        out.endLine();
-    }
+    StartToolPrintout(out, options);
     out.at(2, title);
     out.endLine();
     out.at(2, "A: " + lineA);

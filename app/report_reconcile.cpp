@@ -135,12 +135,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
     }
 
     Report& out = result.report;
-    out.courier = options.printerFontChoice() == 1;
-    if (!options.header.empty()) {
-        out.at(2, options.header);
-        out.endLine();
-        out.endLine();
-    }
+    StartToolPrintout(out, options);
     out.at(2, "Matching the lender's figures");
     out.endLine();
     out.at(2, "Principal " + FormatMoney(options.currency, lender.Principal.toDouble(), MoneyPattern) + "   Rate " +

@@ -61,6 +61,9 @@ bool IsPrintableText(std::string_view text);
 // decimals with up to four places ("6.125"), never an exponent.
 std::string CsvMoney(double value);
 std::string CsvDecimal(double value);
+// The opening of a printout a tool lays out itself: the font by --lines, then the header text at
+// column 2 and an empty line, when there is a header.
+void StartToolPrintout(Report& out, const CommonOptions& options);
 
 // Reads a planner's entry: a plain number from 0 to MaxAmount, whole when `whole`.
 // Returns the one-line error for exit code 2, or nullopt when `value` was set.

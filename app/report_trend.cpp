@@ -99,12 +99,7 @@ ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& o
     }
     const std::string pattern = ShortDatePattern().toStdString();
     Report& out = result.report;
-    out.courier = options.printerFontChoice() == 1;
-    if (!options.header.empty()) {
-        out.at(2, options.header);
-        out.endLine();
-        out.endLine();
-    }
+    StartToolPrintout(out, options);
     out.at(2, "Checking " + (db.DatabaseTitle.empty() ? args[0] : db.DatabaseTitle) + ": " +
                   std::to_string(db.RecordCount) + " records");
     out.endLine();
