@@ -1,6 +1,3 @@
-#include <QString>
-
-#include <charconv>
 #include <cmath>
 
 #include "app/report_tools.h"
@@ -9,31 +6,8 @@
 #include "core/trend_averages.h"
 #include "core/trend_database.h"
 #include "core/trend_editing.h"
-#include "core/trend_printout.h"
-#include "shell/dates.h"
-#include "shell/trend_files.h"
 
 namespace kestrova::report {
-
-namespace {
-
-// Reads FILE.ksv as the trend menu's open reads it (file order, no sort).
-std::optional<ToolResult> ReadDatabase(const std::string& file, TrendDatabase& db)
-{
-    ResetTrendDatabase(db, TrendCapacityOnStart);
-    if (OpenTrendFile(QString::fromStdString(file), db) != 0)
-        return ToolFailure(1, MessageText(13));
-    return std::nullopt;
-}
-
-std::string CsvValue(double value)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions& options)
 {
@@ -43,7 +17,7 @@ ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions
     if (options.csv)
         return ToolFailure(2, "averages: there is no CSV form; the figures are printed as \"caption: text\"");
     TrendDatabase db;
-    if (auto failed = ReadDatabase(args[0], db))
+    if (auto failed = ReadTrendArg(args[0], db))
         return *failed;
     // The screen needs two records, as the editor's "&Ratios" does.
     if (db.RecordCount < 2)
@@ -84,7 +58,7 @@ ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions&
         bounds[k] = static_cast<int>(*number);
     }
     TrendDatabase db;
-    if (auto failed = ReadDatabase(args[0], db))
+    if (auto failed = ReadTrendArg(args[0], db))
         return *failed;
     if (db.RecordCount == 0)
         return ToolFailure(1, MessageText(28));
@@ -99,18 +73,7 @@ ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions&
     if (const int message = ExtractRecords(db, bounds[0], bounds[1]); message != 0)
         return ToolFailure(1, MessageText(message));
 
-    ToolResult result;
-    if (options.csv) {
-        result.csv = "record,date,value\n";
-        for (int i = 1; i <= db.RecordCount; ++i) {
-            const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];
-            result.csv += std::to_string(r.number) + "," + r.date.toIso() + "," + CsvValue(r.value) + "\n";
-        }
-        return result;
-    }
-    const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
-    PrintTrendDatabase(result.report, db, print);
-    return result;
+    return TrendDatabaseOutput(db, options);
 }
 
 } // namespace kestrova::report

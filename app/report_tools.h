@@ -14,6 +14,10 @@
 #include "core/money.h"
 #include "core/report.h"
 
+namespace kestrova {
+struct TrendDatabase;
+}
+
 namespace kestrova::report {
 
 struct CommonOptions {
@@ -88,6 +92,12 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
 // import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed or saved.
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
+// FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort); nullopt when
+// read, else the failure (exit 1, message 13).
+std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db);
+// The records of `db` as CSV (record, ISO date, value with every digit) with --csv, else the
+// database printout.
+ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& options);
 // averages FILE.ksv: every figure of the averages screen as "caption: text", one a line.
 ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions& options);
 // extract FILE.ksv first=N last=M: the extracted database as the database printout (or CSV).

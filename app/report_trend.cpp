@@ -25,6 +25,30 @@ std::string CsvValue(double value)
 
 } // namespace
 
+std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db)
+{
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    if (OpenTrendFile(QString::fromStdString(file), db) != 0)
+        return ToolFailure(1, MessageText(13));
+    return std::nullopt;
+}
+
+ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& options)
+{
+    ToolResult result;
+    if (options.csv) {
+        result.csv = "record,date,value\n";
+        for (int i = 1; i <= db.RecordCount; ++i) {
+            const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];
+            result.csv += std::to_string(r.number) + "," + r.date.toIso() + "," + CsvValue(r.value) + "\n";
+        }
+        return result;
+    }
+    const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
+    PrintTrendDatabase(result.report, db, print);
+    return result;
+}
+
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options)
 {
     std::string file;
@@ -43,9 +67,8 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
 
     // Read as the trend menu's open reads it, sorted as "Sort &Database" sorts it.
     TrendDatabase db;
-    ResetTrendDatabase(db, TrendCapacityOnStart);
-    if (OpenTrendFile(QString::fromStdString(file), db) != 0)
-        return ToolFailure(1, MessageText(13));
+    if (auto failed = ReadTrendArg(file, db))
+        return *failed;
     if (sort) {
         if (db.RecordCount == 0)
             return ToolFailure(1, MessageText(28));
@@ -54,19 +77,7 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
     }
     if (db.RecordCount == 0)
         return ToolFailure(1, MessageText(8));
-
-    ToolResult result;
-    if (options.csv) {
-        result.csv = "record,date,value\n";
-        for (int i = 1; i <= db.RecordCount; ++i) {
-            const TrendRecord& r = db.TrendRecords[i];
-            result.csv += std::to_string(r.number) + "," + r.date.toIso() + "," + CsvValue(r.value) + "\n";
-        }
-        return result;
-    }
-    const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
-    PrintTrendDatabase(result.report, db, print);
-    return result;
+    return TrendDatabaseOutput(db, options);
 }
 
 ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& options)
@@ -74,9 +85,8 @@ ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& o
     if (args.size() != 1 || args[0].empty())
         return ToolFailure(2, "check: give one FILE.ksv to check");
     TrendDatabase db;
-    ResetTrendDatabase(db, TrendCapacityOnStart);
-    if (OpenTrendFile(QString::fromStdString(args[0]), db) != 0)
-        return ToolFailure(1, MessageText(13));
+    if (auto failed = ReadTrendArg(args[0], db))
+        return *failed;
     if (db.RecordCount == 0)
         return ToolFailure(1, MessageText(8));
 
