@@ -1,8 +1,6 @@
 #include <QString>
 
 #include "app/report_tools.h"
-#include "core/trend_printout.h"
-#include "shell/dates.h"
 #include "shell/trend_files.h"
 
 namespace kestrova::report {
@@ -28,16 +26,14 @@ ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& 
     if (const auto* error = std::get_if<PriceImportError>(&imported))
         return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->message());
     const TrendDatabase& db = std::get<TrendDatabase>(imported);
-    ToolResult result;
     if (!ksv.empty()) {
         if (const QString reason = SaveTrendFile(QString::fromStdString(ksv), db); !reason.isEmpty())
             return ToolFailure(1, "cannot write " + QuoteArg(ksv) + ": " + reason.toStdString());
+        ToolResult result;
         result.written = true;
         return result;
     }
-    const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
-    PrintTrendDatabase(result.report, db, print);
-    return result;
+    return TrendDatabaseOutput(db, options);
 }
 
 } // namespace kestrova::report

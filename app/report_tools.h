@@ -90,7 +90,8 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
 ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptions& options);
 // trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
-// import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed or saved.
+// import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed (its records
+// with --csv) or saved.
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
 // FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort); nullopt when
 // read, else the failure (exit 1, message 13).
