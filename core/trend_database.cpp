@@ -153,27 +153,18 @@ public:
 
     std::optional<std::string_view> quoted()
     {
-        if (!startField() || text_[pos_] != '"')
-            return std::nullopt;
-        const std::size_t close = text_.find('"', pos_ + 1);
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close + 1;
-        if (!endField())
+        const auto inside = enclosed('"');
+        if (!inside || !endField())
             return std::nullopt;
         return inside;
     }
 
     std::optional<CalendarDate> date()
     {
-        if (!startField() || text_[pos_] != '#')
+        const auto enclosedIso = enclosed('#');
+        if (!enclosedIso)
             return std::nullopt;
-        const std::size_t close = text_.find('#', pos_ + 1);
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view iso = text_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close + 1;
+        const std::string_view iso = *enclosedIso;
         if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-' || !endField())
             return std::nullopt;
         int fields[3] = {0, 0, 0};
@@ -235,6 +226,19 @@ public:
     }
 
 private:
+    // A field between two `mark`s (the quotes of a title, the hashes of a date): what lies inside.
+    std::optional<std::string_view> enclosed(char mark)
+    {
+        if (!startField() || text_[pos_] != mark)
+            return std::nullopt;
+        const std::size_t close = text_.find(mark, pos_ + 1);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+        return inside;
+    }
+
     // A field that is neither quoted nor a date: its text up to the separator, blanks trimmed.
     std::optional<std::string_view> plainField()
     {
