@@ -240,7 +240,6 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
         earnings->setAlignment(Qt::AlignRight);
         earnings_.add(year, EntryRule::make(2 * i, EntryFilter::Digits, YearText));
         earnings_.add(earnings, EntryRule::make(2 * i + 1, EntryFilter::Decimal, EarningsText));
-        KeepFigureInSight(earnings);
     }
     earnings_.setAfterLast(box("InValue"));
     earnings_.afterReadBack = [this](QWidget* control) {
