@@ -31,6 +31,7 @@
 #include "shell/yes_no_prompt.h"
 #include "trend/database_printout.h"
 #include "trend/trend_paths.h"
+#include "trend/typed_key.h"
 
 namespace kestrova {
 
@@ -562,11 +563,8 @@ bool DatabaseEditor::eventFilter(QObject* watched, QEvent* event)
         edit->clear();
         return true;
     }
-    const QString text = key->text();
-    if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const int code = text.at(0).unicode();
-    if (code < 32 && code != 8)
+    const int code = TypedCode(*key);
+    if (code == 0)
         return false;
     if (edit == box("DBName"))
         return code == '"';

@@ -16,6 +16,7 @@
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
 #include "shell/twips.h"
+#include "trend/typed_key.h"
 
 namespace kestrova {
 
@@ -226,11 +227,8 @@ bool ExtractWindow::eventFilter(QObject* watched, QEvent* event)
             (isLow ? static_cast<QWidget*>(box("HighRecNo")) : controls_.widget("ExtractOK"))->setFocus();
             return true;
         }
-        const QString text = key->text();
-        if (text.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
-        const int code = text.at(0).unicode();
-        if (code < 32 && code != 8)
+        const int code = TypedCode(*key);
+        if (code == 0)
             return false;
         if (DigitKeyFilter(code) == 0)
             return true;
