@@ -56,7 +56,7 @@ QFont ChartFont(int pixels, bool bold = false)
     return font;
 }
 
-// The value axis from 0 to a round number above the highest value, in grouped figures.
+// The value axis from 0 to a round number above the highest value.
 QValueAxis* ValueAxis(const QList<double>& values)
 {
     double high = 0;
@@ -68,6 +68,16 @@ QValueAxis* ValueAxis(const QList<double>& values)
     axis->setLabelFormat(axis->max() >= 20 ? "%.0f" : "%.2f");
     axis->setLabelsFont(ChartFont(LabelPixels));
     return axis;
+}
+
+// The 3D chart's value axis is the flat chart's: the same range, steps and labels.
+void TakeValueScale(Bars3DData& data, const QValueAxis& axis)
+{
+    data.valueLow = axis.min();
+    data.valueHigh = axis.max();
+    data.valueSteps = axis.tickCount() - 1;
+    const QByteArray format = axis.labelFormat().toLatin1();
+    data.valueText = [format](double v) { return QString::asprintf(format.constData(), v); };
 }
 
 } // namespace
@@ -244,6 +254,8 @@ bool TrendGraphs::draw3D()
     data.labels = labels_;
     data.values = values_;
     data.colour = true;
+    const std::unique_ptr<QValueAxis> axis(ValueAxis(values_));
+    TakeValueScale(data, *axis);
     // Each page is a chart of its own; the old one goes once the new one stands.
     std::unique_ptr<Bars3DView> view(create(data, graph_, &problem_));
     if (!view)

@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -136,6 +137,31 @@ private slots:
         QVERIFY(world_->click("TrendGraph", "Oned"));
         QCOMPARE(graphs()->ChartStyle, 1);
         QCOMPARE(Bars(*graphs()).first(), 152.0);
+    }
+
+    void threeDBarsStandOnTheFlatChartsScale()
+    {
+        // Values of 101 to 126 on a scale to 150: the tallest bar stops well below the chart's top.
+        open(60);
+        QVERIFY(world_->click("TrendGraph", "ThreeD"));
+        if (graphs()->ChartStyle != 2)
+            QSKIP("no 3D rendering here");
+        QImage page(900, 600, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            graphs()->paintPage(painter, QRectF(0, 0, page.width(), page.height()));
+        }
+        // Bars are coloured, the walls, grid lines and labels grey.
+        const auto colouredIn = [&page](int top, int bottom) {
+            int coloured = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = page.width() / 5; x < page.width() * 4 / 5; ++x)
+                    coloured += page.pixelColor(x, y).hsvSaturation() > 100 ? 1 : 0;
+            return coloured;
+        };
+        QCOMPARE(colouredIn(page.height() / 12, page.height() / 4), 0);
+        QVERIFY(colouredIn(page.height() / 2, page.height() * 2 / 3) > 0);
     }
 
     void printsInColourOrMonochrome()
