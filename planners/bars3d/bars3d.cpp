@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -166,7 +167,8 @@ public:
         bars_->setHorizontalAspectRatio(0);
         Q3DCamera* camera = bars_->scene()->activeCamera();
         camera->setCameraPosition(-10.0f, 10.0f, 100.0f);
-        camera->setZoomLevel(ZoomFor(static_cast<int>(data.values.size()), !data.valueAxisTitle.isEmpty()));
+        camera->setZoomLevel(ZoomFor(static_cast<int>(data.values.size()), !data.valueAxisTitle.isEmpty(),
+                                     WidestValueLabel(data)));
         // The camera looks at the floor, which would sit in the middle of the view with nothing
         // below it: the drawing area reaches below the view so that the floor sits near its foot.
         QObject::connect(bars_, &QWindow::heightChanged, bars_, [this] { frame(); });
@@ -186,11 +188,35 @@ public:
     }
 
     // How close the camera comes so that the bars and their labels fill the view: few bars make
-    // a deep scene that needs it farther, an axis title needs room at the left.
-    static float ZoomFor(int bars, bool axisTitle)
+    // a deep scene that needs it farther, an axis title needs room at the left, and wide value
+    // labels, written at both sides, need it farther so that none runs out of the view.
+    static float ZoomFor(int bars, bool axisTitle, double labelWidth)
     {
-        const float zoom = bars <= 3 ? 115.0f : bars <= 8 ? 125.0f : bars <= 30 ? 140.0f : 125.0f;
-        return axisTitle ? zoom - 5.0f : zoom;
+        float zoom = bars <= 3 ? 115.0f : bars <= 8 ? 125.0f : bars <= 30 ? 140.0f : 125.0f;
+        if (axisTitle)
+            zoom -= 5.0f;
+        return std::min(zoom, static_cast<float>(LabelFit / (SceneWidth + labelWidth)));
+    }
+
+    // The widest value label, in pixels of the labels' font.
+    static double WidestValueLabel(const Bars3DData& data)
+    {
+        const QFontMetricsF metrics(LabelFont(QFont()));
+        const int steps = std::max(1, data.valueSteps);
+        double widest = 0;
+        for (int k = 0; k <= steps; ++k) {
+            const double value = data.valueLow + (data.valueHigh - data.valueLow) * k / steps;
+            const QString text = data.valueText ? data.valueText(value) : QString::number(value, 'f', 2);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+        return widest;
+    }
+
+    static QFont LabelFont(QFont font)
+    {
+        font.setFamily(QStringLiteral("Liberation Sans"));
+        font.setPointSizeF(LabelPoints);
+        return font;
     }
 
     void setColour(bool colour) override
@@ -205,10 +231,7 @@ public:
         // Even light, so that the bars far from the light keep their colour.
         theme->setAmbientLightStrength(0.55f);
         theme->setLightStrength(2.5f);
-        QFont font = theme->font();
-        font.setFamily(QStringLiteral("Liberation Sans"));
-        font.setPointSizeF(LabelPoints);
-        theme->setFont(font);
+        theme->setFont(LabelFont(theme->font()));
         if (colour) {
             series_->setColorStyle(Q3DTheme::ColorStyleRangeGradient);
             QLinearGradient gradient;
@@ -256,6 +279,9 @@ private:
     Key* key_ = nullptr;
     // The labels' size inside the 3D scene: large enough to read in a chart of 50 bars.
     static constexpr float LabelPoints = 32;
+    // The view holds zoom levels up to LabelFit / (SceneWidth + widest value label in pixels).
+    static constexpr double LabelFit = 85000;
+    static constexpr double SceneWidth = 450;
     // How far the drawing area reaches, in view heights.
     static constexpr double BelowView = 1.6;
 };

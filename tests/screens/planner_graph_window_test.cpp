@@ -398,6 +398,48 @@ private slots:
         }
     }
 
+    void threeDValueLabelsStayWhole_data()
+    {
+        QTest::addColumn<int>("years");
+        QTest::newRow("3 years") << 3;
+        QTest::newRow("25 years") << 25;
+        QTest::newRow("50 years") << 50;
+    }
+    void threeDValueLabelsStayWhole()
+    {
+        // The value labels stand at both sides of the bars; the widest, "kr10,000,000", ends inside the view.
+        QFETCH(int, years);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        AppState& s = window.state();
+        s.CurrencySymbol = "kr";
+        s.GraphSource = 1;
+        s.GrowthMode = 1;
+        std::vector<double> values;
+        for (int i = 1; i <= years; ++i)
+            values.push_back(10000000.0 * i / years);
+        FillYears(s, values);
+        s.GraphPoints = years;
+        PlannerGraphWindow graphs(window, nullptr);
+        graphs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&graphs));
+        QTest::mouseClick(graphs.findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
+        if (graphs.kind() != PlannerGraphWindow::Kind::Bars3D)
+            QSKIP("no OpenGL rendering here");
+        QImage page(graphs.findChild<QWidget*>("Graph1")->size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            graphs.paintPage(painter, QRectF(page.rect()));
+        }
+        // No label's ink reaches the page's left or right edge.
+        int atEdges = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x : {0, 1, 2, page.width() - 3, page.width() - 2, page.width() - 1})
+                atEdges += page.pixelColor(x, y).value() < 160 ? 1 : 0;
+        QCOMPARE(atEdges, 0);
+    }
+
     void printingAsksTwiceAndRedrawsInTheChosenStyle_data()
     {
         QTest::addColumn<QString>("first");
