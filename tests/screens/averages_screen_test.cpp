@@ -112,16 +112,7 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("averages.pdf");
         world_->dialogs.queue.push_back(Press("AllYes"));
-        world_->dialogs.queue.push_back([&pdf](QDialog& d) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
-            if (!preview)
-                return int(QDialog::Rejected);
-            QPrinter* printer = preview->printer();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            emit preview->paintRequested(printer);
-            return int(QDialog::Accepted);
-        });
+        world_->dialogs.queue.push_back(PrintToPdf(pdf));
         QVERIFY(world_->click("Averatios", "Print1"));
         QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
         QFile file(pdf);

@@ -42,13 +42,8 @@ struct Fixture {
 
     Fixture()
     {
-        RegisterTools(window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.openTool("Savings");
-        Settle();
-        screen = window.findChild<GrowthCalculator*>("SavingsCalc");
+        QVERIFY(testing::StartWithTools(window));
+        screen = testing::OpenTool<GrowthCalculator>(window, "Savings", "SavingsCalc");
         QVERIFY(screen);
     }
     ~Fixture() { QLocale::setDefault(QLocale::c()); }
@@ -60,11 +55,7 @@ struct Fixture {
         auto* grid = screen->findChild<QTableView*>("SGrid");
         return static_cast<ResultsModel*>(grid->model())->cell(row, column);
     }
-    void focus(QWidget* widget)
-    {
-        widget->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(widget->hasFocus());
-    }
+    void focus(QWidget* widget) { testing::FocusByClick(widget); }
 };
 
 // Presses an access key and waits until the button it names has been released again (access keys
@@ -206,8 +197,7 @@ private slots:
         QString afterCalculate;
         double insertedAfterEdit = -1;
         f.dialogs.queue.push_back([&](QDialog& d) {
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d))
+            if (!testing::MakeActive(d))
                 return 0;
             auto* deposit = d.findChild<QLineEdit*>("inDeposit");
             auto* rate = d.findChild<QLineEdit*>("inRate");

@@ -22,6 +22,7 @@
 #include "shell/main_window.h"
 
 using namespace kestrova;
+using kestrova::testing::ReadAll;
 using kestrova::testing::ScriptedDialogs;
 using kestrova::testing::Settle;
 
@@ -35,13 +36,8 @@ struct Fixture {
 
     Fixture()
     {
-        RegisterTools(window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.openTool("Savings");
-        Settle();
-        screen = window.findChild<QWidget*>("SavingsCalc");
+        QVERIFY(testing::StartWithTools(window));
+        screen = testing::OpenTool(window, "Savings", "SavingsCalc");
         QVERIFY(screen);
         grid = screen->findChild<QTableView*>("SGrid");
         QVERIFY(grid);
@@ -51,11 +47,7 @@ struct Fixture {
     }
     void type(const char* name, const QString& keys)
     {
-        QComboBox* box = screen->findChild<QComboBox*>(name);
-        box->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(box->hasFocus());
-        QTest::keyClicks(box, keys);
-        QTest::keyClick(box, Qt::Key_Tab);
+        testing::TypeAndLeave(screen->findChild<QComboBox*>(name), keys);
     }
     QAction* action(const char* name) { return grid->findChild<QAction*>(name); }
     // The next save dialog answers with `path`; the dialog's own name and mode are checked.
@@ -79,12 +71,6 @@ struct Fixture {
         };
     }
 };
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const char* WholeTable = "Year Number\tAnnual Investment\tInterest/Growth Compounded\tCurrent Value\n"
                          "1\t100.00\t20.00\t120.00\n"

@@ -40,13 +40,8 @@ struct Fixture {
 
     explicit Fixture(const char* tool = "Savings")
     {
-        RegisterTools(window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.openTool(tool);
-        Settle();
-        screen = window.findChild<GrowthCalculator*>("SavingsCalc");
+        QVERIFY(testing::StartWithTools(window));
+        screen = testing::OpenTool<GrowthCalculator>(window, tool, "SavingsCalc");
         QVERIFY(screen);
     }
     AppState& state() { return window.state(); }
@@ -67,19 +62,8 @@ struct Fixture {
         return static_cast<ResultsModel*>(grid->model())->gridRows();
     }
     QComboBox* combo(const char* name) { return screen->findChild<QComboBox*>(name); }
-    void focus(QWidget* widget)
-    {
-        widget->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(widget->hasFocus());
-    }
-    // Types into a box and leaves it with Tab, as the keyboard delivers keys to the focused box.
-    void type(const char* name, const QString& keys)
-    {
-        QComboBox* box = combo(name);
-        focus(box);
-        QTest::keyClicks(box, keys);
-        QTest::keyClick(box, Qt::Key_Tab);
-    }
+    void focus(QWidget* widget) { testing::FocusByClick(widget); }
+    void type(const char* name, const QString& keys) { testing::TypeAndLeave(combo(name), keys); }
     void calculate() { QTest::mouseClick(button("SCalc"), Qt::LeftButton); }
 };
 
@@ -487,8 +471,7 @@ private slots:
         QString shownResult;
         bool resultInSight = false;
         f.dialogs.queue.push_back([&](QDialog& d) {
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d))
+            if (!testing::MakeActive(d))
                 return 0;
             auto* box = d.findChild<QLineEdit*>("inDeposit");
             box->setFocus();
@@ -631,8 +614,7 @@ private slots:
         Fixture f;
         QStringList steps;
         f.dialogs.queue.push_back([&](QDialog& d) {
-            d.activateWindow();
-            if (!QTest::qWaitForWindowActive(&d))
+            if (!testing::MakeActive(d))
                 return 0;
             auto* deposit = d.findChild<QLineEdit*>("inDeposit");
             auto* rate = d.findChild<QLineEdit*>("inRate");

@@ -15,9 +15,7 @@ private slots:
     {
         HelpViewer viewer;
         viewer.open(KESTROVA_DATA_DIR "/help-use.html");
-        viewer.show();
-        viewer.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QVERIFY(testing::ShowActive(viewer));
         const QUrl start = viewer.source();
         QVERIFY(start.isLocalFile());
         QVERIFY(!viewer.windowTitle().isEmpty());

@@ -24,8 +24,10 @@
 #include "shell/main_window.h"
 
 using namespace kestrova;
+using kestrova::testing::ReadAll;
 using kestrova::testing::ScriptedDialogs;
 using kestrova::testing::Settle;
+using kestrova::testing::WriteAll;
 
 namespace {
 
@@ -37,21 +39,6 @@ void ClickOption(QRadioButton* option)
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 struct Fixture {
     ScriptedDialogs dialogs;
     MainWindow window{dialogs};
@@ -59,13 +46,8 @@ struct Fixture {
 
     explicit Fixture(const char* tool = "Canadian")
     {
-        RegisterTools(window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.openTool(tool);
-        Settle();
-        screen = window.findChild<LoanScreen*>("MortgageCalc");
+        QVERIFY(testing::StartWithTools(window));
+        screen = testing::OpenTool<LoanScreen>(window, tool, "MortgageCalc");
         QVERIFY(screen);
     }
     AppState& state() { return window.state(); }
@@ -82,18 +64,10 @@ struct Fixture {
     QString cell(int row, int column) { return screen->schedule().cell(row, column); }
     int gridRows() { return screen->schedule().gridRows(); }
     QTableView* grid() { return screen->findChild<QTableView*>("MGrid"); }
-    void focus(QWidget* widget)
-    {
-        widget->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(widget->hasFocus());
-    }
-    // Types into a box and leaves it with Tab.
+    void focus(QWidget* widget) { testing::FocusByClick(widget); }
     void type(const char* name, const QString& keys)
     {
-        QWidget* target = combo(name) ? static_cast<QWidget*>(combo(name)) : box(name);
-        focus(target);
-        QTest::keyClicks(target, keys);
-        QTest::keyClick(target, Qt::Key_Tab);
+        testing::TypeAndLeave(combo(name) ? static_cast<QWidget*>(combo(name)) : box(name), keys);
     }
     // Chooses a list entry of a choice-only box with the arrow keys.
     void choose(const char* name, const QString& entry)

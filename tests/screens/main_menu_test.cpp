@@ -30,15 +30,9 @@
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
 using kestrova::testing::Settle;
+using kestrova::testing::WriteAll;
 
 namespace {
-
-void WriteSettings(const QByteArray& bytes)
-{
-    QFile file(SettingsFilePath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 void RemoveSettings()
 {
@@ -118,9 +112,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(testing::ShowActive(window));
         QCOMPARE(window.windowTitle(), QString("Kestrova Menu"));
         QVERIFY(Menu(window));
         QCOMPARE(Menu(window)->size(), TwipsSize(9495, 6825));
@@ -246,7 +238,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, currency);
         if (!file.isNull())
-            WriteSettings(file);
+            WriteAll(SettingsFilePath(), file);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
@@ -283,7 +275,7 @@ private slots:
     void badSettingsFilesGiveTheDefaultsQuietly()
     {
         QFETCH(QByteArray, file);
-        WriteSettings(file);
+        WriteAll(SettingsFilePath(), file);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
@@ -312,7 +304,7 @@ private slots:
 
         QTest::mouseClick(Button(window, "Retirement"), Qt::LeftButton);
         Settle();
-        WriteSettings("\"Fr\",1,\"Sam Sample\",\"kept\"\r\n");
+        WriteAll(SettingsFilePath(), "\"Fr\",1,\"Sam Sample\",\"kept\"\r\n");
         QTest::mouseClick(tool->findChild<QPushButton*>("ToolExit"), Qt::LeftButton);
         Settle();
 
@@ -349,9 +341,7 @@ private slots:
                 tool->setObjectName("ToolUnderTest");
                 return tool;
             });
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(testing::ShowActive(window));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Button(window, "Savings")));
         if (!button.isEmpty()) {
             while (QApplication::focusWidget()->objectName() != button)
@@ -378,9 +368,7 @@ private slots:
             QObject::connect(exit, &QPushButton::clicked, tool, [&host, tool] { host.returnToMenu(tool); });
             return tool;
         });
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(testing::ShowActive(window));
         QTest::keyClick(Button(window, "Savings"), Qt::Key_Return);
         Settle();
         QVERIFY(!Menu(window));

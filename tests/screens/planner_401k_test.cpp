@@ -15,12 +15,6 @@ struct Fixture : PlannerFixture {
     Fixture() : PlannerFixture("Plan401", "Plan401KCalc", "KGrid") {}
 };
 
-int Click(QDialog& dialog, const char* button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-    return dialog.result();
-}
-
 } // namespace
 
 class Planner401kTest : public QObject {
@@ -112,8 +106,8 @@ private slots:
         QTest::mouseClick(graphs->findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
         if (graphs->kind() != PlannerGraphWindow::Kind::Bars3D)
             f.dialogs.shown.removeAll("Bars3DUnavailable");
-        f.dialogs.queue.push_back([](QDialog& d) { return Click(d, "AllYes"); });
-        f.dialogs.queue.push_back([](QDialog& d) { return Click(d, "AllNo"); });
+        f.dialogs.queue.push_back(Press("AllYes"));
+        f.dialogs.queue.push_back(Press("AllNo"));
         QTest::mouseClick(graphs->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.mid(2), (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
     }

@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "app/tools.h"
 #include "planners/planner_graph_window.h"
 #include "screen_support.h"
 #include "shell/app_state.h"
@@ -32,10 +31,7 @@ struct PlannerFixture {
     // Opens the planner by clicking its main menu button.
     PlannerFixture(const char* menuButton, const char* windowName, const char* grid) : gridName(grid)
     {
-        RegisterTools(window);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(StartWithTools(window));
         auto* button = window.findChild<QPushButton*>(menuButton);
         QVERIFY(button);
         QVERIFY(button->isEnabled());
@@ -59,19 +55,8 @@ struct PlannerFixture {
     ResultsModel* model() { return static_cast<ResultsModel*>(screen->findChild<QTableView*>(gridName)->model()); }
     QString cell(int row, int column) { return model()->cell(row, column); }
     int gridRows() { return model()->gridRows(); }
-    void focus(QWidget* widget)
-    {
-        widget->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(widget->hasFocus());
-    }
-    // Types into a box and leaves it with Tab, as the keyboard delivers keys to the focused box.
-    void type(const char* name, const QString& keys)
-    {
-        QWidget* c = control(name);
-        focus(c);
-        QTest::keyClicks(c, keys);
-        QTest::keyClick(c, Qt::Key_Tab);
-    }
+    void focus(QWidget* widget) { FocusByClick(widget); }
+    void type(const char* name, const QString& keys) { TypeAndLeave(control(name), keys); }
     // Answers the next print header dialog with `header` and its OK button.
     void answerHeader(const QString& header)
     {

@@ -24,6 +24,7 @@
 #include "shell/twips.h"
 
 using namespace kestrova;
+using kestrova::testing::Press;
 using kestrova::testing::ScriptedDialogs;
 
 namespace {
@@ -126,12 +127,6 @@ protected:
         return 0;
     }
 };
-
-int Click(QDialog& dialog, const char* button)
-{
-    QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-    return dialog.result();
-}
 
 } // namespace
 
@@ -469,9 +464,9 @@ private slots:
         graphs.show();
         QChart* before = graphs.chart();
         QImage printed;
-        dialogs.queue.push_back([first](QDialog& d) { return Click(d, first.toLatin1()); });
+        dialogs.queue.push_back(Press(first));
         if (!second.isEmpty())
-            dialogs.queue.push_back([second](QDialog& d) { return Click(d, second.toLatin1()); });
+            dialogs.queue.push_back(Press(second));
         QTest::mouseClick(graphs.findChild<QPushButton*>("Ptr"), Qt::LeftButton);
         QCOMPARE(dialogs.shown, shown);
         QCOMPARE(graphs.colour(), colour);
@@ -532,8 +527,8 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("graph.pdf");
         int pages = 0;
-        dialogs.queue.push_back([](QDialog& d) { return Click(d, "AllYes"); });
-        dialogs.queue.push_back([](QDialog& d) { return Click(d, "AllNo"); });
+        dialogs.queue.push_back(Press("AllYes"));
+        dialogs.queue.push_back(Press("AllNo"));
         dialogs.queue.push_back([&pdf, &pages](QDialog& d) {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
             if (!preview)

@@ -14,41 +14,17 @@
 #include "app/tools.h"
 #include "core/trend_database.h"
 #include "screen_support.h"
+#include "trend_fixture.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 
 using namespace kestrova;
+using kestrova::testing::Choose;
+using kestrova::testing::OpenTrendMenu;
+using kestrova::testing::RecordMessages;
 using kestrova::testing::ScriptedDialogs;
 using kestrova::testing::Settle;
-
-namespace {
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-ScriptedDialogs::Handler Choose(const QString& text, QStringList* listed = nullptr)
-{
-    return [text, listed](QDialog& dialog) {
-        if (listed) {
-            auto* list = dialog.findChild<QListView*>();
-            auto* model = qobject_cast<QFileSystemModel*>(list ? list->model() : nullptr);
-            if (model)
-                *listed = model->nameFilters();
-        }
-        auto* box = dialog.findChild<QLineEdit*>("TextBox");
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-        QTest::mouseClick(dialog.findChild<QPushButton*>("DlgButton0"), Qt::LeftButton);
-        return dialog.result();
-    };
-}
-
-} // namespace
+using kestrova::testing::WriteAll;
 
 class PriceImportTest : public QObject {
     Q_OBJECT
@@ -57,17 +33,7 @@ private:
     ScriptedDialogs dialogs_;
     QStringList messages_;
 
-    std::unique_ptr<MainWindow> openTrendMenu()
-    {
-        auto window = std::make_unique<MainWindow>(dialogs_);
-        RegisterTools(*window);
-        window->show();
-        window->state().ChooserDirectory = (folder_.path() + "/").toStdString();
-        QTest::mouseClick(window->findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"),
-                          Qt::LeftButton);
-        Settle();
-        return window;
-    }
+    std::unique_ptr<MainWindow> openTrendMenu() { return OpenTrendMenu(dialogs_, folder_.path()); }
     static void Open(MainWindow& window)
     {
         QTest::mouseClick(window.findChild<QWidget*>("Trendmenu")->findChild<QPushButton*>("LoadaFile"),
@@ -78,10 +44,7 @@ private:
 private slots:
     void initTestCase()
     {
-        dialogs_.onShow = [this](QDialog& dialog) {
-            if (auto* text = dialog.findChild<QPlainTextEdit*>("Textmsg"))
-                messages_ << text->toPlainText();
-        };
+        RecordMessages(dialogs_, messages_);
         WriteAll(folder_.filePath("ACME Fund.csv"),
                  "\xEF\xBB\xBF" "Date,Open,Close\r\n2024-01-02,1,10.5\r\n2024-01-05,1,11\r\n2024-01-08,1,12\r\n");
         WriteAll(folder_.filePath("broken.csv"), "Date,Close\n2024-01-02,10\n2024-01-03,ten\n");

@@ -57,8 +57,7 @@ private slots:
         MainWindow window(dialogs);
         bool focusMoved = false;
         dialogs.queue.push_back([&](QDialog& dialog) {
-            dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog))
+            if (!testing::MakeActive(dialog))
                 return -1;
             auto* box = dialog.findChild<QLineEdit*>("InFName");
             box->setFocus();

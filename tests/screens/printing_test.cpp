@@ -19,7 +19,9 @@
 
 using namespace kestrova;
 using kestrova::testing::NoRoomForFiles;
+using kestrova::testing::ReadAll;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::WriteAll;
 
 namespace {
 
@@ -31,19 +33,6 @@ Report SmallReport()
     report.figure(5, 10, "1,000.00");
     report.finish();
     return report;
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
 }
 
 } // namespace
@@ -70,7 +59,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath(target);
-        Put(dir.filePath("old.pdf"), "old bytes");
+        WriteAll(dir.filePath("old.pdf"), "old bytes");
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
         QVERIFY(QDir().mkpath(dir.filePath("folder")));
 
@@ -103,12 +92,12 @@ private slots:
 
         if (message.isEmpty()) {
             QCOMPARE(dialogs.shown, QStringList{"PrintPreview"});
-            QVERIFY(Bytes(path).startsWith("%PDF-"));
+            QVERIFY(ReadAll(path).startsWith("%PDF-"));
             return;
         }
         QCOMPARE(dialogs.shown, (QStringList{"PrintPreview", "Amsgbox"}));
         QCOMPARE(shownText, "Cannot save " + path + ": " + message + ".");
-        QCOMPARE(Bytes(dir.filePath("old.pdf")), QByteArray("old bytes"));
+        QCOMPARE(ReadAll(dir.filePath("old.pdf")), QByteArray("old bytes"));
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
         struct stat info {};
         QVERIFY(::lstat(QFile::encodeName(dir.filePath("pipe")).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
@@ -120,15 +109,15 @@ private slots:
         const QString path = dir.filePath("out.pdf");
         QString error;
         QVERIFY(WriteReportPdf(SmallReport(), path, &error));
-        QVERIFY(Bytes(path).startsWith("%PDF-"));
-        QVERIFY(Bytes(path).trimmed().endsWith("%%EOF"));
-        Put(path, "old bytes");
+        QVERIFY(ReadAll(path).startsWith("%PDF-"));
+        QVERIFY(ReadAll(path).trimmed().endsWith("%%EOF"));
+        WriteAll(path, "old bytes");
         {
             NoRoomForFiles noRoom;
             QVERIFY(!WriteReportPdf(SmallReport(), path, &error));
         }
         QCOMPARE(error, QString("File too large"));
-        QCOMPARE(Bytes(path), QByteArray("old bytes"));
+        QCOMPARE(ReadAll(path), QByteArray("old bytes"));
     }
 };
 

@@ -1,11 +1,18 @@
 #pragma once
-// Shared by the screen tests: a fresh temporary home folder per test program, and a dialog
-// runner that answers modal dialogs without blocking.
+// Shared by the screen tests: a fresh temporary home folder per test program, a dialog runner
+// that answers modal dialogs without blocking, and the main window and keys a user gives a tool.
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,8 +21,10 @@
 #include <deque>
 #include <functional>
 
+#include "app/tools.h"
 #include "shell/app_setup.h"
 #include "shell/dialogs.h"
+#include "shell/main_window.h"
 
 namespace kestrova::testing {
 
@@ -71,6 +80,117 @@ public:
         return result;
     }
 };
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Leaving a box reads it back: the window must hold the keyboard focus as the user's does.
+inline bool MakeActive(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+inline bool ShowActive(QWidget& window)
+{
+    window.show();
+    return MakeActive(window);
+}
+
+// The main window as the program starts it: the tools registered, then the window shown and active.
+inline bool StartWithTools(MainWindow& window)
+{
+    RegisterTools(window);
+    return ShowActive(window);
+}
+
+// Opens a tool as its menu entry does and finds its window by name.
+template <class T = QWidget>
+T* OpenTool(MainWindow& window, const char* tool, const char* windowName)
+{
+    window.openTool(tool);
+    Settle();
+    return window.findChild<T*>(QString::fromLatin1(windowName));
+}
+
+// Gives the box the focus as a click does, and waits until it has it.
+inline void FocusByClick(QWidget* box)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+}
+
+// Types into a box and leaves it with Tab, as the keyboard delivers keys to the focused box.
+inline void TypeAndLeave(QWidget* box, const QString& keys)
+{
+    FocusByClick(box);
+    QTest::keyClicks(box, keys);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Answers a dialog with a click on its button of that name.
+inline ScriptedDialogs::Handler Press(const QString& button)
+{
+    return [button](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+// Answers the file chooser by typing `text` into its name box and pressing its accept button;
+// `listed` receives the file patterns its list offered.
+inline ScriptedDialogs::Handler Choose(const QString& text, QStringList* listed = nullptr)
+{
+    return [text, listed](QDialog& dialog) {
+        if (listed) {
+            auto* list = dialog.findChild<QListView*>();
+            auto* model = qobject_cast<QFileSystemModel*>(list ? list->model() : nullptr);
+            if (model)
+                *listed = model->nameFilters();
+        }
+        auto* box = dialog.findChild<QLineEdit*>("TextBox");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, text);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("DlgButton0"), Qt::LeftButton);
+        return dialog.result();
+    };
+}
+
+// Answers a print preview as its print-to-file does: the pages go to the PDF file at `path`.
+inline ScriptedDialogs::Handler PrintToPdf(const QString& path)
+{
+    return [path](QDialog& dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        QPrinter* printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        emit preview->paintRequested(printer);
+        return int(QDialog::Accepted);
+    };
+}
+
+// Records the text of every message window shown, in order.
+inline void RecordMessages(ScriptedDialogs& dialogs, QStringList& messages)
+{
+    dialogs.onShow = [&messages](QDialog& dialog) {
+        if (auto* text = dialog.findChild<QPlainTextEdit*>("Textmsg"))
+            messages << text->toPlainText();
+    };
+}
 
 } // namespace kestrova::testing
 

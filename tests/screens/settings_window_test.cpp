@@ -22,23 +22,14 @@
 #include "shell/paths.h"
 
 using namespace kestrova;
+using kestrova::testing::MakeActive;
+using kestrova::testing::ReadAll;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::ShowActive;
 using kestrova::testing::Unchangeable;
+using kestrova::testing::WriteAll;
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 template <class T>
 T* Child(QWidget& dialog, const char* name)
@@ -47,12 +38,6 @@ T* Child(QWidget& dialog, const char* name)
     if (!child)
         qFatal("missing control %s", name);
     return child;
-}
-
-bool Activate(QWidget& window)
-{
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
 }
 
 enum class Fault { Folder, UnchangeableFile, UnchangeableFolder, UnwritableHome, MissingHome, NoHome };
@@ -124,8 +109,7 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         SettingsWindow settings(window);
-        settings.show();
-        QVERIFY(Activate(settings));
+        QVERIFY(ShowActive(settings));
         auto* currency = Child<QLineEdit>(settings, "InCurrency");
         auto* name = Child<QLineEdit>(settings, "InMyName");
         currency->setFocus();
@@ -142,8 +126,7 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         SettingsWindow settings(window);
-        settings.show();
-        QVERIFY(Activate(settings));
+        QVERIFY(ShowActive(settings));
         auto* currency = Child<QLineEdit>(settings, "InCurrency");
         QCOMPARE(currency->text(), QString(" $"));
         QTest::mouseClick(currency, Qt::LeftButton);
@@ -157,8 +140,7 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         SettingsWindow settings(window);
-        settings.show();
-        QVERIFY(Activate(settings));
+        QVERIFY(ShowActive(settings));
         auto* name = Child<QLineEdit>(settings, "InMyName");
         name->setFocus();
         QTest::keyClicks(name, "Al \"Q\" Smith");
@@ -193,7 +175,7 @@ private slots:
         QFETCH(bool, courier);
         QFETCH(QByteArray, file);
         QFETCH(bool, nameShown);
-        WriteFile(SettingsFilePath(), "\"$\",0,\"Old Name\",\"kept\"\r\n");
+        WriteAll(SettingsFilePath(), "\"$\",0,\"Old Name\",\"kept\"\r\n");
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
@@ -202,7 +184,7 @@ private slots:
         QVERIFY(menu->findChild<QLabel*>("MyName")->isVisible());
 
         dialogs.queue.push_back([&](QDialog& dialog) {
-            if (!Activate(dialog))
+            if (!MakeActive(dialog))
                 return int(QDialog::Rejected);
             auto* box = Child<QLineEdit>(dialog, "InCurrency");
             box->setFocus();
@@ -221,7 +203,7 @@ private slots:
         QTest::mouseClick(menu->findChild<QPushButton*>("PtrFnt"), Qt::LeftButton);
         QCOMPARE(dialogs.shown, QStringList{"ChangeFnt"});
 
-        QCOMPARE(ReadFile(SettingsFilePath()), file);
+        QCOMPARE(ReadAll(SettingsFilePath()), file);
         QCOMPARE(window.state().PrinterFontChoice, courier ? 1 : 0);
         QCOMPARE(window.state().CurrencySymbol, currency.isEmpty() ? std::string("$") : currency.toStdString());
         auto* label = menu->findChild<QLabel*>("MyName");
@@ -235,8 +217,7 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         SettingsWindow settings(window);
-        settings.show();
-        QVERIFY(Activate(settings));
+        QVERIFY(ShowActive(settings));
         QTest::mouseClick(Child<QRadioButton>(settings, "Option2"),
                           Qt::LeftButton);
         settings.reject();
@@ -253,8 +234,7 @@ private slots:
         MainWindow window(dialogs);
         window.state().PersonalName = "Old Name";
         SettingsWindow settings(window);
-        settings.show();
-        QVERIFY(Activate(settings));
+        QVERIFY(ShowActive(settings));
         auto* name = Child<QLineEdit>(settings, "InMyName");
         name->setFocus();
         QTRY_VERIFY(name->hasFocus());
@@ -284,7 +264,7 @@ private slots:
         QFETCH(int, fault);
         QFETCH(QString, oldName);
         const QByteArray oldFile = "\"Fr\",0,\"Old Name\",\"kept\"\r\n";
-        WriteFile(SettingsFilePath(), oldFile);
+        WriteAll(SettingsFilePath(), oldFile);
         const HomeSwap swap;
         QTemporaryDir other;
         std::unique_ptr<Unchangeable> lock;
@@ -332,7 +312,7 @@ private slots:
 
         QString message;
         dialogs.queue.push_back([&](QDialog& dialog) {
-            if (!Activate(dialog))
+            if (!MakeActive(dialog))
                 return int(QDialog::Rejected);
             auto* box = Child<QLineEdit>(dialog, "InCurrency");
             box->setFocus();
@@ -372,7 +352,7 @@ private slots:
         if (Fault(fault) == Fault::Folder)
             QVERIFY(QFileInfo::exists(SettingsFilePath() + "/inner"));
         else
-            QCOMPARE(ReadFile(SettingsFilePath()), oldFile);
+            QCOMPARE(ReadAll(SettingsFilePath()), oldFile);
         QDir(SettingsFilePath()).removeRecursively();
         QStringList left = QDir(ConfigFolder()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll("Personal.ksp");
@@ -381,14 +361,14 @@ private slots:
 
     void aLongFurtherFieldIsCutSoTheNextStartReadsTheFile()
     {
-        WriteFile(SettingsFilePath(), "\"Fr\",1,\"Old Name\",\"" + QByteArray(65400, 'f') + "\"\r\n");
+        WriteAll(SettingsFilePath(), "\"Fr\",1,\"Old Name\",\"" + QByteArray(65400, 'f') + "\"\r\n");
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* menu = window.findChild<QWidget*>("MenuMain");
         dialogs.queue.push_back([&](QDialog& dialog) {
-            if (!Activate(dialog))
+            if (!MakeActive(dialog))
                 return int(QDialog::Rejected);
             auto* nameBox = Child<QLineEdit>(dialog, "InMyName");
             nameBox->setFocus();
@@ -399,7 +379,7 @@ private slots:
         });
         QTest::mouseClick(menu->findChild<QPushButton*>("PtrFnt"), Qt::LeftButton);
         QCOMPARE(dialogs.shown, QStringList{"ChangeFnt"});
-        const QByteArray written = ReadFile(SettingsFilePath());
+        const QByteArray written = ReadAll(SettingsFilePath());
         QVERIFY(written.size() <= 64 * 1024);
         const QString name = "Old Name" + QString(89, 'n');
         QVERIFY(written.startsWith("\"Fr\",1,\"" + name.toUtf8() + "\",\"fff"));

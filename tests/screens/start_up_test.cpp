@@ -20,15 +20,9 @@
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::WriteAll;
 
 namespace {
-
-void WriteSettings(const QByteArray& bytes)
-{
-    QFile file(SettingsFilePath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 QLabel* NameLabel(MainWindow& window)
 {
@@ -70,7 +64,7 @@ private slots:
 
     void settingsOfAnOlderCodePageAreShownAsWritten()
     {
-        WriteSettings("\"\xa3\",0,\"Zo\xeb Sample\",\"\"\r\n");
+        WriteAll(SettingsFilePath(), "\"\xa3\",0,\"Zo\xeb Sample\",\"\"\r\n");
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "app/tools.h"
 #include "core/trend_database.h"
 #include "screen_support.h"
 #include "shell/app_state.h"
@@ -16,6 +15,24 @@
 #include "trend/trend_menu.h"
 
 namespace kestrova::testing {
+
+// The main menu's trend button, clicked.
+inline void ClickTrendButton(MainWindow& window)
+{
+    QTest::mouseClick(window.findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"), Qt::LeftButton);
+    Settle();
+}
+
+// A main window with the tools registered, shown, the chooser starting in `folder`, its trend menu open.
+inline std::unique_ptr<MainWindow> OpenTrendMenu(ScriptedDialogs& dialogs, const QString& folder)
+{
+    auto window = std::make_unique<MainWindow>(dialogs);
+    RegisterTools(*window);
+    window->show();
+    window->state().ChooserDirectory = (folder + "/").toStdString();
+    ClickTrendButton(*window);
+    return window;
+}
 
 class TrendWorld {
 public:
@@ -26,17 +43,12 @@ public:
     TrendWorld()
     {
         window = std::make_unique<MainWindow>(dialogs);
-        RegisterTools(*window);
-        window->show();
-        window->activateWindow();
-        QTest::qWaitForWindowActive(window.get());
+        StartWithTools(*window);
         dialogs.onShow = [this](QDialog& dialog) {
             if (dialog.objectName() == QLatin1String("Amsgbox"))
                 messages << window->state().MessageNumber;
         };
-        QTest::mouseClick(window->findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"),
-                          Qt::LeftButton);
-        Settle();
+        ClickTrendButton(*window);
     }
 
     AppState& state() { return window->state(); }
@@ -84,14 +96,6 @@ inline void TypeInto(QLineEdit* box, const QString& text, bool replace = true)
         QTest::keyClick(box, Qt::Key_Backspace);
     }
     QTest::keyClicks(box, text);
-}
-
-inline ScriptedDialogs::Handler Press(const char* button)
-{
-    return [button](QDialog& dialog) {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-        return dialog.result();
-    };
 }
 
 } // namespace kestrova::testing

@@ -18,56 +18,27 @@
 #include "app/tools.h"
 #include "core/trend_database.h"
 #include "screen_support.h"
+#include "trend_fixture.h"
 #include "shell/main_window.h"
 #include "shell/twips.h"
 #include "trend/trend_menu.h"
 
 using namespace kestrova;
+using kestrova::testing::Choose;
+using kestrova::testing::OpenTrendMenu;
+using kestrova::testing::Press;
+using kestrova::testing::ReadAll;
+using kestrova::testing::RecordMessages;
 using kestrova::testing::ScriptedDialogs;
 using kestrova::testing::Settle;
+using kestrova::testing::WriteAll;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 const QByteArray Reversed = "3,0,\"Reversed\",0\r\n"
                             "1,#2024-01-01#,10\r\n"
                             "2,#2024-01-08#,20\r\n"
                             "3,#2024-01-15#,30\r\n";
-
-// Answers the chooser by typing `text` into its name box and pressing its accept button.
-ScriptedDialogs::Handler Choose(const QString& text)
-{
-    return [text](QDialog& dialog) {
-        auto* box = dialog.findChild<QLineEdit*>("TextBox");
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, text);
-        QTest::mouseClick(dialog.findChild<QPushButton*>("DlgButton0"), Qt::LeftButton);
-        return dialog.result();
-    };
-}
-
-ScriptedDialogs::Handler Press(const char* button)
-{
-    return [button](QDialog& dialog) {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
-        return dialog.result();
-    };
-}
 
 } // namespace
 
@@ -82,17 +53,7 @@ private:
     QString file(const QString& name) const { return path_ + "/" + name; }
 
     // A main window with the tools registered, its menu's trend button clicked.
-    std::unique_ptr<MainWindow> openTrendMenu()
-    {
-        auto window = std::make_unique<MainWindow>(dialogs_);
-        RegisterTools(*window);
-        window->show();
-        window->state().ChooserDirectory = (path_ + "/").toStdString();
-        QTest::mouseClick(window->findChild<QWidget*>("MenuMain")->findChild<QPushButton*>("Ratios"),
-                          Qt::LeftButton);
-        Settle();
-        return window;
-    }
+    std::unique_ptr<MainWindow> openTrendMenu() { return OpenTrendMenu(dialogs_, path_); }
 
     static TrendMenu* Menu(MainWindow& window) { return window.findChild<TrendMenu*>("Trendmenu"); }
     static void Click(MainWindow& window, const char* button)
@@ -121,10 +82,7 @@ private slots:
         path_ = QDir(folder_.path()).canonicalPath();
         QVERIFY(QFile::copy(KESTROVA_DATA_DIR "/Sample.ksv", file("Sample.ksv")));
         WriteAll(file("reversed.ksv"), Reversed);
-        dialogs_.onShow = [this](QDialog& dialog) {
-            if (auto* text = dialog.findChild<QPlainTextEdit*>("Textmsg"))
-                messages_ << text->toPlainText();
-        };
+        RecordMessages(dialogs_, messages_);
     }
 
     void init()

@@ -80,8 +80,7 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         dialogs.queue.push_back([](QDialog& dialog) {
-            dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog))
+            if (!testing::MakeActive(dialog))
                 return -1;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
             // An access key presses the button with its short animation first.
