@@ -11,12 +11,14 @@
 
 #include "loan_examples.h"
 #include "printed_figures.h"
+#include "test_files.h"
 
 namespace kestrova {
 namespace {
 
 using testing::Example;
 using testing::Money;
+using testing::ReadFixture;
 
 // The printed mortgage: 30 years, annual view, 5,000 extra in year 3 and 200,000 (ignored) in year 10.
 LoanInputs FixtureMortgage()
@@ -71,14 +73,6 @@ std::vector<std::vector<std::string>> Pages(const std::string& text)
     while (!pages.empty() && pages.back().empty())
         pages.pop_back();
     return pages;
-}
-
-std::string ReadFixture(const std::string& name)
-{
-    std::ifstream file(std::string(KESTROVA_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << file.rdbuf();
-    return ss.str();
 }
 
 void ExpectSameReport(const std::string& actual, const std::string& expected)

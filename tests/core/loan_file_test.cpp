@@ -6,15 +6,12 @@
 #include <string>
 
 #include "core/loan_file.h"
+#include "test_files.h"
 
 namespace kestrova {
 namespace {
 
-std::string Fixture(const char* name)
-{
-    std::ifstream in(std::string(KESTROVA_FIXTURES) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadFixture;
 
 Currency C(double v) { return Currency::fromDouble(v); }
 
@@ -40,19 +37,19 @@ TEST(LoanFile, BothKindsComeBackByteForByte)
 {
     for (const char* name : {"mortgage_extra.umd", "loan_dated.uld"}) {
         SCOPED_TRACE(name);
-        const std::string bytes = Fixture(name);
+        const std::string bytes = ReadFixture(name);
         ASSERT_FALSE(bytes.empty());
         const LoanFileRead read = ReadLoanFile(bytes, LoanFile{}, "M/d/yyyy");
         ASSERT_TRUE(read.ok);
         EXPECT_EQ(WriteLoanFile(read.file, "M/d/yyyy"), bytes);
     }
-    const LoanFileRead mortgage = ReadLoanFile(Fixture("mortgage_extra.umd"), LoanFile{}, "M/d/yyyy");
+    const LoanFileRead mortgage = ReadLoanFile(ReadFixture("mortgage_extra.umd"), LoanFile{}, "M/d/yyyy");
     EXPECT_EQ(mortgage.file.FirstPaymentDate, std::optional(CalendarDate{2027, 1, 31}));
     EXPECT_EQ(mortgage.file.DaysIndex, 3);
     EXPECT_EQ(mortgage.file.ExtraPaymentRows, 25);
     EXPECT_EQ(mortgage.file.ExtraPayments[5], C(2500.5));
     EXPECT_EQ(mortgage.file.ExtraPaymentYears[25], C(25));
-    const LoanFileRead loan = ReadLoanFile(Fixture("loan_dated.uld"), LoanFile{}, "M/d/yyyy");
+    const LoanFileRead loan = ReadLoanFile(ReadFixture("loan_dated.uld"), LoanFile{}, "M/d/yyyy");
     EXPECT_EQ(loan.file.TableMode, 2);
     EXPECT_EQ(loan.file.Term, C(4.1667));
     EXPECT_EQ(loan.file.Principal, C(12345.6789));

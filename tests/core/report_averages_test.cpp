@@ -7,25 +7,13 @@
 
 #include "app/report_tools.h"
 #include "core/messages.h"
+#include "test_files.h"
 
 using namespace kestrova;
 using namespace kestrova::report;
+using kestrova::testing::TempFile;
 
 namespace {
-
-class TempFile {
-public:
-    TempFile(const std::string& name, const std::string& bytes)
-        : path_(std::filesystem::temp_directory_path() / ("kestrova-report-averages-" + name))
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    ~TempFile() { std::filesystem::remove_all(path_); }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 const std::string Fund = "3,2,\"Growth Fund\",20\r\n"
                          "1995,2\r\n"

@@ -11,19 +11,13 @@
 #include "core/amortisation.h"
 #include "core/amortisation_printout.h"
 #include "core/messages.h"
+#include "test_files.h"
 
 namespace kestrova::report {
 namespace {
 
 using Args = std::vector<std::string>;
-
-std::string ReadFixture(const std::string& name)
-{
-    std::ifstream file(std::string(KESTROVA_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << file.rdbuf();
-    return ss.str();
-}
+using testing::ReadFixture;
 
 std::vector<std::string> TrimmedLines(const std::string& text)
 {

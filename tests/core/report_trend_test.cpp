@@ -7,26 +7,13 @@
 
 #include "app/report_tools.h"
 #include "core/messages.h"
+#include "test_files.h"
 
 using namespace kestrova;
 using namespace kestrova::report;
+using kestrova::testing::TempFile;
 
 namespace {
-
-// A file of the test's own in the system's temporary folder, removed at the end.
-class TempFile {
-public:
-    TempFile(const std::string& name, const std::string& bytes)
-        : path_(std::filesystem::temp_directory_path() / ("kestrova-report-trend-" + name))
-    {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    ~TempFile() { std::filesystem::remove_all(path_); }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 const std::string Sample = KESTROVA_SOURCE_DATA "/Sample.ksv";
 
