@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "core/amortisation.h"
 #include "core/amortisation_printout.h"
 #include "core/report.h"
@@ -160,40 +159,15 @@ void BM_BarePrinter(benchmark::State& state)
 }
 BENCHMARK(BM_BarePrinter)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    struct Limit { const char* measured; const char* bare; double target; };
-    bool ok = true;
-    for (Limit l : {Limit{"BM_CalculateSchedule", "BM_BareLoop", 3.0}, Limit{"BM_PrintPdf", "BM_BarePrinter", 1.5}}) {
-        const auto m = reporter.seconds.find(l.measured);
-        const auto b = reporter.seconds.find(l.bare);
-        if (m == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
-            continue;
-        const double ratio = m->second / b->second;
-        std::printf("%s / %s = %.2f (target %.1f) %s\n", l.measured, l.bare, ratio, l.target,
-                    ratio <= l.target ? "met" : "MISSED");
-        ok = ok && ratio <= l.target;
-    }
-    return ok ? 0 : 1;
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    const bool met = bench::PrintRatios(times,
+                                        {{"BM_CalculateSchedule", "BM_BareLoop", 3.0}, {"BM_PrintPdf", "BM_BarePrinter", 1.5}},
+                                        bench::Wording::MetOrMissed);
+    return met ? 0 : 1;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include "bench/bench_support.h"
 #include "core/amortisation.h"
 #include "core/export_table.h"
 #include "core/price_import.h"
@@ -189,40 +189,16 @@ void BM_BareLines(benchmark::State& state)
 }
 BENCHMARK(BM_BareLines)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
     std::filesystem::remove_all(Folder());
-
-    struct Limit { const char* measured; const char* bare; double target; };
-    bool ok = true;
-    for (Limit l : {Limit{"BM_ExportXlsx", "BM_BareXlsx", 1.5}, Limit{"BM_ExportCsv", "BM_BareCsv", 1.5},
-                    Limit{"BM_ImportPrices", "BM_BareLines", 3.0}}) {
-        const auto m = reporter.seconds.find(l.measured);
-        const auto b = reporter.seconds.find(l.bare);
-        if (m == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
-            continue;
-        const double ratio = m->second / b->second;
-        std::printf("%s / %s = %.2f (target %.1f) %s\n", l.measured, l.bare, ratio, l.target,
-                    ratio <= l.target ? "met" : "MISSED");
-        ok = ok && ratio <= l.target;
-    }
-    return ok ? 0 : 1;
+    const bool met = bench::PrintRatios(times,
+                                        {{"BM_ExportXlsx", "BM_BareXlsx", 1.5},
+                                         {"BM_ExportCsv", "BM_BareCsv", 1.5},
+                                         {"BM_ImportPrices", "BM_BareLines", 3.0}},
+                                        bench::Wording::MetOrMissed);
+    return met ? 0 : 1;
 }

@@ -13,10 +13,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "core/growth.h"
 #include "core/number_format.h"
 #include "planners/growth_calculator.h"
@@ -164,34 +163,15 @@ void BM_BarePrinter(benchmark::State& state)
 }
 BENCHMARK(BM_BarePrinter)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* name, const char* limit) {
-        if (!reporter.times.count(name) || !reporter.times.count(limit))
-            return;
-        const double r = reporter.times[name] / reporter.times[limit];
-        std::printf("%s / %s = %.2f (target at most 1.50)%s\n", name, limit, r, r <= 1.5 ? "" : "  OVER");
-    };
-    ratio("BM_CalculateToGrid", "BM_BareGrid");
-    ratio("BM_PrintoutToPdf", "BM_BarePrinter");
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    bench::PrintRatios(times,
+                       {{"BM_CalculateToGrid", "BM_BareGrid", 1.5}, {"BM_PrintoutToPdf", "BM_BarePrinter", 1.5}},
+                       bench::Wording::AtMost);
     return 0;
 }

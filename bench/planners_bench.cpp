@@ -14,11 +14,10 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "core/capital_required.h"
 #include "core/number_format.h"
 #include "core/compound_growth.h"
@@ -307,23 +306,11 @@ const std::pair<const char*, const Planner*> Planners[] = {
     {"401k", &Plan401k},
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     for (const auto& [name, planner] : Planners) {
         const std::string n = name;
@@ -338,23 +325,14 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((n + "/BarePrinter").c_str(), BarePrinter, *planner)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    std::vector<bench::Target> targets;
     for (const auto& [name, planner] : Planners) {
         const std::string n = name;
-        for (const auto& [measured, limit] : {std::pair{"/CalculateToGrid", "/BareGrid"},
-                                              std::pair{"/PrintoutToPdf", "/BarePrinter"}}) {
-            // Grid times are measured by hand, which the run names say.
-            const char* manual = std::string(limit) == "/BareGrid" ? "/manual_time" : "";
-            const std::string a = n + measured + manual;
-            const std::string b = n + limit + manual;
-            if (!reporter.times.count(a) || !reporter.times.count(b))
-                continue;
-            const double r = reporter.times[a] / reporter.times[b];
-            std::printf("%s / %s = %.2f (target at most 1.50)%s\n", a.c_str(), b.c_str(), r,
-                        r <= 1.5 ? "" : "  OVER");
-        }
+        // Grid times are measured by hand, which the run names say.
+        targets.push_back({n + "/CalculateToGrid/manual_time", n + "/BareGrid/manual_time", 1.5});
+        targets.push_back({n + "/PrintoutToPdf", n + "/BarePrinter", 1.5});
     }
+    bench::PrintRatios(times, targets, bench::Wording::AtMost);
     return 0;
 }

@@ -1,13 +1,11 @@
 // Matching a 30-year monthly mortgage against all 120 conventions, held to 1.5 times the 120
 // bare schedule computations it is made of.
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
 #include "core/amortisation.h"
 #include "core/reconcile.h"
 
@@ -49,31 +47,11 @@ void BM_Bare120Schedules(benchmark::State& state)
 }
 BENCHMARK(BM_Bare120Schedules)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto m = reporter.seconds.find("BM_ReconcileAll");
-    const auto b = reporter.seconds.find("BM_Bare120Schedules");
-    if (m == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0)
-        return 0;
-    const double ratio = m->second / b->second;
-    std::printf("BM_ReconcileAll / BM_Bare120Schedules = %.2f (target 1.5) %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
-    return ratio <= 1.5 ? 0 : 1;
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    const bool met = bench::PrintRatios(times, {{"BM_ReconcileAll", "BM_Bare120Schedules", 1.5}}, bench::Wording::MetOrMissed);
+    return met ? 0 : 1;
 }

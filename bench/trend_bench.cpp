@@ -18,10 +18,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 
+#include "bench/bench_support.h"
 #include "core/calendar.h"
 #include "core/number_format.h"
 #include "core/trend_averages.h"
@@ -220,23 +219,11 @@ void BareGrid(benchmark::State& state)
     });
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("Averages/1002", Averages)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BareSum/1002", BareSum)->Unit(benchmark::kMicrosecond);
@@ -244,25 +231,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BareChartPage", BareChartPage)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorGrid/1002", EditorGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareGrid/1002", BareGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* measured;
-        const char* limit;
-        double target;
-    } pairs[] = {
-        {"Averages/1002", "BareSum/1002", 2.0},
-        {"TurnGraphPage/manual_time", "BareChartPage/manual_time", 1.5},
-        {"EditorGrid/1002/manual_time", "BareGrid/1002/manual_time", 1.5},
-    };
-    for (const auto& p : pairs) {
-        if (!reporter.times.count(p.measured) || !reporter.times.count(p.limit))
-            continue;
-        const double r = reporter.times[p.measured] / reporter.times[p.limit];
-        std::printf("%s / %s = %.2f (target at most %.2f)%s\n", p.measured, p.limit, r, p.target,
-                    r <= p.target ? "" : "  OVER");
-    }
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    bench::PrintRatios(times,
+                       {{"Averages/1002", "BareSum/1002", 2.0},
+                        {"TurnGraphPage/manual_time", "BareChartPage/manual_time", 1.5},
+                        {"EditorGrid/1002/manual_time", "BareGrid/1002/manual_time", 1.5}},
+                       bench::Wording::AtMost);
     TheScreens.reset();
     return 0;
 }

@@ -14,12 +14,11 @@
 #include <QListView>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 
+#include "bench/bench_support.h"
 #include "core/trend_database.h"
 #include "shell/app_state.h"
 #include "shell/file_chooser.h"
@@ -159,34 +158,15 @@ void BM_BareFileSystemModel(benchmark::State& state)
 }
 BENCHMARK(BM_BareFileSystemModel)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* name, const char* limit, double target) {
-        if (!reporter.times.count(name) || !reporter.times.count(limit))
-            return;
-        const double r = reporter.times[name] / reporter.times[limit];
-        std::printf("%s / %s = %.2f (target at most %.2f)%s\n", name, limit, r, target, r <= target ? "" : "  OVER");
-    };
-    ratio("BM_ReadSortWriteKsv", "BM_BareStreams", 3.0);
-    ratio("BM_ChooserOpens", "BM_BareFileSystemModel", 1.5);
+    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    bench::PrintRatios(times,
+                       {{"BM_ReadSortWriteKsv", "BM_BareStreams", 3.0}, {"BM_ChooserOpens", "BM_BareFileSystemModel", 1.5}},
+                       bench::Wording::AtMost);
     return 0;
 }
