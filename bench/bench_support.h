@@ -1,16 +1,26 @@
-// What the benchmarks share: running them, their times by name and the ratio lines against the
-// targets.
+// What the benchmarks share: running them, their times by name, the ratio lines against the
+// targets, and the bare Qt limits several of them are measured against.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QStringList>
+#include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/number_format.h"
+#include "core/report.h"
 
 namespace kestrova::bench {
 
@@ -76,6 +86,110 @@ inline void OffscreenWithoutDisplay()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A file in a temporary folder that goes when the benchmark ends.
+inline QString ScratchPath(const QString& name)
+{
+    static QTemporaryDir dir;
+    return dir.filePath(name);
+}
+
+template <class Work>
+double SecondsOf(Work&& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// For runs registered with UseManualTime: each iteration's time is that of work() alone.
+template <class Work>
+void TimeByHand(benchmark::State& state, Work&& work)
+{
+    for (auto _ : state)
+        state.SetIterationTime(SecondsOf(work));
+}
+
+inline QString Figure(double value, const char* pattern = "####,,###.00")
+{
+    return QString::fromStdString(FormatNumber(value, pattern));
+}
+
+// The grid limit: cell texts made beforehand, in a plain model, one column centred, the others right.
+class PlainModel : public QAbstractTableModel {
+public:
+    PlainModel(int columns, int centred) : columns_(columns), centred_(centred) {}
+    std::vector<QStringList> rows;
+    void set(std::vector<QStringList> r)
+    {
+        beginResetModel();
+        rows = std::move(r);
+        endResetModel();
+    }
+    // One row changed, as a table that grows by a row at a time changes.
+    void setRow(int row, QStringList cells)
+    {
+        rows[row] = std::move(cells);
+        emit dataChanged(index(row, 0), index(row, columns_ - 1), {Qt::DisplayRole});
+    }
+    // The same rows shown afresh.
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return columns_; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return rows[i.row()][i.column()];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignVCenter | (i.column() == centred_ ? Qt::AlignHCenter : Qt::AlignRight));
+        return {};
+    }
+
+private:
+    int columns_;
+    int centred_;
+};
+
+// A 50-year table's cells as its grid shows them: the year and three figures on rows 1..50,
+// the "Total:" row below a blank one.
+template <class Result, class Row>
+std::vector<QStringList> YearTableCells(const Result& r, double Row::*first, double Row::*second, double Row::*third)
+{
+    std::vector<QStringList> rows(53, QStringList(4, QString()));
+    for (const Row& row : r.rows)
+        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Figure(row.*first), Figure(row.*second),
+                              Figure(row.*third)};
+    rows[51] = {"Total:", "$" + Figure(r.totals.*first, "####,,##0.00"), "$" + Figure(r.totals.*second, "####,,##0.00"),
+                "$" + Figure(r.totals.*third, "####,,##0.00")};
+    return rows;
+}
+
+// The printer limit: the report's lines, one drawText each, a new page at each page break.
+inline void PrintBare(const Report& report, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    painter.setFont(QFont("Courier New", 11));
+    const QFontMetricsF metrics(painter.font(), &printer);
+    bool first = true;
+    for (const auto& page : report.pages()) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        double y = metrics.ascent();
+        for (const std::string& line : page) {
+            painter.drawText(QPointF(0, y), QString::fromStdString(line));
+            y += metrics.lineSpacing();
+        }
+    }
+    painter.end();
 }
 
 } // namespace kestrova::bench

@@ -4,16 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -34,40 +29,6 @@
 using namespace kestrova;
 
 namespace {
-
-QString Num(double value, const char* pattern = "####,,###.00")
-{
-    return QString::fromStdString(FormatNumber(value, pattern));
-}
-
-// The limit: the same cell texts in a plain model under a plain view.
-class PlainModel : public QAbstractTableModel {
-public:
-    std::vector<QStringList> rows;
-    int columns = 4;
-    void set(std::vector<QStringList> r)
-    {
-        beginResetModel();
-        rows = std::move(r);
-        endResetModel();
-    }
-    // One row changed, as a table that grows by a row at a time changes.
-    void setRow(int row, QStringList cells)
-    {
-        rows[row] = std::move(cells);
-        emit dataChanged(index(row, 0), index(row, columns - 1), {Qt::DisplayRole});
-    }
-    int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return columns; }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (role == Qt::DisplayRole)
-            return rows[i.row()][i.column()];
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignVCenter | (i.column() == 0 ? Qt::AlignHCenter : Qt::AlignRight));
-        return {};
-    }
-};
 
 // One planner as measured: its screen with the inputs set, and the bare computation of its cells.
 struct Planner {
@@ -95,14 +56,8 @@ const Planner Capital = {
         return screen;
     },
     [] {
-        const CapitalResult r = CalculateCapitalRequired(CapitalFifty());
-        std::vector<QStringList> rows(53, QStringList(4, QString()));
-        for (const CapitalRow& row : r.rows)
-            rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested), Num(row.growth),
-                                  Num(row.value)};
-        rows[51] = {"Total:", "$" + Num(r.totals.invested, "####,,##0.00"), "$" + Num(r.totals.growth, "####,,##0.00"),
-                    "$" + Num(r.totals.value, "####,,##0.00")};
-        return rows;
+        return bench::YearTableCells(CalculateCapitalRequired(CapitalFifty()), &CapitalRow::invested, &CapitalRow::growth,
+                                     &CapitalRow::value);
     },
     [] {
         const CapitalInputs in = CapitalFifty();
@@ -125,14 +80,8 @@ const Planner Retirement = {
         return screen;
     },
     [] {
-        const RetirementResult r = CalculateRetirement(RetirementFifty());
-        std::vector<QStringList> rows(53, QStringList(4, QString()));
-        for (const RetirementRow& row : r.rows)
-            rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.growth), Num(row.income),
-                                  Num(row.value)};
-        rows[51] = {"Total:", "$" + Num(r.totals.growth, "####,,##0.00"), "$" + Num(r.totals.income, "####,,##0.00"),
-                    "$" + Num(r.totals.value, "####,,##0.00")};
-        return rows;
+        return bench::YearTableCells(CalculateRetirement(RetirementFifty()), &RetirementRow::growth,
+                                     &RetirementRow::income, &RetirementRow::value);
     },
     [] {
         const RetirementInputs in = RetirementFifty();
@@ -171,8 +120,8 @@ const Planner Compound = {
         for (int k = 0; k < table.count(); ++k) {
             const CompoundEntry& e = table.entries[k];
             rows[k] = {QString::fromStdString(e.inputs.Name), QString::fromStdString(NumberToText(e.inputs.Years.toDouble())),
-                       "$" + Num(e.inputs.Cost.toDouble()), "$" + Num(e.inputs.Value.toDouble()),
-                       Num(e.annualRate, "#,,###.000%"), Num(e.totalRate, "#,,###.00%")};
+                       "$" + bench::Figure(e.inputs.Cost.toDouble()), "$" + bench::Figure(e.inputs.Value.toDouble()),
+                       bench::Figure(e.annualRate, "#,,###.000%"), bench::Figure(e.totalRate, "#,,###.00%")};
         }
         return rows;
     },
@@ -201,12 +150,13 @@ const Planner Plan401k = {
     [] {
         const Plan401kResult r = Calculate401k(Plan401kFifty());
         std::vector<QStringList> rows(54, QStringList(5, QString()));
-        rows[0][4] = Num(r.balance);
+        rows[0][4] = bench::Figure(r.balance);
         for (const Plan401kRow& row : r.rows)
-            rows[row.year] = {QString::fromStdString(NumberToText(row.year)), Num(row.salary), Num(row.contribution),
-                              Num(row.growth), Num(row.value)};
-        rows[52] = {"Total:", "", "$" + Num(r.totals.contribution, "####,,##0.00"),
-                    "$" + Num(r.totals.growth, "####,,##0.00"), "$" + Num(r.totals.value, "####,,##0.00")};
+            rows[row.year] = {QString::fromStdString(NumberToText(row.year)), bench::Figure(row.salary),
+                              bench::Figure(row.contribution), bench::Figure(row.growth), bench::Figure(row.value)};
+        rows[52] = {"Total:", "", "$" + bench::Figure(r.totals.contribution, "####,,##0.00"),
+                    "$" + bench::Figure(r.totals.growth, "####,,##0.00"),
+                    "$" + bench::Figure(r.totals.value, "####,,##0.00")};
         return rows;
     },
     [] {
@@ -214,12 +164,6 @@ const Planner Plan401k = {
         return Print401k("Header", in, Calculate401k(in), "$", 1);
     },
 };
-
-QString PdfPath()
-{
-    static QTemporaryDir dir;
-    return dir.filePath("planner.pdf");
-}
 
 void CalculateToGrid(benchmark::State& state, const Planner& planner)
 {
@@ -235,26 +179,24 @@ void CalculateToGrid(benchmark::State& state, const Planner& planner)
             // Its first paint lays the view out; that belongs to opening the screen.
             screen->findChild<QTableView*>()->viewport()->repaint();
         }
-        const auto start = std::chrono::steady_clock::now();
-        auto* calc = screen->findChild<QPushButton*>(planner.calculateButton);
-        for (int i = 0; i < planner.clicks; ++i)
-            calc->click();
-        screen->findChild<QTableView*>()->viewport()->repaint();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(bench::SecondsOf([&] {
+            auto* calc = screen->findChild<QPushButton*>(planner.calculateButton);
+            for (int i = 0; i < planner.clicks; ++i)
+                calc->click();
+            screen->findChild<QTableView*>()->viewport()->repaint();
+        }));
     }
 }
 
 void BareGrid(benchmark::State& state, const Planner& planner)
 {
-    PlainModel model;
-    model.columns = planner.columns;
+    bench::PlainModel model(planner.columns, 0);
     QTableView view;
     view.setModel(&model);
     view.verticalHeader()->hide();
     view.resize(478, 424);
     view.show();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    bench::TimeByHand(state, [&] {
         if (planner.clicks > 1) {
             model.set(std::vector<QStringList>(24, QStringList(planner.columns, QString())));
             std::vector<QStringList> cells = planner.cells();
@@ -264,39 +206,20 @@ void BareGrid(benchmark::State& state, const Planner& planner)
             model.set(planner.cells());
         }
         view.viewport()->repaint();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    });
 }
 
 void PrintoutToPdf(benchmark::State& state, const Planner& planner)
 {
     for (auto _ : state)
-        WriteReportPdf(planner.printout(), PdfPath());
+        WriteReportPdf(planner.printout(), bench::ScratchPath("planner.pdf"));
 }
 
 void BarePrinter(benchmark::State& state, const Planner& planner)
 {
     const Report report = planner.printout();
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PdfPath());
-        QPainter painter(&printer);
-        painter.setFont(QFont("Courier New", 11));
-        const QFontMetricsF metrics(painter.font(), &printer);
-        bool first = true;
-        for (const auto& page : report.pages()) {
-            if (!first)
-                printer.newPage();
-            first = false;
-            double y = metrics.ascent();
-            for (const std::string& line : page) {
-                painter.drawText(QPointF(0, y), QString::fromStdString(line));
-                y += metrics.lineSpacing();
-            }
-        }
-        painter.end();
-    }
+    for (auto _ : state)
+        bench::PrintBare(report, bench::ScratchPath("planner.pdf"));
 }
 
 const std::pair<const char*, const Planner*> Planners[] = {

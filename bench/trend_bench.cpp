@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -16,7 +15,6 @@
 #include <QTableView>
 #include <QValueAxis>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -101,16 +99,6 @@ Screens& World()
     return *TheScreens;
 }
 
-template <class Work>
-void Timed(benchmark::State& state, Work work)
-{
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-}
-
 void TurnGraphPage(benchmark::State& state)
 {
     Screens& w = World();
@@ -120,7 +108,7 @@ void TurnGraphPage(benchmark::State& state)
     auto* view = graphs->findChild<QChartView*>("FlatChart");
     Settle();
     bool toOlder = true;
-    Timed(state, [&] {
+    bench::TimeByHand(state, [&] {
         (toOlder ? back : forward)->click();
         toOlder = !toOlder;
         view->viewport()->repaint();
@@ -142,7 +130,7 @@ void BareChartPage(benchmark::State& state)
         values << r.value;
         labels << QString::fromStdString(FormatDate(r.date, "d-m-yy"));
     }
-    Timed(state, [&] {
+    bench::TimeByHand(state, [&] {
         auto* chart = new QChart;
         auto* series = new QBarSeries;
         auto* set = new QBarSet("");
@@ -170,37 +158,17 @@ void EditorGrid(benchmark::State& state)
     DatabaseEditor* editor = w.paths.openEditor();
     QTableView* grid = editor->grid();
     Settle();
-    Timed(state, [&] {
+    bench::TimeByHand(state, [&] {
         editor->fillGrid();
         grid->viewport()->repaint();
     });
 }
 
 // The limit: the same cell texts, made once, in a plain model under a plain view.
-class PlainModel : public QAbstractTableModel {
-public:
-    std::vector<QStringList> rows;
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& = {}) const override { return int(rows.size()); }
-    int columnCount(const QModelIndex& = {}) const override { return 3; }
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        if (role == Qt::DisplayRole)
-            return rows[i.row()][i.column()];
-        if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(Qt::AlignVCenter | (i.column() == 1 ? Qt::AlignHCenter : Qt::AlignRight));
-        return {};
-    }
-};
-
 void BareGrid(benchmark::State& state)
 {
     Screens& w = World();
-    PlainModel model;
+    bench::PlainModel model(3, 1);
     const TrendDatabase& db = w.window.state().Trend;
     for (int i = 1; i <= db.RecordCount; ++i) {
         const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];
@@ -213,7 +181,7 @@ void BareGrid(benchmark::State& state)
     view.resize(w.paths.openEditor()->grid()->size());
     view.show();
     Settle();
-    Timed(state, [&] {
+    bench::TimeByHand(state, [&] {
         model.reset();
         view.viewport()->repaint();
     });
