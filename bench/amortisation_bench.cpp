@@ -12,9 +12,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,12 +35,6 @@ LoanInputs Largest()
     in.ShowDates = 1;
     in.FirstPaymentDate = CalendarDate{2024, 1, 31};
     return in;
-}
-
-QString PdfPath(const char* name)
-{
-    static QTemporaryDir dir;
-    return dir.filePath(QString::fromLatin1(name));
 }
 
 void BM_CalculateSchedule(benchmark::State& state)
@@ -115,7 +107,7 @@ void BM_PrintPdf(benchmark::State& state)
     const AmortSchedule s = CalculateSchedule(in);
     AmortPrintOptions options;
     options.printerFontChoice = 1;
-    const QString path = PdfPath("schedule.pdf");
+    const QString path = bench::ScratchPath("schedule.pdf");
     for (auto _ : state) {
         Report report;
         PrintAmortSchedule(report, in, s, options);
@@ -135,7 +127,7 @@ void BM_BarePrinter(benchmark::State& state)
         for (const std::string& line : page)
             pages.back().push_back(QString::fromStdString(line));
     }
-    const QString path = PdfPath("bare.pdf");
+    const QString path = bench::ScratchPath("bare.pdf");
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -3,11 +3,9 @@
 // lines) imported against a bare read of its lines (target 3 times).
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -21,15 +19,6 @@
 namespace {
 
 using namespace kestrova;
-
-const std::string& Folder()
-{
-    static const std::string dir = [] {
-        char name[] = "/tmp/kestrova-bench-XXXXXX";
-        return std::string(::mkdtemp(name));
-    }();
-    return dir;
-}
 
 const AmortSchedule& Largest()
 {
@@ -66,7 +55,7 @@ ExportTable ScheduleTable()
 void BM_ExportXlsx(benchmark::State& state)
 {
     const ExportTable t = ScheduleTable();
-    const std::string path = Folder() + "/export.xlsx";
+    const std::string path = bench::ScratchPath("export.xlsx").toStdString();
     for (auto _ : state)
         benchmark::DoNotOptimize(WriteXlsx(t, path));
     state.counters["rows"] = static_cast<double>(t.rows.size());
@@ -77,7 +66,7 @@ BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 void BM_BareXlsx(benchmark::State& state)
 {
     const AmortSchedule& s = Largest();
-    const std::string path = Folder() + "/bare.xlsx";
+    const std::string path = bench::ScratchPath("bare.xlsx").toStdString();
     for (auto _ : state) {
         lxw_workbook* book = workbook_new(path.c_str());
         lxw_worksheet* sheet = workbook_add_worksheet(book, "Loan");
@@ -109,7 +98,7 @@ BENCHMARK(BM_BareXlsx)->Unit(benchmark::kMillisecond);
 void BM_ExportCsv(benchmark::State& state)
 {
     const ExportTable t = ScheduleTable();
-    const std::string path = Folder() + "/export.csv";
+    const std::string path = bench::ScratchPath("export.csv").toStdString();
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary);
         out << TableCsv(t);
@@ -121,7 +110,7 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 void BM_BareCsv(benchmark::State& state)
 {
     const AmortSchedule& s = Largest();
-    const std::string path = Folder() + "/bare.csv";
+    const std::string path = bench::ScratchPath("bare.csv").toStdString();
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary);
         out << "Year,Payment,Interest,Principal,Balance,Cumulative Interest,Cumulative Principal,Date\n";
@@ -194,7 +183,6 @@ BENCHMARK(BM_BareLines)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     const bench::Times times = bench::RunBenchmarks(argc, argv);
-    std::filesystem::remove_all(Folder());
     const bool met = bench::PrintRatios(times,
                                         {{"BM_ExportXlsx", "BM_BareXlsx", 1.5},
                                          {"BM_ExportCsv", "BM_BareCsv", 1.5},
