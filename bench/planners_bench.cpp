@@ -32,7 +32,6 @@ namespace {
 
 // One planner as measured: its screen with the inputs set, and the bare computation of its cells.
 struct Planner {
-    const char* windowName;
     const char* calculateButton;
     int columns;
     std::function<QWidget*(MainWindow&)> open;
@@ -48,7 +47,7 @@ CapitalInputs CapitalFifty()
 }
 
 const Planner Capital = {
-    "CapitalReqdCalc", "CCalc", 4,
+    "CCalc", 4,
     [](MainWindow& w) -> QWidget* {
         auto* screen = new CapitalCalculator(w);
         const CapitalInputs in = CapitalFifty();
@@ -72,7 +71,7 @@ RetirementInputs RetirementFifty()
 }
 
 const Planner Retirement = {
-    "RetireCalc", "RCalc", 4,
+    "RCalc", 4,
     [](MainWindow& w) -> QWidget* {
         auto* screen = new RetirementCalculator(w);
         const RetirementInputs in = RetirementFifty();
@@ -107,7 +106,7 @@ CompoundTable CompoundFull()
 }
 
 const Planner Compound = {
-    "FindCompoundCalc", "FCalc", 6,
+    "FCalc", 6,
     [](MainWindow& w) -> QWidget* {
         auto* screen = new CompoundGrowthFinder(w);
         const CompoundInputs in = CompoundEntries().back();
@@ -139,7 +138,7 @@ Plan401kInputs Plan401kFifty()
 }
 
 const Planner Plan401k = {
-    "Plan401KCalc", "KCalc", 5,
+    "KCalc", 5,
     [](MainWindow& w) -> QWidget* {
         auto* screen = new Planner401k(w);
         const Plan401kInputs in = Plan401kFifty();
