@@ -19,6 +19,7 @@
 
 #include "app/tools.h"
 #include "planners/growth_calculator.h"
+#include "growth_fixture.h"
 #include "screen_support.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
@@ -35,27 +36,8 @@ Currency C(double v) { return Currency::fromDouble(v); }
 // How a text reaches the box.
 enum class Entry { Typed, CtrlV, ShiftInsert, ContextMenu, MiddleButton };
 
-struct Fixture {
-    ScriptedDialogs dialogs;
-    MainWindow window{dialogs};
-    QPointer<GrowthCalculator> screen;
-
-    Fixture()
-    {
-        QVERIFY(testing::StartWithTools(window));
-        screen = testing::OpenTool<GrowthCalculator>(window, "Savings", "SavingsCalc");
-        QVERIFY(screen);
-    }
+struct Fixture : testing::GrowthFixture {
     ~Fixture() { QLocale::setDefault(QLocale::c()); }
-    AppState& state() { return window.state(); }
-    QComboBox* combo(const QString& name) { return screen->findChild<QComboBox*>(name); }
-    QPushButton* button(const char* name) { return screen->findChild<QPushButton*>(name); }
-    QString cell(int row, int column)
-    {
-        auto* grid = screen->findChild<QTableView*>("SGrid");
-        return static_cast<ResultsModel*>(grid->model())->cell(row, column);
-    }
-    void focus(QWidget* widget) { testing::FocusByClick(widget); }
 };
 
 // Presses an access key and waits until the button it names has been released again (access keys

@@ -16,6 +16,7 @@
 
 #include "app/tools.h"
 #include "../file_faults.h"
+#include "growth_fixture.h"
 #include "screen_support.h"
 #include "core/trend_database.h"
 #include "shell/app_state.h"
@@ -28,26 +29,18 @@ using kestrova::testing::Settle;
 
 namespace {
 
-struct Fixture {
-    ScriptedDialogs dialogs;
-    MainWindow window{dialogs};
-    QWidget* screen = nullptr;
+// A growth screen with three years calculated.
+struct Fixture : testing::GrowthFixture {
     QTableView* grid = nullptr;
 
     Fixture()
     {
-        QVERIFY(testing::StartWithTools(window));
-        screen = testing::OpenTool(window, "Savings", "SavingsCalc");
         QVERIFY(screen);
         grid = screen->findChild<QTableView*>("SGrid");
         QVERIFY(grid);
         type("InInvest", "100");
         type("InTerm", "3");
-        QTest::mouseClick(screen->findChild<QPushButton*>("SCalc"), Qt::LeftButton);
-    }
-    void type(const char* name, const QString& keys)
-    {
-        testing::TypeAndLeave(screen->findChild<QComboBox*>(name), keys);
+        calculate();
     }
     QAction* action(const char* name) { return grid->findChild<QAction*>(name); }
     // The next save dialog answers with `path`; the dialog's own name and mode are checked.

@@ -18,6 +18,7 @@
 
 #include "app/tools.h"
 #include "planners/growth_calculator.h"
+#include "growth_fixture.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
@@ -33,39 +34,7 @@ namespace {
 Currency C(double v) { return Currency::fromDouble(v); }
 
 // A main window with the tools registered and one growth screen open.
-struct Fixture {
-    ScriptedDialogs dialogs;
-    MainWindow window{dialogs};
-    GrowthCalculator* screen = nullptr;
-
-    explicit Fixture(const char* tool = "Savings")
-    {
-        QVERIFY(testing::StartWithTools(window));
-        screen = testing::OpenTool<GrowthCalculator>(window, tool, "SavingsCalc");
-        QVERIFY(screen);
-    }
-    AppState& state() { return window.state(); }
-    QLineEdit* box(const char* name)
-    {
-        auto* combo = screen->findChild<QComboBox*>(name);
-        return combo ? combo->lineEdit() : nullptr;
-    }
-    QPushButton* button(const char* name) { return screen->findChild<QPushButton*>(name); }
-    QString cell(int row, int column)
-    {
-        auto* grid = screen->findChild<QTableView*>("SGrid");
-        return static_cast<ResultsModel*>(grid->model())->cell(row, column);
-    }
-    int gridRows()
-    {
-        auto* grid = screen->findChild<QTableView*>("SGrid");
-        return static_cast<ResultsModel*>(grid->model())->gridRows();
-    }
-    QComboBox* combo(const char* name) { return screen->findChild<QComboBox*>(name); }
-    void focus(QWidget* widget) { testing::FocusByClick(widget); }
-    void type(const char* name, const QString& keys) { testing::TypeAndLeave(combo(name), keys); }
-    void calculate() { QTest::mouseClick(button("SCalc"), Qt::LeftButton); }
-};
+using Fixture = testing::GrowthFixture;
 
 } // namespace
 
