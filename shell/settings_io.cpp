@@ -12,6 +12,20 @@ namespace kestrova {
 namespace {
 // Anything larger is not a settings file: it gives the defaults rather than its first part.
 constexpr qint64 MaxSettingsBytes = static_cast<qint64>(SettingsReadLimit);
+
+// The four fields of the file as the state holds them.
+PersonalSettings StateSettings(const AppState& state)
+{
+    return {state.CurrencySymbol, state.PrinterFontChoice, state.PersonalName, state.SettingsFurtherField};
+}
+
+void SetStateSettings(AppState& state, const PersonalSettings& settings)
+{
+    state.CurrencySymbol = settings.currency;
+    state.PrinterFontChoice = settings.fontChoice;
+    state.PersonalName = settings.name;
+    state.SettingsFurtherField = settings.further;
+}
 } // namespace
 
 bool IsShowableSymbol(const std::string& symbol)
@@ -25,21 +39,11 @@ bool IsShowableSymbol(const std::string& symbol)
 
 void ReadPersonalSettings(AppState& state, const QString& path)
 {
-    PersonalSettings previous;
-    previous.currency = state.CurrencySymbol;
-    previous.fontChoice = state.PrinterFontChoice;
-    previous.name = state.PersonalName;
-    previous.further = state.SettingsFurtherField;
-
-    PersonalSettings read = previous;
     if (!path.isEmpty()) {
         if (const auto bytes = ReadRegularFile(path, MaxSettingsBytes))
-            read = ParseSettings(std::string_view(bytes->constData(), size_t(bytes->size())), previous);
+            SetStateSettings(state, ParseSettings(std::string_view(bytes->constData(), size_t(bytes->size())),
+                                                  StateSettings(state)));
     }
-    state.CurrencySymbol = read.currency;
-    state.PrinterFontChoice = read.fontChoice;
-    state.PersonalName = read.name;
-    state.SettingsFurtherField = read.further;
     if (state.CurrencySymbol.empty() || !IsShowableSymbol(state.CurrencySymbol))
         state.CurrencySymbol = "$";
 }
@@ -48,11 +52,7 @@ QString WritePersonalSettings(AppState& state, const QString& path)
 {
     if (path.isEmpty())
         return QStringLiteral("There is no home folder");
-    PersonalSettings settings;
-    settings.currency = state.CurrencySymbol;
-    settings.fontChoice = state.PrinterFontChoice;
-    settings.name = state.PersonalName;
-    settings.further = state.SettingsFurtherField;
+    const PersonalSettings settings = StateSettings(state);
     const std::string line = FormatSettings(settings);
 
     if (QString reason = MakeFolderFor(path); !reason.isEmpty())
@@ -60,11 +60,7 @@ QString WritePersonalSettings(AppState& state, const QString& path)
     if (QString reason = SaveFileSafely(path, QByteArray(line.data(), qsizetype(line.size())));
         !reason.isEmpty())
         return reason;
-    const PersonalSettings written = WrittenSettings(settings);
-    state.CurrencySymbol = written.currency;
-    state.PrinterFontChoice = written.fontChoice;
-    state.PersonalName = written.name;
-    state.SettingsFurtherField = written.further;
+    SetStateSettings(state, WrittenSettings(settings));
     return {};
 }
 
