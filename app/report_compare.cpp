@@ -20,13 +20,12 @@ double Less(double b, double a) { return Shown(b) - Shown(a); }
 std::string LoanLine(const LoanInputs& in)
 {
     const bool loan = in.TableMode == 2;
-    const char* days[] = {"365.25", "365", "364", "363"};
     std::string out = Money(in.Principal.toDouble()) + " at " + FormatNumber(in.Rate.toDouble(), "##0.000") +
                       " % over " +
                       (loan ? FormatNumber(std::round(in.Term.toDouble() * 12.0), "0") + " months"
                             : FormatNumber(in.Term.toDouble(), "0") + " years") +
                       ", " + Trim(in.Compounding) + " compounding, " + Trim(in.Frequency) + " payments, " +
-                      days[in.DaysIndex >= 0 && in.DaysIndex < 4 ? in.DaysIndex : 0] + " days";
+                      std::string(DayBasisTexts[in.DaysIndex >= 0 && in.DaysIndex < 4 ? in.DaysIndex : 0]) + " days";
     int extras = 0;
     for (const Currency& c : in.ExtraPayments)
         extras += c != Currency() ? 1 : 0;

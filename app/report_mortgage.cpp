@@ -111,10 +111,9 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
             in.Frequency = *entry;
         } else if (name == "days") {
             const std::string days = Trim(value);
-            const char* bases[] = {"365.25", "365", "364", "363"};
             int index = -1;
             for (int i = 0; i < 4; ++i)
-                if (days == bases[i])
+                if (days == DayBasisTexts[i])
                     index = i;
             if (index < 0)
                 return ToolFailure(2, "days: one of 365.25, 365, 364, 363, not " + QuoteArg(value));

@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* MoneyPattern = "####,,##0.00";
 constexpr int DefaultShown = 10;
-const char* const DayTexts[] = {"365.25", "365", "364", "363"};
 
 std::string Money(double value) { return FormatNumber(value, MoneyPattern); }
 
@@ -117,7 +116,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
         for (int r = 0; r < count; ++r) {
             const ReconcileMatch& m = ranking[r];
             result.csv += std::to_string(r + 1) + "," + Trim(CompoundingTexts[m.CompoundingIndex]) + "," +
-                          Trim(FrequencyTexts[m.FrequencyIndex]) + "," + DayTexts[m.DaysIndex] + ",";
+                          Trim(FrequencyTexts[m.FrequencyIndex]) + "," + std::string(DayBasisTexts[m.DaysIndex]) + ",";
             if (m.message == 0) {
                 result.csv += CsvMoney(m.Payment) + "," + CsvMoney(m.TotalDifference) + "," +
                               std::to_string(m.MatchedFigures) + ",";
@@ -165,7 +164,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
         out.figure(2, 4, std::to_string(r + 1));
         out.at(8, Trim(CompoundingTexts[m.CompoundingIndex]));
         out.at(21, Trim(FrequencyTexts[m.FrequencyIndex]));
-        out.at(36, DayTexts[m.DaysIndex]);
+        out.at(36, DayBasisTexts[m.DaysIndex]);
         if (m.message == 0) {
             out.figure(43, 11, Money(m.Payment));
             out.figure(55, 9, Money(m.TotalDifference));

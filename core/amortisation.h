@@ -20,6 +20,8 @@ inline constexpr std::array<std::string_view, 5> CompoundingTexts = {
 // Payment frequency texts, in list order, exactly as the frequency box shows them.
 inline constexpr std::array<std::string_view, 6> FrequencyTexts = {
     "      Monthly", "  Semimonthly", "      2 Weeks", "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"};
+// Days in the year of each day-count basis, in `DaysIndex` order.
+inline constexpr std::array<std::string_view, 4> DayBasisTexts = {"365.25", "365", "364", "363"};
 
 // One day-count basis: the period counts are stored constants, not computed.
 struct DayBasis {
