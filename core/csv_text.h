@@ -35,6 +35,9 @@ private:
     int badLine_ = 0;
 };
 
+// The field without the blanks and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // All lines at once; nullopt after an unterminated quote, its line in `badLine`.
 std::optional<std::vector<CsvLine>> SplitCsv(std::string_view text, char separator, int* badLine = nullptr);
 

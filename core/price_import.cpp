@@ -19,18 +19,9 @@ std::string PriceImportError::message() const
 
 namespace {
 
-std::string_view Blankless(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string Lower(std::string_view text)
 {
-    std::string out(Blankless(text));
+    std::string out(TrimBlanks(text));
     for (char& c : out)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
@@ -101,7 +92,7 @@ std::optional<double> ReadPrice(std::string_view text, char point, char group)
 
 std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pattern)
 {
-    text = Blankless(text);
+    text = TrimBlanks(text);
     // An ISO date may carry a time ("2024-01-05 16:00:00" or "2024-01-05T16:00").
     if (text.size() >= 10 && IsDigit(text[0]) && text[4] == '-' &&
         (text.size() == 10 || text[10] == ' ' || text[10] == 'T'))
@@ -252,7 +243,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
     std::optional<Columns> columns;
     std::vector<DayPrice> prices;
     while (line.next()) {
-        if (line.fields.empty() || (line.fields.size() == 1 && Blankless(line.fields[0]).empty()))
+        if (line.fields.empty() || (line.fields.size() == 1 && TrimBlanks(line.fields[0]).empty()))
             continue;
         if (!columns) {
             columns = FindColumns(line.fields, datePattern);
@@ -264,12 +255,12 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
             return PriceImportError{line.number, "the line has " + std::to_string(line.fields.size()) +
                                                      (line.fields.size() == 1 ? " field" : " fields") +
                                                      ", the date and the price need " + std::to_string(needed)};
-        const std::string_view dateText = Blankless(line.fields[columns->date]);
+        const std::string_view dateText = TrimBlanks(line.fields[columns->date]);
         const std::optional<CalendarDate> date = ReadDate(dateText, datePattern);
         if (!date || !date->isValid())
             return PriceImportError{line.number, "the date " + Quoted(dateText) + " is not a date (YYYY-MM-DD or " +
                                                      std::string(datePattern) + ")"};
-        const std::string_view priceText = Blankless(line.fields[columns->price]);
+        const std::string_view priceText = TrimBlanks(line.fields[columns->price]);
         if (priceText.empty() || (priceText.size() == 4 && Lower(priceText) == "null"))
             continue;
         std::optional<double> price = ReadPrice(priceText, point, group);
