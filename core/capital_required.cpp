@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_printout.h"
 
 namespace kestrova {
 
@@ -15,8 +16,6 @@ double Checked(double value)
         throw CalcError(3, "not a number");
     return value;
 }
-
-const std::string Underline72(72, '_');
 
 } // namespace
 
@@ -59,66 +58,27 @@ Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inpu
                             const std::string& currency, int printerFontChoice)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage =
+        StartPlannerPrintout(report, header, 22, "Amount of Annual Investment Required", printerFontChoice);
 
-    report.at(22, "Amount of Annual Investment Required");
-    report.endLine();
-    report.endLine();
-    report.endLine();
-    report.at(2, "Amount of Capital I want on Retirement.");
-    report.figure(52, 14, FormatMoney(currency, inputs.Capital.toDouble(), "##,,###.00"));
-    report.endLine();
-    report.endLine();
-    report.at(2, "Annual Interest/Growth Rate(%).");
-    // The pattern's "%" scales the fraction, so the digits line up with the amount above.
-    report.figure(53, 14, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%"));
-    report.endLine();
-    report.endLine();
-    report.at(2, "At the end of how many Years.");
-    report.figure(52, 14, FormatNumber(inputs.Years.toDouble(), "###"));
-    report.endLine();
-    report.endLine();
+    PrintInputs(report, {
+        {"Amount of Capital I want on Retirement.", 52, FormatMoney(currency, inputs.Capital.toDouble(), "##,,###.00")},
+        // The pattern's "%" scales the fraction, so the digits line up with the amount above.
+        {"Annual Interest/Growth Rate(%).", 53, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%")},
+        {"At the end of how many Years.", 52, FormatNumber(inputs.Years.toDouble(), "###")},
+    });
     report.endLine();
     report.endLine();
 
-    const auto headings = [&report] {
-        report.at(2, "Year        Annual Investment      Interest/Growth         Current Value");
-        report.endLine();
-        report.at(2, Underline72);
-        report.endLine();
-        report.endLine();
-    };
-    headings();
-    int counter = 3 + 15;
-
-    const auto columns = [&report](const std::string& a, const std::string& b, const std::string& c) {
-        report.figure(17, 14, a);
-        report.figure(39, 13, b);
-        report.figure(61, 13, c);
-        report.endLine();
-    };
-    const auto repeated = [&report, &headings] {
-        report.endLine();
-        report.endLine();
-        headings();
-    };
+    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+                            "Year        Annual Investment      Interest/Growth         Current Value",
+                            std::string(72, '_'), {{17, 14}, {39, 13}, {61, 13}}, 3 + 15);
     for (int y = 1; y <= inputs.Years.toDouble() && y <= static_cast<int>(result.rows.size()); ++y) {
         const CapitalRow& row = result.rows[y - 1];
-        report.figure(2, 3, FormatNumber(row.year, "###"));
-        columns(FormatNumber(row.invested, "####,,###.00"), FormatNumber(row.growth, "####,,###.00"),
-                FormatNumber(row.value, "####,,###.00"));
-        ++counter;
-        PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
+        table.row(row.year, {row.invested, row.growth, row.value});
     }
-
-    report.at(2, Underline72);
-    report.endLine();
-    report.endLine();
     const CapitalRow& t = result.totals;
-    report.at(2, "Total:");
-    columns(FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
-            FormatMoney(currency, t.value, "####,,###.00"));
-    PrinterEnd(report);
+    table.totals(currency, {t.invested, t.growth, t.value});
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_printout.h"
 
 namespace kestrova {
 
@@ -56,33 +57,15 @@ std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const st
 Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice)
 {
     Report report;
-    StartPrintout(report, header, printerFontChoice);
-    report.at(27, "Annual Compounding Comparisons");
-    report.endLine();
-    report.endLine();
-    report.endLine();
+    StartPlannerPrintout(report, header, 27, "Annual Compounding Comparisons", printerFontChoice);
     report.at(2, "Term in          Cost of         Current or      Compounded at   Total Rate(%)");
     report.endLine();
     report.at(2, " Years        Investment       Future Value     Annual Rate(%)     over Period");
     report.endLine();
     report.at(2, std::string(78, '_'));
     report.endLine();
-    const auto printPage = [&report](const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) {
-            report.at(1, line);
-            report.endLine();
-        }
-    };
     // No line counting: page 1 holds at most 11 entries, page 2 the rest.
-    printPage(table.page1);
-    if (!table.page2.empty()) {
-        report.newPage();
-        PrinterSetup(report, printerFontChoice);
-        report.endLine();
-        report.endLine();
-        printPage(table.page2);
-    }
-    PrinterEnd(report);
+    PrintStoredPages(report, table.page1, table.page2, printerFontChoice);
     return report;
 }
 

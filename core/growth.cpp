@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_printout.h"
 
 namespace kestrova {
 
@@ -14,8 +15,6 @@ double CheckedValue(double value)
     (void)Currency::fromDouble(value);
     return value;
 }
-
-const std::string Underline72(72, '_');
 
 } // namespace
 
@@ -85,73 +84,29 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
                         int printerFontChoice)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
-
-    report.at(25, "Investment Growth Calculation");
-    report.endLine();
-    report.endLine();
-    report.endLine();
+    const int linesPerPage =
+        StartPlannerPrintout(report, header, 25, "Investment Growth Calculation", printerFontChoice);
 
     const auto percent = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
-    const struct {
-        const char* label;
-        std::string value;
-        const char* suffix;
-    } block[] = {
-        {"Amount of Lump Sum Invested at Start", FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00"), ""},
-        {"Annual Amount Invested each Year", FormatMoney(currency, inputs.Annual.toDouble(), "##,,###.00"), ""},
-        {"Increase the annual Investment Rate by", percent(inputs.Increase), "%"},
-        {"Annual Interest/Growth Rate(%)", percent(inputs.Rate), "%"},
-        {"Time in Years", FormatNumber(inputs.Years.toDouble(), "###"), ""},
-        {"Adjust Current Value for Annual Inflation Rate(%)", percent(inputs.Inflation), "%"},
-    };
-    for (const auto& [label, value, suffix] : block) {
-        report.at(2, label);
-        report.figure(52, 14, value);
-        report.put(suffix);
-        report.endLine();
-        report.endLine();
-    }
+    PrintInputs(report, {
+        {"Amount of Lump Sum Invested at Start", 52, FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00")},
+        {"Annual Amount Invested each Year", 52, FormatMoney(currency, inputs.Annual.toDouble(), "##,,###.00")},
+        {"Increase the annual Investment Rate by", 52, percent(inputs.Increase), "%"},
+        {"Annual Interest/Growth Rate(%)", 52, percent(inputs.Rate), "%"},
+        {"Time in Years", 52, FormatNumber(inputs.Years.toDouble(), "###")},
+        {"Adjust Current Value for Annual Inflation Rate(%)", 52, percent(inputs.Inflation), "%"},
+    });
     report.endLine();
 
-    const auto headings = [&report] {
-        report.at(2, "Year        Annual Investment      Interest/Growth         Current Value");
-        report.endLine();
-        report.at(2, Underline72);
-        report.endLine();
-        report.endLine();
-    };
-    headings();
-    int counter = 22;
-
-    const auto columns = [&report](const std::string& a, const std::string& b, const std::string& c) {
-        report.figure(17, 14, a);
-        report.figure(39, 13, b);
-        report.figure(61, 13, c);
-        report.endLine();
-    };
-    const auto repeated = [&report, &headings] {
-        report.endLine();
-        report.endLine();
-        headings();
-    };
+    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+                            "Year        Annual Investment      Interest/Growth         Current Value",
+                            std::string(72, '_'), {{17, 14}, {39, 13}, {61, 13}}, 22);
     for (int y = 1; y <= inputs.Years.toDouble() && y <= static_cast<int>(result.rows.size()); ++y) {
         const GrowthRow& row = result.rows[y - 1];
-        report.figure(2, 3, FormatNumber(row.year, "###"));
-        columns(FormatNumber(row.invested, "####,,###.00"), FormatNumber(row.growth, "####,,###.00"),
-                FormatNumber(row.value, "####,,###.00"));
-        ++counter;
-        PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
+        table.row(row.year, {row.invested, row.growth, row.value});
     }
-
-    report.at(2, Underline72);
-    report.endLine();
-    report.endLine();
     const GrowthRow& t = result.totals;
-    report.at(2, "Total:");
-    columns(FormatMoney(currency, t.invested, "####,,###.00"), FormatMoney(currency, t.growth, "####,,###.00"),
-            FormatMoney(currency, t.value, "####,,###.00"));
-    PrinterEnd(report);
+    table.totals(currency, {t.invested, t.growth, t.value});
     return report;
 }
 
@@ -159,11 +114,7 @@ Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& 
                               int printerFontChoice)
 {
     Report report;
-    StartPrintout(report, header, printerFontChoice);
-    report.at(30, "Investment Growth Comparisons");
-    report.endLine();
-    report.endLine();
-    report.endLine();
+    StartPlannerPrintout(report, header, 30, "Investment Growth Comparisons", printerFontChoice);
     report.at(2, "Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current");
     report.endLine();
     report.at(2, "End  Investment Investment /Growth  Increase Rate(%)     Invested    Value");
@@ -171,21 +122,7 @@ Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& 
     report.at(2, std::string(77, '_'));
     report.endLine();
     report.endLine();
-    const auto printPage = [&report](const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) {
-            report.at(1, line);
-            report.endLine();
-        }
-    };
-    printPage(pages.page1);
-    if (!pages.page2.empty()) {
-        report.newPage();
-        PrinterSetup(report, printerFontChoice);
-        report.endLine();
-        report.endLine();
-        printPage(pages.page2);
-    }
-    PrinterEnd(report);
+    PrintStoredPages(report, pages.page1, pages.page2, printerFontChoice);
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_printout.h"
 
 namespace kestrova {
 
@@ -15,8 +16,6 @@ double Checked(double value)
         throw CalcError(3, "not a number");
     return value;
 }
-
-const std::string Underline = " " + std::string(71, '_');
 
 } // namespace
 
@@ -68,20 +67,10 @@ Report Print401k(const std::string& header, const Plan401kInputs& inputs, const 
                  const std::string& currency, int printerFontChoice)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
-
-    report.at(25, "Investment Growth - 401K Plan");
-    report.endLine();
-    report.endLine();
-    report.endLine();
+    const int linesPerPage =
+        StartPlannerPrintout(report, header, 25, "Investment Growth - 401K Plan", printerFontChoice);
     const auto rate = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
-    struct Item {
-        const char* label;
-        int column;
-        std::string value;
-        const char* suffix = "";
-    };
-    const Item block[] = {
+    PrintInputs(report, {
         {"Current balance in your 401K account", 52, FormatMoney(currency, inputs.Balance.toDouble(), "##,,###.00")},
         {"Your current annual salary", 52, FormatMoney(currency, inputs.Salary.toDouble(), "##,,###.00")},
         {"Your annual 401K rate of contribution", 53, rate(inputs.Contribution), "%"},
@@ -90,56 +79,19 @@ Report Print401k(const std::string& header, const Plan401kInputs& inputs, const 
         {"Annual rate of return on your 401K", 53, rate(inputs.Return), "%"},
         {"Estimated rate of annual inflation", 53, rate(inputs.Inflation), "%"},
         {"The number of years to retirement", 52, FormatNumber(inputs.Years.toDouble(), "###")},
-    };
-    for (const Item& item : block) {
-        report.at(2, item.label);
-        report.figure(item.column, 14, item.value);
-        report.put(item.suffix);
-        report.endLine();
-        report.endLine();
-    }
+    });
     report.endLine();
 
-    const auto headings = [&report] {
-        report.at(2, " Year   Annual Salary   Contributions   Interest/Growth    Current Value");
-        report.endLine();
-        report.at(2, Underline);
-        report.endLine();
-        report.endLine();
-    };
-    headings();
-    int counter = 3 + 23;
-
-    if (result.balanceRow()) {
-        report.figure(61, 13, FormatNumber(result.balance, "####,,###.00"));
-        report.endLine();
-        ++counter;
-    }
-    const auto repeated = [&report, &headings] {
-        report.endLine();
-        report.endLine();
-        headings();
-    };
-    for (const Plan401kRow& row : result.rows) {
-        report.figure(2, 3, FormatNumber(row.year, "###"));
-        report.figure(10, 12, FormatNumber(row.salary, "####,,###.00"));
-        report.figure(25, 14, FormatNumber(row.contribution, "####,,###.00"));
-        report.figure(44, 13, FormatNumber(row.growth, "####,,###.00"));
-        report.figure(61, 13, FormatNumber(row.value, "####,,###.00"));
-        report.endLine();
-        ++counter;
-        PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
-    }
-
-    report.at(2, Underline);
-    report.endLine();
-    report.endLine();
+    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+                            " Year   Annual Salary   Contributions   Interest/Growth    Current Value",
+                            " " + std::string(71, '_'), {{10, 12}, {25, 14}, {44, 13}, {61, 13}}, 3 + 23);
+    // The balance line comes too early on the page to bring a break.
+    if (result.balanceRow())
+        table.row(std::nullopt, {std::nullopt, std::nullopt, std::nullopt, result.balance});
+    for (const Plan401kRow& row : result.rows)
+        table.row(row.year, {row.salary, row.contribution, row.growth, row.value});
     const Plan401kRow& t = result.totals;
-    report.at(2, "Total:");
-    report.figure(25, 14, FormatMoney(currency, t.contribution, "####,,###.00"));
-    report.figure(44, 13, FormatMoney(currency, t.growth, "####,,###.00"));
-    report.figure(61, 13, FormatMoney(currency, t.value, "####,,###.00"));
-    PrinterEnd(report);
+    table.totals(currency, {std::nullopt, t.contribution, t.growth, t.value});
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_printout.h"
 
 namespace kestrova {
 
@@ -16,8 +17,6 @@ double Checked(double value)
         throw CalcError(3, "not a number");
     return value;
 }
-
-const std::string Underline72(72, '_');
 
 // Cut down to whole cents, then 0.0005 added, which the currency value keeps.
 double CentsPlusHalfTenth(double amount)
@@ -136,82 +135,44 @@ Report PrintRetirement(const std::string& header, const RetirementInputs& inputs
                        const std::string& currency, int printerFontChoice)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage =
+        StartPlannerPrintout(report, header, 27, "Retirement Income Calculation", printerFontChoice);
     int counter = 3;
 
-    report.at(27, "Retirement Income Calculation");
-    report.endLine();
-    report.endLine();
-    report.endLine();
-    report.at(2, "Current Value of your Investments on Retirement");
-    report.figure(51, 14, FormatMoney(currency, inputs.Capital.toDouble(), "####,,###.00"));
-    report.endLine();
-    report.endLine();
-    report.at(2, "Annual Interest/Growth Rate (%)");
-    report.figure(52, 14, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%"));
-    report.endLine();
-    report.endLine();
+    PrintInputs(report, {
+        {"Current Value of your Investments on Retirement", 51,
+         FormatMoney(currency, inputs.Capital.toDouble(), "####,,###.00")},
+        {"Annual Interest/Growth Rate (%)", 52, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%")},
+    });
     int rows = 0;
     if (inputs.Choice == Withdrawal::Percentage) {
-        report.at(2, "Annual Income Withdrawn as a (%) of Current Value");
-        report.figure(52, 14, FormatNumber(inputs.Withdrawn.toDouble() / 100, "###.00%"));
-        report.endLine();
-        report.endLine();
-        report.at(2, "Time in Years");
-        report.figure(51, 14, FormatNumber(inputs.Years.toDouble(), "###"));
-        report.endLine();
-        report.endLine();
+        PrintInputs(report, {
+            {"Annual Income Withdrawn as a (%) of Current Value", 52,
+             FormatNumber(inputs.Withdrawn.toDouble() / 100, "###.00%")},
+            {"Time in Years", 51, FormatNumber(inputs.Years.toDouble(), "###")},
+        });
         // Two more than the lines printed, so the pages break early.
         counter += 17;
         // The table has as many rows as the years box holds.
         rows = static_cast<int>(std::floor(std::clamp(inputs.Years.toDouble(), 0.0, double(MaxRetirementYears))));
     } else {
-        report.at(2, "Monthly Amount of Cash Withdrawn");
-        report.figure(51, 14, FormatMoney(currency, inputs.Withdrawn.toDouble(), "####,,###.00"));
-        report.endLine();
-        report.endLine();
+        PrintInputs(report, {
+            {"Monthly Amount of Cash Withdrawn", 51, FormatMoney(currency, inputs.Withdrawn.toDouble(), "####,,###.00")},
+        });
         counter += 15;
         rows = result.years();
     }
     report.endLine();
 
-    const auto headings = [&report] {
-        report.at(2, "Year         Interest/Growth         Annual Income         Current Value");
-        report.endLine();
-        report.at(2, Underline72);
-        report.endLine();
-        report.endLine();
-    };
-    headings();
-
-    const auto columns = [&report](const std::string& a, const std::string& b, const std::string& c) {
-        report.figure(17, 13, a);
-        report.figure(39, 14, b);
-        report.figure(61, 13, c);
-        report.endLine();
-    };
-    const auto repeated = [&report, &headings] {
-        report.endLine();
-        report.endLine();
-        headings();
-    };
+    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+                            "Year         Interest/Growth         Annual Income         Current Value",
+                            std::string(72, '_'), {{17, 13}, {39, 14}, {61, 13}}, counter);
     for (int y = 1; y <= rows && y <= result.years(); ++y) {
         const RetirementRow& row = result.rows[y - 1];
-        report.figure(2, 3, FormatNumber(row.year, "###"));
-        columns(FormatNumber(row.growth, "####,,###.00"), FormatNumber(row.income, "####,,###.00"),
-                FormatNumber(row.value, "####,,###.00"));
-        ++counter;
-        PageBreakIfDue(report, counter, linesPerPage, printerFontChoice, repeated);
+        table.row(row.year, {row.growth, row.income, row.value});
     }
-
-    report.at(2, Underline72);
-    report.endLine();
-    report.endLine();
     const RetirementRow& t = result.totals;
-    report.at(2, "Total:");
-    columns(FormatMoney(currency, t.growth, "####,,###.00"), FormatMoney(currency, t.income, "####,,###.00"),
-            FormatMoney(currency, t.value, "####,,###.00"));
-    PrinterEnd(report);
+    table.totals(currency, {t.growth, t.income, t.value});
     return report;
 }
 
