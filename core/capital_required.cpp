@@ -7,18 +7,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// Working values are doubles: only a division by zero or an overflow of them is an error.
-double Checked(double value)
-{
-    if (!std::isfinite(value))
-        throw CalcError(3, "not a number");
-    return value;
-}
-
-} // namespace
-
 CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
 {
     const double capital = inputs.Capital.toDouble();
@@ -33,7 +21,7 @@ CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
 
     CapitalResult result;
     result.years = n;
-    const double annual = Checked(capital / ((std::pow(1 + r, n) - 1) / r * (1 + r)));
+    const double annual = CheckedFinite(capital / ((std::pow(1 + r, n) - 1) / r * (1 + r)));
     result.annual = annual;
 
     double value = 0;
@@ -42,15 +30,15 @@ CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
     double invested = 0;
     double totalGrowth = 0;
     for (int y = 1; y <= n; ++y) {
-        value = Checked(value + annual + growth);
+        value = CheckedFinite(value + annual + growth);
         invested += annual;
         totalGrowth += growth;
         result.rows.push_back({y, annual, shownGrowth, value});
-        growth = Checked((value + annual) * r);
+        growth = CheckedFinite((value + annual) * r);
         // From year 2 on the shown growth is rounded half up to cents; the value keeps it whole.
         shownGrowth = std::floor(growth * 100 + 0.5) / 100;
     }
-    result.totals = {n + 1, Checked(invested), Checked(totalGrowth), value};
+    result.totals = {n + 1, CheckedFinite(invested), CheckedFinite(totalGrowth), value};
     return result;
 }
 

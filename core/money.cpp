@@ -9,6 +9,13 @@ namespace {
 constexpr double MaxUnits = 9.2e18;
 } // namespace
 
+double CheckedFinite(double value)
+{
+    if (!std::isfinite(value))
+        throw CalcError(3, "not a number");
+    return value;
+}
+
 Currency Currency::fromDouble(double value)
 {
     const double scaled = value * static_cast<double>(Scale);

@@ -14,6 +14,10 @@ struct CalcError : std::runtime_error {
     int message;
 };
 
+// A working value carried as a double, returned as it is; NaN or an infinity (a division by
+// zero, an overflow) throws CalcError carrying message 3.
+double CheckedFinite(double value);
+
 // Fixed-point currency: a signed 64-bit count of 1/10,000.
 class Currency {
 public:

@@ -7,18 +7,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// Working values are doubles: only a division by zero or an overflow of them is an error.
-double Checked(double value)
-{
-    if (!std::isfinite(value))
-        throw CalcError(3, "not a number");
-    return value;
-}
-
-} // namespace
-
 Plan401kResult Calculate401k(const Plan401kInputs& inputs)
 {
     const Currency balance = inputs.Balance;
@@ -43,23 +31,23 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
 
     const Currency base = balance + contribution;
     Currency growth = Currency::fromDouble(base.toDouble() * r);
-    double value = Checked(base.toDouble() + growth.toDouble());
-    value = Checked(value - value * i);
+    double value = CheckedFinite(base.toDouble() + growth.toDouble());
+    value = CheckedFinite(value - value * i);
     Currency total = base;
     Plan401kRow row{salary, 1, contribution.toDouble(), growth.toDouble(), value};
     if (n >= 1)
         result.rows.push_back(row);
     for (int k = 2; k <= n; ++k) {
-        salary = Checked(salary + salary * g);
+        salary = CheckedFinite(salary + salary * g);
         contribution = Currency::fromDouble(contribution.toDouble() + contribution.toDouble() * g);
         const double yearBase = value + contribution.toDouble();
         growth = Currency::fromDouble(yearBase * r);
-        value = Checked(yearBase + growth.toDouble());
-        value = Checked(value - value * i);
+        value = CheckedFinite(yearBase + growth.toDouble());
+        value = CheckedFinite(value - value * i);
         total += contribution;
         result.rows.push_back({salary, k, contribution.toDouble(), growth.toDouble(), value});
     }
-    result.totals = {0, n, total.toDouble(), Checked(value - total.toDouble()), value};
+    result.totals = {0, n, total.toDouble(), CheckedFinite(value - total.toDouble()), value};
     return result;
 }
 

@@ -10,14 +10,6 @@ namespace kestrova {
 
 namespace {
 
-// Working values are doubles: only a division by zero or an overflow of them is an error.
-double Checked(double value)
-{
-    if (!std::isfinite(value))
-        throw CalcError(3, "not a number");
-    return value;
-}
-
 // Cut down to whole cents, then 0.0005 added, which the currency value keeps.
 double CentsPlusHalfTenth(double amount)
 {
@@ -40,7 +32,7 @@ void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
         const Currency income = Currency::fromDouble(CentsPlusHalfTenth(v * w));
         if (income > value)
             throw CalcError(7, "income exceeds the value");
-        const double end = Checked(CentsPlusHalfTenth(v * (r - w) + v));
+        const double end = CheckedFinite(CentsPlusHalfTenth(v * (r - w) + v));
         const double growth = v * r;
         result.rows.push_back({k, growth, income.toDouble(), end});
         totalGrowth += growth;
@@ -48,7 +40,7 @@ void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
         value = Currency::fromDouble(end);
         last = end;
     }
-    result.totals = {n, Checked(totalGrowth), Checked(totalIncome), last};
+    result.totals = {n, CheckedFinite(totalGrowth), CheckedFinite(totalIncome), last};
 }
 
 void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
@@ -71,7 +63,7 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
     const auto month = [&](double& growthSum) {
         const double v = value.toDouble();
         const double g = v * m;
-        end = Checked((Currency::fromDouble(v * m) + value).toDouble() - payment);
+        end = CheckedFinite((Currency::fromDouble(v * m) + value).toDouble() - payment);
         growthSum += g;
         totalGrowth += g;
         value = Currency::fromDouble(end);
@@ -95,13 +87,13 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
         double growth = 0;
         for (int i = 0; i < payments; ++i)
             month(growth);
-        const double income = Checked(start + growth);
+        const double income = CheckedFinite(start + growth);
         result.rows.push_back({k, growth, income, 0});
         totalIncome += income;
         end = 0;
         result.capitalGone = true;
     }
-    result.totals = {result.years(), Checked(totalGrowth), Checked(totalIncome), end};
+    result.totals = {result.years(), CheckedFinite(totalGrowth), CheckedFinite(totalIncome), end};
 }
 
 } // namespace
