@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/report_tools.h"
+#include "core/number_format.h"
 
 namespace kestrova::report {
 
@@ -30,16 +31,6 @@ const ToolEntry Tools[] = {
     {"compare", RunCompare},
     {"check", RunCheck},
 };
-
-// Characters, not bytes: a symbol such as the euro sign takes three bytes in UTF-8.
-size_t CharacterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
 
 bool IsCurrencySymbol(const std::string& text)
 {

@@ -1,21 +1,9 @@
 #include "app/report_tools.h"
 #include "core/compound_growth.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 
 namespace kestrova::report {
-
-namespace {
-
-size_t CharacterCount(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
-} // namespace
 
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options)
 {

@@ -245,14 +245,21 @@ std::string RightJustify(std::string_view text, int width)
     return std::string(w - characters, ' ') + std::string(text);
 }
 
-std::string RightJustifyFigure(std::string_view text, int width)
+int CharacterCount(std::string_view text)
 {
-    size_t characters = 0;
+    int count = 0;
     for (char c : text)
         if (!IsContinuationByte(c))
-            ++characters;
-    const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-    return characters >= w ? std::string(text) : std::string(w - characters, ' ') + std::string(text);
+            ++count;
+    return count;
+}
+
+std::string RightJustifyFigure(std::string_view text, int width)
+{
+    const int characters = CharacterCount(text);
+    if (characters >= width)
+        return std::string(text);
+    return std::string(static_cast<size_t>(width - characters), ' ') + std::string(text);
 }
 
 std::string Trim(std::string_view text)

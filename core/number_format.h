@@ -30,6 +30,9 @@ std::string NumberToText(double value);
 // "$100.00" reads 0; " 1 2.5x" reads 12.5; "-3" reads -3; "1e3" reads 1000.
 double TextToNumber(std::string_view text);
 
+// How many characters (and so printed columns) a UTF-8 text holds: a euro sign is one, not three.
+int CharacterCount(std::string_view text);
+
 // A text of exactly `width` characters (UTF-8, counted by character): right-aligned with
 // leading blanks, or the first `width` characters of a longer text. For texts only: figures
 // go through RightJustifyFigure or Report::figure, which never cut.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/number_format.h"
+
 namespace kestrova {
 
 void Report::ensurePage()
@@ -12,18 +14,6 @@ void Report::ensurePage()
         pageOpen_ = true;
     }
 }
-
-namespace {
-// Columns count characters: a UTF-8 currency symbol or name takes one column, not its bytes.
-int CharacterCount(std::string_view text)
-{
-    int count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-} // namespace
 
 bool ReportLine::at(int column, std::string_view text)
 {
