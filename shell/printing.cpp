@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "core/number_format.h"
 #include "core/report.h"
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
@@ -37,13 +38,6 @@ QFont ReportFont(bool courier)
     return font;
 }
 
-size_t CharacterCount(const std::string& text)
-{
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 // One report line per printed line, one report page per printed page.
 void RenderReport(QPagedPaintDevice& device, const Report& report)
 {
@@ -61,7 +55,7 @@ void RenderReport(QPagedPaintDevice& device, const Report& report)
     const double spacing = std::min(metrics.lineSpacing(), page.height() / double(longest));
     // So is a line that wide figures pushed past the page's width: squeezed, never clipped. The
     // font is fixed-pitch, so characters give the width.
-    size_t widest = 0;
+    int widest = 0;
     for (const auto& lines : pages)
         for (const std::string& line : lines)
             widest = std::max(widest, CharacterCount(line));
