@@ -1,5 +1,6 @@
 #include "shell/figure_fit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -117,31 +118,41 @@ int CellTextMargin(const QWidget* widget)
 void FigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    fitCell(option);
+}
+
+int FigureDelegate::fitCell(QStyleOptionViewItem* option) const
+{
     // Size hints come without a cell; only a cell's own width decides its font.
     if (option->text.isEmpty() || option->rect.width() <= 0)
-        return;
-    const int room = option->rect.width() - 2 * CellTextMargin(option->widget);
+        return 0;
+    const int margins = 2 * CellTextMargin(option->widget);
+    const int room = option->rect.width() - margins;
     // Most figures fit: one measurement with the metrics the option already carries.
     if (option->fontMetrics.horizontalAdvance(option->text) + 1 <= room)
-        return;
+        return 0;
     const QFont font = FontToFit(option->font, option->text, room);
     if (font != option->font) {
         option->font = font;
         option->fontMetrics = QFontMetrics(font);
     }
+    const int needed = option->fontMetrics.horizontalAdvance(option->text) + 1 + margins;
+    return needed > option->rect.width() ? needed : 0;
 }
 
 void FigureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
+    // The cell's option is made once, drawn as the base delegate draws it and checked for room.
     QStyleOptionViewItem cell = option;
-    initStyleOption(&cell, index);
-    const int margin = CellTextMargin(cell.widget);
-    const int needed = cell.fontMetrics.horizontalAdvance(cell.text) + 1 + 2 * margin;
-    if (cell.text.isEmpty() || needed <= cell.rect.width())
+    QStyledItemDelegate::initStyleOption(&cell, index);
+    const int needed = fitCell(&cell);
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (needed == 0)
         return;
     // Too wide even in the smallest font: the column grows, after this paint, to show it whole.
-    auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(cell.widget));
+    auto* view = qobject_cast<QTableView*>(const_cast<QWidget*>(widget));
     if (!view)
         return;
     const int column = index.column();

@@ -38,6 +38,11 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    // Fits the option's font to its cell; the width the cell needs when even the smallest font
+    // is too wide for it, else 0.
+    int fitCell(QStyleOptionViewItem* option) const;
 };
 
 } // namespace kestrova
