@@ -131,7 +131,15 @@ int FigureDelegate::fitCell(QStyleOptionViewItem* option) const
     // Most figures fit: one measurement with the metrics the option already carries.
     if (option->fontMetrics.horizontalAdvance(option->text) + 1 <= room)
         return 0;
-    const QFont font = FontToFit(option->font, option->text, room);
+    FitKey key{option->font, option->text, room};
+    auto found = fitted_.constFind(key);
+    if (found == fitted_.constEnd()) {
+        // A bound on the cache, far above the wide cells of any grid.
+        if (fitted_.size() >= 4096)
+            fitted_.clear();
+        found = fitted_.insert(key, FontToFit(key.font, key.text, room));
+    }
+    const QFont& font = *found;
     if (font != option->font) {
         option->font = font;
         option->fontMetrics = QFontMetrics(font);

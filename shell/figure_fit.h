@@ -3,6 +3,7 @@
 // room shows it in a smaller font, never cut, elided or scrolled partly out of sight.
 
 #include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -43,6 +44,17 @@ private:
     // Fits the option's font to its cell; the width the cell needs when even the smallest font
     // is too wide for it, else 0.
     int fitCell(QStyleOptionViewItem* option) const;
+
+    struct FitKey {
+        QFont font;
+        QString text;
+        int room;
+        bool operator==(const FitKey&) const = default;
+        friend size_t qHash(const FitKey& key, size_t seed = 0) { return qHashMulti(seed, key.font, key.text, key.room); }
+    };
+    // The fonts found for texts too wide for their cells: every paint of such a cell would
+    // otherwise try the smaller sizes one by one again.
+    mutable QHash<FitKey, QFont> fitted_;
 };
 
 } // namespace kestrova
