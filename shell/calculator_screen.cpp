@@ -120,11 +120,9 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     textBox_->hide();
     textBox_->installEventFilter(this);
 
-    for (int i = 0; i < 5; ++i) {
+    // Enter on a focused button presses it: every button CreateControl makes is an auto-default one.
+    for (int i = 0; i < 5; ++i)
         buttons_[i] = qobject_cast<QPushButton*>(CreateControl(this, layout.buttons[i]));
-        // Enter on a focused button presses it.
-        buttons_[i]->setAutoDefault(true);
-    }
     connect(buttons_[0], &QPushButton::clicked, this, &CalculatorScreen::exitClicked);
     connect(buttons_[1], &QPushButton::clicked, this, &CalculatorScreen::printClicked);
     connect(buttons_[2], &QPushButton::clicked, this, &CalculatorScreen::graphClicked);
