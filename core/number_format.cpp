@@ -147,8 +147,12 @@ std::string FormatNumber(double value, std::string_view pattern)
 
 std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width)
 {
-    std::string text = std::string(currency) + FormatNumber(value, pattern);
-    return width > 0 ? RightJustifyFigure(text, width) : text;
+    return RightJustifyFigure(std::string(currency) + FormatNumber(value, pattern), width);
+}
+
+std::string FormatFigure(double value, std::string_view pattern, int width)
+{
+    return FormatMoney({}, value, pattern, width);
 }
 
 std::string NumberToText(double value)

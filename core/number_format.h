@@ -20,6 +20,10 @@ std::string FormatNumber(double value, std::string_view pattern);
 // (RightJustifyFigure).
 std::string FormatMoney(std::string_view currency, double value, std::string_view pattern, int width = 0);
 
+// A figure as shown in entry boxes and printouts: the value in `pattern`, right-justified in
+// `width` characters and never cut (RightJustifyFigure); FormatMoney without a symbol.
+std::string FormatFigure(double value, std::string_view pattern, int width);
+
 // A number turned into text without a pattern: up to 15 significant digits, no trailing zeros,
 // no leading zero before the point, and a leading blank in place of a plus sign:
 // 25 -> " 25", -3.5 -> "-3.5", 0.5 -> " .5", 0 -> " 0".

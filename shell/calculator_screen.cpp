@@ -45,7 +45,7 @@ QString MoneyText(const std::string& currency, Currency value, const char* patte
 
 QString RateText(Currency value, const char* pattern, int width)
 {
-    return QString::fromStdString(RightJustifyFigure(FormatNumber(value.toDouble(), pattern), width)) + "%";
+    return QString::fromStdString(FormatFigure(value.toDouble(), pattern, width)) + "%";
 }
 
 QString TwoLineLabel(const QString& text)
@@ -73,7 +73,7 @@ QString TwoLineLabel(const QString& text)
 
 QString YearsText(Currency value, int width, const char* pattern)
 {
-    return QString::fromStdString(RightJustifyFigure(FormatNumber(value.toDouble(), pattern), width));
+    return QString::fromStdString(FormatFigure(value.toDouble(), pattern, width));
 }
 
 CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, QWidget* parent)
