@@ -1,38 +1,26 @@
 #include "planners/planner_graph_window.h"
 
-#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
-#include <QGraphicsLayout>
-#include <QGraphicsRectItem>
-#include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
-#include <QLegend>
 #include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QMdiArea>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedBarSeries>
-#include <QStackedLayout>
-#include <QValueAxis>
 
 #include <cmath>
 
 #include "core/number_format.h"
 #include "core/year_series.h"
-#include "planners/bars3d/bars3d_api.h"
+#include "planners/chart_pane.h"
 #include "shell/main_window.h"
 #include "shell/yes_no_prompt.h"
 #include "shell/app_state.h"
-#include "shell/dialogs.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/printing.h"
@@ -54,20 +42,9 @@ QString YearLabel(double year)
     return QString::number(static_cast<long long>(std::llround(year)));
 }
 
-// Chart texts are sized in pixels so that a printout, drawn scaled, keeps the screen's proportions.
-constexpr int TitlePixels = 15;
-constexpr int LabelPixels = 11;
 constexpr int LegendTextWidth = 150;
 // Above this many points only every k-th category label is written, so none run together.
 constexpr int MaxAxisLabels = 25;
-
-QFont ChartFont(int pixels, bool bold = false)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 int LabelStep(int points)
 {
@@ -180,34 +157,6 @@ QCategoryAxis* ValueAxis(const ValueScale& scale)
     return axis;
 }
 
-CreateBars3DFunction LoadBars3D(QString* why)
-{
-    static CreateBars3DFunction create = nullptr;
-    static QString failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        const QString dir = QCoreApplication::applicationDirPath();
-        const QStringList folders = {dir, dir + "/../bin", dir + "/../lib/kestrova"};
-        for (const QString& folder : folders) {
-            QLibrary library(QDir(folder).filePath(QString::fromLatin1(Bars3DLibraryName)));
-            if (!library.load()) {
-                failure = library.errorString();
-                continue;
-            }
-            create = reinterpret_cast<CreateBars3DFunction>(library.resolve(CreateBars3DSymbol));
-            if (create)
-                break;
-            failure = library.errorString();
-        }
-        if (!create)
-            failure = QStringLiteral("The three-dimensional chart module could not be loaded (%1).").arg(failure);
-    }
-    if (!create && why)
-        *why = failure;
-    return create;
-}
-
 } // namespace
 
 // The comparison chart's legend: one entry per row beside the plot, in columns of at most 12 so
@@ -216,7 +165,7 @@ class ComparisonLegend : public QObject {
 public:
     ComparisonLegend(QChart* chart, const QStringList& texts) : QObject(chart), chart_(chart)
     {
-        const QFont font = ChartFont(LabelPixels);
+        const QFont font = ChartFont(ChartLabelPixels);
         const QFontMetrics metrics(font);
         for (const QString& text : texts) {
             Entry entry;
@@ -285,16 +234,7 @@ PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* pa
     setAttribute(Qt::WA_DeleteOnClose);
     setProperty(OwnerProperty, QVariant::fromValue<QObject*>(planner));
     resize(TwipsSize(9510, 6825));
-
-    graph_ = new QWidget(this);
-    graph_->setObjectName(QStringLiteral("Graph1"));
-    graph_->setGeometry(TwipsRect(0, 0, 9510, 6360));
-    stack_ = new QStackedLayout(graph_);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    flat_ = new QChartView(graph_);
-    flat_->setObjectName(QStringLiteral("FlatChart"));
-    flat_->setRenderHint(QPainter::Antialiasing);
-    stack_->addWidget(flat_);
+    pane_ = new ChartPane(this);
 
     controls_ = Controls(this, Table);
     connect(controls_.get<QPushButton>("ExitBut"), &QPushButton::clicked, this, &PlannerGraphWindow::exitClicked);
@@ -310,9 +250,16 @@ PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* pa
 
 PlannerGraphWindow::~PlannerGraphWindow() = default;
 
+PlannerGraphWindow::Kind PlannerGraphWindow::kind() const
+{
+    if (pane_->showing3D())
+        return Kind::Bars3D;
+    return comparison_ ? Kind::FlatComparison : Kind::FlatYears;
+}
+
 QChart* PlannerGraphWindow::chart() const
 {
-    return flat_->chart();
+    return pane_->chart();
 }
 
 void PlannerGraphWindow::load()
@@ -375,7 +322,6 @@ void PlannerGraphWindow::load()
                                        : QStringLiteral("Gain %");
     else
         axisTitle_.clear();
-    flatKind_ = comparison_ ? Kind::FlatComparison : Kind::FlatYears;
 }
 
 void PlannerGraphWindow::drawFlat()
@@ -389,13 +335,7 @@ void PlannerGraphWindow::drawFlat()
     twoD->show();
     twoD->setEnabled(false);
 
-    auto* chart = new QChart;
-    chart->setTheme(QChart::ChartThemeLight);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setTitle(title_);
-    chart->setTitleFont(ChartFont(TitlePixels, true));
-    chart->setAnimationOptions(QChart::NoAnimation);
-
+    QChart* chart = NewBarChart(title_);
     const int n = static_cast<int>(values_.size());
     QStringList axisLabels;
     if (comparison_) {
@@ -410,7 +350,6 @@ void PlannerGraphWindow::drawFlat()
         }
         series->setBarWidth(0.7);
         chart->addSeries(series);
-        chart->legend()->setVisible(false);
         // The filler point of a one-row chart has no entry.
         legend_ = new ComparisonLegend(chart, labels_.mid(0, std::max(1, host_.state().GraphPoints)));
     } else {
@@ -422,15 +361,14 @@ void PlannerGraphWindow::drawFlat()
         series->append(set);
         series->setBarWidth(0.8);
         chart->addSeries(series);
-        chart->legend()->setVisible(false);
     }
     QCategoryAxis* categories = PointAxis(axisLabels);
-    categories->setLabelsFont(ChartFont(LabelPixels));
+    categories->setLabelsFont(ChartFont(ChartLabelPixels));
     chart->addAxis(categories, Qt::AlignBottom);
 
     QCategoryAxis* valueAxis = ValueAxis(ScaleFor(values_, valueCurrency()));
-    valueAxis->setLabelsFont(ChartFont(LabelPixels));
-    valueAxis->setTitleFont(ChartFont(LabelPixels, true));
+    valueAxis->setLabelsFont(ChartFont(ChartLabelPixels));
+    valueAxis->setTitleFont(ChartFont(ChartLabelPixels, true));
     if (!axisTitle_.isEmpty())
         valueAxis->setTitleText(axisTitle_);
     chart->addAxis(valueAxis, Qt::AlignLeft);
@@ -441,12 +379,8 @@ void PlannerGraphWindow::drawFlat()
 
     if (!comparison_)
         legend_ = nullptr;
-    QChart* old = flat_->chart();
-    flat_->setChart(chart);
-    delete old;
-    kind_ = flatKind_;
+    pane_->showFlat(chart);
     applyColour();
-    stack_->setCurrentWidget(flat_);
 }
 
 QString PlannerGraphWindow::valueCurrency() const
@@ -458,54 +392,27 @@ QString PlannerGraphWindow::valueCurrency() const
 
 void PlannerGraphWindow::applyColour()
 {
-    if (kind_ == Kind::Bars3D) {
-        if (bars3d_)
-            bars3d_->setColour(colour_);
+    if (pane_->showing3D()) {
+        pane_->bars3D()->setColour(colour_);
         return;
     }
-    QChart* chart = flat_->chart();
+    QChart* chart = pane_->chart();
     if (!chart)
         return;
-    static const QColor palette[] = {QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),
-                                     QColor(214, 39, 40), QColor(148, 103, 189), QColor(140, 86, 75),
-                                     QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34),
-                                     QColor(23, 190, 207)};
-    static const Qt::BrushStyle patterns[] = {Qt::SolidPattern, Qt::Dense3Pattern, Qt::Dense5Pattern,
-                                              Qt::BDiagPattern, Qt::CrossPattern, Qt::FDiagPattern,
-                                              Qt::Dense2Pattern, Qt::DiagCrossPattern, Qt::HorPattern,
-                                              Qt::VerPattern};
-    int index = 0;
-    for (QAbstractSeries* series : chart->series()) {
-        auto* bars = qobject_cast<QAbstractBarSeries*>(series);
-        if (!bars)
-            continue;
-        for (QBarSet* set : bars->barSets()) {
-            if (colour_) {
-                const QColor colour = palette[index % 10].lighter(100 + 35 * std::min(index / 10, 2));
-                set->setBrush(colour);
-                set->setPen(QPen(colour.darker(130)));
-            } else {
-                // Monochrome: hatching, and a lighter grey for each further ten, tell the 22 rows apart.
-                const int tone = 40 + 60 * std::min(index / 10, 2);
-                const QColor grey = comparison_ ? QColor(tone, tone, tone) : QColor(110, 110, 110);
-                set->setBrush(QBrush(grey, comparison_ ? patterns[index % 10] : Qt::SolidPattern));
-                set->setPen(QPen(Qt::black));
-            }
-            ++index;
-        }
-        if (legend_)
-            legend_->follow(bars->barSets());
-    }
+    ColourBars(chart, colour_, comparison_);
+    if (legend_)
+        for (QAbstractSeries* series : chart->series())
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+                legend_->follow(bars->barSets());
 }
 
 bool PlannerGraphWindow::create3D()
 {
-    if (bars3d_)
+    if (pane_->bars3D()) {
+        pane_->show3D();
         return true;
+    }
     problem_.clear();
-    CreateBars3DFunction create = LoadBars3D(&problem_);
-    if (!create)
-        return false;
     Bars3DData data;
     data.title = title_;
     data.valueAxisTitle = axisTitle_;
@@ -525,11 +432,7 @@ bool PlannerGraphWindow::create3D()
     data.valueHigh = scale.high;
     data.valueSteps = scale.ticks;
     data.valueText = [scale](double v) { return scale.text(v); };
-    bars3d_.reset(create(data, graph_, &problem_));
-    if (!bars3d_)
-        return false;
-    stack_->addWidget(bars3d_->widget());
-    return true;
+    return pane_->build3D(data, &problem_);
 }
 
 void PlannerGraphWindow::show2D()
@@ -540,10 +443,7 @@ void PlannerGraphWindow::show2D()
 void PlannerGraphWindow::show3D()
 {
     if (!create3D()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Graphs"),
-                        QStringLiteral("The chart is shown flat: %1").arg(problem_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("Bars3DUnavailable"));
-        host_.dialogs().run(box);
+        ExplainFlatChart(host_, this, problem_);
         drawFlat();
         return;
     }
@@ -553,25 +453,12 @@ void PlannerGraphWindow::show3D()
     twoD->setEnabled(true);
     twoD->setFocus();
     threeD->setEnabled(false);
-    kind_ = Kind::Bars3D;
     applyColour();
-    stack_->setCurrentWidget(bars3d_->widget());
 }
 
 void PlannerGraphWindow::paintPage(QPainter& painter, const QRectF& page)
 {
-    // The chart as it stands in the window, as large as the page allows, at the page's top.
-    QSizeF size = graph_->size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(), size.height());
-    if (kind_ == Kind::Bars3D && bars3d_) {
-        bars3d_->paint(painter, target);
-        return;
-    }
-    QChart* chart = flat_->chart();
-    if (chart->layout())
-        chart->layout()->activate();
-    flat_->scene()->render(&painter, target, chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+    pane_->paintPage(painter, page);
 }
 
 void PlannerGraphWindow::printClicked()
@@ -579,7 +466,7 @@ void PlannerGraphWindow::printClicked()
     if (AskYesNo(host_, 1) != 6)
         return;
     colour_ = AskYesNo(host_, 2) == 6;
-    if (kind_ == Kind::Bars3D)
+    if (pane_->showing3D())
         applyColour();
     else
         drawFlat();
@@ -623,7 +510,7 @@ void PlannerGraphWindow::resizeEvent(QResizeEvent* event)
     // The chart takes the room above the buttons; at the printout's 6360 twips the buttons fall
     // below the window and the chart keeps its height.
     const int height = std::max(this->height() - Px(6825 - 6360), std::min(this->height(), Px(6360)));
-    graph_->setGeometry(0, 0, width(), height);
+    pane_->setGeometry(0, 0, width(), height);
     for (const QString& name : controls_.names()) {
         QWidget* button = controls_.widget(name);
         button->move(button->x(), height + Px(6390 - 6360));
@@ -640,11 +527,6 @@ void PlannerGraphWindow::closeEvent(QCloseEvent* event)
 {
     host_.state().GraphSource = 0;
     QWidget::closeEvent(event);
-}
-
-CreateBars3DFunction LoadBars3DPlugin(QString* why)
-{
-    return LoadBars3D(why);
 }
 
 } // namespace kestrova

@@ -5,21 +5,15 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
-
-#include "planners/bars3d/bars3d_api.h"
 #include "shell/controls.h"
 
 class QChart;
-class QChartView;
 class QPainter;
-class QPushButton;
-class QStackedLayout;
 
 namespace kestrova {
 
 class Host;
-class Bars3DView;
+class ChartPane;
 class ComparisonLegend;
 
 class PlannerGraphWindow : public QWidget {
@@ -31,7 +25,7 @@ public:
     PlannerGraphWindow(Host& host, QWidget* planner, QWidget* parent = nullptr);
     ~PlannerGraphWindow() override;
 
-    Kind kind() const { return kind_; }
+    Kind kind() const;
     bool colour() const { return colour_; }
     bool comparison() const { return comparison_; }
     const QString& title() const { return title_; }
@@ -69,13 +63,8 @@ private:
     Host& host_;
     QPointer<QWidget> planner_;
     Controls controls_;
-    QWidget* graph_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
-    QChartView* flat_ = nullptr;
+    ChartPane* pane_ = nullptr;
     QPointer<ComparisonLegend> legend_; // owned by the flat chart
-    std::unique_ptr<Bars3DView> bars3d_; // its widget is owned by graph_
-    Kind kind_ = Kind::FlatYears;
-    Kind flatKind_ = Kind::FlatYears;
     bool comparison_ = false;
     bool colour_ = false;
     QString title_;
@@ -84,8 +73,5 @@ private:
     QList<double> values_;
     QString problem_;
 };
-
-// Loads the 3D chart plugin on first use; nullptr (and `why`) when it cannot run here.
-CreateBars3DFunction LoadBars3DPlugin(QString* why);
 
 } // namespace kestrova

@@ -1,26 +1,21 @@
 #include "trend/trend_graphs.h"
 
-#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
-#include <QChartView>
-#include <QGraphicsLayout>
-#include <QMdiSubWindow>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QValueAxis>
 
 #include <cmath>
+#include <memory>
 
 #include "core/calendar.h"
 #include "core/number_format.h"
-#include "planners/planner_graph_window.h"
+#include "planners/chart_pane.h"
 #include "shell/app_state.h"
-#include "shell/dialogs.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/main_window.h"
@@ -45,17 +40,6 @@ const ControlDef GraphTable[] = {
     {"ThreeD", ControlKind::Button, "Show &3D Graph", 7620, 6390, 1770, 375},
 };
 
-constexpr int TitlePixels = 15;
-constexpr int LabelPixels = 11;
-
-QFont ChartFont(int pixels, bool bold = false)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 // The value axis from 0 to a round number above the highest value.
 QValueAxis* ValueAxis(const QList<double>& values)
 {
@@ -66,7 +50,7 @@ QValueAxis* ValueAxis(const QList<double>& values)
     axis->setRange(0, high > 0 ? high : 1);
     axis->applyNiceNumbers();
     axis->setLabelFormat(axis->max() >= 20 ? "%.0f" : "%.2f");
-    axis->setLabelsFont(ChartFont(LabelPixels));
+    axis->setLabelsFont(ChartFont(ChartLabelPixels));
     return axis;
 }
 
@@ -90,16 +74,7 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
     setAttribute(Qt::WA_DeleteOnClose);
     resize(TwipsSize(9510, 6825));
     GraphCaller = caller;
-
-    graph_ = new QWidget(this);
-    graph_->setObjectName(QStringLiteral("Graph1"));
-    graph_->setGeometry(TwipsRect(0, 0, 9510, 6360));
-    stack_ = new QStackedLayout(graph_);
-    stack_->setContentsMargins(0, 0, 0, 0);
-    flat_ = new QChartView(graph_);
-    flat_->setObjectName(QStringLiteral("FlatChart"));
-    flat_->setRenderHint(QPainter::Antialiasing);
-    stack_->addWidget(flat_);
+    pane_ = new ChartPane(this);
 
     controls_ = Controls(this, GraphTable);
     connect(button("ExitBut"), &QPushButton::clicked, this, &TrendGraphs::exitClicked);
@@ -136,7 +111,7 @@ QPushButton* TrendGraphs::button(const char* name) const
 
 QChart* TrendGraphs::chart() const
 {
-    return flat_->chart();
+    return pane_->chart();
 }
 
 void TrendGraphs::updatePagingButtons()
@@ -203,14 +178,7 @@ void TrendGraphs::draw()
 
 void TrendGraphs::drawFlat()
 {
-    auto* chart = new QChart;
-    chart->setTheme(QChart::ChartThemeLight);
-    chart->setBackgroundBrush(Qt::white);
-    chart->setTitle(QString::fromStdString(host_.state().Trend.DatabaseTitle));
-    chart->setTitleFont(ChartFont(TitlePixels, true));
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setVisible(false);
-
+    QChart* chart = NewBarChart(QString::fromStdString(host_.state().Trend.DatabaseTitle));
     auto* series = new QBarSeries;
     auto* set = new QBarSet(chart->title());
     for (double v : values_)
@@ -226,7 +194,7 @@ void TrendGraphs::drawFlat()
         // The axis keeps one entry per text: empty points are told apart by invisible marks.
         categories << (labels_[i].isEmpty() ? QString(i + 1, QChar(0x200B)) : labels_[i]);
     dates->append(categories);
-    dates->setLabelsFont(ChartFont(LabelPixels));
+    dates->setLabelsFont(ChartFont(ChartLabelPixels));
     dates->setLabelsAngle(-90);
     dates->setTruncateLabels(false);
     dates->setGridLineVisible(false);
@@ -236,19 +204,13 @@ void TrendGraphs::drawFlat()
     series->attachAxis(dates);
     series->attachAxis(axis);
 
-    QChart* old = flat_->chart();
-    flat_->setChart(chart);
-    delete old;
+    pane_->showFlat(chart);
     applyColour(true);
-    stack_->setCurrentWidget(flat_);
 }
 
 bool TrendGraphs::draw3D()
 {
     problem_.clear();
-    CreateBars3DFunction create = LoadBars3DPlugin(&problem_);
-    if (!create)
-        return false;
     Bars3DData data;
     data.title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
     data.labels = labels_;
@@ -256,36 +218,18 @@ bool TrendGraphs::draw3D()
     data.colour = true;
     const std::unique_ptr<QValueAxis> axis(ValueAxis(values_));
     TakeValueScale(data, *axis);
-    // Each page is a chart of its own; the old one goes once the new one stands.
-    std::unique_ptr<Bars3DView> view(create(data, graph_, &problem_));
-    if (!view)
-        return false;
-    stack_->addWidget(view->widget());
-    stack_->setCurrentWidget(view->widget());
-    if (bars3d_) {
-        stack_->removeWidget(bars3d_->widget());
-        bars3d_.reset();
-    }
-    bars3d_ = std::move(view);
-    return true;
+    // Each page is a chart of its own.
+    return pane_->build3D(data, &problem_);
 }
 
 void TrendGraphs::applyColour(bool colour)
 {
-    if (ChartStyle == 2 && bars3d_) {
-        bars3d_->setColour(colour);
+    if (pane_->showing3D()) {
+        pane_->bars3D()->setColour(colour);
         return;
     }
-    QChart* chart = flat_->chart();
-    if (!chart)
-        return;
-    for (QAbstractSeries* series : chart->series())
-        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
-            for (QBarSet* set : bars->barSets()) {
-                const QColor fill = colour ? QColor(31, 119, 180) : QColor(110, 110, 110);
-                set->setBrush(fill);
-                set->setPen(QPen(colour ? fill.darker(130) : QColor(Qt::black)));
-            }
+    if (QChart* chart = pane_->chart())
+        ColourBars(chart, colour, false);
 }
 
 void TrendGraphs::show2D()
@@ -311,10 +255,7 @@ void TrendGraphs::show3D()
     if (!loadPoints())
         return;
     if (!draw3D()) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Trend Graph"),
-                        QStringLiteral("The chart is shown flat: %1").arg(problem_), QMessageBox::Ok, this);
-        box.setObjectName(QStringLiteral("Bars3DUnavailable"));
-        host_.dialogs().run(box);
+        ExplainFlatChart(host_, this, problem_);
         ChartStyle = 1;
         button("ThreeD")->setEnabled(true);
         button("Oned")->setEnabled(false);
@@ -324,19 +265,7 @@ void TrendGraphs::show3D()
 
 void TrendGraphs::paintPage(QPainter& painter, const QRectF& page)
 {
-    QSizeF size = graph_->size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    const QRectF target(page.left() + (page.width() - size.width()) / 2, page.top(), size.width(), size.height());
-    if (ChartStyle == 2 && bars3d_) {
-        bars3d_->paint(painter, target);
-        return;
-    }
-    QChart* chart = flat_->chart();
-    if (!chart)
-        return;
-    if (chart->layout())
-        chart->layout()->activate();
-    flat_->scene()->render(&painter, target, chart->sceneBoundingRect(), Qt::KeepAspectRatio);
+    pane_->paintPage(painter, page);
 }
 
 void TrendGraphs::printClicked()
@@ -374,7 +303,7 @@ void TrendGraphs::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The chart takes the room above the button strip.
     const int height = std::max(Px(600), this->height() - Px(6825 - 6360));
-    graph_->setGeometry(0, 0, width(), height);
+    pane_->setGeometry(0, 0, width(), height);
     controls_.widget("Label1")->setGeometry(0, height, width(), this->height() - height);
     for (const char* name : {"ExitBut", "Ptr", "Prev", "Forward", "Oned", "ThreeD"})
         button(name)->move(button(name)->x(), height + Px(6390 - 6360));

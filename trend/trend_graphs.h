@@ -2,25 +2,20 @@
 // The trend graph: the data values as bars, 26 records a page, oldest on the left, flat or
 // three-dimensional, paged back and forward, printed in colour or monochrome.
 
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
-#include <memory>
 
 #include "core/trend_graph_paging.h"
 #include "shell/controls.h"
 
 class QChart;
-class QChartView;
 class QPainter;
 class QPushButton;
-class QStackedLayout;
 
 namespace kestrova {
 
+class ChartPane;
 class Host;
-class Bars3DView;
 class TrendPaths;
 
 class TrendGraphs : public QWidget {
@@ -71,10 +66,7 @@ private:
     Host& host_;
     TrendPaths& paths_;
     Controls controls_;
-    QWidget* graph_ = nullptr;
-    QStackedLayout* stack_ = nullptr;
-    QChartView* flat_ = nullptr;
-    std::unique_ptr<Bars3DView> bars3d_;
+    ChartPane* pane_ = nullptr;
     TrendGraphPage page_;
     QStringList labels_;
     QList<double> values_;
