@@ -31,7 +31,7 @@ using kestrova::testing::Settle;
 
 namespace {
 
-Currency C(double v) { return Currency::fromDouble(v); }
+using testing::C;
 
 // How a text reaches the box.
 enum class Entry { Typed, CtrlV, ShiftInsert, ContextMenu, MiddleButton };

@@ -31,7 +31,7 @@ using kestrova::testing::Settle;
 
 namespace {
 
-Currency C(double v) { return Currency::fromDouble(v); }
+using testing::C;
 
 // A main window with the tools registered and one growth screen open.
 using Fixture = testing::GrowthFixture;

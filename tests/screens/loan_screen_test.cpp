@@ -31,7 +31,7 @@ using kestrova::testing::WriteAll;
 
 namespace {
 
-Currency C(double v) { return Currency::fromDouble(v); }
+using testing::C;
 
 // An option button takes clicks on its circle and caption only.
 void ClickOption(QRadioButton* option)

@@ -20,8 +20,6 @@
 
 namespace kestrova::testing {
 
-inline Currency C(double v) { return Currency::fromDouble(v); }
-
 struct PlannerFixture {
     ScriptedDialogs dialogs;
     MainWindow window{dialogs};

@@ -29,7 +29,7 @@ using kestrova::testing::ScriptedDialogs;
 
 namespace {
 
-Currency C(double v) { return Currency::fromDouble(v); }
+using testing::C;
 
 void FillYears(AppState& s, const std::vector<double>& values)
 {

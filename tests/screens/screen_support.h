@@ -22,11 +22,14 @@
 #include <functional>
 
 #include "app/tools.h"
+#include "core/money.h"
 #include "shell/app_setup.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
 
 namespace kestrova::testing {
+
+inline Currency C(double v) { return Currency::fromDouble(v); }
 
 // Call before the QApplication exists: points HOME and the XDG folders into a new temporary folder.
 inline QTemporaryDir& FreshHome()
