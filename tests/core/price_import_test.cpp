@@ -34,7 +34,7 @@ const ImportCase Cases[] = {
     {"no heading", "2024-01-03,7.5\n2024-01-10,8\n", {{"2024-01-10", 8}, {"2024-01-03", 7.5}}},
     {"heading without known names", "Day,Amount\n2024-01-03,7.5\n", {{"2024-01-03", 7.5}}},
     {"locale dates", "Date,Close\n1/5/2024,3\n1/7/2024,4\n1/8/2024,5\n", {{"2024-01-08", 5}, {"2024-01-07", 4}}},
-    {"bom crlf and empty lines", "\xEF\xBB\xBFDate,Close\r\n\r\n2024-01-03,1\r\n\r\n", {{"2024-01-03", 1}}},
+    {"bom crlf and empty lines", "\xEF\xBB\xBF" "Date,Close\r\n\r\n2024-01-03,1\r\n\r\n", {{"2024-01-03", 1}}},
     {"quoted thousands", "Date,Close\n\"2024-01-03\",\"1,234.50\"\n", {{"2024-01-03", 1234.5}}},
     {"semicolons with decimal commas", "Date;Close\n2024-01-03;1.234,56\n", {{"2024-01-03", 1234.56}}},
     {"time after the date", "Date,Close\n2024-01-03 16:00:00,2\n", {{"2024-01-03", 2}}},

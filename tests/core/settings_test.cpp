@@ -133,8 +133,9 @@ TEST(FormatSettings, NeverWritesMoreThanTheReaderReads)
         EXPECT_EQ(read, WrittenSettings(c.settings));
         EXPECT_EQ(read.currency, c.kept.currency);
         EXPECT_EQ(read.fontChoice, c.kept.fontChoice);
-        if (!c.kept.name.empty())
+        if (!c.kept.name.empty()) {
             EXPECT_EQ(read.name, c.kept.name);
+        }
         // What is cut is cut at the end and between two characters.
         EXPECT_EQ(c.settings.name.compare(0, read.name.size(), read.name), 0);
         EXPECT_EQ(c.settings.further.compare(0, read.further.size(), read.further), 0);

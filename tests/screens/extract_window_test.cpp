@@ -19,7 +19,7 @@ namespace {
 void Activate(QDialog& dialog)
 {
     dialog.activateWindow();
-    QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); });
+    (void)QTest::qWaitFor([&dialog] { return dialog.isActiveWindow(); });
 }
 
 // Types `low` and `high` into the boxes as the user does (Enter after each), then presses
