@@ -94,16 +94,12 @@ std::optional<double> PlainDecimal(const Field& field)
     return std::strtod(t.c_str(), nullptr);
 }
 
+// Read digit by digit: a double would lose units of amounts past about 900 billion.
 std::optional<Currency> CurrencyField(const Field& field)
 {
-    const std::optional<double> v = PlainDecimal(field);
-    if (!v)
+    if (field.quoted)
         return std::nullopt;
-    try {
-        return Currency::fromDouble(*v);
-    } catch (const CalcError&) {
-        return std::nullopt;
-    }
+    return Currency::fromDecimalText(field.text);
 }
 
 // A whole number in the range of the file's 16-bit integers.

@@ -1,9 +1,12 @@
 #pragma once
-// Errors: a value outside the representable range (or NaN) throws CalcError carrying message 3.
+// Errors: a value outside the representable range (or NaN) throws CalcError carrying message 3;
+// fromDecimalText returns nullopt instead.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
 
@@ -29,6 +32,10 @@ public:
     static constexpr Currency fromWhole(std::int32_t whole) { return fromUnits(std::int64_t{whole} * Scale); }
     // Rounds to the nearest 1/10,000, ties to even. Throws CalcError when out of range.
     static Currency fromDouble(double value);
+    // A plain decimal (an optional sign, digits, at most one point: "-12.5", "100000", ".0001")
+    // read digit by digit, so every value of the range comes back to the unit; more than four
+    // decimals round to the nearest unit, ties to even. Nullopt for any other text or out of range.
+    static std::optional<Currency> fromDecimalText(std::string_view text);
 
     constexpr std::int64_t units() const { return units_; }
     double toDouble() const { return static_cast<double>(units_) / Scale; }

@@ -98,6 +98,30 @@ TEST(LoanFile, NumbersAreWrittenAsShortAsTheyAllow)
     }
 }
 
+TEST(LoanFile, TheLargestAmountsComeBackToTheUnit)
+{
+    // Past 2^53 units (about 900 billion) a value read through a double loses its last units.
+    const std::int64_t units[] = {INT64_MAX, INT64_MIN, INT64_MAX - 1, 9007199254740993, 9999999999999999,
+                                  -9007199254740993, 12345678901234567};
+    for (std::int64_t u : units) {
+        SCOPED_TRACE(u);
+        LoanFile f = MortgageDefaults();
+        f.Principal = Currency::fromUnits(u);
+        f.Rate = Currency::fromUnits(u - (u > 0 ? 1 : -1));
+        f.Term = Currency::fromUnits(u / 3);
+        f.ExtraPaymentRows = 2;
+        f.ExtraPaymentYears[1] = Currency::fromUnits(u);
+        f.ExtraPayments[1] = Currency::fromUnits(u);
+        f.ExtraPaymentYears[2] = Currency::fromWhole(2);
+        f.ExtraPayments[2] = Currency::fromUnits(u / 7);
+        const std::string bytes = WriteLoanFile(f, "M/d/yyyy");
+        const LoanFileRead read = ReadLoanFile(bytes, LoanFile{}, "M/d/yyyy");
+        ASSERT_TRUE(read.ok) << bytes;
+        EXPECT_EQ(read.file, f);
+        EXPECT_EQ(WriteLoanFile(read.file, "M/d/yyyy"), bytes);
+    }
+}
+
 TEST(LoanFile, ReadingSettlesWhatOlderOrEditedFilesHold)
 {
     const std::string head = "100000,6,25,\"      Monthly\",\"      Monthly\",";

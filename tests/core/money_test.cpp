@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "core/money.h"
 
@@ -67,6 +68,55 @@ TEST(Currency, ArithmeticIsExactAndOverflowIsAnError)
     EXPECT_THROW(top + Currency::fromUnits(1), CalcError);
     EXPECT_THROW(bottom - Currency::fromUnits(1), CalcError);
     EXPECT_THROW(-bottom, CalcError);
+}
+
+TEST(Currency, DecimalTextIsReadToTheUnit)
+{
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"0", 0},
+        {"100000", 1000000000},
+        {"10.125", 101250},
+        {"-0.5", -5000},
+        {"+4.1667", 41667},
+        {".0001", 1},
+        {"7.", 70000},
+        {"000000000000000000000012", 120000},
+        // Past 2^53 units a double no longer holds every unit; the text still does.
+        {"900719925474.0993", 9007199254740993},
+        {"999999999999.9999", 9999999999999999},
+        {"922337203685477.5807", Max},
+        {"-922337203685477.5808", Min},
+        // More than four decimals: to the nearest unit, ties to even.
+        {"0.00005", 0},
+        {"0.00015", 2},
+        {"0.000050000000000000001", 1},
+        {"-0.00025", -2},
+        {"1.23456", 12346},
+        {"922337203685477.58069", Max},
+        {"922337203685477.5808", std::nullopt},
+        {"922337203685477.58075", std::nullopt},
+        {"-922337203685477.5809", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"1e3", std::nullopt},
+        {" 1", std::nullopt},
+        {"1,000", std::nullopt},
+        {"--1", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    for (const auto& [text, units] : cases) {
+        SCOPED_TRACE(text);
+        const std::optional<Currency> read = Currency::fromDecimalText(text);
+        ASSERT_EQ(read.has_value(), units.has_value());
+        if (units) {
+            EXPECT_EQ(read->units(), *units);
+        }
+    }
 }
 
 TEST(TruncateToCents, CutsTowardsZero)
