@@ -30,6 +30,7 @@ const ToolEntry Tools[] = {
     {"reconcile", RunReconcile},
     {"compare", RunCompare},
     {"check", RunCheck},
+    {"bands", RunBands},
 };
 
 bool IsCurrencySymbol(const std::string& text)
@@ -82,7 +83,8 @@ const char* const ReportUsage =
     "  averages FILE.ksv\n"
     "  extract FILE.ksv first= last=\n"
     "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n"
-    "  check FILE.ksv\n";
+    "  check FILE.ksv\n"
+    "  bands FILE.ksv\n";
 
 ReportCommand RunReportCommand(const std::vector<std::string>& all)
 {

@@ -105,6 +105,8 @@ ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions
 ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions& options);
 // check FILE.ksv: gaps over 10 days, duplicate dates, dates out of order, moves over 40 %.
 ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& options);
+// bands FILE.ksv: per earnings year the prices at 0.8, 1 and 1.2 times the times-earnings factor.
+ToolResult RunBands(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions& options);
 ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& options);
 // compare mortgage|loan|growth A... -- B...: two plans year by year and a one-line verdict; B's

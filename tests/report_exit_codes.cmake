@@ -69,6 +69,7 @@ set(cases
   "1|compare mortgage -- term=45"
   "0|compare growth rate=10 -- rate=12"
   "2|check"
+  "2|bands"
   "0|growth"
   "0|growth --csv --lines 58 --currency Fr"
   "0|growth --header Plan --currency €"
