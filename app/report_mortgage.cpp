@@ -2,11 +2,16 @@
 #include <array>
 #include <cmath>
 
+#include <QString>
+
 #include "app/report_tools.h"
 #include "core/amortisation.h"
 #include "core/amortisation_printout.h"
+#include "core/loan_file.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "shell/dates.h"
+#include "shell/file_io.h"
 
 namespace kestrova::report {
 
@@ -54,6 +59,19 @@ std::optional<int> WholeNumber(const std::string& text)
     return static_cast<int>(*v);
 }
 
+// An amount or rate from 0 to MaxAmount, read digit by digit: through a double the amounts near
+// the limit would lose their last units.
+std::optional<Currency> AmountArg(const std::string& text)
+{
+    if (!ParseNumberArg(text))
+        return std::nullopt;
+    const std::optional<Currency> v = Currency::fromDecimalText(text);
+    constexpr std::int64_t MaxUnits = static_cast<std::int64_t>(MaxAmount) * Currency::Scale;
+    if (!v || v->units() < 0 || v->units() > MaxUnits)
+        return std::nullopt;
+    return v;
+}
+
 // The figures as the grid shows them: money in cents, the year and payment numbers whole.
 std::string ScheduleCsv(const AmortSchedule& s)
 {
@@ -89,10 +107,10 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
 
     for (const auto& [name, value] : *named) {
         if (name == "principal" || name == "rate") {
-            const std::optional<double> v = ParseNumberArg(value);
-            if (!v || *v < 0 || *v > MaxAmount)
+            const std::optional<Currency> v = AmountArg(value);
+            if (!v)
                 return ToolFailure(2, name + ": " + AmountRule + ", not " + QuoteArg(value));
-            (name == "rate" ? in.Rate : in.Principal) = Currency::fromDouble(*v);
+            (name == "rate" ? in.Rate : in.Principal) = *v;
         } else if (name == termName) {
             const std::optional<int> v = WholeNumber(value);
             if (!v || *v < 0)
@@ -135,10 +153,13 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
         }
     }
 
-    // The term box holds whole years (mortgage) or months (loan); a loan is held in years.
-    if (loan && termBox > 480)
-        return ToolFailure(1, MessageText(5));
-    in.Term = loan ? Currency::fromDouble(termBox / 12.0) : Currency::fromDouble(termBox);
+    // The term box holds whole years (mortgage) or months (loan); a loan is held in years. A term
+    // not given stays as it was (a file's term may have decimals).
+    if (named->count(termName)) {
+        if (loan && termBox > 480)
+            return ToolFailure(1, MessageText(5));
+        in.Term = loan ? Currency::fromDouble(termBox / 12.0) : Currency::fromDouble(termBox);
+    }
 
     if (const auto it = named->find("extra"); it != named->end()) {
         // A partial last year of a loan is a year of its own.
@@ -156,16 +177,16 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
                 continue;
             const std::size_t colon = item.find(':');
             const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
-            const std::optional<double> amount =
-                colon == std::string::npos ? std::nullopt : ParseNumberArg(item.substr(colon + 1));
-            if (!year || !amount || *amount < 0 || *amount > MaxAmount)
+            const std::optional<Currency> amount =
+                colon == std::string::npos ? std::nullopt : AmountArg(item.substr(colon + 1));
+            if (!year || !amount)
                 return ToolFailure(2, listRule + ", not " + QuoteArg(item));
             if (*year < 1 || *year > years)
                 return ToolFailure(2, "extra: " + yearRule + ", not " + QuoteArg(item));
             if (given[*year])
                 return ToolFailure(2, "extra: each year once; year " + std::to_string(*year) + " given twice");
             given[*year] = true;
-            in.ExtraPayments[*year] = Currency::fromDouble(*amount);
+            in.ExtraPayments[*year] = *amount;
         }
         in.ExtraPaymentCount = 0;
         for (int y = 1; y <= MaxExtraYear; ++y)
@@ -177,10 +198,76 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
 
 namespace {
 
+// The inputs the screen calculates with once it has opened `file`.
+LoanInputs InputsOf(const LoanFile& file)
+{
+    LoanInputs in;
+    in.TableMode = file.TableMode;
+    in.Principal = file.Principal;
+    in.Rate = file.Rate;
+    in.Term = file.Term;
+    in.Compounding = file.Compounding;
+    in.Frequency = file.Frequency;
+    in.DaysIndex = file.DaysIndex;
+    in.PaymentView = file.PaymentView;
+    in.ShowDates = file.ShowDates;
+    in.FirstPaymentDate = file.FirstPaymentDate;
+    in.ExtraPayments = file.ExtraPayments;
+    in.ExtraPaymentCount = file.ExtraPaymentCount;
+    return in;
+}
+
+// The extension of an argument, lower case: ".umd" and ".uld" name data files.
+std::string Extension(const std::string& arg)
+{
+    return arg.size() > 4 ? Lower(arg.substr(arg.size() - 4)) : std::string();
+}
+
+} // namespace
+
+std::optional<ToolResult> ReadLoanFileArg(const std::string& file, LoanInputs& in)
+{
+    // Read as the screen's "&Open" reads it: the short date format or an ISO date.
+    const auto bytes = ReadRegularFile(QString::fromStdString(file), static_cast<qint64>(LoanFileReadLimit));
+    if (!bytes)
+        return ToolFailure(1, MessageText(13));
+    const LoanFileRead read = ReadLoanFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                                           LoanFile{}, ShortDatePattern().toStdString());
+    if (!read.ok)
+        return ToolFailure(1, MessageText(13));
+    in = InputsOf(read.file);
+    return std::nullopt;
+}
+
+namespace {
+
 ToolResult Run(const std::vector<std::string>& args, const CommonOptions& options, bool loan)
 {
     LoanInputs in = loan ? DefaultLoanInputs() : LoanInputs{};
-    if (auto failure = ReadLoanArgs(args, loan, in))
+    // The argument ending in the tool's extension names the file; the names given with it
+    // override its fields.
+    const std::string extension = loan ? ".uld" : ".umd";
+    std::vector<std::string> named;
+    std::string file;
+    for (const std::string& arg : args) {
+        const std::string end = Extension(arg);
+        if (end != ".umd" && end != ".uld") {
+            named.push_back(arg);
+        } else if (end != extension) {
+            return ToolFailure(2, std::string(loan ? "loan" : "mortgage") + ": a FILE" + extension + ", not " +
+                                      QuoteArg(arg) + " (" + (loan ? "mortgage" : "loan") + " files go to the " +
+                                      (loan ? "mortgage" : "loan") + " tool)");
+        } else if (!file.empty()) {
+            return ToolFailure(2, std::string(loan ? "loan" : "mortgage") + ": one FILE" + extension +
+                                      ", not also " + QuoteArg(arg));
+        } else {
+            file = arg;
+        }
+    }
+    if (!file.empty())
+        if (auto failure = ReadLoanFileArg(file, in))
+            return std::move(*failure);
+    if (auto failure = ReadLoanArgs(named, loan, in))
         return std::move(*failure);
 
     const AmortSchedule schedule = CalculateSchedule(in);

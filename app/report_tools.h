@@ -77,6 +77,9 @@ std::optional<std::string> ReadPlannerInput(const std::string& name, const std::
 // The mortgage (or, with `loan`, personal loan) tool's names read onto `in`; the failure to
 // return when an argument is bad (exit 2) or the term is too long (exit 1).
 std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, bool loan, LoanInputs& in);
+// FILE.umd or FILE.uld read onto `in` as the screen's "&Open" reads it; nullopt when read, else
+// the failure (exit 1, message 13).
+std::optional<ToolResult> ReadLoanFileArg(const std::string& file, LoanInputs& in);
 // The growth tool's names ("lump", "annual", ...) and their reader: the one-line error, or
 // nullopt when the value was set.
 extern const std::vector<std::string> GrowthInputNames;

@@ -48,6 +48,8 @@ set(cases
   "2|mortgage extra=3:100,3:200"
   "2|loan months=14 extra=3:100"
   "1|loan principal=1 rate=0 months=0"
+  "1|mortgage missing.umd principal=5"
+  "2|loan missing.umd"
   "1|comparisons${rows}"
   "1|mortgage view=all dates=9999-01-01"
   "2|capital years=2.5"

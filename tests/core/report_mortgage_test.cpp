@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/report_tools.h"
 #include "core/amortisation.h"
 #include "core/amortisation_printout.h"
+#include "core/loan_file.h"
 #include "core/messages.h"
 #include "test_files.h"
 
@@ -66,6 +68,139 @@ TEST(ReportMortgage, PrintsTheHandWrittenPrintouts)
         const ToolResult r = c.loan ? RunLoan(c.args, WithHeader()) : RunMortgage(c.args, WithHeader());
         ASSERT_EQ(r.exitCode, 0) << r.error;
         EXPECT_EQ(TrimmedLines(r.report.toText()), TrimmedLines(ReadFixture(c.fixture)));
+    }
+}
+
+// The inputs of the two hand-written printouts as the screen saves them (the date in ISO form,
+// which every locale reads).
+LoanFile AnnualMortgageFile()
+{
+    LoanFile f;
+    f.Principal = Currency::fromWhole(100000);
+    f.Rate = Currency::fromUnits(61250);
+    f.Term = Currency::fromWhole(30);
+    f.Compounding = "   Semiannual";
+    f.Frequency = "      Monthly";
+    f.ExtraPaymentRows = 30;
+    f.ExtraPaymentCount = 2;
+    for (int y = 1; y <= 30; ++y)
+        f.ExtraPaymentYears[y] = Currency::fromWhole(y);
+    f.ExtraPayments[3] = Currency::fromWhole(5000);
+    f.ExtraPayments[10] = Currency::fromWhole(200000);
+    return f;
+}
+
+LoanFile DatedLoanFile()
+{
+    LoanFile f;
+    f.TableMode = 2;
+    f.Principal = Currency::fromWhole(10000);
+    f.Rate = Currency::fromUnits(61250);
+    f.Term = Currency::fromWhole(3);
+    f.Compounding = "      Monthly";
+    f.Frequency = "      Monthly";
+    f.PaymentView = 2;
+    f.ShowDates = 1;
+    f.FirstPaymentDate = CalendarDate{2024, 1, 31};
+    return f;
+}
+
+TEST(ReportMortgage, PrintsWhatTheFilesInputsPrint)
+{
+    LoanFile otherwise = AnnualMortgageFile();
+    otherwise.Principal = Currency::fromWhole(7);
+    otherwise.Term = Currency::fromWhole(12);
+    otherwise.ExtraPayments[10] = Currency();
+    LoanFile loanOtherwise = DatedLoanFile();
+    loanOtherwise.Principal = Currency::fromUnits(123456789);
+    loanOtherwise.Term = Currency::fromUnits(41667);
+    loanOtherwise.ShowDates = 0;
+    loanOtherwise.FirstPaymentDate.reset();
+    struct Case {
+        const char* why;
+        bool loan;
+        LoanFile file;
+        Args names; // given with the file
+        std::string fixture;
+    };
+    const Case cases[] = {
+        {"a mortgage file", false, AnnualMortgageFile(), {}, "mortgage_annual.txt"},
+        {"a loan file", true, DatedLoanFile(), {}, "loan_dated.txt"},
+        {"names override the file's fields", false, otherwise, {"principal=100000", "term=30", "extra=10:200000,3:5000"},
+         "mortgage_annual.txt"},
+        {"a loan's months and date", true, loanOtherwise, {"months=36", "dates=2024-01-31", "principal=10000"},
+         "loan_dated.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::string ext = c.loan ? ".uld" : ".umd";
+        const testing::TempFile file("inputs" + ext, WriteLoanFile(c.file, "yyyy-MM-dd"));
+        Args args = c.names;
+        args.insert(args.begin() + static_cast<std::ptrdiff_t>(args.size() / 2), file.path());
+        const ToolResult r = c.loan ? RunLoan(args, WithHeader()) : RunMortgage(args, WithHeader());
+        ASSERT_EQ(r.exitCode, 0) << r.error;
+        EXPECT_EQ(TrimmedLines(r.report.toText()), TrimmedLines(ReadFixture(c.fixture)));
+    }
+
+    // A term with decimals, as a hand-edited file may hold, is calculated as it stands.
+    LoanFile months = AnnualMortgageFile();
+    months.Term = Currency::fromUnits(255000);
+    const testing::TempFile file("decimal-term.umd", WriteLoanFile(months, "yyyy-MM-dd"));
+    LoanInputs in;
+    in.Principal = months.Principal;
+    in.Rate = months.Rate;
+    in.Term = months.Term;
+    in.Compounding = months.Compounding;
+    in.ExtraPayments = months.ExtraPayments;
+    in.ExtraPaymentCount = 2;
+    Report expected;
+    PrintAmortSchedule(expected, in, CalculateSchedule(in), AmortPrintOptions{});
+    const ToolResult printed = RunMortgage({file.path()}, CommonOptions{});
+    ASSERT_EQ(printed.exitCode, 0) << printed.error;
+    EXPECT_EQ(printed.report.toText(), expected.toText());
+}
+
+TEST(ReportMortgage, FilesThatCannotBeReadExitOneWithMessage13)
+{
+    const std::string line1 = "100000,6,25,\"      Monthly\",\"      Monthly\",\"\",0,1,1,3,0,1,365,\"O\",0\r\n";
+    const testing::TempFile tooFew("few.umd", "100000,6,25,\"      Monthly\"\r\n");
+    const testing::TempFile text("text.umd", "100000,six,25,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,0,1,365,\"O\",0\r\n");
+    const testing::TempFile linesMissing("lines.umd", line1 + "1,0\r\n2,0\r\n");
+    const testing::TempFile empty("empty.uld", "");
+    const testing::TempFile garbage("garbage.uld", std::string(1 << 20, '\x9c'));
+    const testing::TempFile folder("folder.umd", "");
+    std::filesystem::remove(folder.path());
+    std::filesystem::create_directory(folder.path());
+    const testing::TempFile good("good.umd", line1 + "1,0\r\n2,0\r\n3,0\r\n");
+    struct Case {
+        const char* why;
+        bool loan;
+        Args args;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"too few fields", false, {tooFew.path()}, 1},
+        {"text in a number", false, {text.path(), "rate=6"}, 1},
+        {"payment lines missing", false, {linesMissing.path()}, 1},
+        {"an empty file", true, {empty.path()}, 1},
+        {"a megabyte of garbage", true, {garbage.path()}, 1},
+        {"a missing file", false, {"/nonexistent/none.umd"}, 1},
+        {"a missing file with names", true, {"principal=5", "none-here.uld"}, 1},
+        {"a folder", false, {folder.path()}, 1},
+        {"a good file", false, {good.path()}, 0},
+        {"a good file and a bad name", false, {good.path(), "rate=six"}, 2},
+        {"two files", false, {good.path(), good.path()}, 2},
+        {"a loan file to the mortgage tool", false, {"plan.uld"}, 2},
+        {"a mortgage file to the loan tool", true, {good.path()}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const ToolResult r = c.loan ? RunLoan(c.args, CommonOptions{}) : RunMortgage(c.args, CommonOptions{});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.error;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(r.error, MessageText(13));
+        }
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
 }
 
