@@ -4,43 +4,11 @@
 #include "core/messages.h"
 #include "core/number_format.h"
 #include "core/plan_comparison.h"
+#include "core/plan_printouts.h"
 
 namespace kestrova::report {
 
 namespace {
-
-constexpr const char* MoneyPattern = "####,,##0.00";
-
-std::string Money(double v) { return FormatNumber(v, MoneyPattern); }
-
-// B less A as the two figures are shown, so the printed columns subtract to the cent.
-double Shown(double v) { return static_cast<double>(std::llround(v * 100.0)) / 100.0; }
-double Less(double b, double a) { return Shown(b) - Shown(a); }
-
-std::string LoanLine(const LoanInputs& in)
-{
-    const bool loan = in.TableMode == 2;
-    std::string out = Money(in.Principal.toDouble()) + " at " + FormatNumber(in.Rate.toDouble(), "##0.000") +
-                      " % over " +
-                      (loan ? FormatNumber(std::round(in.Term.toDouble() * 12.0), "0") + " months"
-                            : FormatNumber(in.Term.toDouble(), "0") + " years") +
-                      ", " + Trim(in.Compounding) + " compounding, " + Trim(in.Frequency) + " payments, " +
-                      std::string(DayBasisTexts[in.DaysIndex >= 0 && in.DaysIndex < 4 ? in.DaysIndex : 0]) + " days";
-    int extras = 0;
-    for (const Currency& c : in.ExtraPayments)
-        extras += c != Currency() ? 1 : 0;
-    if (extras > 0)
-        out += ", additional payments in " + std::to_string(extras) + (extras == 1 ? " year" : " years");
-    return out;
-}
-
-std::string GrowthLine(const GrowthInputs& in)
-{
-    return "lump " + Money(in.LumpSum.toDouble()) + ", annual " + Money(in.Annual.toDouble()) + " rising " +
-           FormatNumber(in.Increase.toDouble(), "##0.00#") + " %, rate " + FormatNumber(in.Rate.toDouble(), "##0.00#") +
-           " %, inflation " + FormatNumber(in.Inflation.toDouble(), "##0.00#") + " %, " +
-           FormatNumber(in.Years.toDouble(), "0") + " years";
-}
 
 // `yearly=AMOUNT`: the same additional payment at the start of every year of the term.
 std::optional<ToolResult> ReadPlan(std::vector<std::string> args, bool loan, LoanInputs& in)
@@ -95,52 +63,17 @@ ToolResult Table(const PlanComparison& c, const std::string& title, const std::s
         for (const PlanComparisonRow& r : c.rows) {
             result.csv += std::to_string(r.year) + ",";
             result.csv += (r.writtenA ? CsvMoney(r.amountA) : "") + "," + (r.writtenB ? CsvMoney(r.amountB) : "") + ",";
-            result.csv += (r.writtenA && r.writtenB ? CsvMoney(Less(r.amountB, r.amountA)) : "") + ",";
+            result.csv += (r.writtenA && r.writtenB ? CsvMoney(ShownDifference(r.amountB, r.amountA)) : "") + ",";
             result.csv += (r.writtenA ? CsvMoney(r.yieldA) : "") + "," + (r.writtenB ? CsvMoney(r.yieldB) : "") + ",";
-            result.csv += (r.writtenA && r.writtenB ? CsvMoney(Less(r.yieldB, r.yieldA)) : "") + "\n";
+            result.csv += (r.writtenA && r.writtenB ? CsvMoney(ShownDifference(r.yieldB, r.yieldA)) : "") + "\n";
         }
         result.csv += "total,,,," + CsvMoney(c.totalYieldA) + "," + CsvMoney(c.totalYieldB) + "," +
-                      CsvMoney(Less(c.totalYieldB, c.totalYieldA)) + "\n";
+                      CsvMoney(ShownDifference(c.totalYieldB, c.totalYieldA)) + "\n";
         return result;
     }
     Report& out = result.report;
     StartToolPrintout(out, options);
-    out.at(2, title);
-    out.endLine();
-    out.at(2, "A: " + lineA);
-    out.endLine();
-    out.at(2, "B: " + lineB);
-    out.endLine();
-    out.endLine();
-    const std::string a = loan ? "Balance" : "Value", y = loan ? "Interest" : "Growth";
-    // Headings right-aligned over their 13-column fields.
-    const std::string heads[] = {a + " A", a + " B", "Difference", y + " A", y + " B", "Difference"};
-    out.at(2, "Year");
-    for (int k = 0; k < 6; ++k)
-        out.at(7 + 14 * k + 13 - static_cast<int>(heads[k].size()), heads[k]);
-    out.endLine();
-    const auto cell = [&](int k, bool written, double v) {
-        if (written)
-            out.figure(7 + 14 * k, 13, Money(v));
-    };
-    for (const PlanComparisonRow& r : c.rows) {
-        out.figure(2, 4, std::to_string(r.year));
-        cell(0, r.writtenA, r.amountA);
-        cell(1, r.writtenB, r.amountB);
-        cell(2, r.writtenA && r.writtenB, Less(r.amountB, r.amountA));
-        cell(3, r.writtenA, r.yieldA);
-        cell(4, r.writtenB, r.yieldB);
-        cell(5, r.writtenA && r.writtenB, Less(r.yieldB, r.yieldA));
-        out.endLine();
-    }
-    out.at(2, "Total");
-    cell(3, true, c.totalYieldA);
-    cell(4, true, c.totalYieldB);
-    cell(5, true, Less(c.totalYieldB, c.totalYieldA));
-    out.endLine();
-    out.endLine();
-    out.at(2, c.verdict);
-    out.endLine();
+    PrintPlanComparison(out, c, title, lineA, lineB, loan);
     out.finish();
     return result;
 }
@@ -183,7 +116,7 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
         const PlanComparison c = CompareLoans(ia, ib);
         if (!c.ok())
             return ToolFailure(1, MessageText(c.message));
-        return Table(c, loan ? "Comparing two personal loans" : "Comparing two mortgages", LoanLine(ia), LoanLine(ib),
+        return Table(c, loan ? "Comparing two personal loans" : "Comparing two mortgages", LoanPlanLine(ia), LoanPlanLine(ib),
                      true, options);
     }
     if (kind == "growth") {
@@ -202,7 +135,7 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
         // As the growth tool, a plan of no years has nothing to show.
         if (c.rows.empty())
             return ToolFailure(1, MessageText(1));
-        return Table(c, "Comparing two investment plans", GrowthLine(ia), GrowthLine(ib), false, options);
+        return Table(c, "Comparing two investment plans", GrowthPlanLine(ia), GrowthPlanLine(ib), false, options);
     }
     return ToolFailure(2, usage + ", not " + QuoteArg(kind));
 }

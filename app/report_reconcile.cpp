@@ -3,31 +3,14 @@
 #include "app/report_tools.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/plan_printouts.h"
 #include "core/reconcile.h"
 
 namespace kestrova::report {
 
 namespace {
 
-constexpr const char* MoneyPattern = "####,,##0.00";
 constexpr int DefaultShown = 10;
-
-std::string Money(double value) { return FormatNumber(value, MoneyPattern); }
-
-// A difference with its sign, so the reader sees which way the lender's figure lies.
-std::string Signed(double value) { return (value > 0 ? "+" : "") + Money(value); }
-
-std::string Where(const ReconcileMatch& m)
-{
-    if (m.message != 0)
-        return "cannot be calculated: " + MessageText(m.message);
-    if (m.FirstColumn == ReconcileColumn::None)
-        return "every figure agrees";
-    std::string at = m.FirstColumn == ReconcileColumn::Payment ? std::string("payment")
-                                                                : "row " + std::to_string(m.FirstRow) + " " +
-                                                                      ReconcileColumnName(m.FirstColumn);
-    return at + " " + Signed(m.FirstDifference);
-}
 
 std::optional<std::string> ReadRows(const std::string& text, std::vector<LenderRow>& rows)
 {
@@ -103,11 +86,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
     if (ranking.empty() || ranking.front().message != 0)
         return ToolFailure(1, MessageText(ranking.empty() ? 3 : ranking.front().message));
 
-    // Every exact match is shown, however many were asked for.
-    int count = 0;
-    for (const ReconcileMatch& m : ranking)
-        if (count < shown || m.exact())
-            ++count;
+    const int count = LenderMatchesShown(ranking, shown);
 
     ToolResult result;
     if (options.csv) {
@@ -135,49 +114,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
 
     Report& out = result.report;
     StartToolPrintout(out, options);
-    out.at(2, "Matching the lender's figures");
-    out.endLine();
-    out.at(2, "Principal " + FormatMoney(options.currency, lender.Principal.toDouble(), MoneyPattern) + "   Rate " +
-                  FormatNumber(lender.Rate.toDouble(), "##0.000") + " %   Term " +
-                  (lender.TableMode == 2 ? FormatNumber(std::round(lender.Term.toDouble() * 12.0), "0") + " months"
-                                         : FormatNumber(lender.Term.toDouble(), "0") + " years") +
-                  "   Payment " + FormatMoney(options.currency, lender.Payment, MoneyPattern));
-    out.endLine();
-    const int figures = 1 + 2 * static_cast<int>(lender.Rows.size());
-    out.at(2, "Figures compared: the payment" +
-                  (lender.Rows.empty() ? std::string()
-                                       : " and the interest and principal of payments 1 to " +
-                                             std::to_string(lender.Rows.size())));
-    out.endLine();
-    out.endLine();
-    out.at(2, "Rank");
-    out.at(8, "Compounding");
-    out.at(21, "Frequency");
-    out.at(36, "Days");
-    out.at(47, "Payment");
-    out.at(55, "Total off");
-    out.at(65, "Agree");
-    out.at(72, "First difference");
-    out.endLine();
-    for (int r = 0; r < count; ++r) {
-        const ReconcileMatch& m = ranking[r];
-        out.figure(2, 4, std::to_string(r + 1));
-        out.at(8, Trim(CompoundingTexts[m.CompoundingIndex]));
-        out.at(21, Trim(FrequencyTexts[m.FrequencyIndex]));
-        out.at(36, DayBasisTexts[m.DaysIndex]);
-        if (m.message == 0) {
-            out.figure(43, 11, Money(m.Payment));
-            out.figure(55, 9, Money(m.TotalDifference));
-            out.figure(65, 5, std::to_string(m.MatchedFigures) + "/" + std::to_string(figures));
-        }
-        out.at(72, Where(m));
-        out.endLine();
-    }
-    if (count < static_cast<int>(ranking.size())) {
-        out.endLine();
-        out.at(2, std::to_string(ranking.size() - count) + " further conventions differ more (best=120 lists all)");
-        out.endLine();
-    }
+    PrintLenderMatch(out, lender, ranking, count, options.currency, "(best=120 lists all)");
     out.finish();
     return result;
 }

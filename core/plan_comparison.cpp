@@ -82,9 +82,11 @@ PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
 {
     PlanComparison out;
     LoanInputs ia = a, ib = b;
+    // How a screen shows the schedule (rows, dates) is no part of the plan.
     for (LoanInputs* in : {&ia, &ib}) {
         in->PaymentView = 1;
         in->ShowDates = 0;
+        in->FirstPaymentDate.reset();
     }
     const AmortSchedule sa = CalculateSchedule(ia), sb = CalculateSchedule(ib);
     for (const AmortSchedule* s : {&sa, &sb})
@@ -121,7 +123,7 @@ PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
     const std::string what = a.TableMode == 2 ? "the loan" : "the mortgage";
     const int sooner = out.monthsA - out.monthsB;
     const long long saved = Cents(out.totalYieldA) - Cents(out.totalYieldB);
-    std::string verdict = LoanSubject(a, b) + " pays " + what + " off ";
+    std::string verdict = LoanSubject(ia, ib) + " pays " + what + " off ";
     verdict += sooner > 0 ? YearsAndMonths(sooner) + " sooner"
              : sooner < 0 ? YearsAndMonths(-sooner) + " later"
                           : "at the same time";

@@ -81,6 +81,11 @@ TEST(CompareLoans, VerdictsOfKnownPairs)
     bigger.Principal = Currency::fromWhole(120000);
     LoanInputs shorter = Mortgage();
     shorter.Term = Currency::fromWhole(20);
+    // A screen's plan B may be shown payment by payment with dates: the plan is still an extra a year.
+    LoanInputs shownOtherwise = WithYearly(Mortgage(), 2000);
+    shownOtherwise.PaymentView = 2;
+    shownOtherwise.ShowDates = 1;
+    shownOtherwise.FirstPaymentDate = CalendarDate{2027, 3, 1};
     const Case cases[] = {
         {"lower rate", Mortgage(), lowerRate,
          "A rate of 5.500 % instead of 6.000 % pays the mortgage off at the same time and saves "},
@@ -90,6 +95,7 @@ TEST(CompareLoans, VerdictsOfKnownPairs)
         {"more borrowed", Mortgage(), bigger,
          "Borrowing 120,000.00 instead of 100,000.00 pays the mortgage off at the same time and costs "},
         {"shorter term", Mortgage(), shorter, "Plan B pays the mortgage off 5 years sooner and saves "},
+        {"shown otherwise", Mortgage(), shownOtherwise, "An extra 2,000.00 a year pays the mortgage off "},
         {"the same", Mortgage(), Mortgage(), "Plan B pays the mortgage off at the same time and costs the same interest"},
     };
     for (const Case& t : cases) {

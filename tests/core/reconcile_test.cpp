@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/report_tools.h"
+#include "core/plan_printouts.h"
 
 namespace kestrova {
 namespace {
@@ -136,6 +137,29 @@ TEST(ReconcileWithLender, ConventionsThatCannotBeCalculatedRankLast)
 }
 
 } // namespace
+
+TEST(PrintLenderMatch, EveryExactMatchIsShownAndRanksStartWhereItSays)
+{
+    // A monthly statement: the day basis plays no part, so four conventions reproduce it exactly.
+    LenderFigures loan;
+    loan.Principal = Currency::fromWhole(100000);
+    loan.Rate = Currency::fromWhole(6);
+    loan.Term = Currency::fromWhole(25);
+    const LenderFigures lender = StatementOf(loan, 0, 0, 1, 2);
+    const std::vector<ReconcileMatch> ranking = ReconcileWithLender(lender);
+    EXPECT_EQ(LenderMatchesShown(ranking, 1), 4);
+    EXPECT_EQ(LenderMatchesShown(ranking, 10), 10);
+    EXPECT_EQ(LenderMatchesShown(ranking, 500), 120);
+
+    Report out;
+    const int first = PrintLenderMatch(out, lender, ranking, 6, "$", "");
+    out.finish();
+    const Report::Page& lines = out.pages().front();
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(lines[first + r].substr(0, 5), "    " + std::to_string(r + 1)) << lines[first + r];
+    EXPECT_NE(lines[first].find("every figure agrees"), std::string::npos);
+    EXPECT_EQ(lines.back(), " 114 further conventions differ more");
+}
 
 namespace report {
 namespace {
