@@ -377,6 +377,13 @@ Report LoanScreen::printout(const std::string& header)
     return report;
 }
 
+std::vector<ExportInput> LoanScreen::exportInputs() const
+{
+    if (!schedule_->showing())
+        return {};
+    return LoanExportInputs(shownInputs_, state().Amort);
+}
+
 void LoanScreen::eraseTables()
 {
     AppState& s = state();

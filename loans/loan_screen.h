@@ -42,6 +42,7 @@ protected:
     void calculate() override;
     QString helpText() const override;
     Report printout(const std::string& header) override;
+    std::vector<ExportInput> exportInputs() const override;
     void eraseTables() override;
     void clearResults() override;
 

@@ -1,15 +1,19 @@
 // The mortgage and loan screen, its date, day-count and additional payments windows and its data
 // files, driven through the real widgets.
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -592,6 +596,43 @@ private slots:
         QCOMPARE(f.state().MessageNumber, 37);
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(f.state().MortgageFileName, std::string());
+    }
+
+    void spreadsheetExportCarriesTheInputsAndALivePayment()
+    {
+        Fixture f;
+        f.type("InPrincipal", "100000");
+        f.type("InRate", "6.125");
+        f.type("InTerm", "25");
+        f.choose("Comperiod", "   Semiannual");
+        f.calculate();
+        QCOMPARE(f.summary("InMonthPI").trimmed(), QString("$647.26"));
+        const QString path = folder_.path() + "/loan.xlsx";
+        f.dialogs.queue.push_back([path](QDialog& dialog) {
+            auto& chooser = static_cast<QFileDialog&>(dialog);
+            chooser.selectFile(path);
+            dialog.done(QDialog::Accepted);
+            return int(QDialog::Accepted);
+        });
+        f.grid()->findChild<QAction*>("GridExportXlsx")->trigger();
+        QCOMPARE(f.dialogs.shown, QStringList({"ExportFile"}));
+        const auto unzip = [&path](const QString& part) {
+            QProcess process;
+            process.start("unzip", {"-p", path, part});
+            process.waitForFinished();
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        QVERIFY(unzip("xl/workbook.xml").contains("name=\"Inputs\""));
+        const QString inputs = unzip("xl/worksheets/sheet2.xml");
+        QVERIFY2(inputs.contains("<f>PMT(C7,C6,-B1)*B8</f>"), qPrintable(inputs));
+        // The inputs are the shown schedule's: the principal, the rate as a share, two periods a year.
+        QVERIFY2(inputs.contains(QRegularExpression("<c r=\"B1\"[^>]*><v>100000</v>")), qPrintable(inputs));
+        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B2\"[^>]*><v>0.06125</v>")));
+        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B3\"[^>]*><v>2</v>")));
+        // The computed payment unrounded, as the schedule uses it, beside the live formula.
+        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B9\"[^>]*><v>647\\.2555\\d*</v>")));
+        // The schedule stays the first sheet, down to its totals row.
+        QVERIFY(unzip("xl/worksheets/sheet1.xml").contains(QRegularExpression("<c r=\"F27\"[^>]*><v>100000</v>")));
     }
 
     void editingTheTermDiscardsTheAdditionalPayments()
