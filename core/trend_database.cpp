@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
-#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kestrova {
@@ -41,29 +43,73 @@ CalendarDate NextProposedDate(const TrendDatabase& db, const CalendarDate& today
     return db.TrendRecords[1].date.addDays(7);
 }
 
+namespace {
+
+// The sort's passes over any rows with a comparable date: the rows by reference, `newer(a, b)`
+// true when row a is to stand before row b. Stops with false where `readable` refuses a row.
+template <class Rows, class Newer, class Readable>
+bool DiminishingSort(Rows& rows, int n, Newer newer, Readable readable)
+{
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int i = gap; i <= n - 1; ++i) {
+            for (int j = i - gap + 1; j >= 1; j -= gap) {
+                if (!readable(rows[j]) || !readable(rows[j + gap]))
+                    return false;
+                // Equal dates are never swapped.
+                if (!newer(rows[j + gap], rows[j]))
+                    break;
+                std::swap(rows[j], rows[j + gap]);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int SortRecordsByDate(TrendDatabase& db)
 {
     auto& rows = db.TrendRecords;
     const int n = std::min(db.RecordCount, db.capacity());
     if (n <= 0)
         return 0;
-    // When every date reads, the comparisons need not check them again.
     bool allReadable = true;
     for (int i = 1; i <= n && allReadable; ++i)
         allReadable = IsReadableDate(rows[i].date);
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i <= n - 1; ++i) {
-            for (int j = i - gap + 1; j >= 1; j -= gap) {
-                const CalendarDate& upper = rows[j].date;
-                const CalendarDate& lower = rows[j + gap].date;
-                if (!allReadable && (!IsReadableDate(upper) || !IsReadableDate(lower)))
-                    return 23;
-                // Equal dates are never swapped.
-                if (upper >= lower)
-                    break;
-                std::swap(rows[j], rows[j + gap]);
+    if (allReadable) {
+        // Every date reads: the sort is made on one number per row (date above, row below) and
+        // the rows moved once at the end.
+        std::vector<std::uint64_t> keys(static_cast<std::size_t>(n) + 1);
+        const auto fillKeys = [&] {
+            for (int i = 1; i <= n; ++i) {
+                const CalendarDate& d = rows[i].date;
+                const auto day = static_cast<std::uint64_t>((d.year * 16 + d.month) * 32 + d.day);
+                keys[i] = day << 32 | static_cast<std::uint32_t>(i);
             }
+        };
+        const auto newer = [](std::uint64_t a, std::uint64_t b) { return a >> 32 > b >> 32; };
+        const auto older = [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; };
+        const auto sameDay = [](std::uint64_t a, std::uint64_t b) { return a >> 32 == b >> 32; };
+        // With no two dates alike there is one order newest first, whichever way it is reached;
+        // only where dates repeat do the passes themselves decide the order.
+        fillKeys();
+        const auto first = keys.begin() + 1;
+        if (std::is_sorted(first, keys.end(), older))
+            std::reverse(first, keys.end());
+        else
+            std::sort(first, keys.end(), newer);
+        if (std::adjacent_find(first, keys.end(), sameDay) != keys.end()) {
+            fillKeys();
+            DiminishingSort(keys, n, newer, [](std::uint64_t) { return true; });
         }
+        std::vector<TrendRecord> sorted(static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; ++i)
+            sorted[i - 1] = rows[keys[i] & 0xFFFFFFFFu];
+        std::copy(sorted.begin(), sorted.end(), rows.begin() + 1);
+    } else if (!DiminishingSort(
+                   rows, n, [](const TrendRecord& a, const TrendRecord& b) { return a.date > b.date; },
+                   [](const TrendRecord& r) { return IsReadableDate(r.date); })) {
+        return 23;
     }
     // A single record is never compared, so its date is checked here.
     if (n == 1 && !IsReadableDate(rows[1].date))
@@ -104,42 +150,112 @@ void CompactEarnings(TrendDatabase& db)
 namespace {
 
 // Decimal text with "." and no leading zero before it, as the files have always held numbers.
+// Writes at most NumberRoom characters at `out` and returns their end.
+constexpr std::size_t NumberRoom = 64;
+
+// A whole number of cents as a decimal: "-12.5", "1220", ".05"; trailing zeros of the cents go.
+char* PutCents(char* out, std::int64_t cents)
+{
+    if (cents < 0) {
+        *out++ = '-';
+        cents = -cents;
+    }
+    const std::int64_t whole = cents / 100;
+    const int fraction = static_cast<int>(cents % 100);
+    if (whole != 0)
+        out = std::to_chars(out, out + 20, whole).ptr;
+    if (fraction != 0) {
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            *out++ = static_cast<char>('0' + fraction % 10);
+    }
+    return out;
+}
+
 template <class Real>
-void AppendNumber(std::string& out, Real value)
+char* PutNumber(char* out, Real value)
 {
     if (value == 0) {
-        out += '0';
-        return;
+        *out = '0';
+        return out + 1;
+    }
+    if constexpr (std::is_same_v<Real, double>) {
+        // Whole cents below 10^13, as nearly every value is: their digits are the shortest that
+        // read back (no other decimal as short lies within half a unit of the value), so they are
+        // what to_chars below would write, at a fraction of its cost.
+        const double cents = std::round(value * 100);
+        if (std::fabs(cents) < 1e15 && cents / 100 == value)
+            return PutCents(out, static_cast<std::int64_t>(cents));
     }
     // Plain decimals wherever they stay short (1000000, not 1e+06); exponents only at the extremes.
-    char buffer[64];
+    char buffer[NumberRoom];
     const Real size = std::fabs(value);
     const auto result = size >= Real(1e-5) && size < Real(1e15)
                             ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
                             : std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    if (text.substr(0, 2) == "0.") {
-        text.remove_prefix(1);
-    } else if (text.substr(0, 3) == "-0.") {
-        out += '-';
-        text.remove_prefix(2);
+    const char* first = buffer;
+    if (result.ptr - first >= 2 && first[0] == '0' && first[1] == '.') {
+        ++first;
+    } else if (result.ptr - first >= 3 && first[0] == '-' && first[1] == '0' && first[2] == '.') {
+        *out++ = '-';
+        first += 2;
     }
-    out += text;
+    const auto length = static_cast<std::size_t>(result.ptr - first);
+    std::memcpy(out, first, length);
+    return out + length;
 }
 
-void AppendInteger(std::string& out, int value)
+char* PutInteger(char* out, int value)
 {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    return std::to_chars(out, out + 16, value).ptr;
 }
 
-void AppendDigits(std::string& out, int value, int digits)
+char* PutDigits(char* out, int value, int digits)
 {
-    char buffer[8];
     for (int i = digits - 1; i >= 0; --i, value /= 10)
-        buffer[i] = static_cast<char>('0' + value % 10);
-    out.append(buffer, static_cast<std::size_t>(digits));
+        out[i] = static_cast<char>('0' + value % 10);
+    return out + digits;
+}
+
+char* PutText(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// "-12.5", "1220", ".25": at most 15 digits, an optional sign and point, nothing else. Such a
+// decimal's digits and its power of ten are both exact doubles, so their quotient is the
+// correctly rounded value from_chars would give; anything else is left to from_chars.
+bool ShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative)
+        ++i;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return false;
+    const double magnitude = static_cast<double>(digits) / Tens[std::max(decimals, 0)];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 // Splits the text into fields at commas and line ends, by position.
@@ -151,68 +267,97 @@ public:
             pos_ = 3;
     }
 
-    std::optional<std::string_view> quoted()
-    {
-        const auto inside = enclosed('"');
-        if (!inside || !endField())
-            return std::nullopt;
-        return inside;
-    }
+    // Each field read returns whether it holds its kind; the reading goes on only after true.
+    bool quoted(std::string_view& inside) { return enclosed('"', inside) && endField(); }
 
-    std::optional<CalendarDate> date()
+    bool date(CalendarDate& date)
     {
-        const auto enclosedIso = enclosed('#');
-        if (!enclosedIso)
-            return std::nullopt;
-        const std::string_view iso = *enclosedIso;
-        if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-' || !endField())
-            return std::nullopt;
-        int fields[3] = {0, 0, 0};
-        for (std::size_t i = 0, f = 0; i < iso.size(); ++i) {
-            if (i == 4 || i == 7) {
-                ++f;
-                continue;
-            }
+        std::string_view iso;
+        if (!enclosed('#', iso) || iso.size() != 10 || iso[4] != '-' || iso[7] != '-' || !endField())
+            return false;
+        for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
             if (iso[i] < '0' || iso[i] > '9')
-                return std::nullopt;
-            fields[f] = fields[f] * 10 + (iso[i] - '0');
-        }
-        const CalendarDate date{fields[0], fields[1], fields[2]};
-        if (!IsReadableDate(date))
-            return std::nullopt;
-        return date;
+                return false;
+        const auto digit = [&](std::size_t i) { return iso[i] - '0'; };
+        date = CalendarDate{((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3), digit(5) * 10 + digit(6),
+                            digit(8) * 10 + digit(9)};
+        return IsReadableDate(date);
     }
 
-    std::optional<double> number()
+    bool number(double& value)
     {
-        const auto text = plainField();
-        if (!text)
-            return std::nullopt;
-        double value = 0;
+        std::string_view text;
+        if (!plainField(text))
+            return false;
+        if (ShortDecimal(text, value))
+            return true;
         // from_chars takes ".5" as well as "0.5"; it refuses blanks, thousands separators and "+".
-        const auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-        if (ec != std::errc() || ptr != text->data() + text->size() || !std::isfinite(value))
-            return std::nullopt;
-        return value;
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
     }
 
     // A whole number in `low`..`high`, written as digits or as a real without a fraction.
-    std::optional<int> integer(int low, int high)
+    bool integer(int low, int high, int& whole)
     {
-        const auto text = plainField();
-        if (!text)
-            return std::nullopt;
-        const char* first = text->data();
-        const char* last = first + text->size();
-        int whole = 0;
+        std::string_view text;
+        if (!plainField(text))
+            return false;
+        const char* first = text.data();
+        const char* last = first + text.size();
         if (const auto [ptr, ec] = std::from_chars(first, last, whole); ec == std::errc() && ptr == last)
-            return whole >= low && whole <= high ? std::optional<int>(whole) : std::nullopt;
+            return whole >= low && whole <= high;
         double value = 0;
         const auto [ptr, ec] = std::from_chars(first, last, value);
         if (ec != std::errc() || ptr != last || !std::isfinite(value) || value != std::floor(value) ||
             value < low || value > high)
-            return std::nullopt;
-        return static_cast<int>(value);
+            return false;
+        whole = static_cast<int>(value);
+        return true;
+    }
+
+    // A record line exactly as the writer writes it ("12,#2024-06-28#,1234.5" and its line end),
+    // read in one pass with what the three field readers would give; false, with the reading
+    // left where it was, for anything else, which they then read.
+    bool writtenRecord(TrendRecord& record)
+    {
+        if (needSeparator_)
+            return false;
+        const char* p = text_.data() + pos_;
+        const char* const end = text_.data() + text_.size();
+        const bool negative = p < end && *p == '-';
+        const char* const first = p + (negative ? 1 : 0);
+        const char* q = first;
+        int number = 0;
+        while (q < end && q - first < 6 && *q >= '0' && *q <= '9')
+            number = number * 10 + (*q++ - '0');
+        if (q == first || q == end || *q != ',')
+            return false;
+        number = negative ? -number : number;
+        if (number < std::numeric_limits<short>::min() || number > std::numeric_limits<short>::max())
+            return false;
+        ++q;
+        if (end - q < 13 || q[0] != '#' || q[5] != '-' || q[8] != '-' || q[11] != '#' || q[12] != ',')
+            return false;
+        for (const int i : {1, 2, 3, 4, 6, 7, 9, 10})
+            if (q[i] < '0' || q[i] > '9')
+                return false;
+        const auto digit = [q](int i) { return q[i] - '0'; };
+        const CalendarDate date{((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4), digit(6) * 10 + digit(7),
+                                digit(9) * 10 + digit(10)};
+        if (!IsReadableDate(date))
+            return false;
+        q += 13;
+        const char* const value = q;
+        while (q < end && *q != '\r' && *q != '\n')
+            ++q;
+        double v = 0;
+        if (q == end || !ShortDecimal(std::string_view(value, static_cast<std::size_t>(q - value)), v))
+            return false;
+        q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
+        pos_ = static_cast<std::size_t>(q - text_.data());
+        afterLineEnd_ = true;
+        record = TrendRecord{number, date, v};
+        return true;
     }
 
     // Only blanks and line ends (and an old end-of-file mark) may follow the last field.
@@ -227,33 +372,31 @@ public:
 
 private:
     // A field between two `mark`s (the quotes of a title, the hashes of a date): what lies inside.
-    std::optional<std::string_view> enclosed(char mark)
+    bool enclosed(char mark, std::string_view& inside)
     {
         if (!startField() || text_[pos_] != mark)
-            return std::nullopt;
+            return false;
         const std::size_t close = text_.find(mark, pos_ + 1);
         if (close == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view inside = text_.substr(pos_ + 1, close - pos_ - 1);
+            return false;
+        inside = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
-        return inside;
+        return true;
     }
 
     // A field that is neither quoted nor a date: its text up to the separator, blanks trimmed.
-    std::optional<std::string_view> plainField()
+    bool plainField(std::string_view& field)
     {
         if (!startField())
-            return std::nullopt;
+            return false;
         std::size_t end = pos_;
         while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n')
             ++end;
-        std::string_view field = text_.substr(pos_, end - pos_);
+        field = text_.substr(pos_, end - pos_);
         pos_ = end;
         while (!field.empty() && IsBlank(field.back()))
             field.remove_suffix(1);
-        if (field.empty() || !endField())
-            return std::nullopt;
-        return field;
+        return !field.empty() && endField();
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -341,41 +484,35 @@ int ReadInto(std::string_view bytes, TrendDatabase& db)
 {
     FieldReader in(bytes);
     // A database of up to 1,002 records can be saved, so a file of that many must open again.
-    const auto count = in.integer(0, TrendCapacityOnStart);
-    const auto earnings = in.integer(0, MaxEarningsRows);
-    if (!count || !earnings)
+    int count = 0;
+    int earnings = 0;
+    if (!in.integer(0, TrendCapacityOnStart, count) || !in.integer(0, MaxEarningsRows, earnings))
         return 13;
-    if (*count > db.capacity())
-        db.TrendRecords.resize(static_cast<std::size_t>(*count) + 1);
-    const auto title = in.quoted();
-    if (!title || !ValidUtf8WithoutControls(*title))
+    if (count > db.capacity())
+        db.TrendRecords.resize(static_cast<std::size_t>(count) + 1);
+    std::string_view title;
+    if (!in.quoted(title) || !ValidUtf8WithoutControls(title))
         return 13;
-    const auto factor = in.number();
-    if (!factor || std::fabs(*factor) > std::numeric_limits<float>::max())
+    double factor = 0;
+    if (!in.number(factor) || std::fabs(factor) > std::numeric_limits<float>::max())
         return 13;
-    db.RecordCount = *count;
-    db.EarningsCount = *earnings;
-    db.DatabaseTitle = std::string(*title);
-    db.EarningsFactor = static_cast<float>(*factor);
-    for (int i = 1; i <= *earnings; ++i) {
-        const auto year = in.number();
-        const auto value = in.number();
-        if (!year || !value)
+    db.RecordCount = count;
+    db.EarningsCount = earnings;
+    db.DatabaseTitle = std::string(title);
+    db.EarningsFactor = static_cast<float>(factor);
+    for (int i = 1; i <= earnings; ++i) {
+        EarningsRow& row = db.AnnualEarnings[i];
+        if (!in.number(row.year) || !in.number(row.earnings))
             return 13;
-        db.AnnualEarnings[i] = EarningsRow{*year, *value};
     }
     // The count was checked against the table before a single record is read.
-    for (int i = 1; i <= *count; ++i) {
-        const auto number = in.integer(std::numeric_limits<short>::min(), std::numeric_limits<short>::max());
-        if (!number)
+    for (int i = 1; i <= count; ++i) {
+        TrendRecord& r = db.TrendRecords[i];
+        if (in.writtenRecord(r))
+            continue;
+        if (!in.integer(std::numeric_limits<short>::min(), std::numeric_limits<short>::max(), r.number) ||
+            !in.date(r.date) || !in.number(r.value))
             return 13;
-        const auto date = in.date();
-        if (!date)
-            return 13;
-        const auto value = in.number();
-        if (!value)
-            return 13;
-        db.TrendRecords[i] = TrendRecord{*number, *date, *value};
     }
     return in.atEnd() ? 0 : 13;
 }
@@ -406,38 +543,50 @@ std::string WriteTrendFile(const TrendDatabase& db)
 {
     const int records = std::max(std::min(db.RecordCount, db.capacity()), 0);
     const int earnings = std::max(std::min(db.EarningsCount, MaxEarningsRows), 0);
-    std::string text;
-    text.reserve(64 + db.DatabaseTitle.size() + static_cast<std::size_t>(earnings + records) * 40);
-    AppendInteger(text, records);
-    text += ',';
-    AppendInteger(text, earnings);
-    text += ",\"";
-    text += db.DatabaseTitle;
-    text += "\",";
-    AppendNumber(text, db.EarningsFactor);
-    text += "\r\n";
+    // Every line is written straight into the text, with room made first for its longest form:
+    // two numbers (or a record number, a date and a number), their separators and the line end.
+    constexpr std::size_t LineRoom = 2 * NumberRoom + 32;
+    std::string text(LineRoom + db.DatabaseTitle.size() + static_cast<std::size_t>(earnings + records) * 40, '\0');
+    char* out = text.data();
+    const auto room = [&] {
+        const auto used = static_cast<std::size_t>(out - text.data());
+        if (text.size() - used < LineRoom)
+            text.resize(2 * text.size());
+        out = text.data() + used;
+    };
+    out = PutInteger(out, records);
+    *out++ = ',';
+    out = PutInteger(out, earnings);
+    out = PutText(out, ",\"");
+    out = PutText(out, db.DatabaseTitle);
+    out = PutText(out, "\",");
+    out = PutNumber(out, db.EarningsFactor);
+    out = PutText(out, "\r\n");
     for (int i = 1; i <= earnings; ++i) {
-        AppendNumber(text, db.AnnualEarnings[i].year);
-        text += ',';
-        AppendNumber(text, db.AnnualEarnings[i].earnings);
-        text += "\r\n";
+        room();
+        out = PutNumber(out, db.AnnualEarnings[i].year);
+        *out++ = ',';
+        out = PutNumber(out, db.AnnualEarnings[i].earnings);
+        out = PutText(out, "\r\n");
     }
     for (int i = 1; i <= records; ++i) {
         const TrendRecord& r = db.TrendRecords[i];
-        AppendInteger(text, r.number);
-        text += ",#";
+        room();
+        out = PutInteger(out, r.number);
+        out = PutText(out, ",#");
         // The date as a date value: four-digit year, two-digit month and day.
         if (IsReadableDate(r.date)) {
-            AppendDigits(text, r.date.year, 4);
-            text += '-';
-            AppendDigits(text, r.date.month, 2);
-            text += '-';
-            AppendDigits(text, r.date.day, 2);
+            out = PutDigits(out, r.date.year, 4);
+            *out++ = '-';
+            out = PutDigits(out, r.date.month, 2);
+            *out++ = '-';
+            out = PutDigits(out, r.date.day, 2);
         }
-        text += "#,";
-        AppendNumber(text, r.value);
-        text += "\r\n";
+        out = PutText(out, "#,");
+        out = PutNumber(out, r.value);
+        out = PutText(out, "\r\n");
     }
+    text.resize(static_cast<std::size_t>(out - text.data()));
     return text;
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -420,5 +424,130 @@ TEST(TrendFile, OnlyWhatReadsBackIsWritable)
         EXPECT_EQ(TrendFileWritable(db), c.writable);
         TrendDatabase back;
         EXPECT_EQ(ReadTrendFile(WriteTrendFile(db), back) == 0, c.writable);
+    }
+}
+
+namespace {
+
+// The value field as the files have always held it: to_chars' shortest decimal, fixed between
+// 1e-5 and 1e15, without the zero before the point.
+std::string ShortestText(double value)
+{
+    if (value == 0)
+        return "0";
+    char buffer[64];
+    const double size = std::fabs(value);
+    const auto end = size >= 1e-5 && size < 1e15 ? std::to_chars(buffer, buffer + 64, value, std::chars_format::fixed).ptr
+                                                 : std::to_chars(buffer, buffer + 64, value).ptr;
+    std::string text(buffer, end);
+    if (text.rfind("0.", 0) == 0)
+        text.erase(0, 1);
+    else if (text.rfind("-0.", 0) == 0)
+        text.erase(1, 1);
+    return text;
+}
+
+std::vector<std::string> ValueFields(const std::string& file)
+{
+    std::vector<std::string> fields;
+    std::istringstream lines(file);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        fields.push_back(line.substr(line.rfind(',') + 1, line.size() - line.rfind(',') - 2));
+    return fields;
+}
+
+} // namespace
+
+TEST(TrendFile, ValuesAreWrittenAsTheShortestDecimalsAndReadBackExactly)
+{
+    std::vector<double> values;
+    for (int cents = -1500; cents <= 1500; ++cents)
+        values.push_back(cents / 100.0);
+    // Cents far out, sums that missed their cents, thirds, the edges of the fixed form and beyond.
+    for (double v : {99999999999.99, 9999999999999.99, 12345678901234.5, 0.1 + 0.2, 1000.25 * 3, 1.005, 2.675,
+                     1.0 / 3, -2.0 / 3, 123.456, 0.001, 1e-5, 9.99e-6, 999999999999999.0, 1e15, 1e21, 5e-324,
+                     1.7976931348623157e308, 4503599627370497.0, 0.015, -0.045})
+        values.push_back(v);
+    for (std::uint64_t bits = 0x3FF0000000000000u, k = 0; k < 2000; ++k)
+        values.push_back(std::bit_cast<double>(bits + k * 0x0000123456789ABCu));
+    TrendDatabase db;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    for (std::size_t start = 0; start < values.size(); start += TrendCapacityOnStart) {
+        const std::size_t n = std::min<std::size_t>(TrendCapacityOnStart, values.size() - start);
+        db.RecordCount = static_cast<int>(n);
+        for (std::size_t i = 0; i < n; ++i)
+            db.TrendRecords[i + 1] = TrendRecord{1, Jan1, values[start + i]};
+        const std::string file = WriteTrendFile(db);
+        const std::vector<std::string> fields = ValueFields(file);
+        ASSERT_EQ(fields.size(), n);
+        TrendDatabase back;
+        ASSERT_EQ(ReadTrendFile(file, back), 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = values[start + i];
+            ASSERT_EQ(fields[i], ShortestText(v)) << "value " << i;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(back.TrendRecords[i + 1].value), std::bit_cast<std::uint64_t>(v))
+                << fields[i];
+        }
+    }
+}
+
+TEST(TrendFile, ShortDecimalsReadAsFromCharsReadsThem)
+{
+    const char* texts[] = {"0",      "-0",          ".5",    "-.5",     "0.50",  "1220",           "1234.56",
+                           "0.1",    "999999999999999", "99999999999999.9", "1.00000000000001", "12345678901234567",
+                           "0.000000000000001", "123.4567890123456", "9007199254740993", "-1000.005"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::string file = std::string("1,0,\"F\",0\r\n1,#2024-01-01#,") + text + "\r\n";
+        TrendDatabase db;
+        ASSERT_EQ(ReadTrendFile(file, db), 0);
+        double expected = 0;
+        std::from_chars(text, text + std::strlen(text), expected);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(db.TrendRecords[1].value), std::bit_cast<std::uint64_t>(expected));
+    }
+}
+
+TEST(TrendDatabase, LargeSortsLeaveTheRowsAsTheDiminishingPassesDo)
+{
+    // The passes themselves, row by row, as the order to match.
+    const auto passes = [](std::vector<TrendRecord> rows, int n) {
+        for (int gap = n / 2; gap > 0; gap /= 2)
+            for (int i = gap; i <= n - 1; ++i)
+                for (int j = i - gap + 1; j >= 1 && rows[j].date < rows[j + gap].date; j -= gap)
+                    std::swap(rows[j], rows[j + gap]);
+        return rows;
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    struct Case {
+        const char* name;
+        std::function<CalendarDate(int)> date;
+    };
+    const Case cases[] = {
+        {"oldest first", [](int i) { return CalendarDate{2000, 1, 3}.addDays(7L * i); }},
+        {"newest first", [](int i) { return CalendarDate{2030, 1, 3}.addDays(-7L * i); }},
+        {"scattered, no two alike", [&](int i) { return CalendarDate{2000, 1, 3}.addDays(7L * ((i * 389) % 1002)); }},
+        {"scattered with repeats", [&](int) { return CalendarDate{2000, 1, 3}.addDays(next(300)); }},
+        {"oldest first with one repeat", [](int i) { return CalendarDate{2000, 1, 3}.addDays(7L * (i == 500 ? 499 : i)); }},
+        {"a marked row among them", [](int i) { return i == 7 ? DeletionMarkerDate : CalendarDate{2000, 1, 3}.addDays(i); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CalendarDate> dates;
+        for (int i = 0; i < 1002; ++i)
+            dates.push_back(c.date(i));
+        TrendDatabase db = WithDates(dates);
+        const std::vector<TrendRecord> expected = passes(db.TrendRecords, db.RecordCount);
+        ASSERT_EQ(SortRecordsByDate(db), 0);
+        for (int i = 1; i <= 1002; ++i) {
+            ASSERT_EQ(db.TrendRecords[i].value, expected[i].value) << "row " << i;
+            ASSERT_EQ(db.TrendRecords[i].number, i);
+        }
+        EXPECT_EQ(db.RecordCount, c.name == std::string("a marked row among them") ? 1001 : 1002);
     }
 }
