@@ -1,10 +1,11 @@
 #include "core/number_format.h"
 
+#include <algorithm>
 #include <charconv>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace kestrova {
@@ -76,6 +77,50 @@ void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std:
     integerPart = first == std::string::npos ? std::string() : integerPart.substr(first);
 }
 
+// The same 15 digits as ToDecimal15, in place: |value| = 0.digits x 10^exponent, count >= 1.
+struct Digits15 {
+    char digits[24];
+    int count = 0;
+    int exponent = 0;
+};
+
+Digits15 ToDigits15(double value)
+{
+    Digits15 d;
+    const double size = std::fabs(value);
+    if (size == 0) {
+        d.digits[0] = '0';
+        d.count = 1;
+        d.exponent = 1;
+        return d;
+    }
+    char buffer[64];
+    // A normal value whose shortest form needs at most 15 digits has those as its 15-digit
+    // rounding: the grid of 15-digit decimals is over four times as coarse as the doubles, so
+    // no other point of it lies within half a unit of the value. Only longer ones need "%.14e".
+    auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, size, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = buffer; p < written.ptr && *p != 'e'; ++p)
+        digits += *p != '.';
+    if (!std::isnormal(size) || digits > 15)
+        written = std::to_chars(buffer, buffer + sizeof buffer - 1, size, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
+    const char* p = buffer;
+    bool allZero = true;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        allZero = allZero && *p == '0';
+        d.digits[d.count++] = *p;
+    }
+    d.exponent = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    if (allZero) {
+        d.count = 1;
+        d.exponent = 1;
+    }
+    return d;
+}
+
 bool IsPlaceholder(char c) { return c == '#' || c == '0'; }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -120,27 +165,76 @@ std::string FormatNumber(double value, std::string_view pattern)
     }
 
     const double scaled = percent ? value * 100.0 : value;
-    std::string integerPart;
-    std::string fraction;
-    RoundDecimal(ToDecimal15(scaled), decimals, integerPart, fraction);
-    while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0')
-        fraction.pop_back();
-    const bool isZero = integerPart.empty() && fraction.find_first_not_of('0') == std::string::npos;
-
-    if (static_cast<int>(integerPart.size()) < minIntDigits)
-        integerPart.insert(0, static_cast<size_t>(minIntDigits) - integerPart.size(), '0');
-    if (grouped) {
-        for (int i = static_cast<int>(integerPart.size()) - 3; i > 0; i -= 3)
-            integerPart.insert(static_cast<size_t>(i), 1, ',');
+    // The 15 digits, then rounded half away from zero in place: all[0..point) is the integer part.
+    const Digits15 d = ToDigits15(scaled);
+    int point = d.exponent;
+    // Room for every integer digit, the decimals, the digit rounded on and a carry.
+    const size_t room = static_cast<size_t>(std::max(point, 0) + decimals + 3);
+    char onStack[96];
+    std::string onHeap;
+    if (room > sizeof onStack)
+        onHeap.resize(room);
+    char* const all = room > sizeof onStack ? onHeap.data() : onStack;
+    int length = 0;
+    if (point <= 0) {
+        // Leading zeros after the point; past the decimals shown they all round away.
+        const int zeros = std::min(-point, decimals + 1);
+        std::memset(all, '0', static_cast<size_t>(zeros));
+        length = zeros;
+        point = 0;
     }
+    const int keep = point + decimals;
+    const int copied = std::min(d.count, std::max(keep + 1 - length, 0));
+    std::memcpy(all + length, d.digits, static_cast<size_t>(copied));
+    length += copied;
+    const bool roundUp = length > keep && all[keep] >= '5';
+    if (length < keep)
+        std::memset(all + length, '0', static_cast<size_t>(keep - length));
+    length = keep;
+    if (roundUp) {
+        int i = keep - 1;
+        for (; i >= 0 && all[i] == '9'; --i)
+            all[i] = '0';
+        if (i >= 0) {
+            ++all[i];
+        } else {
+            std::memmove(all + 1, all, static_cast<size_t>(keep));
+            all[0] = '1';
+            ++length;
+            ++point;
+        }
+    }
+    const char* integerDigits = all;
+    int integerCount = point;
+    while (integerCount > 0 && *integerDigits == '0') {
+        ++integerDigits;
+        --integerCount;
+    }
+    const char* fraction = all + point;
+    int fractionCount = length - point;
+    while (fractionCount > minDecimals && fraction[fractionCount - 1] == '0')
+        --fractionCount;
+    bool isZero = integerCount == 0;
+    for (int i = 0; i < fractionCount && isZero; ++i)
+        isZero = fraction[i] == '0';
+    const int padding = std::max(minIntDigits - integerCount, 0);
+    const int shown = padding + integerCount;
+    const int commas = grouped && shown > 3 ? (shown - 1) / 3 : 0;
 
-    std::string out(prefix);
+    std::string out;
+    out.reserve(prefix.size() + 1 + static_cast<size_t>(shown + commas + 1 + fractionCount) + suffix.size());
+    out += prefix;
     if (scaled < 0 && !isZero)
         out += '-';
-    out += integerPart;
+    // The integer digits, zero-padded to the pattern's minimum, a comma before each group of three.
+    for (int i = 0; i < shown; ++i) {
+        if (grouped && i > 0 && (shown - i) % 3 == 0)
+            out += ',';
+        out += i < padding ? '0' : integerDigits[i - padding];
+    }
     if (pointAt != std::string_view::npos)
         out += '.';
-    out += fraction;
+    out.append(fraction, static_cast<size_t>(fractionCount));
     out += suffix;
     return out;
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/number_format.h"
 
@@ -85,6 +89,89 @@ TEST(FormatNumber, EveryPatternOfTheScreensAndPrintouts)
         SCOPED_TRACE(std::string(c.pattern) + " of " + std::to_string(c.value));
         EXPECT_EQ(FormatNumber(c.value, c.pattern), c.expected);
     }
+}
+
+// The figure by the rule itself, the slow way: printf's 15 digits, then rounded half away
+// from zero as decimal text.
+std::string ByTheRule(double value, int minWhole, int decimals, int minDecimals, bool grouped)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buffer;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            digits += *p;
+    int point = std::atoi(p + 1) + 1;
+    if (digits.find_first_not_of('0') == std::string::npos) {
+        digits = "0";
+        point = 1;
+    }
+    if (point <= 0) {
+        digits.insert(0, static_cast<size_t>(-point), '0');
+        point = 0;
+    }
+    const size_t keep = static_cast<size_t>(point + decimals);
+    if (digits.size() < keep + 1)
+        digits.resize(keep + 1, '0');
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    if (up) {
+        size_t i = keep;
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0) {
+            digits.insert(0, 1, '1');
+            ++point;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    std::string whole = digits.substr(0, static_cast<size_t>(point));
+    std::string fraction = digits.substr(static_cast<size_t>(point));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    while (static_cast<int>(fraction.size()) > minDecimals && fraction.back() == '0')
+        fraction.pop_back();
+    const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
+    if (static_cast<int>(whole.size()) < minWhole)
+        whole.insert(0, static_cast<size_t>(minWhole) - whole.size(), '0');
+    if (grouped)
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+            whole.insert(static_cast<size_t>(i), 1, ',');
+    return (value < 0 && !zero ? "-" : "") + whole + (decimals > 0 || minDecimals > 0 ? "." : "") + fraction;
+}
+
+TEST(FormatNumber, AgreesWithTheRuleOverEveryMagnitude)
+{
+    struct Pattern {
+        const char* text;
+        int minWhole;
+        int decimals;
+        int minDecimals;
+        bool grouped;
+    };
+    const Pattern patterns[] = {{"####,,###.00", 0, 2, 2, true}, {"###.##", 0, 2, 0, false},
+                                {"####", 0, 0, 0, false},        {"0.########", 1, 8, 0, false},
+                                {"###.000", 0, 3, 3, false},     {"#####,,##0.00", 1, 2, 2, true}};
+    std::vector<double> values = {0.125, 0.285, 1.005, 2.675, 1234.565, 999.995, 0.0049999999999999, 1e15 / 3,
+                                  5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 123456789012.345};
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 5000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        // Magnitudes from 1e-12 to 1e18, with whole cents, halves and thirds among them.
+        const double scale = std::pow(10.0, static_cast<double>(bits % 31) - 12);
+        const double unit = static_cast<double>(bits >> 11) * 0x1.0p-53;
+        values.push_back((bits & 1 ? -1 : 1) * unit * scale);
+        values.push_back(std::round(unit * 1e7) / 100);
+        values.push_back((std::round(unit * 1e6) + 0.5) / 1000);
+        values.push_back(std::round(unit * 1e6) / 3);
+    }
+    for (const double v : values)
+        for (const Pattern& p : patterns)
+            ASSERT_EQ(FormatNumber(v, p.text), ByTheRule(v, p.minWhole, p.decimals, p.minDecimals, p.grouped))
+                << p.text << " of " << std::hexfloat << v;
 }
 
 TEST(FormatNumber, LiteralTextAroundThePatternIsCopied)
