@@ -57,6 +57,17 @@ void Averages(benchmark::State& state)
         benchmark::DoNotOptimize(ComputeAverages(db, "$"));
 }
 
+// Not held to a target: the averages with every label text made, as the screen shows them.
+void WithLabels(benchmark::State& state)
+{
+    TrendDatabase db;
+    Fill(db, 1002);
+    for (auto _ : state) {
+        AveragesResult r = ComputeAverages(db, "$");
+        benchmark::DoNotOptimize(r.labels().size());
+    }
+}
+
 void BareSum(benchmark::State& state)
 {
     TrendDatabase db;
@@ -194,6 +205,7 @@ int main(int argc, char** argv)
     bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("Averages/1002", Averages)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("WithLabels/1002", WithLabels)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BareSum/1002", BareSum)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TurnGraphPage", TurnGraphPage)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareChartPage", BareChartPage)->UseManualTime()->Unit(benchmark::kMillisecond);

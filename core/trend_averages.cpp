@@ -66,7 +66,7 @@ bool Divide(double numerator, double denominator, double& result)
 const std::string* AveragesResult::text(const std::string& name) const
 {
     const std::string* found = nullptr;
-    for (const LabelText& label : labels)
+    for (const LabelText& label : labels())
         if (label.name == name)
             found = &label.text;
     return found;
@@ -76,7 +76,7 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
 {
     AveragesResult r;
     const int n = std::min(db.RecordCount, db.capacity());
-    r.labels.push_back({"Label2", db.DatabaseTitle});
+    r.title = db.DatabaseTitle;
     if (n <= 1)
         return r;
 
@@ -87,40 +87,44 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
     };
     const auto v = [&](int i) { return db.TrendRecords[static_cast<std::size_t>(i)].value; };
 
-    double S2 = 0, S4 = 0, S6 = 0, S8 = 0, S26 = 0, S52 = 0, S104 = 0, SAll = 0;
-    r.High = r.Low = r.Last = v(1);
+    // One pass: the running sum, taken as each window's sum where the window ends, the highest
+    // and the lowest value; a value that is not a number stops it there.
+    static constexpr int Windows[] = {2, 4, 6, 8, 26, 52, 104};
+    double windowSums[7] = {};
+    double high = v(1);
+    double low = v(1);
     double sum = 0;
-    for (int i = 1; i <= n; ++i) {
-        if (!std::isfinite(v(i)))
-            return fail(i);
-        sum += v(i);
-        if (r.High < v(i))
-            r.High = v(i);
-        if (r.Low > v(i))
-            r.Low = v(i);
-        switch (i) {
-        case 2: S2 = sum; break;
-        case 4: S4 = sum; break;
-        case 6: S6 = sum; break;
-        case 8: S8 = sum; break;
-        case 26: S26 = sum; break;
-        case 52: S52 = sum; break;
-        case 104: S104 = sum; break;
-        default: break;
+    int i = 1;
+    for (int w = 0; w <= 7; ++w) {
+        const int stop = w < 7 ? std::min(Windows[w], n) : n;
+        for (; i <= stop; ++i) {
+            const double x = v(i);
+            if (!std::isfinite(x)) {
+                r.High = high;
+                r.Low = low;
+                r.Last = v(1);
+                return fail(i);
+            }
+            sum += x;
+            high = high < x ? x : high;
+            low = low > x ? x : low;
         }
-        if (i == n)
-            SAll = sum;
+        if (w < 7 && Windows[w] <= n)
+            windowSums[w] = sum;
     }
+    r.High = high;
+    r.Low = low;
+    r.Last = v(1);
     // After the record loop a failure names the empty row after the last record.
     const int after = n + 1;
-    r.A2 = S2 / 2;
-    r.A4 = S4 / 4;
-    r.A6 = S6 / 6;
-    r.A8 = S8 / 8;
-    r.A26 = S26 / 26;
-    r.A52 = S52 / 52;
-    r.A104 = S104 / 104;
-    r.AAll = SAll / n;
+    r.A2 = windowSums[0] / 2;
+    r.A4 = windowSums[1] / 4;
+    r.A6 = windowSums[2] / 6;
+    r.A8 = windowSums[3] / 8;
+    r.A26 = windowSums[4] / 26;
+    r.A52 = windowSums[5] / 52;
+    r.A104 = windowSums[6] / 104;
+    r.AAll = sum / n;
 
     double quotient = 0;
     if (!Divide(r.High, r.Low, quotient))
@@ -141,11 +145,11 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
         r.R = -quotient;
     }
     const int earningsCount = std::min(db.EarningsCount, MaxEarningsRows);
-    for (int i = 1; i <= earningsCount - 1; ++i) {
-        if (!Divide(db.AnnualEarnings[static_cast<std::size_t>(i)].earnings,
-                    db.AnnualEarnings[static_cast<std::size_t>(i + 1)].earnings, quotient))
-            return fail(i);
-        r.Change[static_cast<std::size_t>(i)] = quotient - 1;
+    for (int k = 1; k <= earningsCount - 1; ++k) {
+        if (!Divide(db.AnnualEarnings[static_cast<std::size_t>(k)].earnings,
+                    db.AnnualEarnings[static_cast<std::size_t>(k + 1)].earnings, quotient))
+            return fail(k);
+        r.Change[static_cast<std::size_t>(k)] = quotient - 1;
     }
     if (r.A2 > r.A8)
         r.direction = "Upswing";
@@ -156,22 +160,40 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
     if (r.A8 == 0)
         r.direction = "Need 8 Points";
     r.Target = r.Last * r.R + r.Last;
+    r.riskInRed = r.R < 0;
+    r.currency = currency;
+    r.recordCount = n;
+    r.earnings = db.AnnualEarnings;
+    r.earningsFactor = db.EarningsFactor;
+    r.computed = true;
+    return r;
+}
 
-    auto& out = r.labels;
-    const double averages[] = {r.A2, r.A4, r.A6, r.A8, r.A26, r.A52, r.A104, r.AAll};
+const std::vector<LabelText>& AveragesResult::labels() const
+{
+    if (labelsMade_)
+        return labels_;
+    labelsMade_ = true;
+    auto& out = labels_;
+    out.reserve(40);
+    out.push_back({"Label2", title});
+    if (!computed)
+        return out;
+    const double averages[] = {A2, A4, A6, A8, A26, A52, A104, AAll};
     const char* averageLabels[] = {"Label11", "Label12", "Label13", "Label14",
                                    "Label15", "Label35", "Label29", "Label53"};
     for (int k = 0; k < 8; ++k)
         out.push_back({averageLabels[k], Fmt(averages[k], AveragePattern) + " "});
-    out.push_back({"Label52", NumberToText(n) + " Weeks (All)"});
-    out.push_back({"Label16", r.direction + " "});
-    out.push_back({"Label41", Fmt(r.Last, AveragePattern) + "   "});
-    out.push_back({"Label19", Fmt(r.High, AveragePattern) + "   "});
-    out.push_back({"Label20", Fmt(r.Low, AveragePattern) + "   "});
-    out.push_back({"Label27", Fmt(r.HighLow, "###,,###.00%")});
-    out.push_back({"Label37", Fmt(r.LastHigh, "#,,###.00%")});
-    out.push_back({"Label38", Fmt(r.LastLow, "####.00%")});
-    const double latestYear = db.AnnualEarnings[1].year;
+    out.push_back({"Label52", NumberToText(recordCount) + " Weeks (All)"});
+    out.push_back({"Label16", direction + " "});
+    out.push_back({"Label41", Fmt(Last, AveragePattern) + "   "});
+    out.push_back({"Label19", Fmt(High, AveragePattern) + "   "});
+    out.push_back({"Label20", Fmt(Low, AveragePattern) + "   "});
+    out.push_back({"Label27", Fmt(HighLow, "###,,###.00%")});
+    out.push_back({"Label37", Fmt(LastHigh, "#,,###.00%")});
+    out.push_back({"Label38", Fmt(LastLow, "####.00%")});
+    const double E = earnings[1].earnings;
+    const double latestYear = earnings[1].year;
     if (latestYear != 0) {
         out.push_back({"Label42", " Annual Earnings " + Plain(latestYear)});
         out.push_back({"Label43", currency + Fmt(E, "#,,###.00") + "   "});
@@ -180,32 +202,30 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
         out.push_back({"Label43", ""});
     }
     for (int k = 1; k <= 4; ++k) {
-        const double newer = db.AnnualEarnings[static_cast<std::size_t>(k)].year;
-        const double older = db.AnnualEarnings[static_cast<std::size_t>(k + 1)].year;
+        const double newer = earnings[static_cast<std::size_t>(k)].year;
+        const double older = earnings[static_cast<std::size_t>(k + 1)].year;
         if (older != 0) {
             out.push_back({ChangeCaptions[k - 1], " Change " + Plain(older) + " - " + Plain(newer)});
-            out.push_back({ChangeFigures[k - 1], Fmt(r.Change[static_cast<std::size_t>(k)], "###.00%")});
+            out.push_back({ChangeFigures[k - 1], Fmt(Change[static_cast<std::size_t>(k)], "###.00%")});
         } else {
             out.push_back({ChangeCaptions[k - 1], ""});
             out.push_back({ChangeFigures[k - 1], ""});
         }
     }
-    r.riskInRed = r.R < 0;
-    out.push_back({"Label17", Fmt(r.R, "###.00%")});
+    out.push_back({"Label17", Fmt(R, "###.00%")});
     if (E != 0) {
-        const char* move = r.R > 0 ? " Could Rise to:" : " Could Drop to:";
-        if (r.R == 0)
+        const char* move = R > 0 ? " Could Rise to:" : " Could Drop to:";
+        if (R == 0)
             move = " Could Remain at:";
         out.push_back({"Label49", move});
-        out.push_back({"Label50", Fmt(r.Target, "##,,###.00") + "   "});
-        out.push_back({"Label10", " Risk at" + SingleText(db.EarningsFactor) + " times Earnings"});
-        out.push_back({"Label22", Fmt(r.PE, "###,,###.00") + "   "});
+        out.push_back({"Label50", Fmt(Target, "##,,###.00") + "   "});
+        out.push_back({"Label10", " Risk at" + SingleText(earningsFactor) + " times Earnings"});
+        out.push_back({"Label22", Fmt(PE, "###,,###.00") + "   "});
     } else {
         for (const char* name : {"Label49", "Label50", "Label10", "Label22"})
             out.push_back({name, ""});
     }
-    r.computed = true;
-    return r;
+    return out;
 }
 
 std::vector<LabelText> AverageCaptions(bool showAsValues, int recordCount)

@@ -32,10 +32,21 @@ struct AveragesResult {
     std::string direction;
     bool riskInRed = false; // Label17's text colour: red when R < 0, else the normal colour
 
-    // Every label written, in the order the routine writes them.
-    std::vector<LabelText> labels;
+    // Every label written, in the order the routine writes them; made when first asked for.
+    const std::vector<LabelText>& labels() const;
     // The text written to `name`, or nullptr when the run did not write it.
     const std::string* text(const std::string& name) const;
+
+    // What the label texts are made from besides the figures above.
+    std::string title;
+    std::string currency;
+    int recordCount = 0;
+    std::array<EarningsRow, MaxEarningsRows + 1> earnings{};
+    float earningsFactor = 0;
+
+private:
+    mutable std::vector<LabelText> labels_;
+    mutable bool labelsMade_ = false;
 };
 
 // The averages, differences, earnings changes, price/earnings ratio, target and market

@@ -146,7 +146,7 @@ void AveragesScreen::computeAndShow()
 {
     AppState& s = host_.state();
     const AveragesResult result = ComputeAverages(s.Trend, s.CurrencySymbol);
-    for (const LabelText& label : result.labels)
+    for (const LabelText& label : result.labels())
         setLabel(QString::fromStdString(label.name), QString::fromStdString(label.text));
     if (s.Trend.RecordCount > 1) {
         QPalette palette = controls_.widget("Label17")->palette();

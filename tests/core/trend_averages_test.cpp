@@ -188,8 +188,8 @@ TEST(ComputeAverages, Message27NamesTheFailingValue)
         EXPECT_EQ(r.messageDetail, c.detail);
         EXPECT_FALSE(r.computed);
         // Only the title was written before the stop.
-        ASSERT_EQ(r.labels.size(), 1u);
-        EXPECT_EQ(r.labels[0].name, "Label2");
+        ASSERT_EQ(r.labels().size(), 1u);
+        EXPECT_EQ(r.labels()[0].name, "Label2");
     }
 }
 
@@ -200,7 +200,7 @@ TEST(ComputeAverages, OneRecordWritesOnlyTheTitle)
         const AveragesResult r = ComputeAverages(WithValues(values), "$");
         EXPECT_FALSE(r.computed);
         EXPECT_EQ(r.message, 0);
-        ASSERT_EQ(r.labels.size(), 1u);
+        ASSERT_EQ(r.labels().size(), 1u);
     }
 }
 
