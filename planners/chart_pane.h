@@ -40,6 +40,8 @@ public:
     ~ChartPane() override;
 
     QChart* chart() const;
+    // The view of the flat chart, which carries the window's context menu where it has one.
+    QChartView* flatView() const { return flat_; }
     Bars3DView* bars3D() const { return bars3d_.get(); }
     bool showing3D() const;
 

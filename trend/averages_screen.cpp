@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "core/direction_agreement.h"
 #include "core/trend_averages.h"
 #include "shell/app_state.h"
 #include "shell/figure_fit.h"
@@ -65,6 +66,8 @@ const ControlDef ScreenTable[] = {
     RIGHT_ROW("Label49", "Label50", 5490),
     {"Label39", ControlKind::Label, " F1 key for Help", 7875, 5985, 1455, RowHeight, nullptr, Shade::Cyan},
     {"WeekPoints", ControlKind::Check, "Change to Data Values", 225, 6030, 3000, RowHeight},
+    // Beside the check box, below the direction: which longer averages agree with it.
+    {"DirectionAgreement", ControlKind::Label, "", 3300, 6030, 4500, RowHeight},
     {"ExitBut", ControlKind::Button, "E&xit to Menu", 360, 6390, 1590, 375},
     {"Print1", ControlKind::Button, "To &Printer", 2835, 6390, 1590, 375},
     {"ShowSheet", ControlKind::Button, "&Database", 5265, 6390, 1590, 375},
@@ -149,6 +152,8 @@ void AveragesScreen::computeAndShow()
     for (const LabelText& label : result.labels())
         setLabel(QString::fromStdString(label.name), QString::fromStdString(label.text));
     if (s.Trend.RecordCount > 1) {
+        SetFigureText(controls_.get<QLabel>("DirectionAgreement"),
+                      QString::fromStdString(AgreeingAverages(result, s.Trend.RecordCount).text));
         QPalette palette = controls_.widget("Label17")->palette();
         palette.setColor(QPalette::WindowText, result.riskInRed ? QColor(255, 0, 0) : this->palette().color(QPalette::WindowText));
         controls_.widget("Label17")->setPalette(palette);
@@ -177,6 +182,7 @@ void AveragesScreen::ClearAverages()
     const AppState& s = host_.state();
     for (const LabelText& label : ClearedAverages(s.Trend.RecordCount, s.CurrencySymbol))
         setLabel(QString::fromStdString(label.name), QString::fromStdString(label.text));
+    controls_.get<QLabel>("DirectionAgreement")->clear();
 }
 
 void AveragesScreen::exitClicked()

@@ -1,10 +1,15 @@
 #include "trend/trend_graphs.h"
 
+#include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QCoreApplication>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QValueAxis>
@@ -13,6 +18,7 @@
 #include <memory>
 
 #include "core/calendar.h"
+#include "core/fair_value_bands.h"
 #include "core/number_format.h"
 #include "planners/chart_pane.h"
 #include "shell/app_state.h"
@@ -40,10 +46,38 @@ const ControlDef GraphTable[] = {
     {"ThreeD", ControlKind::Button, "Show &3D Graph", 7620, 6390, 1770, 375},
 };
 
-// The value axis from 0 to a round number above the highest value.
-QValueAxis* ValueAxis(const QList<double>& values)
+const char* const BandsText = "Show Fair-Value &Bands";
+
+// The three band levels, top to bottom as they stand on the chart.
+struct BandLevel {
+    const char* name;
+    double multiple;
+    QColor colour;
+    Qt::PenStyle style; // dashes tell them apart also in a monochrome printout
+};
+const BandLevel BandLevels[] = {
+    {"BandHigh", HighBandMultiple, QColor(214, 39, 40), Qt::DashLine},
+    {"BandFair", 1.0, QColor(20, 20, 20), Qt::SolidLine},
+    {"BandLow", LowBandMultiple, QColor(44, 140, 44), Qt::DotLine},
+};
+
+// "19.2 x earnings (1.2 x factor)", "16 x earnings (factor)", "12.8 x earnings (0.8 x factor)".
+QString BandName(double factor, int level)
 {
-    double high = 0;
+    const double multiple = BandLevels[level].multiple;
+    return QString::fromStdString(FactorText(factor, multiple) + " x earnings (" +
+                                  (multiple == 1.0 ? std::string("factor") : FactorText(multiple) + " x factor") + ")");
+}
+
+double LevelPrice(const FairValueBand& band, int level)
+{
+    return level == 0 ? band.high : level == 1 ? band.fair : band.low;
+}
+
+// The value axis from 0 to a round number above the highest value.
+QValueAxis* ValueAxis(const QList<double>& values, double atLeast = 0)
+{
+    double high = atLeast;
     for (double v : values)
         high = std::max(high, v);
     auto* axis = new QValueAxis;
@@ -85,6 +119,14 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
     connect(button("ThreeD"), &QPushButton::clicked, this, &TrendGraphs::show3D);
     for (const char* name : {"ExitBut", "Ptr", "Prev", "Forward", "Oned", "ThreeD"})
         button(name)->setAutoDefault(true);
+
+    bandsAction_ = new QAction(QString::fromLatin1(BandsText), this);
+    bandsAction_->setObjectName(QStringLiteral("ShowBands"));
+    bandsAction_->setCheckable(true);
+    connect(bandsAction_, &QAction::toggled, this, &TrendGraphs::setShowBands);
+    pane_->flatView()->addAction(bandsAction_);
+    pane_->flatView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    updateBandsAction();
 
     ChartStyle = 0;
     const int n = host_.state().Trend.RecordCount;
@@ -147,6 +189,7 @@ bool TrendGraphs::loadPoints()
     const TrendDatabase& db = host_.state().Trend;
     labels_.clear();
     values_.clear();
+    years_.clear();
     for (int i : PageRecords(page_)) {
         const bool present = i <= db.RecordCount && i < static_cast<int>(db.TrendRecords.size());
         const TrendRecord* record = present ? &db.TrendRecords[static_cast<std::size_t>(i)] : nullptr;
@@ -158,17 +201,20 @@ bool TrendGraphs::loadPoints()
         }
         labels_ << (record ? QString::fromStdString(FormatDate(record->date, "d-m-yy")) : QString());
         values_ << (record ? record->value : 0.0);
+        years_ << (record && record->date.isValid() ? record->date.year : 0);
     }
     // The points the page gives the chart beyond its records are empty.
     while (values_.size() < page_.PointsShown) {
         labels_ << QString();
         values_ << 0.0;
+        years_ << 0;
     }
     return true;
 }
 
 void TrendGraphs::draw()
 {
+    updateBandsAction();
     if (!loadPoints())
         return;
     if (ChartStyle == 2 && draw3D())
@@ -199,10 +245,19 @@ void TrendGraphs::drawFlat()
     dates->setTruncateLabels(false);
     dates->setGridLineVisible(false);
     chart->addAxis(dates, Qt::AlignBottom);
-    QValueAxis* axis = ValueAxis(values_);
+    // Shown bands stand inside the chart: the axis reaches the highest of them on the page.
+    double highestBand = 0;
+    const FairValueBands bands = ComputeFairValueBands(host_.state().Trend);
+    if (showBands_ && bandsAction_->isEnabled())
+        for (int year : years_)
+            if (const FairValueBand* band = year ? BandForYear(bands, year) : nullptr)
+                highestBand = std::max(highestBand, band->high);
+    QValueAxis* axis = ValueAxis(values_, highestBand);
     chart->addAxis(axis, Qt::AlignLeft);
     series->attachAxis(dates);
     series->attachAxis(axis);
+    if (highestBand > 0)
+        addBandLines(chart, dates, axis, bands);
 
     pane_->showFlat(chart);
     applyColour(true);
@@ -222,14 +277,88 @@ bool TrendGraphs::draw3D()
     return pane_->build3D(data, &problem_);
 }
 
+void TrendGraphs::addBandLines(QChart* chart, QBarCategoryAxis* dates, QValueAxis* axis, const FairValueBands& bands)
+{
+    // Points of one earnings year form a segment; the line spans their bars edge to edge.
+    bool named[3] = {};
+    for (int first = 0; first < years_.size();) {
+        const FairValueBand* band = years_[first] ? BandForYear(bands, years_[first]) : nullptr;
+        int last = first;
+        while (last + 1 < years_.size() && years_[last + 1] &&
+               BandForYear(bands, years_[last + 1]) == band)
+            ++last;
+        if (band) {
+            for (int level = 0; level < 3; ++level) {
+                auto* line = new QLineSeries;
+                line->setObjectName(QString::fromLatin1(BandLevels[level].name));
+                line->setName(BandName(bands.factor, level));
+                const double price = LevelPrice(*band, level);
+                line->append(first - 0.5, price);
+                line->append(last + 0.5, price);
+                chart->addSeries(line);
+                line->attachAxis(dates);
+                line->attachAxis(axis);
+                // One legend entry per level, however many years the page spans.
+                for (QLegendMarker* marker : chart->legend()->markers(line))
+                    marker->setVisible(!named[level]);
+                named[level] = true;
+            }
+        }
+        first = last + 1;
+    }
+    QLegend* legend = chart->legend();
+    for (QAbstractSeries* series : chart->series())
+        if (qobject_cast<QBarSeries*>(series))
+            for (QLegendMarker* marker : legend->markers(series))
+                marker->setVisible(false);
+    legend->setFont(ChartFont(ChartLabelPixels));
+    legend->setAlignment(Qt::AlignTop);
+    legend->setVisible(true);
+}
+
 void TrendGraphs::applyColour(bool colour)
 {
     if (pane_->showing3D()) {
         pane_->bars3D()->setColour(colour);
         return;
     }
-    if (QChart* chart = pane_->chart())
-        ColourBars(chart, colour, false);
+    QChart* chart = pane_->chart();
+    if (!chart)
+        return;
+    ColourBars(chart, colour, false);
+    for (QAbstractSeries* series : chart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series))
+            for (const BandLevel& level : BandLevels)
+                if (line->objectName() == QLatin1String(level.name))
+                    line->setPen(QPen(colour ? level.colour : QColor(Qt::black), 2, level.style));
+}
+
+void TrendGraphs::updateBandsAction()
+{
+    const AppState& s = host_.state();
+    const FairValueBands bands = ComputeFairValueBands(s.Trend);
+    const bool available = s.Trend.RecordCount > 0 && bands.missing.empty();
+    bandsAction_->setEnabled(available);
+    if (available) {
+        bandsAction_->setText(QString::fromLatin1(BandsText));
+        bandsAction_->setToolTip(QString());
+    } else {
+        // A disabled entry says why it cannot be chosen.
+        QString why = QString::fromStdString(bands.missing);
+        if (why.endsWith('.'))
+            why.chop(1);
+        if (!why.isEmpty())
+            why[0] = why[0].toLower();
+        bandsAction_->setText(QStringLiteral("Show Fair-Value Bands (%1)").arg(why.isEmpty() ? QStringLiteral("no records") : why));
+        bandsAction_->setToolTip(bandsAction_->text());
+    }
+}
+
+void TrendGraphs::setShowBands(bool on)
+{
+    showBands_ = on;
+    if (ChartStyle == 1 && host_.state().Trend.RecordCount > 0)
+        draw();
 }
 
 void TrendGraphs::show2D()

@@ -8,13 +8,17 @@
 #include "core/trend_graph_paging.h"
 #include "shell/controls.h"
 
+class QAction;
+class QBarCategoryAxis;
 class QChart;
 class QPainter;
 class QPushButton;
+class QValueAxis;
 
 namespace kestrova {
 
 class ChartPane;
+struct FairValueBands;
 class Host;
 class TrendPaths;
 
@@ -33,6 +37,9 @@ public:
     const QStringList& labels() const { return labels_; }
     const QList<double>& values() const { return values_; }
     QChart* chart() const;
+    // The flat chart's context-menu toggle of the fair-value bands (off when the window opens).
+    QAction* bandsAction() const { return bandsAction_; }
+    bool showingBands() const { return showBands_; }
     // Why the last 3D request fell back to the flat chart; empty when it did not.
     const QString& bars3DProblem() const { return problem_; }
     QSize sizeHint() const override { return size(); }
@@ -60,8 +67,13 @@ private:
     void draw();
     void drawFlat();
     bool draw3D();
-    // Colour bars, or greys for a monochrome printout.
+    // Colour bars and band lines, or greys and black for a monochrome printout.
     void applyColour(bool colour);
+    // Enables the bands toggle where the database holds earnings and a factor, else says why not.
+    void updateBandsAction();
+    // The band lines of the page's earnings years over the bars, and their legend.
+    void addBandLines(QChart* chart, QBarCategoryAxis* dates, QValueAxis* axis, const FairValueBands& bands);
+    void setShowBands(bool on);
 
     Host& host_;
     TrendPaths& paths_;
@@ -70,7 +82,10 @@ private:
     TrendGraphPage page_;
     QStringList labels_;
     QList<double> values_;
+    QList<int> years_; // the year of each point's date; 0 for a point without a record or date
     QString problem_;
+    QAction* bandsAction_ = nullptr;
+    bool showBands_ = false;
 };
 
 } // namespace kestrova

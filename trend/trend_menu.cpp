@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/trend_check.h"
 #include "core/trend_database.h"
 #include "shell/app_state.h"
 #include "shell/dialogs.h"
@@ -129,6 +130,7 @@ void TrendMenu::openFile()
         if (auto* read = std::get_if<TrendDatabase>(&imported)) {
             db = std::move(*read);
             ShowFileInMemory();
+            reportFindings(chosen->name);
         } else {
             MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
                                          .arg(chosen->name, QString::fromStdString(std::get<PriceImportError>(imported).message())));
@@ -147,10 +149,24 @@ void TrendMenu::openFile()
             ShowMessage(host_, 13);
             ResetTrendDatabase(db, TrendCapacityOnStart);
             ShowFileInMemory();
+        } else {
+            reportFindings(chosen->name);
         }
     }
     // Read, failed or cancelled: the editor follows.
     openScreen(screens_.editor);
+}
+
+void TrendMenu::reportFindings(const QString& fileName)
+{
+    const std::string summary = SummariseTrendFindings(CheckTrendSeries(host_.state().Trend));
+    if (summary.empty())
+        return;
+    MessageWindow box(host_, QStringLiteral("%1 was read, but its records hold %2. "
+                                            "\"kestrova-report check %1\" lists each with its records.")
+                                 .arg(fileName, QString::fromStdString(summary)));
+    box.setObjectName(QStringLiteral("DataCheck"));
+    host_.dialogs().run(box);
 }
 
 void TrendMenu::saveFile()

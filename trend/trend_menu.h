@@ -48,6 +48,8 @@ private:
     // True when leaving may go on: no added records unsaved, or the user answered No.
     bool mayLeave();
     void openScreen(const TrendScreens::Opener& opener);
+    // One message naming how many of each data-quality finding the file just read has; none when clean.
+    void reportFindings(const QString& fileName);
 
     Host& host_;
     TrendScreens screens_;

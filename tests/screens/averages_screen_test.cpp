@@ -80,6 +80,29 @@ private slots:
         QCOMPARE(text("Label28"), QString(" 104 Weeks"));
     }
 
+    void theDirectionSaysWhichAveragesAgreeOnALineOfItsOwn()
+    {
+        // The 2-value average 11.5 above the 4-, 6- and 8-value ones, below that of all ten.
+        setValues({12, 11, 10, 10, 10, 10, 10, 10, 20, 20});
+        QVERIFY(world_->click("Trendmenu", "ShowRatios"));
+        QCOMPARE(text("Label16"), QString("Upswing "));
+        QCOMPARE(text("DirectionAgreement"), QString("Agreeing averages: 4, 6; not All"));
+        // Beside the check box, clear of it and of the help label, and readable whole.
+        auto* line = screen()->findChild<QLabel*>("DirectionAgreement");
+        QVERIFY(line->isVisible());
+        QVERIFY(!line->geometry().intersects(screen()->findChild<QWidget*>("WeekPoints")->geometry()));
+        QVERIFY(!line->geometry().intersects(screen()->findChild<QWidget*>("Label39")->geometry()));
+        QVERIFY(line->geometry().bottom() < screen()->findChild<QWidget*>("ExitBut")->geometry().top());
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        QVERIFY(world_->click("Averatios", "ExitBut"));
+
+        // Fewer than 8 records have no direction to agree with.
+        setValues({7, 6, 5, 4, 3, 2, 1});
+        QVERIFY(world_->click("Trendmenu", "ShowRatios"));
+        QCOMPARE(text("Label16"), QString("Need 8 Points "));
+        QCOMPARE(text("DirectionAgreement"), QString());
+    }
+
     void message27StopsTheComputation()
     {
         setValues({12, 0, 10});

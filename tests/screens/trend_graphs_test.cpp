@@ -1,14 +1,23 @@
 // The trend graph through its real widgets: pages of 26 bars, oldest left, paging back and
 // forward, one-record pages, flat and 3D, the printout, the return to the caller.
 
+#include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
+#include <QContextMenuEvent>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "screen_support.h"
@@ -29,6 +38,76 @@ QList<double> Bars(TrendGraphs& graphs)
             for (int i = 0; i < bars->barSets().first()->count(); ++i)
                 values << bars->barSets().first()->at(i);
     return values;
+}
+
+// The band lines over the bars: each segment's level, first and last x and price.
+QStringList BandLines(TrendGraphs& graphs)
+{
+    QStringList lines;
+    for (QAbstractSeries* series : graphs.chart()->series())
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            const QList<QPointF> points = line->points();
+            lines << QStringLiteral("%1 %2..%3 %4")
+                         .arg(line->objectName())
+                         .arg(points.first().x())
+                         .arg(points.last().x())
+                         .arg(points.first().y());
+        }
+    return lines;
+}
+
+// The legend entries shown.
+QStringList LegendEntries(TrendGraphs& graphs)
+{
+    QStringList entries;
+    if (graphs.chart()->legend()->isVisible())
+        for (QLegendMarker* marker : graphs.chart()->legend()->markers())
+            if (marker->isVisible())
+                entries << marker->label();
+    return entries;
+}
+
+struct MenuEntry {
+    QString text;
+    bool enabled;
+    bool checked;
+};
+
+// Right-clicks the flat chart as the user does, notes the entries of the context menu that
+// opens and clicks the one named `entry`; a disabled or missing entry closes the menu unchosen.
+QList<MenuEntry> ChooseFromContextMenu(TrendGraphs& graphs, const QString& entry)
+{
+    QList<MenuEntry> seen;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            return;
+        }
+        if (!seen.isEmpty() || ++ticks > 200) {
+            menu->close(); // a click that did not take must not leave the test waiting
+            return;
+        }
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            seen << MenuEntry{action->text(), action->isEnabled(), action->isChecked()};
+            if (action->text() == entry)
+                chosen = action;
+        }
+        if (chosen && chosen->isEnabled())
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        else
+            QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    timer.start();
+    QWidget* chart = graphs.findChild<QChartView*>("FlatChart")->viewport();
+    const QPoint at = chart->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, chart->mapToGlobal(at));
+    QApplication::sendEvent(chart, &event);
+    Settle();
+    return seen;
 }
 
 } // namespace
@@ -162,6 +241,100 @@ private slots:
         };
         QCOMPARE(colouredIn(page.height() / 12, page.height() / 4), 0);
         QVERIFY(colouredIn(page.height() / 2, page.height() * 2 / 3) > 0);
+    }
+
+    void bandsShowFromTheContextMenuPerEarningsYear()
+    {
+        // 60 weekly records, the newest on 4 October 2024: the second page turns the year after
+        // its 12th bar. Earnings 5 for 2024 and 4 for 2023 at 25 times: bands 150/125/100 and 120/100/80.
+        world_->fill(60);
+        TrendDatabase& db = world_->db();
+        for (int i = 1; i <= 60; ++i)
+            db.TrendRecords[i].date = CalendarDate{2024, 10, 4}.addDays(-7 * (i - 1));
+        db.AnnualEarnings[1] = {2024, 5};
+        db.AnnualEarnings[2] = {2023, 4};
+        db.EarningsCount = 2;
+        db.EarningsFactor = 25;
+        QVERIFY(world_->click("Trendmenu", "ShowTGraph"));
+        TrendGraphs& g = *graphs();
+
+        // Off when the window opens.
+        QVERIFY(!g.showingBands());
+        QCOMPARE(BandLines(g), QStringList());
+        QCOMPARE(LegendEntries(g), QStringList());
+
+        const QString entry = "Show Fair-Value &Bands";
+        QList<MenuEntry> seen = ChooseFromContextMenu(g, entry);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, entry);
+        QVERIFY(seen[0].enabled);
+        QVERIFY(!seen[0].checked);
+        QVERIFY(g.showingBands());
+        QCOMPARE(BandLines(g), (QStringList{"BandHigh -0.5..25.5 150", "BandFair -0.5..25.5 125", "BandLow -0.5..25.5 100"}));
+        const QStringList legend{"30 x earnings (1.2 x factor)", "25 x earnings (factor)", "20 x earnings (0.8 x factor)"};
+        QCOMPARE(LegendEntries(g), legend);
+        // The value axis reaches the top band although the bars stop at 126.
+        QValueAxis* axis = nullptr;
+        for (QAbstractAxis* a : g.chart()->axes(Qt::Vertical))
+            axis = qobject_cast<QValueAxis*>(a);
+        QVERIFY(axis && axis->max() >= 150);
+
+        // Records 52..41 are of 2023, 40..27 of 2024; the legend names each level once.
+        QVERIFY(world_->click("TrendGraph", "Prev"));
+        QCOMPARE(BandLines(g), (QStringList{"BandHigh -0.5..11.5 120", "BandFair -0.5..11.5 100", "BandLow -0.5..11.5 80",
+                                            "BandHigh 11.5..25.5 150", "BandFair 11.5..25.5 125", "BandLow 11.5..25.5 100"}));
+        QCOMPARE(LegendEntries(g), legend);
+
+        // A monochrome printout draws the lines in black; the screen keeps its colours.
+        QColor printed;
+        world_->dialogs.queue.push_back(Press("AllYes"));
+        world_->dialogs.queue.push_back(Press("AllNo"));
+        world_->dialogs.queue.push_back([&](QDialog&) {
+            for (QAbstractSeries* series : g.chart()->series())
+                if (series->objectName() == "BandHigh")
+                    printed = qobject_cast<QLineSeries*>(series)->pen().color();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(world_->click("TrendGraph", "Ptr"));
+        QCOMPARE(printed, QColor(Qt::black));
+        for (QAbstractSeries* series : g.chart()->series())
+            if (series->objectName() == "BandHigh")
+                QVERIFY(qobject_cast<QLineSeries*>(series)->pen().color() != QColor(Qt::black));
+
+        // Chosen again: off.
+        seen = ChooseFromContextMenu(g, entry);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].checked);
+        QVERIFY(!g.showingBands());
+        QCOMPARE(BandLines(g), QStringList());
+        QCOMPARE(LegendEntries(g), QStringList());
+    }
+
+    void withoutEarningsOrFactorTheBandsEntrySaysWhy_data()
+    {
+        QTest::addColumn<int>("earnings");
+        QTest::addColumn<float>("factor");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no earnings") << 0 << 25.0f << "Show Fair-Value Bands (the database holds no annual earnings)";
+        QTest::newRow("no factor") << 1 << 0.0f << "Show Fair-Value Bands (the database holds no times earnings factor)";
+    }
+
+    void withoutEarningsOrFactorTheBandsEntrySaysWhy()
+    {
+        QFETCH(int, earnings);
+        QFETCH(float, factor);
+        QFETCH(QString, text);
+        world_->fill(30);
+        world_->db().AnnualEarnings[1] = {2024, 5};
+        world_->db().EarningsCount = earnings;
+        world_->db().EarningsFactor = factor;
+        QVERIFY(world_->click("Trendmenu", "ShowTGraph"));
+        const QList<MenuEntry> seen = ChooseFromContextMenu(*graphs(), text);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].text, text);
+        QVERIFY(!seen[0].enabled);
+        QVERIFY(!graphs()->showingBands());
+        QCOMPARE(BandLines(*graphs()), QStringList());
     }
 
     void printsInColourOrMonochrome()

@@ -157,6 +157,49 @@ private slots:
         QVERIFY(messages_.isEmpty());
     }
 
+    void openingAFileWithFindingsSaysSoOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // empty: no message
+        // 14 days before the newest, then the same date twice, then 19.00 after 40.00 (-52.5 %).
+        QTest::newRow("findings")
+            << "findings.ksv"
+            << QByteArray("4,0,\"Findings\",0\r\n1,#2024-03-29#,20\r\n2,#2024-03-15#,19.5\r\n"
+                          "3,#2024-03-15#,19\r\n4,#2024-03-08#,40\r\n")
+            << "findings.ksv was read, but its records hold 1 gap of more than 10 days, 1 duplicate date, "
+               "0 dates out of order, 1 move of more than 40 %. \"kestrova-report check findings.ksv\" lists each "
+               "with its records.";
+        QTest::newRow("a clean file") << "Sample.ksv" << QByteArray() << "";
+        // Four weeks without a price between the two imported weeks.
+        QTest::newRow("an imported history")
+            << "gappy.csv" << QByteArray("Date,Close\n2024-01-02,10\n2024-01-30,10.5\n")
+            << "gappy.csv was read, but its records hold 1 gap of more than 10 days, 0 duplicate dates, "
+               "0 dates out of order, 0 moves of more than 40 %. \"kestrova-report check gappy.csv\" lists each "
+               "with its records.";
+        QTest::newRow("a clean import") << "weekly.csv" << QByteArray("Date,Close\n2024-01-02,10\n2024-01-09,10.5\n")
+                                        << "";
+    }
+
+    void openingAFileWithFindingsSaysSoOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        if (!bytes.isEmpty())
+            WriteAll(file(name), bytes);
+        auto window = openTrendMenu();
+        dialogs_.queue.push_back(Choose(name));
+        Click(*window, "LoadaFile");
+        QVERIFY(window->state().Trend.RecordCount > 0);
+        // One message for all the findings, after the chooser; none for a clean series.
+        QCOMPARE(dialogs_.shown, (message.isEmpty() ? QStringList{"FileDir"} : QStringList{"FileDir", "DataCheck"}));
+        QCOMPARE(messages_, (message.isEmpty() ? QStringList{} : QStringList{message}));
+        if (!bytes.isEmpty())
+            QFile::remove(file(name));
+        window->state().Trend.DatabaseChanged = 0;
+    }
+
     void aFileThatCannotBeOpenedGivesMessage13AndAnEmptyDatabase_data()
     {
         QTest::addColumn<QString>("name");
@@ -292,6 +335,10 @@ private slots:
         Click(*window, "LoadaFile");
         const TrendDatabase& db = window->state().Trend;
         QCOMPARE(db.TrendRecords[1].value, 10.0);
+        // Its dates run oldest first, which opening it says.
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains("2 dates out of order"));
+        messages_.clear();
         Click(*window, "SortDBase");
         QVERIFY(messages_.isEmpty());
         QCOMPARE(db.TrendRecords[1].value, 30.0);
