@@ -17,9 +17,12 @@
 
 #include "core/amortisation_printout.h"
 #include "core/number_format.h"
+#include "core/plan_comparison.h"
+#include "core/plan_printouts.h"
 #include "loans/date_input_window.h"
 #include "loans/day_count_window.h"
 #include "loans/extra_payments_editor.h"
+#include "loans/lender_match_window.h"
 #include "loans/schedule_model.h"
 #include "planners/planner_graph_window.h"
 #include "shell/app_state.h"
@@ -31,6 +34,7 @@
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
+#include "shell/report_window.h"
 #include "shell/twips.h"
 
 namespace kestrova {
@@ -112,6 +116,15 @@ QString Lines(std::initializer_list<const char*> lines)
 QString Empty(int n) { return QString(n, QLatin1Char('\n')); }
 
 QString DatePattern() { return ShortDatePattern(); }
+
+// A schedule's plan, without how the screen shows it (rows, dates), which changes no figure.
+LoanInputs PlanOf(LoanInputs in)
+{
+    in.PaymentView = 1;
+    in.ShowDates = 0;
+    in.FirstPaymentDate.reset();
+    return in;
+}
 
 // Hands the events of the screen's own boxes to the screen's rules.
 class EventRules : public QObject {
@@ -261,6 +274,9 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
         controls_.get<QPushButton>(name)->setAutoDefault(true);
 
     setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    addMenuEntry(QStringLiteral("MatchLender"), QStringLiteral("Match the lender's figures..."),
+                 [this] { matchLenderClicked(); });
+    addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(), [this] { comparePreviousClicked(); });
     principal_->setFocus();
 }
 
@@ -355,6 +371,7 @@ void LoanScreen::calculate()
         throw CalcError(result.message != 0 ? result.message : 3);
     s.Amort = std::move(result);
     shownInputs_ = in;
+    history_.calculated(PlanOf(in));
     schedule_->show(&shownInputs_, &s.Amort, s.CurrencySymbol, DatePattern().toStdString());
     fitColumns();
     showSummary(s.Amort);
@@ -562,6 +579,43 @@ void LoanScreen::saveClicked()
         return;
     }
     remembered = chosen->name.toStdString();
+}
+
+void LoanScreen::matchLenderClicked()
+{
+    const LoanInputs in = currentInputs();
+    lender_.TableMode = in.TableMode;
+    lender_.Principal = in.Principal;
+    lender_.Rate = in.Rate;
+    lender_.Term = in.Term;
+    if (const std::optional<ReconcileMatch> match = MatchLenderFigures(host(), lender_))
+        applyLenderMatch(*match);
+}
+
+void LoanScreen::applyLenderMatch(const ReconcileMatch& match)
+{
+    AppState& s = state();
+    s.Loan = match.applyTo(s.Loan);
+    showListTexts();
+    calculateClicked();
+}
+
+void LoanScreen::comparePreviousClicked()
+{
+    if (!history_.hasTwo()) {
+        ShowNoPreviousCalculation(host());
+        return;
+    }
+    const LoanInputs& a = *history_.previous();
+    const LoanInputs& b = *history_.current();
+    PlanComparison comparison;
+    {
+        Hourglass wait;
+        comparison = CompareLoans(a, b);
+    }
+    ShowPlanComparison(host(), comparison,
+                       b.TableMode == 2 ? "Comparing two personal loans" : "Comparing two mortgages",
+                       LoanPlanLine(a), LoanPlanLine(b), true);
 }
 
 bool LoanScreen::keyRules(QObject* watched, QEvent* event)

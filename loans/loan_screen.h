@@ -6,6 +6,8 @@
 
 #include "core/amortisation.h"
 #include "core/loan_file.h"
+#include "core/reconcile.h"
+#include "shell/calculation_history.h"
 #include "shell/calculator_screen.h"
 
 class QComboBox;
@@ -37,6 +39,9 @@ public slots:
     void daysClicked();
     void openClicked();
     void saveClicked();
+    // The grid's menu entries: the lender's figures matched, the last two calculations compared.
+    void matchLenderClicked();
+    void comparePreviousClicked();
 
 protected:
     void calculate() override;
@@ -57,6 +62,7 @@ private:
     LoanFile fileFromState() const;
     void applyFile(const LoanFile& file);
     bool keyRules(QObject* watched, QEvent* event);
+    void applyLenderMatch(const ReconcileMatch& match);
 
     // The boxes' key rules; removed first on closing, while the screen is still whole.
     QObject* keyRulesFilter_ = nullptr;
@@ -64,6 +70,9 @@ private:
     Controls controls_;
     ScheduleModel* schedule_ = nullptr;
     LoanInputs shownInputs_;
+    // What the lender's figures were the last time they were entered, while the screen is open.
+    LenderFigures lender_;
+    CalculationHistory<LoanInputs> history_;
     QLineEdit* principal_ = nullptr;
     QComboBox* rate_ = nullptr;
     QComboBox* term_ = nullptr;

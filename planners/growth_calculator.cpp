@@ -9,12 +9,15 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/plan_comparison.h"
+#include "core/plan_printouts.h"
 #include "planners/planner_graph_window.h"
 #include "planners/yearly_amount_window.h"
 #include "shell/message_window.h"
 #include "shell/app_state.h"
 #include "shell/dialogs.h"
 #include "shell/host.h"
+#include "shell/report_window.h"
 #include "shell/results_model.h"
 
 namespace kestrova {
@@ -129,6 +132,8 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
 
     connect(controls_.get<QPushButton>("YearSavings"), &QPushButton::clicked, this, &GrowthCalculator::yearClicked);
     setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    if (mode_ == 2)
+        addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(), [this] { comparePreviousClicked(); });
 }
 
 GrowthInputs GrowthCalculator::inputs() const
@@ -171,6 +176,7 @@ void GrowthCalculator::calculate()
     s.PlanTable[result.rows.size() + 1] = {0, double(t.year), t.invested, t.growth, t.value, 0};
     lastInputs_ = in;
     lastResult_ = result;
+    history_.calculated(in);
 
     if (mode_ == 1)
         showYears(result);
@@ -251,6 +257,30 @@ void GrowthCalculator::yearClicked()
     host().dialogs().run(window);
     clearResults();
     entries().EntryChanged = 0;
+}
+
+void GrowthCalculator::comparePreviousClicked()
+{
+    if (!history_.hasTwo()) {
+        ShowNoPreviousCalculation(host());
+        return;
+    }
+    const GrowthInputs& a = *history_.previous();
+    const GrowthInputs& b = *history_.current();
+    PlanComparison comparison;
+    try {
+        comparison = CompareGrowth(a, b);
+    } catch (const CalcError& error) {
+        ShowMessage(host(), error.message);
+        return;
+    }
+    // As the growth tool, a plan of no years has nothing to show.
+    if (comparison.rows.empty()) {
+        ShowMessage(host(), 1);
+        return;
+    }
+    ShowPlanComparison(host(), comparison, "Comparing two investment plans", GrowthPlanLine(a), GrowthPlanLine(b),
+                       false);
 }
 
 QString GrowthCalculator::helpText() const

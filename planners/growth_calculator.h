@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/growth.h"
+#include "shell/calculation_history.h"
 #include "shell/calculator_screen.h"
 
 class QComboBox;
@@ -22,6 +23,8 @@ public:
 
     // Opens the yearly-amount window.
     void yearClicked();
+    // The comparisons' grid menu entry: the last two calculations year by year.
+    void comparePreviousClicked();
 
 protected:
     void calculate() override;
@@ -41,6 +44,7 @@ private:
     ComparisonPages pages_;
     GrowthInputs lastInputs_;
     GrowthResult lastResult_;
+    CalculationHistory<GrowthInputs> history_;
     Controls controls_;
 };
 

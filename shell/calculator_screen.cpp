@@ -1,5 +1,6 @@
 #include "shell/calculator_screen.h"
 
+#include <QAction>
 #include <QApplication>
 #include <algorithm>
 #include <QComboBox>
@@ -149,6 +150,18 @@ void CalculatorScreen::setupGrid(const QStringList& headings, int rows, const st
         const int change = c < static_cast<int>(widthChanges.size()) ? widthChanges[c] : 0;
         grid_->setColumnWidth(c, Px(DefaultColumnTwips + change));
     }
+}
+
+QAction* CalculatorScreen::addMenuEntry(const QString& name, const QString& text, std::function<void()> chosen)
+{
+    auto* entry = new QAction(text, grid_);
+    entry->setObjectName(name);
+    connect(entry, &QAction::triggered, this, [this, chosen = std::move(chosen)] {
+        entries_.commit();
+        chosen();
+    });
+    AddGridEntry(grid_, entry);
+    return entry;
 }
 
 void CalculatorScreen::showDefault(QWidget* control, int element, Currency value, const QString& text)

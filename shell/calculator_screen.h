@@ -17,6 +17,7 @@
 #include "shell/controls.h"
 #include "shell/entry_editing.h"
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -104,6 +105,10 @@ protected:
 
     // The shared ClearResults.
     virtual void clearResults();
+
+    // An entry of the results grid's context menu, after its exports; the box being edited is
+    // read back before `chosen` runs.
+    QAction* addMenuEntry(const QString& name, const QString& text, std::function<void()> chosen);
 
     // Sets up the grid: columns from headings, rows (with the heading row), width changes in twips.
     void setupGrid(const QStringList& headings, int rows, const std::vector<int>& widthChanges,

@@ -205,4 +205,15 @@ void AttachGridExports(QTableView* grid, Host& host, GridTableSource source)
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void AddGridEntry(QTableView* grid, QAction* entry)
+{
+    if (grid->findChild<QAction*>(QStringLiteral("GridEntries"), Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* separator = new QAction(grid);
+        separator->setObjectName(QStringLiteral("GridEntries"));
+        separator->setSeparator(true);
+        grid->addAction(separator);
+    }
+    grid->addAction(entry);
+}
+
 } // namespace kestrova

@@ -9,6 +9,7 @@
 
 #include "core/export_table.h"
 
+class QAction;
 class QTableView;
 
 namespace kestrova {
@@ -32,6 +33,9 @@ using GridTableSource = std::function<GridTable()>;
 // Puts the three actions on `grid` (context menu, Ctrl+C). `source` defaults to TableFromGrid
 // with the host's currency symbol; the window title names the sheet and suggests the file name.
 void AttachGridExports(QTableView* grid, Host& host, GridTableSource source = {});
+
+// Adds a screen's own entry to the grid's context menu, after the three actions and a separator.
+void AddGridEntry(QTableView* grid, QAction* entry);
 
 // The clipboard text of the grid's selection, or of its whole table when at most one cell is
 // selected: tab-separated with a heading line.

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QAbstractScrollArea>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -20,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "app/tools.h"
 #include "core/money.h"
@@ -184,6 +188,61 @@ inline ScriptedDialogs::Handler PrintToPdf(const QString& path)
         emit preview->paintRequested(printer);
         return int(QDialog::Accepted);
     };
+}
+
+// Opens the widget's context menu as a right click does and chooses the entry of that text with
+// the keyboard; `entries` receives the texts the menu held (separators as "").
+inline void ChooseFromContextMenu(QWidget* widget, const QString& entry, QStringList* entries = nullptr)
+{
+    struct Answer {
+        QString entry;
+        bool chosen = false, over = false;
+        QStringList texts;
+    };
+    auto state = std::make_shared<Answer>();
+    state->entry = entry;
+    // The menu runs a loop of its own; it is answered from inside that loop once it is up.
+    std::function<void(int)> answer = [state, &answer](int triesLeft) {
+        if (state->over)
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            if (triesLeft > 0)
+                QTimer::singleShot(10, [state, &answer, triesLeft] {
+                    if (!state->over)
+                        answer(triesLeft - 1);
+                });
+            return;
+        }
+        QAction* wanted = nullptr;
+        for (QAction* action : menu->actions()) {
+            state->texts << (action->isSeparator() ? QString() : action->text());
+            if (!action->isSeparator() && action->text() == state->entry)
+                wanted = action;
+        }
+        state->over = true;
+        if (!wanted || !wanted->isEnabled()) {
+            menu->close();
+            return;
+        }
+        state->chosen = true;
+        menu->setActiveAction(wanted);
+        QTest::keyClick(menu, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, [state, &answer] {
+        if (!state->over)
+            answer(100);
+    });
+    QWidget* target = widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        target = area->viewport();
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    state->over = true;
+    if (entries)
+        *entries = state->texts;
+    QVERIFY2(state->chosen, qPrintable(entry + " not in: " + state->texts.join(", ")));
 }
 
 // Records the text of every message window shown, in order.
