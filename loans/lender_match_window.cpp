@@ -1,6 +1,8 @@
 #include "loans/lender_match_window.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,8 +95,10 @@ LenderFiguresWindow::LenderFiguresWindow(Host& host, const LenderFigures& lender
         numbers << QString::number(r);
     rows_->setVerticalHeaderLabels(numbers);
     rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    rows_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    rows_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
     rows_->setTabKeyNavigation(true);
+    rows_->installEventFilter(this);
     for (int r = 0; r < StatementRows; ++r)
         for (int c = 0; c < 2; ++c) {
             auto* item = new QTableWidgetItem;
@@ -215,6 +219,23 @@ void LenderFiguresWindow::matchClicked()
         return;
     }
     accept();
+}
+
+bool LenderFiguresWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the statement, in a cell or its editor, moves on to the next figure as in a spreadsheet.
+    if (watched == rows_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            const QModelIndex current = rows_->currentIndex();
+            const int next = current.isValid() ? current.row() * 2 + current.column() + 1 : 0;
+            rows_->setFocus();
+            if (next < 2 * StatementRows)
+                rows_->setCurrentCell(next / 2, next % 2);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void LenderFiguresWindow::showEvent(QShowEvent* event)

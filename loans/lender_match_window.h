@@ -19,7 +19,8 @@ class Host;
 
 // Window name "LenderFigures": the loan from the screen, "LenderPayment", the statement's rows in
 // "LenderRows" (interest and principal of payments 1, 2, ...), "LenderMatch" and "LenderCancel".
-// A bad figure is named in "LenderProblem" and the window stays open.
+// A bad figure is named in "LenderProblem" and the window stays open. Enter in the statement moves
+// on to the next figure.
 class LenderFiguresWindow : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ public:
     const LenderFigures& figures() const { return lender_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

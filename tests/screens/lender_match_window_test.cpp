@@ -44,19 +44,20 @@ LenderFigures Statement(const LenderFigures& loan, int compounding, int frequenc
     return out;
 }
 
-// Types into a cell as a user does: a double click opens its editor, which takes the keys. The
-// editor is left open; moving on to another cell, or "&Match", takes its text.
-void TypeIntoCell(QTableWidget* table, int row, int column, const QString& text)
+// Types a figure into the current cell as a user does: the first key opens its editor, which
+// takes the rest; Enter moves on to the next figure. Without Enter the editor stays open, and
+// "&Match" takes its text.
+void TypeFigure(QTableWidget* table, const QString& text, bool enter)
 {
-    const QPoint at = table->visualRect(table->model()->index(row, column)).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClicks(table, text.left(1));
     QLineEdit* editor = nullptr;
     for (auto* open : table->viewport()->findChildren<QLineEdit*>())
         if (open->isVisible())
             editor = open;
     QVERIFY(editor);
-    QTest::keyClicks(editor, text);
+    QTest::keyClicks(editor, text.mid(1));
+    if (enter)
+        QTest::keyClick(editor, Qt::Key_Return);
 }
 
 struct Fixture {
@@ -95,9 +96,15 @@ struct Fixture {
             box->selectAll();
             QTest::keyClicks(box, payment);
             auto* table = d.findChild<QTableWidget*>("LenderRows");
-            for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-                for (int c = 0; c < 2; ++c)
-                    TypeIntoCell(table, r, c, c == 0 ? rows[r].first : rows[r].second);
+            table->setCurrentCell(0, 0);
+            for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+                const bool last = r + 1 == static_cast<int>(rows.size());
+                TypeFigure(table, rows[r].first, true);
+                // Enter went on to the principal; else the window is cancelled and the test fails.
+                if (table->currentRow() != r || table->currentColumn() != 1)
+                    return int(QDialog::Rejected);
+                TypeFigure(table, rows[r].second, !last);
+            }
             QTest::mouseClick(d.findChild<QPushButton*>("LenderMatch"), Qt::LeftButton);
             return d.result();
         });
