@@ -96,17 +96,12 @@ std::optional<CalendarDate> CalendarDate::fromIso(std::string_view text)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
         return std::nullopt;
-    int values[3] = {0, 0, 0};
-    const size_t starts[3] = {0, 5, 8};
-    const size_t lengths[3] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f) {
-        for (size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return std::nullopt;
-            values[f] = values[f] * 10 + (text[i] - '0');
-        }
-    }
-    const CalendarDate date{values[0], values[1], values[2]};
+    for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+    const auto digit = [text](size_t i) { return text[i] - '0'; };
+    const CalendarDate date{((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3), digit(5) * 10 + digit(6),
+                            digit(8) * 10 + digit(9)};
     if (!date.isValid())
         return std::nullopt;
     return date;

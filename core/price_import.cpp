@@ -1,9 +1,12 @@
 #include "core/price_import.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
@@ -46,8 +49,43 @@ std::string Quoted(std::string_view text)
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits with thousands groups of three between `group` characters, then `point` and decimals.
+// Digits with at most one `point` among them, a sign before: at most 15 digits make an exact
+// double, as does their power of ten, so the quotient is the correctly rounded value from_chars
+// gives for the same text. Anything else is left to the full reading.
+std::optional<double> PlainPrice(std::string_view text, char point)
+{
+    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (c - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == point && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || decimals == 0)
+        return std::nullopt;
+    const double magnitude = static_cast<double>(digits) / Tens[std::max(decimals, 0)];
+    return negative ? -magnitude : magnitude;
+}
+
 std::optional<double> ReadPrice(std::string_view text, char point, char group)
 {
+    if (const auto plain = PlainPrice(text, point))
+        return plain;
     char plain[64];
     std::size_t n = 0;
     std::size_t i = 0;
@@ -151,6 +189,33 @@ char FindSeparator(std::string_view text)
     return semicolons > commas ? ';' : ',';
 }
 
+// The first separator, quote, CR or LF from `p` on (or `last`), eight bytes at a time: a byte
+// equal to one of them is a zero byte after an exclusive or, and the lowest one flagged is a
+// true one.
+const char* NextSpecial(const char* p, const char* last, char separator)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Highs = 0x8080808080808080u;
+    const auto zeroBytes = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+    const std::uint64_t sep = Ones * static_cast<unsigned char>(separator);
+    for (; last - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t found = zeroBytes(word ^ sep) | zeroBytes(word ^ (Ones * '"')) |
+                                    zeroBytes(word ^ (Ones * '\r')) | zeroBytes(word ^ (Ones * '\n'));
+        if (found != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return p + (std::countr_zero(found) >> 3);
+            else
+                return p + (std::countl_zero(found) >> 3);
+        }
+    }
+    for (; p < last; ++p)
+        if (*p == separator || *p == '"' || *p == '\r' || *p == '\n')
+            return p;
+    return last;
+}
+
 // Lines of fields as views: a line without quotes is split where it lies, one with quotes goes
 // through the CSV reader (its fields may run over line ends).
 class FieldLines {
@@ -166,26 +231,35 @@ public:
         if (badLine != 0 || at_ >= text_.size())
             return false;
         number = lineNumber_;
-        std::size_t end = text_.find('\n', at_);
-        if (end == std::string_view::npos)
-            end = text_.size();
-        std::string_view raw = text_.substr(at_, end - at_);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
-        if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '"' || c == '\r'; })) {
-            for (std::size_t start = 0; !raw.empty();) {
-                const std::size_t cut = raw.find(separator_, start);
-                if (cut == std::string_view::npos) {
-                    fields.push_back(raw.substr(start));
-                    break;
-                }
-                fields.push_back(raw.substr(start, cut - start));
-                start = cut + 1;
+        // One pass over the line: split at each separator up to its end (LF, or CR LF), unless a
+        // quote or another CR turns up.
+        const char* const first = text_.data() + at_;
+        const char* const last = text_.data() + text_.size();
+        const char* start = first;
+        const char* p = first;
+        bool plain = true;
+        for (;;) {
+            p = NextSpecial(p, last, separator_);
+            if (p == last || *p == '\n' || (*p == '\r' && (p + 1 == last || p[1] == '\n')))
+                break;
+            if (*p != separator_) {
+                plain = false;
+                break;
             }
-            at_ = end + 1;
+            fields.emplace_back(start, static_cast<std::size_t>(p - start));
+            start = ++p;
+        }
+        if (plain) {
+            // An empty line has no fields; any other ends with the field after its last separator.
+            if (p > first)
+                fields.emplace_back(start, static_cast<std::size_t>(p - start));
+            if (p < last && *p == '\r')
+                ++p;
+            at_ = static_cast<std::size_t>(p - text_.data()) + 1;
             ++lineNumber_;
             return true;
         }
+        fields.clear();
         CsvReader reader(text_.substr(at_), separator_);
         if (!reader.next(owned_)) {
             badLine = number;
@@ -242,6 +316,8 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
     FieldLines line(bytes, separator);
     std::optional<Columns> columns;
     std::vector<DayPrice> prices;
+    // A dated price takes some 30 bytes or more a line, as daily histories are written.
+    prices.reserve(bytes.size() / 30 + 16);
     while (line.next()) {
         if (line.fields.empty() || (line.fields.size() == 1 && TrimBlanks(line.fields[0]).empty()))
             continue;
@@ -280,7 +356,10 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
     if (prices.empty())
         return PriceImportError{0, "the file holds no dated prices"};
 
-    std::stable_sort(prices.begin(), prices.end(), [](const DayPrice& a, const DayPrice& b) { return a.day < b.day; });
+    const auto earlier = [](const DayPrice& a, const DayPrice& b) { return a.day < b.day; };
+    // Most files run oldest first already.
+    if (!std::is_sorted(prices.begin(), prices.end(), earlier))
+        std::stable_sort(prices.begin(), prices.end(), earlier);
     for (std::size_t i = 1; i < prices.size(); ++i)
         if (prices[i].day == prices[i - 1].day && prices[i].price != prices[i - 1].price)
             return PriceImportError{prices[i].line, "the date " + CalendarDate::fromDayNumber(prices[i].day).toIso() +
@@ -289,6 +368,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
 
     // Day 0 (0001-01-01) was a Monday, so whole sevens of day numbers are calendar weeks.
     std::vector<DayPrice> weeks;
+    weeks.reserve(prices.size());
     for (const DayPrice& p : prices) {
         if (!weeks.empty() && weeks.back().day / 7 == p.day / 7)
             weeks.back() = p;
