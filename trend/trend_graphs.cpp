@@ -53,12 +53,14 @@ struct BandLevel {
     const char* name;
     double multiple;
     QColor colour;
-    Qt::PenStyle style; // dashes tell them apart also in a monochrome printout
+    // Dashes and gaps in pen widths (none: solid); short enough to show in a legend entry, so
+    // that a monochrome printout tells the levels apart.
+    QList<qreal> dashes;
 };
 const BandLevel BandLevels[] = {
-    {"BandHigh", HighBandMultiple, QColor(214, 39, 40), Qt::DashLine},
-    {"BandFair", 1.0, QColor(20, 20, 20), Qt::SolidLine},
-    {"BandLow", LowBandMultiple, QColor(44, 140, 44), Qt::DotLine},
+    {"BandHigh", HighBandMultiple, QColor(214, 39, 40), {2.5, 1.5}},
+    {"BandFair", 1.0, QColor(20, 20, 20), {}},
+    {"BandLow", LowBandMultiple, QColor(44, 140, 44), {1, 1}},
 };
 
 // "19.2 x earnings (1.2 x factor)", "16 x earnings (factor)", "12.8 x earnings (0.8 x factor)".
@@ -313,6 +315,8 @@ void TrendGraphs::addBandLines(QChart* chart, QBarCategoryAxis* dates, QValueAxi
                 marker->setVisible(false);
     legend->setFont(ChartFont(ChartLabelPixels));
     legend->setAlignment(Qt::AlignTop);
+    // Each entry drawn as its line, dashes and all.
+    legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
     legend->setVisible(true);
 }
 
@@ -330,7 +334,13 @@ void TrendGraphs::applyColour(bool colour)
         if (auto* line = qobject_cast<QLineSeries*>(series))
             for (const BandLevel& level : BandLevels)
                 if (line->objectName() == QLatin1String(level.name))
-                    line->setPen(QPen(colour ? level.colour : QColor(Qt::black), 2, level.style));
+                {
+                    // Flat ends: square ones would close the gaps of the short dashes.
+                    QPen pen(colour ? level.colour : QColor(Qt::black), 2, Qt::SolidLine, Qt::FlatCap);
+                    if (!level.dashes.isEmpty())
+                        pen.setDashPattern(level.dashes);
+                    line->setPen(pen);
+                }
 }
 
 void TrendGraphs::updateBandsAction()

@@ -287,16 +287,23 @@ private slots:
 
         // A monochrome printout draws the lines in black; the screen keeps its colours.
         QColor printed;
+        QList<QList<qreal>> dashes; // of the three levels, in greys told apart by their dashes
         world_->dialogs.queue.push_back(Press("AllYes"));
         world_->dialogs.queue.push_back(Press("AllNo"));
         world_->dialogs.queue.push_back([&](QDialog&) {
-            for (QAbstractSeries* series : g.chart()->series())
+            for (QAbstractSeries* series : g.chart()->series()) {
+                const QPen pen = qobject_cast<QLineSeries*>(series) ? qobject_cast<QLineSeries*>(series)->pen() : QPen();
                 if (series->objectName() == "BandHigh")
-                    printed = qobject_cast<QLineSeries*>(series)->pen().color();
+                    printed = pen.color();
+                if (series->objectName().startsWith("Band") && dashes.size() < 3)
+                    dashes << (pen.style() == Qt::SolidLine ? QList<qreal>() : pen.dashPattern());
+            }
             return int(QDialog::Rejected);
         });
         QVERIFY(world_->click("TrendGraph", "Ptr"));
         QCOMPARE(printed, QColor(Qt::black));
+        QCOMPARE(dashes.size(), 3);
+        QVERIFY(dashes[0] != dashes[1] && dashes[1] != dashes[2] && dashes[0] != dashes[2]);
         for (QAbstractSeries* series : g.chart()->series())
             if (series->objectName() == "BandHigh")
                 QVERIFY(qobject_cast<QLineSeries*>(series)->pen().color() != QColor(Qt::black));
