@@ -10,6 +10,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QValueAxis>
@@ -126,8 +127,16 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
     bandsAction_->setObjectName(QStringLiteral("ShowBands"));
     bandsAction_->setCheckable(true);
     connect(bandsAction_, &QAction::toggled, this, &TrendGraphs::setShowBands);
-    pane_->flatView()->addAction(bandsAction_);
-    pane_->flatView()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QWidget* flat = pane_->flatView();
+    flat->addAction(bandsAction_);
+    flat->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The database may have changed since the last drawing: the entry says what holds now.
+    connect(flat, &QWidget::customContextMenuRequested, this, [this, flat](const QPoint& at) {
+        updateBandsAction();
+        QMenu menu(flat);
+        menu.addAction(bandsAction_);
+        menu.exec(flat->mapToGlobal(at));
+    });
     updateBandsAction();
 
     ChartStyle = 0;

@@ -342,6 +342,14 @@ private slots:
         QVERIFY(!seen[0].enabled);
         QVERIFY(!graphs()->showingBands());
         QCOMPARE(BandLines(*graphs()), QStringList());
+
+        // Earnings and factor typed in while the graph stays open: the entry offers the bands.
+        world_->db().EarningsCount = 1;
+        world_->db().EarningsFactor = 25;
+        const QList<MenuEntry> now = ChooseFromContextMenu(*graphs(), "Show Fair-Value &Bands");
+        QCOMPARE(now.size(), 1);
+        QVERIFY(now[0].enabled);
+        QCOMPARE(BandLines(*graphs()).size(), 3);
     }
 
     void printsInColourOrMonochrome()
