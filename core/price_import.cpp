@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -140,6 +141,27 @@ std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pat
     return ParseDate(text, pattern);
 }
 
+// A date in the ISO form ReadDate takes (a time after it ignored) as its day number; false for
+// any other text, which ReadDate then reads or refuses.
+bool IsoDay(std::string_view text, long& day)
+{
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-' || (text.size() > 10 && text[10] != ' ' && text[10] != 'T'))
+        return false;
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!IsDigit(text[i]))
+            return false;
+    const auto digit = [text](std::size_t i) { return text[i] - '0'; };
+    const int year = ((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3);
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(digit(5) * 10 + digit(6))},
+                                           std::chrono::day{static_cast<unsigned>(digit(8) * 10 + digit(9))}};
+    if (year < 1 || !date.ok())
+        return false;
+    constexpr std::chrono::sys_days FirstDay{std::chrono::year{1} / std::chrono::January / 1};
+    day = (std::chrono::sys_days{date} - FirstDay).count();
+    return true;
+}
+
 struct Columns {
     std::size_t date = 0;
     std::size_t price = 1;
@@ -189,31 +211,15 @@ char FindSeparator(std::string_view text)
     return semicolons > commas ? ';' : ',';
 }
 
-// The first separator, quote, CR or LF from `p` on (or `last`), eight bytes at a time: a byte
-// equal to one of them is a zero byte after an exclusive or, and the lowest one flagged is a
-// true one.
-const char* NextSpecial(const char* p, const char* last, char separator)
+// The bytes of `word` equal to the separator, a quote, CR or LF: the high bit of each such byte.
+// Exact for every byte, so every flagged byte of the word is one of them.
+std::uint64_t SpecialBytes(std::uint64_t word, std::uint64_t separators)
 {
     constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Highs = 0x8080808080808080u;
-    const auto zeroBytes = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
-    const std::uint64_t sep = Ones * static_cast<unsigned char>(separator);
-    for (; last - p >= 8; p += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, 8);
-        const std::uint64_t found = zeroBytes(word ^ sep) | zeroBytes(word ^ (Ones * '"')) |
-                                    zeroBytes(word ^ (Ones * '\r')) | zeroBytes(word ^ (Ones * '\n'));
-        if (found != 0) {
-            if constexpr (std::endian::native == std::endian::little)
-                return p + (std::countr_zero(found) >> 3);
-            else
-                return p + (std::countl_zero(found) >> 3);
-        }
-    }
-    for (; p < last; ++p)
-        if (*p == separator || *p == '"' || *p == '\r' || *p == '\n')
-            return p;
-    return last;
+    constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Fu;
+    const auto zeroBytes = [](std::uint64_t v) { return ~(((v & Lows) + Lows) | v | Lows); };
+    return zeroBytes(word ^ separators) | zeroBytes(word ^ (Ones * '"')) | zeroBytes(word ^ (Ones * '\r')) |
+           zeroBytes(word ^ (Ones * '\n'));
 }
 
 // Lines of fields as views: a line without quotes is split where it lies, one with quotes goes
@@ -231,24 +237,47 @@ public:
         if (badLine != 0 || at_ >= text_.size())
             return false;
         number = lineNumber_;
-        // One pass over the line: split at each separator up to its end (LF, or CR LF), unless a
-        // quote or another CR turns up.
+        // One pass over the line, eight bytes at a time: split at each separator up to its end
+        // (LF, or CR LF), unless a quote or another CR turns up.
         const char* const first = text_.data() + at_;
         const char* const last = text_.data() + text_.size();
         const char* start = first;
-        const char* p = first;
+        const char* p = last;
         bool plain = true;
-        for (;;) {
-            p = NextSpecial(p, last, separator_);
-            if (p == last || *p == '\n' || (*p == '\r' && (p + 1 == last || p[1] == '\n')))
-                break;
-            if (*p != separator_) {
-                plain = false;
-                break;
+        // Whether the line ends at `q`, splitting it there first when it is a separator.
+        const auto ends = [&](const char* q) {
+            if (*q == separator_) {
+                fields.emplace_back(start, static_cast<std::size_t>(q - start));
+                start = q + 1;
+                return false;
             }
-            fields.emplace_back(start, static_cast<std::size_t>(p - start));
-            start = ++p;
+            if (*q == '"' || (*q == '\r' && q + 1 < last && q[1] != '\n'))
+                plain = false;
+            p = q;
+            return true;
+        };
+        const std::uint64_t separators = 0x0101010101010101u * static_cast<unsigned char>(separator_);
+        const char* q = first;
+        bool done = false;
+        for (; !done && last - q >= 8; q += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, q, 8);
+            for (std::uint64_t found = SpecialBytes(word, separators); found != 0 && !done;) {
+                // The flagged byte first in memory, then its flag cleared.
+                int byte = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    byte = std::countr_zero(found) >> 3;
+                    found &= found - 1;
+                } else {
+                    byte = std::countl_zero(found) >> 3;
+                    found &= ~(std::uint64_t{1} << (63 - std::countl_zero(found)));
+                }
+                done = ends(q + byte);
+            }
         }
+        for (; !done && q < last; ++q)
+            if (*q == separator_ || *q == '"' || *q == '\r' || *q == '\n')
+                done = ends(q);
         if (plain) {
             // An empty line has no fields; any other ends with the field after its last separator.
             if (p > first)
@@ -332,10 +361,14 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
                                                      (line.fields.size() == 1 ? " field" : " fields") +
                                                      ", the date and the price need " + std::to_string(needed)};
         const std::string_view dateText = TrimBlanks(line.fields[columns->date]);
-        const std::optional<CalendarDate> date = ReadDate(dateText, datePattern);
-        if (!date || !date->isValid())
-            return PriceImportError{line.number, "the date " + Quoted(dateText) + " is not a date (YYYY-MM-DD or " +
-                                                     std::string(datePattern) + ")"};
+        long day = 0;
+        if (!IsoDay(dateText, day)) {
+            const std::optional<CalendarDate> date = ReadDate(dateText, datePattern);
+            if (!date || !date->isValid())
+                return PriceImportError{line.number, "the date " + Quoted(dateText) + " is not a date (YYYY-MM-DD or " +
+                                                         std::string(datePattern) + ")"};
+            day = date->toDayNumber();
+        }
         const std::string_view priceText = TrimBlanks(line.fields[columns->price]);
         if (priceText.empty() || (priceText.size() == 4 && Lower(priceText) == "null"))
             continue;
@@ -349,7 +382,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
             return PriceImportError{line.number, "the price " + Quoted(priceText) + " is below 0"};
         if (*price >= 1e12)
             return PriceImportError{line.number, "the price " + Quoted(priceText) + " is too large"};
-        prices.push_back({date->toDayNumber(), *price, line.number});
+        prices.push_back({day, *price, line.number});
     }
     if (line.badLine != 0)
         return PriceImportError{line.badLine, "a quoted field is not closed"};
