@@ -129,7 +129,7 @@ int FigureDelegate::fitCell(QStyleOptionViewItem* option) const
     const int margins = 2 * CellTextMargin(option->widget);
     const int room = option->rect.width() - margins;
     // Most figures fit: one measurement with the metrics the option already carries.
-    if (option->fontMetrics.horizontalAdvance(option->text) + 1 <= room)
+    if (textWidth(*option) + 1 <= room)
         return 0;
     FitKey key{option->font, option->text, room};
     auto found = fitted_.constFind(key);
@@ -146,6 +146,20 @@ int FigureDelegate::fitCell(QStyleOptionViewItem* option) const
     }
     const int needed = option->fontMetrics.horizontalAdvance(option->text) + 1 + margins;
     return needed > option->rect.width() ? needed : 0;
+}
+
+int FigureDelegate::textWidth(const QStyleOptionViewItem& option) const
+{
+    if (!widthMetrics_ || !(*widthMetrics_ == option.fontMetrics)) {
+        widths_.clear();
+        widthMetrics_ = option.fontMetrics;
+    }
+    if (const auto found = widths_.constFind(option.text); found != widths_.constEnd())
+        return *found;
+    // A bound on the cache, far above the cells of any grid in sight at once.
+    if (widths_.size() >= 4096)
+        widths_.clear();
+    return *widths_.insert(option.text, option.fontMetrics.horizontalAdvance(option.text));
 }
 
 void FigureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -3,9 +3,12 @@
 // room shows it in a smaller font, never cut, elided or scrolled partly out of sight.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -44,6 +47,9 @@ private:
     // Fits the option's font to its cell; the width the cell needs when even the smallest font
     // is too wide for it, else 0.
     int fitCell(QStyleOptionViewItem* option) const;
+    // The option's text measured with the option's metrics; each text is measured once while
+    // the metrics stay the same.
+    int textWidth(const QStyleOptionViewItem& option) const;
 
     struct FitKey {
         QFont font;
@@ -55,6 +61,8 @@ private:
     // The fonts found for texts too wide for their cells: every paint of such a cell would
     // otherwise try the smaller sizes one by one again.
     mutable QHash<FitKey, QFont> fitted_;
+    mutable std::optional<QFontMetrics> widthMetrics_;
+    mutable QHash<QString, int> widths_;
 };
 
 } // namespace kestrova
