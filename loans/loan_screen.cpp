@@ -276,7 +276,9 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
     addMenuEntry(QStringLiteral("MatchLender"), QStringLiteral("Match the lender's figures..."),
                  [this] { matchLenderClicked(); });
-    addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(), [this] { comparePreviousClicked(); });
+    compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
+                                 [this] { comparePreviousClicked(); });
+    ShowComparisonEntry(compareEntry_, false);
     principal_->setFocus();
 }
 
@@ -372,6 +374,8 @@ void LoanScreen::calculate()
     s.Amort = std::move(result);
     shownInputs_ = in;
     history_.calculated(PlanOf(in));
+    if (compareEntry_)
+        ShowComparisonEntry(compareEntry_, history_.hasTwo());
     schedule_->show(&shownInputs_, &s.Amort, s.CurrencySymbol, DatePattern().toStdString());
     fitColumns();
     showSummary(s.Amort);
@@ -602,10 +606,8 @@ void LoanScreen::applyLenderMatch(const ReconcileMatch& match)
 
 void LoanScreen::comparePreviousClicked()
 {
-    if (!history_.hasTwo()) {
-        ShowNoPreviousCalculation(host());
+    if (!history_.hasTwo())
         return;
-    }
     const LoanInputs& a = *history_.previous();
     const LoanInputs& b = *history_.current();
     PlanComparison comparison;

@@ -10,6 +10,7 @@
 #include "shell/calculation_history.h"
 #include "shell/calculator_screen.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -73,6 +74,7 @@ private:
     // What the lender's figures were the last time they were entered, while the screen is open.
     LenderFigures lender_;
     CalculationHistory<LoanInputs> history_;
+    QAction* compareEntry_ = nullptr;
     QLineEdit* principal_ = nullptr;
     QComboBox* rate_ = nullptr;
     QComboBox* term_ = nullptr;

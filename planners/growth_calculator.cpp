@@ -132,8 +132,11 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
 
     connect(controls_.get<QPushButton>("YearSavings"), &QPushButton::clicked, this, &GrowthCalculator::yearClicked);
     setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
-    if (mode_ == 2)
-        addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(), [this] { comparePreviousClicked(); });
+    if (mode_ == 2) {
+        compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
+                                     [this] { comparePreviousClicked(); });
+        ShowComparisonEntry(compareEntry_, false);
+    }
 }
 
 GrowthInputs GrowthCalculator::inputs() const
@@ -177,6 +180,8 @@ void GrowthCalculator::calculate()
     lastInputs_ = in;
     lastResult_ = result;
     history_.calculated(in);
+    if (compareEntry_)
+        ShowComparisonEntry(compareEntry_, history_.hasTwo());
 
     if (mode_ == 1)
         showYears(result);
@@ -261,10 +266,8 @@ void GrowthCalculator::yearClicked()
 
 void GrowthCalculator::comparePreviousClicked()
 {
-    if (!history_.hasTwo()) {
-        ShowNoPreviousCalculation(host());
+    if (!history_.hasTwo())
         return;
-    }
     const GrowthInputs& a = *history_.previous();
     const GrowthInputs& b = *history_.current();
     PlanComparison comparison;

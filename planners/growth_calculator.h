@@ -7,6 +7,7 @@
 #include "shell/calculation_history.h"
 #include "shell/calculator_screen.h"
 
+class QAction;
 class QComboBox;
 
 namespace kestrova {
@@ -45,6 +46,7 @@ private:
     GrowthInputs lastInputs_;
     GrowthResult lastResult_;
     CalculationHistory<GrowthInputs> history_;
+    QAction* compareEntry_ = nullptr;
     Controls controls_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/report_window.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -189,14 +190,15 @@ QString ComparePreviousText() { return QStringLiteral("Compare with the previous
 
 QString NoPreviousCalculationText()
 {
-    return QStringLiteral("There is no previous calculation to compare with yet. Calculate, change the plan and "
-                          "calculate again: the last two calculations are compared.");
+    return QStringLiteral("Compare with the previous calculation (none yet: calculate another plan first)");
 }
 
-void ShowNoPreviousCalculation(Host& host)
+void ShowComparisonEntry(QAction* entry, bool twoCalculated)
 {
-    MessageWindow box(host, NoPreviousCalculationText());
-    host.dialogs().run(box);
+    // A disabled entry says why it cannot be chosen.
+    entry->setEnabled(twoCalculated);
+    entry->setText(twoCalculated ? ComparePreviousText() : NoPreviousCalculationText());
+    entry->setToolTip(twoCalculated ? QString() : entry->text());
 }
 
 void ShowPlanComparison(Host& host, const PlanComparison& comparison, const std::string& title,

@@ -9,6 +9,7 @@
 
 #include "core/report.h"
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -58,15 +59,13 @@ private:
     int chosen_ = -1;
 };
 
-// The entry text of the calculator screens' comparison of their last two calculations.
+// The calculator screens' entry comparing their last two calculations: "Compare with the previous
+// calculation...", or, disabled until there are two, the same saying there is none yet.
+void ShowComparisonEntry(QAction* entry, bool twoCalculated);
 QString ComparePreviousText();
+QString NoPreviousCalculationText();
 // The window of a comparison of the previous calculation (A) and the current one (B), or the
 // catalogue message when either could not be calculated.
 void ShowPlanComparison(Host& host, const PlanComparison& comparison, const std::string& title,
                         const std::string& lineA, const std::string& lineB, bool loan);
-// The message when a screen has not yet made two different calculations.
-void ShowNoPreviousCalculation(Host& host);
-// The message's text.
-QString NoPreviousCalculationText();
-
 } // namespace kestrova

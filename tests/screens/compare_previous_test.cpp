@@ -51,6 +51,16 @@ ScriptedDialogs::Handler ReadComparison(QString& title, QString& text, const QSt
     };
 }
 
+// The entry is there, disabled, saying why; choosing it does nothing.
+void ExpectNoComparison(QTableView* grid)
+{
+    QStringList texts, disabled;
+    QVERIFY(!testing::OpenContextMenu(grid, NoPreviousCalculationText(), &texts, &disabled));
+    QCOMPARE(disabled, QStringList({NoPreviousCalculationText()}));
+    QCOMPARE(texts.last(), NoPreviousCalculationText());
+    QVERIFY(!texts.contains(Entry));
+}
+
 struct LoanFixture {
     ScriptedDialogs dialogs;
     MainWindow window{dialogs};
@@ -72,6 +82,7 @@ struct LoanFixture {
     }
     void calculate() { QTest::mouseClick(screen->findChild<QPushButton*>("MCalc"), Qt::LeftButton); }
     void choose() { testing::ChooseFromContextMenu(grid(), Entry); }
+    void expectNone() { ExpectNoComparison(grid()); }
 };
 
 } // namespace
@@ -82,15 +93,17 @@ private slots:
     void theMortgageScreensLastTwoPlansAsTheReportToolComparesThem()
     {
         LoanFixture f("Canadian");
-        // Nothing, then one calculation: there is nothing to compare with yet.
-        f.choose();
+        // Nothing, then one calculation: there is nothing to compare with yet, and the entry says so.
+        f.expectNone();
         f.type("InPrincipal", "100000");
         f.type("InRate", "6");
         f.type("InTerm", "25");
         f.calculate();
-        f.choose();
-        QCOMPARE(f.messages, QStringList({NoPreviousCalculationText(), NoPreviousCalculationText()}));
-        QCOMPARE(f.dialogs.shown, QStringList({"Amsgbox", "Amsgbox"}));
+        f.expectNone();
+        // The same plan again is no second one.
+        f.calculate();
+        f.expectNone();
+        QVERIFY(f.dialogs.shown.isEmpty());
 
         // An extra 2,000 at the start of every year.
         f.dialogs.queue.push_back([](QDialog& d) {
@@ -165,8 +178,8 @@ private slots:
         f.type("InRate", "10");
         f.type("InTerm", "30");
         f.calculate();
-        testing::ChooseFromContextMenu(grid, Entry);
-        QCOMPARE(messages, QStringList({NoPreviousCalculationText()}));
+        ExpectNoComparison(grid);
+        QVERIFY(messages.isEmpty());
 
         f.type("InLumpInv", "0");
         f.type("InInvest", "200");

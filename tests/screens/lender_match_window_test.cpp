@@ -21,6 +21,7 @@
 #include "screen_support.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
+#include "shell/report_window.h"
 
 using namespace kestrova;
 using kestrova::testing::C;
@@ -175,7 +176,7 @@ private slots:
         QStringList entries;
         testing::ChooseFromContextMenu(f.grid(), Entry, &entries);
         QCOMPARE(entries, QStringList({"Copy", "Export as CSV...", "Export as Spreadsheet...", "", Entry,
-                                       "Compare with the previous calculation..."}));
+                                       NoPreviousCalculationText()}));
         QCOMPARE(f.dialogs.shown, QStringList({"LenderFigures", "LenderRanking"}));
         QVERIFY(f.messages.isEmpty());
 

@@ -191,13 +191,15 @@ inline ScriptedDialogs::Handler PrintToPdf(const QString& path)
 }
 
 // Opens the widget's context menu as a right click does and chooses the entry of that text with
-// the keyboard; `entries` receives the texts the menu held (separators as "").
-inline void ChooseFromContextMenu(QWidget* widget, const QString& entry, QStringList* entries = nullptr)
+// the keyboard (an empty `entry` closes the menu); `entries` receives the texts the menu held
+// (separators as ""), `disabled` those of its disabled entries. False when nothing was chosen.
+inline bool OpenContextMenu(QWidget* widget, const QString& entry, QStringList* entries = nullptr,
+                            QStringList* disabled = nullptr)
 {
     struct Answer {
         QString entry;
         bool chosen = false, over = false;
-        QStringList texts;
+        QStringList texts, disabled;
     };
     auto state = std::make_shared<Answer>();
     state->entry = entry;
@@ -217,6 +219,8 @@ inline void ChooseFromContextMenu(QWidget* widget, const QString& entry, QString
         QAction* wanted = nullptr;
         for (QAction* action : menu->actions()) {
             state->texts << (action->isSeparator() ? QString() : action->text());
+            if (!action->isSeparator() && !action->isEnabled())
+                state->disabled << action->text();
             if (!action->isSeparator() && action->text() == state->entry)
                 wanted = action;
         }
@@ -242,7 +246,19 @@ inline void ChooseFromContextMenu(QWidget* widget, const QString& entry, QString
     state->over = true;
     if (entries)
         *entries = state->texts;
-    QVERIFY2(state->chosen, qPrintable(entry + " not in: " + state->texts.join(", ")));
+    if (disabled)
+        *disabled = state->disabled;
+    return state->chosen;
+}
+
+// Chooses an enabled entry of the widget's context menu, as OpenContextMenu does.
+inline void ChooseFromContextMenu(QWidget* widget, const QString& entry, QStringList* entries = nullptr)
+{
+    QStringList texts;
+    const bool chosen = OpenContextMenu(widget, entry, &texts);
+    if (entries)
+        *entries = texts;
+    QVERIFY2(chosen, qPrintable(entry + " not an enabled entry of: " + texts.join(", ")));
 }
 
 // Records the text of every message window shown, in order.
