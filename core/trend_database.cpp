@@ -211,11 +211,12 @@ char* PutInteger(char* out, int value)
     return std::to_chars(out, out + 16, value).ptr;
 }
 
-char* PutDigits(char* out, int value, int digits)
+// Two digits of 0..99; each from the value itself, not one after another.
+char* PutTwoDigits(char* out, int value)
 {
-    for (int i = digits - 1; i >= 0; --i, value /= 10)
-        out[i] = static_cast<char>('0' + value % 10);
-    return out + digits;
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
 }
 
 char* PutText(char* out, std::string_view text)
@@ -230,30 +231,31 @@ char* PutText(char* out, std::string_view text)
 bool ShortDecimal(std::string_view text, double& value)
 {
     static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
     if (negative)
-        ++i;
-    std::int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++count > 15)
-                return false;
-            digits = digits * 10 + (c - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
+        ++p;
+    // Unsigned, so that a long run of digits wraps harmlessly before it is refused below.
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    long count = p - whole;
+    long decimals = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && *p >= '0' && *p <= '9')
+            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        decimals = p - fraction;
+        // "5." is left to from_chars.
+        if (decimals == 0)
             return false;
-        }
+        count += decimals;
     }
-    if (count == 0 || decimals == 0)
+    if (p != end || count == 0 || count > 15)
         return false;
-    const double magnitude = static_cast<double>(digits) / Tens[std::max(decimals, 0)];
+    const double magnitude = static_cast<double>(digits) / Tens[decimals];
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -338,10 +340,10 @@ public:
         ++q;
         if (end - q < 13 || q[0] != '#' || q[5] != '-' || q[8] != '-' || q[11] != '#' || q[12] != ',')
             return false;
-        for (const int i : {1, 2, 3, 4, 6, 7, 9, 10})
-            if (q[i] < '0' || q[i] > '9')
-                return false;
         const auto digit = [q](int i) { return q[i] - '0'; };
+        const auto notDigit = [q](int i) { return static_cast<unsigned>(q[i] - '0') > 9; };
+        if (notDigit(1) | notDigit(2) | notDigit(3) | notDigit(4) | notDigit(6) | notDigit(7) | notDigit(9) | notDigit(10))
+            return false;
         const CalendarDate date{((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4), digit(6) * 10 + digit(7),
                                 digit(9) * 10 + digit(10)};
         if (!IsReadableDate(date))
@@ -576,11 +578,12 @@ std::string WriteTrendFile(const TrendDatabase& db)
         out = PutText(out, ",#");
         // The date as a date value: four-digit year, two-digit month and day.
         if (IsReadableDate(r.date)) {
-            out = PutDigits(out, r.date.year, 4);
+            out = PutTwoDigits(out, r.date.year / 100);
+            out = PutTwoDigits(out, r.date.year % 100);
             *out++ = '-';
-            out = PutDigits(out, r.date.month, 2);
+            out = PutTwoDigits(out, r.date.month);
             *out++ = '-';
-            out = PutDigits(out, r.date.day, 2);
+            out = PutTwoDigits(out, r.date.day);
         }
         out = PutText(out, "#,");
         out = PutNumber(out, r.value);
