@@ -56,30 +56,30 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<double> PlainPrice(std::string_view text, char point)
 {
     static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
-        ++i;
-    std::int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            if (++count > 15)
-                return std::nullopt;
-            digits = digits * 10 + (c - '0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == point && decimals < 0) {
-            decimals = 0;
-        } else {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    // Unsigned, so that a long run of digits wraps harmlessly before it is refused below.
+    std::uint64_t digits = 0;
+    const char* const whole = p;
+    while (p < end && IsDigit(*p))
+        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    long count = p - whole;
+    long decimals = 0;
+    if (p < end && *p == point) {
+        const char* const fraction = ++p;
+        while (p < end && IsDigit(*p))
+            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        decimals = p - fraction;
+        if (decimals == 0)
             return std::nullopt;
-        }
+        count += decimals;
     }
-    if (count == 0 || decimals == 0)
+    if (p != end || count == 0 || count > 15)
         return std::nullopt;
-    const double magnitude = static_cast<double>(digits) / Tens[std::max(decimals, 0)];
+    const double magnitude = static_cast<double>(digits) / Tens[decimals];
     return negative ? -magnitude : magnitude;
 }
 
@@ -147,10 +147,10 @@ bool IsoDay(std::string_view text, long& day)
 {
     if (text.size() < 10 || text[4] != '-' || text[7] != '-' || (text.size() > 10 && text[10] != ' ' && text[10] != 'T'))
         return false;
-    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!IsDigit(text[i]))
-            return false;
     const auto digit = [text](std::size_t i) { return text[i] - '0'; };
+    const auto notDigit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0') > 9; };
+    if (notDigit(0) | notDigit(1) | notDigit(2) | notDigit(3) | notDigit(5) | notDigit(6) | notDigit(8) | notDigit(9))
+        return false;
     const int year = ((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3);
     const std::chrono::year_month_day date{std::chrono::year{year},
                                            std::chrono::month{static_cast<unsigned>(digit(5) * 10 + digit(6))},
