@@ -28,7 +28,7 @@ DateInputWindow::DateInputWindow(Host& host) : QDialog(host.frame()), host_(host
 {
     setObjectName("MortDateInput");
     setWindowTitle("Date Input");
-    setFixedSize(TwipsSize(2985, 1725));
+    SetTwipsFixedSize(this, 2985, 1725);
     SetShade(this, Shade::Grey);
     Controls controls(this, DateTable);
     auto* label = controls.get<QLabel>("Label1");

@@ -27,7 +27,7 @@ DayCountWindow::DayCountWindow(Host& host) : QDialog(host.frame()), host_(host)
 {
     setObjectName("MortIrfTable");
     setWindowTitle("Accelerated payments");
-    setFixedSize(TwipsSize(3495, 3270));
+    SetTwipsFixedSize(this, 3495, 3270);
     SetShade(this, Shade::Grey);
     Controls controls(this, DayCountTable);
     auto* group = new QButtonGroup(this);

@@ -90,7 +90,7 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), ho
 {
     setObjectName("MortPrePay");
     setWindowTitle("Additional Payments");
-    setFixedSize(TwipsSize(2445, 5295));
+    SetTwipsFixedSize(this, 2445, 5295);
     SetShade(this, Shade::Grey);
 
     AppState& s = host_.state();
@@ -107,17 +107,15 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), ho
     grid_ = new QTableView(this);
     grid_->setObjectName("PGrid");
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
-    grid_->setGeometry(TwipsRect(180, 0, 2115, 4815));
+    SetTwipsGeometry(grid_, 180, 0, 2115, 4815);
     grid_->setModel(model_);
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setTabKeyNavigation(false);
     grid_->setWordWrap(false);
-    QFont font = grid_->font();
-    font.setPointSizeF(8);
-    grid_->setFont(font);
-    grid_->horizontalHeader()->setFont(font);
+    SetFontPoints(grid_, 8);
+    SetFontPoints(grid_->horizontalHeader(), 8);
     grid_->horizontalHeader()->setFixedHeight(Px(480));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -202,7 +202,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     QTableView* view = grid();
     view->setModel(schedule_);
     view->setTabKeyNavigation(false);
-    view->horizontalHeader()->setFixedHeight(Px(500));
+    setHeadingHeight(500);
     fitColumns();
     helpPanel()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
@@ -346,6 +346,11 @@ void LoanScreen::showSummary(const AmortSchedule& schedule)
     for (const auto& [name, text] : values)
         // The padding means nothing in a proportional font; the figure is kept whole, smaller if need be.
         SetFigureText(controls_.get<QLabel>(name), QString::fromStdString(*text).trimmed());
+}
+
+void LoanScreen::fitGridColumns()
+{
+    fitColumns();
 }
 
 void LoanScreen::fitColumns()

@@ -51,6 +51,7 @@ protected:
     std::vector<ExportInput> exportInputs() const override;
     void eraseTables() override;
     void clearResults() override;
+    void fitGridColumns() override;
 
 private:
     LoanInputs currentInputs() const;

@@ -15,6 +15,7 @@
 #include <QStackedLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "shell/dialogs.h"
 #include "shell/host.h"
@@ -57,7 +58,7 @@ CreateBars3DFunction LoadBars3D(QString* why)
 QFont ChartFont(int pixels, bool bold)
 {
     QFont font = QApplication::font();
-    font.setPixelSize(pixels);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * Zoom()))));
     font.setBold(bold);
     return font;
 }

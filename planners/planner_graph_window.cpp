@@ -246,6 +246,12 @@ PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* pa
 
     load();
     drawFlat();
+    // A zoom re-lays out the buttons under the chart and draws a flat chart in the zoomed fonts.
+    FollowZoom(this, [this] {
+        arrange();
+        if (kind() != Kind::Bars3D)
+            drawFlat();
+    });
 }
 
 PlannerGraphWindow::~PlannerGraphWindow() = default;
@@ -507,6 +513,11 @@ void PlannerGraphWindow::exitClicked()
 void PlannerGraphWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    arrange();
+}
+
+void PlannerGraphWindow::arrange()
+{
     // The chart takes the room above the buttons; at the printout's 6360 twips the buttons fall
     // below the window and the chart keeps its height.
     const int height = std::max(this->height() - Px(6825 - 6360), std::min(this->height(), Px(6360)));

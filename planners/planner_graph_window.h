@@ -59,6 +59,8 @@ private:
     QString valueCurrency() const;
     bool create3D();
     void resizeWindow(int widthTwips, int heightTwips);
+    // The chart above the buttons, at the window's size.
+    void arrange();
 
     Host& host_;
     QPointer<QWidget> planner_;

@@ -41,7 +41,7 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
 {
     setObjectName(QStringLiteral("YearSaveCalc"));
     setWindowTitle(QStringLiteral("Investments made during each Year"));
-    setFixedSize(TwipsSize(5805, 2025));
+    SetTwipsFixedSize(this, 5805, 2025);
     controls_ = Controls(this, Table);
 
     AppState& s = host_.state();

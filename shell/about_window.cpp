@@ -34,12 +34,13 @@ AboutWindow::AboutWindow(Host& host) : QDialog(host.frame()), host_(host)
 {
     setObjectName("AboutWindow");
     setWindowTitle("About Kestrova");
-    setFixedSize(TwipsSize(5400, 3600));
+    SetTwipsFixedSize(this, 5400, 3600);
     SetShade(this, Shade::Grey);
     Controls controls(this, AboutTable);
     auto* text = controls.get<QLabel>("AboutText");
     text->setTextFormat(Qt::RichText);
     text->setMargin(Px(90));
+    FollowZoom(text, [text] { text->setMargin(Px(90)); });
     text->setText(Text());
     auto* ok = controls.get<QPushButton>("AboutOK");
     ok->setDefault(true);

@@ -83,13 +83,13 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
 {
     setObjectName(QString::fromUtf8(layout.windowName));
     setWindowTitle(QString::fromUtf8(layout.caption));
-    setFixedSize(TwipsSize(WindowWidthTwips, WindowHeightTwips));
+    SetTwipsFixedSize(this, WindowWidthTwips, WindowHeightTwips);
     setAttribute(Qt::WA_DeleteOnClose);
 
     model_ = new ResultsModel(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QString::fromUtf8(layout.gridName));
-    grid_->setGeometry(TwipsRect(layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight));
+    SetTwipsGeometry(grid_, layout.gridLeft, layout.gridTop, layout.gridWidth, layout.gridHeight);
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
@@ -104,18 +104,19 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setTabKeyNavigation(false);
     grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid_->setWordWrap(false);
-    QFont gridFont = grid_->font();
-    gridFont.setPointSizeF(8);
-    grid_->setFont(gridFont);
-    grid_->horizontalHeader()->setFont(gridFont);
-    grid_->horizontalHeader()->setFixedHeight(Px(560));
+    SetFontPoints(grid_, 8);
+    SetFontPoints(grid_->horizontalHeader(), 8);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(std::max(Px(255), grid_->fontMetrics().height() + 3));
+    sizeGrid();
+    FollowZoom(this, [this] {
+        sizeGrid();
+        fitGridColumns();
+    });
 
     textBox_ = new QPlainTextEdit(this);
     textBox_->setObjectName(QString::fromUtf8(layout.textBoxName));
-    textBox_->setGeometry(TwipsRect(layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight));
+    SetTwipsGeometry(textBox_, layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight);
     textBox_->setReadOnly(true);
     textBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     textBox_->hide();
@@ -146,10 +147,28 @@ void CalculatorScreen::setupGrid(const QStringList& headings, int rows, const st
     model_->setHeadings(headings);
     model_->setCentredColumns(centredColumns);
     model_->setGridRows(rows);
-    for (int c = 0; c < headings.size(); ++c) {
-        const int change = c < static_cast<int>(widthChanges.size()) ? widthChanges[c] : 0;
-        grid_->setColumnWidth(c, Px(DefaultColumnTwips + change));
-    }
+    columnChanges_ = widthChanges;
+    columnChanges_.resize(static_cast<size_t>(headings.size()), 0);
+    for (int c = 0; c < headings.size(); ++c)
+        grid_->setColumnWidth(c, Px(DefaultColumnTwips + columnChanges_[static_cast<size_t>(c)]));
+}
+
+void CalculatorScreen::sizeGrid()
+{
+    grid_->horizontalHeader()->setFixedHeight(Px(headingTwips_));
+    grid_->verticalHeader()->setDefaultSectionSize(std::max(Px(255), grid_->fontMetrics().height() + 3));
+}
+
+void CalculatorScreen::setHeadingHeight(int twips)
+{
+    headingTwips_ = twips;
+    grid_->horizontalHeader()->setFixedHeight(Px(headingTwips_));
+}
+
+void CalculatorScreen::fitGridColumns()
+{
+    for (size_t c = 0; c < columnChanges_.size(); ++c)
+        grid_->setColumnWidth(static_cast<int>(c), Px(DefaultColumnTwips + columnChanges_[c]));
 }
 
 QAction* CalculatorScreen::addMenuEntry(const QString& name, const QString& text, std::function<void()> chosen)

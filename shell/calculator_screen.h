@@ -113,6 +113,12 @@ protected:
     // Sets up the grid: columns from headings, rows (with the heading row), width changes in twips.
     void setupGrid(const QStringList& headings, int rows, const std::vector<int>& widthChanges,
                    const std::vector<int>& centredColumns = {0});
+    // The grid's heading row height in twips (560 unless a screen sets another).
+    void setHeadingHeight(int twips);
+    // Column widths of the zoom: the setupGrid widths by default; screens that fit their
+    // columns to their figures do that instead.
+    virtual void fitGridColumns();
+
     // Stores a default in PlanInputs and shows it in its box.
     void showDefault(QWidget* control, int element, Currency value, const QString& text);
     // An entry box of the screen's input order.
@@ -135,6 +141,11 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void arrangeTabOrder();
+    // Heading row and row heights from the zoom and the grid's font.
+    void sizeGrid();
+
+    std::vector<int> columnChanges_;
+    int headingTwips_ = 560;
 
     bool opened_ = false;
 };

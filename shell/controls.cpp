@@ -102,13 +102,10 @@ QWidget* CreateControl(QWidget* parent, const ControlDef& row)
     }
     }
     widget->setObjectName(QString::fromUtf8(row.name));
-    widget->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+    SetTwipsGeometry(widget, row.left, row.top, row.width, row.height);
     SetShade(widget, row.shade);
-    if (row.pointSize > 0) {
-        QFont font = widget->font();
-        font.setPointSizeF(row.pointSize);
-        widget->setFont(font);
-    }
+    if (row.pointSize > 0)
+        SetFontPoints(widget, row.pointSize);
     return widget;
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "shell/twips.h"
+
 namespace kestrova {
 
 namespace {
@@ -32,10 +34,17 @@ int LineEditRoom(const QLineEdit* box)
 // Refits the box's font to its text; the font the box was given is the largest it uses.
 class FigureFit : public QObject {
 public:
-    explicit FigureFit(QLineEdit* box) : QObject(box), box_(box), base_(box->font())
+    explicit FigureFit(QLineEdit* box)
+        : QObject(box), box_(box), base_(box->font()), basePoints_(base_.pointSizeF() / Zoom())
     {
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &FigureFit::fit);
+        // The largest font follows the zoom; the fitting is done again for it.
+        FollowZoom(this, [this] {
+            if (basePoints_ > 0)
+                base_.setPointSizeF(ZoomedPoints(basePoints_));
+            fit();
+        });
         fit();
     }
 
@@ -56,6 +65,7 @@ private:
 
     QLineEdit* box_;
     QFont base_;
+    double basePoints_; // at 100 %
 };
 
 } // namespace
@@ -91,6 +101,15 @@ void SetFigureText(QLabel* label, const QString& text)
     if (!label->property("figureFont").isValid()) {
         base = label->font();
         label->setProperty("figureFont", base);
+        // The label's own font at 100 %: the zoom scales it and the figure is fitted again.
+        const double points = base.pointSizeF() / Zoom();
+        FollowZoom(label, [label, points] {
+            QFont zoomed = label->property("figureFont").value<QFont>();
+            if (points > 0)
+                zoomed.setPointSizeF(ZoomedPoints(points));
+            label->setProperty("figureFont", zoomed);
+            SetFigureText(label, label->text());
+        });
     }
     const int room = label->contentsRect().width() - 2 * label->margin() - label->indent() - 2;
     label->setFont(FontToFit(base, text, room));

@@ -110,7 +110,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     setObjectName("FileDir");
     setWindowTitle(caption);
     save_ = caption != QStringLiteral("Open");
-    setFixedSize(TwipsSize(7425, 3795));
+    SetTwipsFixedSize(this, 7425, 3795);
     Controls controls(this, ChooserTable);
     nameBox_ = controls.get<QLineEdit>("TextBox");
     pathSpec_ = controls.get<QLabel>("PathSpec");
@@ -129,7 +129,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     fileModel_->setNameFilterDisables(false);
     fileList_ = new QListView(this);
     fileList_->setObjectName("FileListBox");
-    fileList_->setGeometry(TwipsRect(270, 810, 2265, 1980));
+    SetTwipsGeometry(fileList_, 270, 810, 2265, 1980);
     fileList_->setUniformItemSizes(true);
     fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileList_->setModel(fileModel_);
@@ -138,7 +138,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     dirsBox_ = new QTreeView(this);
     dirsBox_->setObjectName("DirsBox");
-    dirsBox_->setGeometry(TwipsRect(2790, 810, 2715, 1830));
+    SetTwipsGeometry(dirsBox_, 2790, 810, 2715, 1830);
     dirsBox_->setHeaderHidden(true);
     dirsBox_->setUniformRowHeights(true);
     dirsBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);

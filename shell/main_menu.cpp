@@ -61,7 +61,7 @@ const QStringList& MainMenu::ButtonNames()
 MainMenu::MainMenu(MainWindow& main) : main_(main)
 {
     setObjectName("MenuMain");
-    setFixedSize(TwipsSize(9495, 6825));
+    SetTwipsFixedSize(this, 9495, 6825);
     controls_.build(this, MenuTable);
 
     auto* title = controls_.get<QLabel>("Label2");
@@ -104,6 +104,8 @@ MainMenu::MainMenu(MainWindow& main) : main_(main)
     ReadPersonalSettings(main_.state(), SettingsFilePath());
     refreshName();
     updateToolButtons();
+    // The name's place depends on its width in the zoomed font.
+    FollowZoom(this, [this] { refreshName(); });
 }
 
 void MainMenu::focusFirstButton()

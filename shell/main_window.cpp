@@ -4,12 +4,16 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QDir>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
+
+#include <optional>
 
 #include "shell/main_menu.h"
 #include "shell/paths.h"
@@ -73,10 +77,138 @@ void MainWindow::init()
     // F1 opens the guide from every window of the program, dialogs included.
     qApp->installEventFilter(this);
 
+    restoreWindow();
+}
+
+void MainWindow::restoreWindow()
+{
+    const QString path = WindowSettingsPath();
+    std::optional<QSettings> settings;
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        settings.emplace(path, QSettings::IniFormat);
+    const auto value = [&settings](const char* key) { return settings ? settings->value(key) : QVariant(); };
+    bool zoomRead = false;
+    const double zoom = value("zoom").toDouble(&zoomRead);
+    SetZoom(zoomRead ? zoom : MinimumZoom);
+
     showMenu();
-    move(0, 0);
-    resize(TwipsSize(9630, 7230));
+    QPoint place(0, 0);
+    QSize size = TwipsSize(9630, 7230);
+    if (const QVariant saved = value("position"); saved.canConvert<QPoint>() && saved.isValid())
+        place = saved.toPoint();
+    if (const QSize saved = value("size").toSize(); saved.isValid() && saved.width() > 0 && saved.height() > 0)
+        size = saved;
+    move(place);
+    // Never smaller than the fixed layouts' window at the zoom; a place remembered on a screen
+    // that is gone, or a size larger than this screen, comes into sight.
+    fitOnScreen(size.expandedTo(TwipsSize(9630, 7230)));
+    if (value("maximised").toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
     reposition();
+}
+
+void MainWindow::rememberWindow() const
+{
+    const QString path = WindowSettingsPath();
+    if (path.isEmpty())
+        return;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue("zoom", Zoom());
+    const bool maximised = isMaximized() || isFullScreen();
+    // A maximised window remembers the place it returns to.
+    const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
+    settings.setValue("position", normal.topLeft());
+    settings.setValue("size", normal.size());
+    settings.setValue("maximised", maximised);
+    settings.sync();
+}
+
+void MainWindow::setZoom(double zoom)
+{
+    const double old = Zoom();
+    // The size before the tools grow: the area's least size may enlarge the window on the way.
+    const QSize before = size();
+    if (!SetZoom(zoom))
+        return;
+    const double ratio = Zoom() / old;
+    const auto subs = area_->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        QWidget* window = sub->widget();
+        if (!window)
+            continue;
+        if (!OwnerOf(window)) {
+            // A fixed layout: its frame takes the window's new fixed size.
+            const QSize fixed = window->minimumSize() == window->maximumSize() ? window->minimumSize() : window->size();
+            sub->setFixedSize(fixed);
+            window->resize(fixed);
+        } else if (!sub->isMaximized()) {
+            const QSize scaled(qRound(window->width() * ratio), qRound(window->height() * ratio));
+            sub->resize(sub->size() - window->size() + scaled);
+        }
+    }
+    if (!isMaximized() && !isFullScreen()) {
+        // Zooming back gives the size the window had: the size at 100 % is kept unrounded
+        // until the user resizes the window.
+        const QSizeF base = before == zoomedSize_ ? unzoomedSize_ : QSizeF(before) / old;
+        const QSize wanted(qRound(base.width() * Zoom()), qRound(base.height() * Zoom()));
+        fitOnScreen(wanted.expandedTo(TwipsSize(9630, 7230)));
+        unzoomedSize_ = base;
+        zoomedSize_ = size();
+    }
+    reposition();
+    rememberWindow();
+}
+
+void MainWindow::fitOnScreen(QSize size)
+{
+    // The area's least size follows its tools now, not at the next turn of the event loop; with
+    // scroll bars allowed a tool larger than the screen does not hold the window larger too.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->updateGeometry();
+    if (layout())
+        layout()->activate();
+    resize(size);
+    KeepOnScreen(this);
+    updateScrollBars();
+}
+
+void MainWindow::updateScrollBars()
+{
+    if (!area_)
+        return;
+    const QSize room = area_->viewport()->size();
+    bool larger = false;
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        larger = larger || (sub->isVisible() && (sub->width() > room.width() + 2 || sub->height() > room.height() + 2));
+    const Qt::ScrollBarPolicy policy = larger ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    area_->setHorizontalScrollBarPolicy(policy);
+    area_->setVerticalScrollBarPolicy(policy);
+}
+
+bool MainWindow::zoomKey(const QKeyEvent& key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier) || (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    double zoom = Zoom();
+    switch (key.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoom += ZoomStep;
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        zoom -= ZoomStep;
+        break;
+    case Qt::Key_0:
+    case Qt::Key_ParenRight:
+        zoom = MinimumZoom;
+        break;
+    default:
+        return false;
+    }
+    setZoom(ValidZoom(zoom));
+    return true;
 }
 
 MainMenu* MainWindow::menu() const
@@ -147,6 +279,7 @@ void MainWindow::showChild(QWidget* window)
     PlaceToolWindow(window, state_.LayoutHeight);
     sub->show();
     area_->setActiveSubWindow(sub);
+    updateScrollBars();
     // The window's own first control (a calculator's first box, the menu's first button), if it chose one.
     if (QWidget* first = window->focusWidget(); first && first != window && first->isEnabled())
         first->setFocus(Qt::OtherFocusReason);
@@ -224,13 +357,15 @@ void MainWindow::closeEvent(QCloseEvent* event)
         }
     }
     QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        rememberWindow();
 }
 
 void MainWindow::reposition()
 {
     if (!area_)
         return;
-    const int heightTwips = frameGeometry().height() * TwipsPerPixel;
+    const int heightTwips = PxToTwips(frameGeometry().height());
     state_.LayoutHeight = heightTwips > 8500 ? 8670 : 6810;
 
     QMdiSubWindow* active = area_->activeSubWindow();
@@ -248,6 +383,7 @@ void MainWindow::reposition()
             owner = OwnerOf(owner);
         }
     }
+    updateScrollBars();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -258,6 +394,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         startHelp("use");
         return true;
     }
+    // The zoom keys act in the main window and its tools; a modal dialog is sized as it opens.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && !QApplication::activeModalWidget() &&
+        zoomKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,12 @@ public:
     // the windows that move with it go to the layout's place.
     void reposition();
 
+    // Ctrl++, Ctrl+- and Ctrl+0: every window at the new zoom (a step from 100 % to 300 %), the
+    // main window grown or shrunk with it inside the screen, and the zoom remembered.
+    void setZoom(double zoom);
+    // The zoom and this window's size and place, in Window.conf.
+    void rememberWindow() const;
+
 signals:
     // The menu has been painted for the first time (start-up measurement).
     void menuPainted();
@@ -76,6 +83,13 @@ protected:
 private:
     void init();
     void closeChild(QWidget* window);
+    // The zoom and the window's size and place of the last run, the window kept on the screen.
+    void restoreWindow();
+    // Resizes the window to `size`, kept inside the screen.
+    void fitOnScreen(QSize size);
+    // Scroll bars only when the open tool is larger than the window's area.
+    void updateScrollBars();
+    bool zoomKey(const QKeyEvent& key);
 
     AppState state_;
     std::unique_ptr<DialogRunner> ownedDialogs_;
@@ -85,6 +99,9 @@ private:
     QHash<QString, ToolFactory> tools_;
     HelpLauncher helpLauncher_;
     bool menuPaintReported_ = false;
+    // The window's size at 100 % and the size the last zoom gave it.
+    QSizeF unzoomedSize_;
+    QSize zoomedSize_;
 };
 
 } // namespace kestrova

@@ -36,7 +36,7 @@ MessageWindow::MessageWindow(Host& host, const QString& text) : QDialog(host.fra
 {
     setObjectName("Amsgbox");
     setWindowTitle("Help");
-    setFixedSize(TwipsSize(2640, 2070));
+    SetTwipsFixedSize(this, 2640, 2070);
     SetShade(this, Shade::Grey);
     Controls controls(this, MessageTable);
     text_ = controls.get<QPlainTextEdit>("Textmsg");

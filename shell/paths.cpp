@@ -72,6 +72,12 @@ QString SettingsFilePath()
     return folder.isEmpty() ? QString() : folder + "/Personal.ksp";
 }
 
+QString WindowSettingsPath()
+{
+    const QString folder = ConfigFolder();
+    return folder.isEmpty() ? QString() : folder + "/Window.conf";
+}
+
 QString MakeFolderFor(const QString& file)
 {
     return MakeFolder(QFileInfo(file).absolutePath());

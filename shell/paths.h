@@ -16,6 +16,9 @@ QString HomeFolderProblem();
 QString ConfigFolder();
 // Personal.ksp inside the configuration folder; empty without a home folder.
 QString SettingsFilePath();
+// Window.conf inside the configuration folder: the zoom and the main window's place, kept apart
+// from Personal.ksp; empty without a home folder.
+QString WindowSettingsPath();
 // Creates `folder` (an absolute path) and the folders above it when missing, but never the home
 // folder itself. Returns an empty text on success, else the reason.
 QString MakeFolder(const QString& folder);

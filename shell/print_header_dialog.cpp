@@ -33,7 +33,7 @@ PrintHeaderDialog::PrintHeaderDialog(Host& host) : QDialog(host.frame()), host_(
 {
     setObjectName("PrinterHeaderInput");
     setWindowTitle("Input");
-    setFixedSize(TwipsSize(3990, 1305));
+    SetTwipsFixedSize(this, 3990, 1305);
     SetShade(this, Shade::Grey);
     Controls controls(this, HeaderTable);
     auto* box = controls.get<QLineEdit>("InFName");

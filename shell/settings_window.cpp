@@ -48,7 +48,7 @@ SettingsWindow::SettingsWindow(Host& host, const QString& settingsPath)
 {
     setObjectName("ChangeFnt");
     setWindowTitle("Personalize");
-    setFixedSize(TwipsSize(3675, 3870));
+    SetTwipsFixedSize(this, 3675, 3870);
     SetShade(this, Shade::Grey);
     controls_.build(this, SettingsTable);
 

@@ -1,10 +1,178 @@
 #include "shell/twips.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace kestrova {
+
+namespace {
+
+double zoom_ = 1.0;
+
+// What SetTwipsGeometry, SetTwipsFixedSize and SetFontPoints recorded on a widget.
+constexpr const char* TwipsGeometryProperty = "kestrovaTwipsGeometry";
+constexpr const char* TwipsFixedSizeProperty = "kestrovaTwipsFixedSize";
+constexpr const char* FontPointsProperty = "kestrovaFontPoints";
+
+struct ZoomFollower {
+    QPointer<QObject> context;
+    std::function<void()> relayout;
+};
+
+std::vector<ZoomFollower>& Followers()
+{
+    static std::vector<ZoomFollower> followers;
+    return followers;
+}
+
+void DropGoneFollowers()
+{
+    auto& followers = Followers();
+    followers.erase(std::remove_if(followers.begin(), followers.end(),
+                                   [](const ZoomFollower& f) { return f.context.isNull(); }),
+                    followers.end());
+}
+
+void ApplyRecorded(QWidget* widget)
+{
+    if (const QVariant rect = widget->property(TwipsGeometryProperty); rect.isValid()) {
+        const QRect twips = rect.toRect();
+        widget->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+    if (const QVariant size = widget->property(TwipsFixedSizeProperty); size.isValid())
+        widget->setFixedSize(TwipsSize(size.toSize().width(), size.toSize().height()));
+    if (const QVariant points = widget->property(FontPointsProperty); points.isValid()) {
+        QFont font = widget->font();
+        font.setPointSizeF(ZoomedPoints(points.toDouble()));
+        widget->setFont(font);
+    }
+}
+
+} // namespace
+
+double Zoom()
+{
+    return zoom_;
+}
+
+double ValidZoom(double zoom)
+{
+    if (!std::isfinite(zoom))
+        return MinimumZoom;
+    const double step = std::round(std::clamp(zoom, MinimumZoom, MaximumZoom) / ZoomStep) * ZoomStep;
+    return std::clamp(step, MinimumZoom, MaximumZoom);
+}
+
+int Px(int twips)
+{
+    // Truncated, as at 100 %: whole twips of 15 make a pixel.
+    return static_cast<int>(twips * zoom_ / TwipsPerPixel);
+}
+
+int PxToTwips(int pixels)
+{
+    return static_cast<int>(std::lround(pixels * TwipsPerPixel / zoom_));
+}
+
+double ZoomedPoints(double points)
+{
+    return points * zoom_;
+}
+
+void SetTwipsGeometry(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setProperty(TwipsGeometryProperty, QRect(left, top, width, height));
+    widget->setGeometry(TwipsRect(left, top, width, height));
+}
+
+void SetTwipsFixedSize(QWidget* widget, int width, int height)
+{
+    widget->setProperty(TwipsFixedSizeProperty, QSize(width, height));
+    widget->setFixedSize(TwipsSize(width, height));
+}
+
+void SetFontPoints(QWidget* widget, double points)
+{
+    widget->setProperty(FontPointsProperty, points);
+    QFont font = widget->font();
+    font.setPointSizeF(ZoomedPoints(points));
+    widget->setFont(font);
+}
+
+void FollowZoom(QObject* context, std::function<void()> relayout)
+{
+    if (!context || !relayout)
+        return;
+    auto& followers = Followers();
+    // Windows come and go between zoom changes: the gone ones are dropped now and then.
+    if (followers.size() >= 256 && followers.size() % 256 == 0)
+        DropGoneFollowers();
+    followers.push_back({context, std::move(relayout)});
+}
+
+bool SetZoom(double zoom)
+{
+    zoom = ValidZoom(zoom);
+    if (zoom == zoom_)
+        return false;
+    const double old = zoom_;
+    zoom_ = zoom;
+    if (qApp) {
+        QFont font = QApplication::font();
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() / old * zoom);
+            QApplication::setFont(font);
+        }
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets)
+            ApplyRecorded(widget);
+    }
+    DropGoneFollowers();
+    // A step may open nothing, but copying keeps the loop safe if one registers another.
+    const std::vector<ZoomFollower> followers = Followers();
+    for (const ZoomFollower& follower : followers) {
+        if (follower.context)
+            follower.relayout();
+    }
+    return true;
+}
+
+QRect InsideScreen(const QRect& frame)
+{
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame;
+    const QRect room = screen->availableGeometry();
+    QRect placed(frame.topLeft(), frame.size().boundedTo(room.size()));
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() + 1 - placed.width()));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() + 1 - placed.height()));
+    return placed;
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QRect placed = InsideScreen(frame);
+    if (placed.size() != frame.size())
+        window->resize(window->size() - (frame.size() - placed.size()));
+    if (placed.topLeft() != frame.topLeft())
+        window->move(placed.topLeft());
+}
 
 QPoint ToolWindowPosition(int layoutHeight)
 {
@@ -47,6 +215,9 @@ void PlaceDialog(QWidget* dialog, const QWidget* frame, int layoutHeight, QPoint
     const QPoint offset = layoutHeight > 8500 ? largeOffset : smallOffset;
     const QPoint origin = frame->frameGeometry().topLeft();
     dialog->move(origin + QPoint(Px(offset.x()), Px(offset.y())));
+    // A zoomed dialog near the screen's edge would otherwise open partly out of sight.
+    if (dialog->isWindow())
+        dialog->move(InsideScreen(QRect(dialog->pos(), dialog->frameGeometry().size())).topLeft());
 }
 
 } // namespace kestrova

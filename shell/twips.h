@@ -1,23 +1,58 @@
 #pragma once
-// Positions and sizes are given in twips (1440 per inch); 15 twips make one pixel at 96 dpi and
-// Qt's high-DPI scaling does the rest.
+// Positions and sizes are given in twips (1440 per inch); at 100 % zoom 15 twips make one pixel at
+// 96 dpi and Qt's high-DPI scaling does the rest. The zoom scales every fixed layout: twips
+// become Zoom() times more pixels and fonts Zoom() times more points.
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 namespace kestrova {
 
-constexpr int TwipsPerPixel = 15;
+constexpr int TwipsPerPixel = 15; // at 100 %
 
-constexpr int Px(int twips) { return twips / TwipsPerPixel; }
+// The zoom steps: 100 % to 300 % by 25 %.
+inline constexpr double MinimumZoom = 1.0;
+inline constexpr double MaximumZoom = 3.0;
+inline constexpr double ZoomStep = 0.25;
+
+double Zoom();
+// The nearest zoom step inside the range (a remembered zoom may be anything).
+double ValidZoom(double zoom);
+
+int Px(int twips);
+// Pixels back to twips at the present zoom (the layout rule measures the main window in twips).
+int PxToTwips(int pixels);
 inline QRect TwipsRect(int left, int top, int width, int height)
 {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 inline QSize TwipsSize(int width, int height) { return QSize(Px(width), Px(height)); }
+// A font size of the 100 % layout at the present zoom.
+double ZoomedPoints(double points);
+
+// Geometry, fixed size and font size of a widget given at 100 %, applied now and again whenever
+// the zoom changes.
+void SetTwipsGeometry(QWidget* widget, int left, int top, int width, int height);
+void SetTwipsFixedSize(QWidget* widget, int width, int height);
+void SetFontPoints(QWidget* widget, double points);
+// Runs `relayout` after every zoom change (after the recorded geometry and fonts), while
+// `context` exists: for layouts computed from fonts or text widths.
+void FollowZoom(QObject* context, std::function<void()> relayout);
+// Sets the zoom (a valid step): the application font, every widget's recorded geometry and
+// font, the figures fitted to their room, then the FollowZoom steps. False when unchanged.
+bool SetZoom(double zoom);
+
+// Moves a top-level window, shrunk to the screen's available area if need be, fully inside the
+// available area of the screen it is mostly on (else the primary screen).
+void KeepOnScreen(QWidget* window);
+// The same rule for a rectangle: the place a window of `frame` would be moved to.
+QRect InsideScreen(const QRect& frame);
 
 // Layout rule of tool windows: (1000, 1000) twips inside the main window in the large layout
 // (LayoutHeight above 8500), else (-15, -15).
@@ -29,7 +64,8 @@ QWidget* ToolFrame(QWidget* window);
 void BringToFront(QWidget* window);
 // Moves a tool window (a sub-window of the main window's area) by the layout rule.
 void PlaceToolWindow(QWidget* window, int layoutHeight);
-// Moves a floating dialog to the main window's left/top plus one of two offset pairs (twips).
+// Moves a floating dialog to the main window's left/top plus one of two offset pairs (twips),
+// kept inside the screen.
 void PlaceDialog(QWidget* dialog, const QWidget* frame, int layoutHeight, QPoint largeOffset,
                  QPoint smallOffset);
 

@@ -48,7 +48,7 @@ YesNoPrompt::YesNoPrompt(Host& host, const QString& question) : QDialog(host.fra
 {
     setObjectName("AllYesNo");
     setWindowTitle("Help");
-    setFixedSize(TwipsSize(2670, 1455));
+    SetTwipsFixedSize(this, 2670, 1455);
     SetShade(this, Shade::Grey);
     Controls controls(this, PromptTable);
     controls.get<QLabel>("Label1")->setText(question);

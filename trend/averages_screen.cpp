@@ -92,7 +92,7 @@ AveragesScreen::AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent)
 {
     setObjectName(QStringLiteral("Averatios"));
     setWindowTitle(QStringLiteral("Averages and Ratios"));
-    setFixedSize(TwipsSize(9510, 6825));
+    SetTwipsFixedSize(this, 9510, 6825);
     SetShade(this, Shade::Grey);
     controls_ = Controls(this, ScreenTable);
     for (const QString& name : controls_.names())

@@ -172,7 +172,7 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
 {
     setObjectName(QStringLiteral("DatabaseEditor"));
     setWindowTitle(QStringLiteral("Entry form for Database"));
-    setFixedSize(TwipsSize(9510, 6825));
+    SetTwipsFixedSize(this, 9510, 6825);
     SetShade(this, Shade::Grey);
     controls_ = Controls(this, EditorTable);
 
@@ -180,7 +180,7 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     model_ = new TrendRecordsModel(db, this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("Grid8"));
-    grid_->setGeometry(TwipsRect(GridLeft, GridTop, GridWidth, GridHeight));
+    SetTwipsGeometry(grid_, GridLeft, GridTop, GridWidth, GridHeight);
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
     AttachGridExports(grid_, host_);
@@ -189,12 +189,16 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(Px(255));
-    grid_->horizontalHeader()->setFixedHeight(Px(270) + 2);
+    const auto sizeGrid = [this] {
+        grid_->verticalHeader()->setDefaultSectionSize(Px(255));
+        grid_->horizontalHeader()->setFixedHeight(Px(270) + 2);
+        for (int c = 0; c < 3; ++c)
+            grid_->setColumnWidth(c, Px(DefaultColumnTwips + ColumnChanges[c]));
+    };
+    sizeGrid();
+    FollowZoom(this, sizeGrid);
     grid_->horizontalHeader()->setHighlightSections(false);
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int c = 0; c < 3; ++c)
-        grid_->setColumnWidth(c, Px(DefaultColumnTwips + ColumnChanges[c]));
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setWordWrap(false);
     grid_->installEventFilter(this);

@@ -60,7 +60,7 @@ ExtractWindow::ExtractWindow(Host& host) : QDialog(host.frame()), host_(host)
 {
     setObjectName(QStringLiteral("Extract"));
     setWindowTitle(QStringLiteral("Extract"));
-    setFixedSize(TwipsSize(7470, 4020));
+    SetTwipsFixedSize(this, 7470, 4020);
     controls_ = Controls(this, ExtractTable);
     controls_.widget("HelpBoxE")->hide();
     auto* help = controls_.get<QPlainTextEdit>("HelpBoxE");

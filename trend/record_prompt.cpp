@@ -44,7 +44,7 @@ RecordPrompt::RecordPrompt(Host& host, RecordTask& task) : QDialog(host.frame())
 {
     setObjectName(QStringLiteral("RecordPrompt"));
     setWindowTitle(QStringLiteral("Input "));
-    setFixedSize(TwipsSize(2430, 2880));
+    SetTwipsFixedSize(this, 2430, 2880);
     controls_ = Controls(this, PromptTable);
     label_ = controls_.get<QLabel>("Label1");
     label_->setWordWrap(true);

@@ -444,11 +444,22 @@ void TrendGraphs::exitClicked()
         BringToFront(paths_.averages());
     else if (caller == 2)
         paths_.showMenu();
+    // A zoom re-lays out the button strip and draws a flat chart in the zoomed fonts.
+    FollowZoom(this, [this] {
+        arrange();
+        if (ChartStyle == 1)
+            drawFlat();
+    });
 }
 
 void TrendGraphs::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    arrange();
+}
+
+void TrendGraphs::arrange()
+{
     // The chart takes the room above the button strip.
     const int height = std::max(Px(600), this->height() - Px(6825 - 6360));
     pane_->setGeometry(0, 0, width(), height);

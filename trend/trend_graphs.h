@@ -66,6 +66,8 @@ private:
     bool loadPoints();
     void draw();
     void drawFlat();
+    // The chart above the button strip, at the window's size.
+    void arrange();
     bool draw3D();
     // Colour bars and band lines, or greys and black for a monochrome printout.
     void applyColour(bool colour);

@@ -44,7 +44,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
 {
     setObjectName("Trendmenu");
     setWindowTitle("Kestrova Menu");
-    setFixedSize(TwipsSize(9510, 6825));
+    SetTwipsFixedSize(this, 9510, 6825);
     controls_.build(this, MenuTable);
     info_ = controls_.get<QLabel>("InfoLabel");
     info_->setWordWrap(false);
@@ -84,6 +84,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     ShowFileInMemory();
     db.DatabaseChanged = 0;
     button("LoadaFile")->setFocus();
+    FollowZoom(this, [this] { ShowFileInMemory(); });
 }
 
 void TrendMenu::ShowFileInMemory()

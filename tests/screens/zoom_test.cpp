@@ -1,0 +1,262 @@
+// The zoom keys: every fixed layout, its fonts and grids scale together, what the user typed and
+// calculated stays, figures stay whole at 300 %, and the zoom and the main window's place are
+// remembered for the next start and kept on the screen.
+
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+#include "growth_fixture.h"
+#include "loans/loan_screen.h"
+#include "loans/schedule_model.h"
+#include "screen_support.h"
+#include "shell/main_menu.h"
+#include "shell/paths.h"
+#include "shell/twips.h"
+
+using namespace kestrova;
+using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
+
+namespace {
+
+void PressZoom(QWidget* target, Qt::Key key, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(target, key, Qt::ControlModifier);
+    Settle();
+}
+
+// Within the pixel the truncation of twips may take.
+bool Near(int actual, double expected)
+{
+    return std::abs(actual - expected) <= 1.0;
+}
+
+// What a screen shows of one control and its grid, to compare before and after a zoom.
+struct Picture {
+    QRect box;
+    QRect label;
+    double labelPoints = 0;
+    double boxPoints = 0;
+    double gridPoints = 0;
+    int column = 0;
+    int row = 0;
+    int heading = 0;
+    QSize screen;
+    QSize frame;
+    bool operator==(const Picture&) const = default;
+};
+
+Picture Take(QWidget* screen)
+{
+    Picture p;
+    auto* box = screen->findChild<QComboBox*>("InInvest");
+    auto* label = screen->findChild<QLabel*>("Label2");
+    auto* grid = screen->findChild<QTableView*>("SGrid");
+    p.box = box->geometry();
+    p.label = label->geometry();
+    p.labelPoints = label->font().pointSizeF();
+    p.boxPoints = box->lineEdit()->font().pointSizeF();
+    p.gridPoints = grid->font().pointSizeF();
+    p.column = grid->columnWidth(1);
+    p.row = grid->verticalHeader()->defaultSectionSize();
+    p.heading = grid->horizontalHeader()->height();
+    p.screen = screen->size();
+    p.frame = ToolFrame(screen)->size();
+    return p;
+}
+
+// The room SetFigureText fits a label's figure into.
+int LabelRoom(const QLabel* label)
+{
+    return label->contentsRect().width() - 2 * label->margin() - label->indent() - 2;
+}
+
+} // namespace
+
+class ZoomTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QFile::remove(WindowSettingsPath());
+        SetZoom(MinimumZoom);
+    }
+
+    void ctrlPlusThreeTimesThenCtrlZero()
+    {
+        testing::GrowthFixture f;
+        f.type("InInvest", "100");
+        f.type("InTerm", "3");
+        f.calculate();
+        const QString typed = f.box("InInvest")->text();
+        const QString figure = f.cell(3, 3);
+        QCOMPARE(figure, QString("436.80"));
+        const Picture before = Take(f.screen);
+        const QSize window = f.window.size();
+
+        f.focus(f.combo("InTerm"));
+        PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Plus, 3);
+        QCOMPARE(Zoom(), 1.75);
+        const Picture zoomed = Take(f.screen);
+        QVERIFY(Near(zoomed.box.x(), before.box.x() * 1.75));
+        QVERIFY(Near(zoomed.box.y(), before.box.y() * 1.75));
+        QVERIFY(Near(zoomed.box.width(), before.box.width() * 1.75));
+        QVERIFY(Near(zoomed.label.height(), before.label.height() * 1.75));
+        QCOMPARE(zoomed.labelPoints, before.labelPoints * 1.75);
+        QCOMPARE(zoomed.boxPoints, before.boxPoints * 1.75);
+        QCOMPARE(zoomed.gridPoints, 8 * 1.75);
+        QVERIFY(Near(zoomed.column, before.column * 1.75));
+        QVERIFY(Near(zoomed.heading, before.heading * 1.75));
+        QVERIFY(zoomed.row >= f.screen->findChild<QTableView*>("SGrid")->fontMetrics().height());
+        QCOMPARE(zoomed.screen, TwipsSize(9510, 6825));
+        QCOMPARE(zoomed.frame, zoomed.screen);
+        // The main window grows with each step (rounded at each one).
+        QVERIFY2(std::abs(f.window.width() - window.width() * 1.75) <= 3, qPrintable(QString::number(f.window.width())));
+        // What was typed and calculated stays; the screen is the same one.
+        QCOMPARE(f.box("InInvest")->text(), typed);
+        QCOMPARE(f.cell(3, 3), figure);
+        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.combo("InTerm")->lineEdit()->hasFocus());
+
+        PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_0);
+        QCOMPARE(Zoom(), 1.0);
+        QCOMPARE(Take(f.screen), before);
+        QCOMPARE(f.window.size(), window);
+
+        // The range ends at 100 % and 300 %; Ctrl+= is Ctrl++ without the shift key.
+        PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Minus);
+        QCOMPARE(Zoom(), 1.0);
+        PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Equal, 9);
+        QCOMPARE(Zoom(), 3.0);
+        PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Minus);
+        QCOMPARE(Zoom(), 2.75);
+        QCOMPARE(f.cell(3, 3), figure);
+    }
+
+    void noFigureIsCutAt300Percent()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow window{dialogs};
+        QVERIFY(testing::StartWithTools(window));
+        auto* screen = testing::OpenTool<LoanScreen>(window, "Canadian", "MortgageCalc");
+        QVERIFY(screen);
+        testing::TypeAndLeave(screen->findChild<QLineEdit*>("InPrincipal"), "987654321");
+        QTest::mouseClick(screen->findChild<QPushButton*>("MCalc"), Qt::LeftButton);
+        const double paymentPoints = screen->findChild<QLabel*>("InMonthPI")->font().pointSizeF();
+
+        window.setZoom(3.0);
+        Settle();
+        QCOMPARE(screen->size(), TwipsSize(9510, 6825));
+        for (const char* name : {"InDays", "PeriodicR", "NumPmtsYear", "EndMortYear", "InMonthPI", "AllPayments", "TotSavd"}) {
+            auto* label = screen->findChild<QLabel*>(name);
+            QVERIFY2(QFontMetricsF(label->font()).horizontalAdvance(label->text()) + 1 <= LabelRoom(label), name);
+        }
+        // The summary's figures are shown larger, not left at their 100 % size.
+        QVERIFY(screen->findChild<QLabel*>("InMonthPI")->font().pointSizeF() > 2 * paymentPoints);
+        QLineEdit* principal = screen->findChild<QLineEdit*>("InPrincipal");
+        QVERIFY(QFontMetricsF(principal->font()).horizontalAdvance(principal->text()) < principal->width());
+        QVERIFY(principal->font().pointSizeF() > 2 * 8.25);
+        QTableView* grid = screen->grid();
+        const QFontMetricsF metrics(grid->font());
+        for (int c = 0; c < 6; ++c) {
+            const QString widest = screen->schedule().widestText(c);
+            QVERIFY2(metrics.horizontalAdvance(widest) + 1 <= grid->columnWidth(c), qPrintable(widest));
+        }
+        QVERIFY(grid->verticalHeader()->defaultSectionSize() >= grid->fontMetrics().height());
+    }
+
+    void dialogsOpenAtTheZoom()
+    {
+        testing::GrowthFixture f;
+        f.window.setZoom(2.0);
+        QSize size;
+        double points = 0;
+        f.dialogs.onShow = [&](QDialog& dialog) {
+            size = dialog.size();
+            points = dialog.font().pointSizeF();
+        };
+        QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton); // nothing calculated: a message
+        QCOMPARE(f.dialogs.shown, QStringList({"Amsgbox"}));
+        QCOMPARE(size.width(), Px(2640));
+        QCOMPARE(points, 8.25 * 2);
+    }
+
+    void zoomAndWindowAreRestoredOnTheNextStart()
+    {
+        double buttonPoints = 0;
+        {
+            ScriptedDialogs dialogs;
+            MainWindow window{dialogs};
+            QVERIFY(testing::StartWithTools(window));
+            buttonPoints = window.menu()->findChild<QPushButton*>("Savings")->font().pointSizeF();
+            PressZoom(window.menu()->findChild<QPushButton*>("Savings"), Qt::Key_Plus, 2);
+            window.move(60, 40);
+            window.resize(1000, 760);
+            Settle();
+            window.close();
+        }
+        QVERIFY(QFile::exists(WindowSettingsPath()));
+        // Personal.ksp keeps its own contents: the window's are in a file of their own.
+        QVERIFY(!QFile::exists(SettingsFilePath()));
+        SetZoom(MinimumZoom); // as a new program starts
+
+        ScriptedDialogs dialogs;
+        MainWindow window{dialogs};
+        QCOMPARE(Zoom(), 1.5);
+        QCOMPARE(window.pos(), QPoint(60, 40));
+        QCOMPARE(window.size(), QSize(1000, 760));
+        QCOMPARE(window.menu()->size(), TwipsSize(9495, 6825));
+        QCOMPARE(window.menu()->findChild<QPushButton*>("Savings")->font().pointSizeF(), buttonPoints * 1.5);
+    }
+
+    void aRememberedPlaceOutsideTheScreenIsBroughtInside_data()
+    {
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<double>("expectedZoom");
+        QTest::newRow("far right and below") << QPoint(9000, 7000) << QSize(700, 500) << "1.25" << 1.25;
+        QTest::newRow("above and left") << QPoint(-3000, -2000) << QSize(700, 500) << "2" << 2.0;
+        QTest::newRow("larger than the screen") << QPoint(10, 10) << QSize(20000, 15000) << "1" << 1.0;
+        QTest::newRow("zoom beyond the range") << QPoint(0, 0) << QSize(700, 500) << "7" << 3.0;
+        QTest::newRow("zoom between steps") << QPoint(0, 0) << QSize(700, 500) << "1.3" << 1.25;
+        QTest::newRow("zoom unreadable") << QPoint(0, 0) << QSize(700, 500) << "big" << 1.0;
+    }
+    void aRememberedPlaceOutsideTheScreenIsBroughtInside()
+    {
+        QFETCH(QPoint, position);
+        QFETCH(QSize, size);
+        QFETCH(QString, zoom);
+        QFETCH(double, expectedZoom);
+        {
+            QSettings settings(WindowSettingsPath(), QSettings::IniFormat);
+            settings.setValue("position", position);
+            settings.setValue("size", size);
+            settings.setValue("zoom", zoom);
+        }
+        ScriptedDialogs dialogs;
+        MainWindow window{dialogs};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(Zoom(), expectedZoom);
+        const QRect room = window.screen()->availableGeometry();
+        QVERIFY2(room.contains(window.frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+    }
+};
+
+KESTROVA_SCREEN_TEST_MAIN(ZoomTest)
+#include "zoom_test.moc"
