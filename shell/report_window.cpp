@@ -55,9 +55,9 @@ ReportWindow::ReportWindow(Host& host, const QString& name, const QString& title
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Selectable, so a figure can be copied; the keys move the cursor from line to line.
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(10);
-    text_->setFont(font);
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    SetFontPoints(text_, 10);
+    const QFont font = text_->font();
     std::string all = report_.toText();
     // Page breaks mean nothing on screen.
     std::replace(all.begin(), all.end(), '\f', '\n');
