@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStringList>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -154,6 +156,22 @@ private:
     int columns_;
     int centred_;
 };
+
+// A bare view given a real grid's font, row height, heading, column widths and size, so that
+// both paint the same cells.
+inline void ShapeLike(QTableView& view, const QTableView& like)
+{
+    view.setFont(like.font());
+    view.verticalHeader()->setVisible(like.verticalHeader()->isVisible());
+    view.verticalHeader()->setSectionResizeMode(like.verticalHeader()->sectionResizeMode(0));
+    view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
+    view.horizontalHeader()->setStretchLastSection(like.horizontalHeader()->stretchLastSection());
+    view.setWordWrap(like.wordWrap());
+    view.horizontalHeader()->setFixedHeight(like.horizontalHeader()->height());
+    for (int c = 0; c < view.model()->columnCount(); ++c)
+        view.setColumnWidth(c, like.columnWidth(c));
+    view.resize(like.size());
+}
 
 // A 50-year table's cells as its grid shows them: the year and three figures on rows 1..50,
 // the "Total:" row below a blank one.

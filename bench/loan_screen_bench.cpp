@@ -86,13 +86,7 @@ struct Bare {
             model.rows.push_back(row);
         }
         view.setModel(&model);
-        view.setFont(like.font());
-        view.verticalHeader()->hide();
-        view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
-        view.horizontalHeader()->setFixedHeight(like.horizontalHeader()->height());
-        for (int c = 0; c < 6; ++c)
-            view.setColumnWidth(c, like.columnWidth(c));
-        view.resize(like.size());
+        bench::ShapeLike(view, like);
         view.show();
         Screen::Settle();
     }

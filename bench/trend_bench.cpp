@@ -175,7 +175,7 @@ void EditorGrid(benchmark::State& state)
     });
 }
 
-// The limit: the same cell texts, made once, in a plain model under a plain view.
+// The limit: the same cell texts, made once, in a plain model under a plain view of the grid's shape.
 void BareGrid(benchmark::State& state)
 {
     Screens& w = World();
@@ -189,7 +189,7 @@ void BareGrid(benchmark::State& state)
     }
     QTableView view;
     view.setModel(&model);
-    view.resize(w.paths.openEditor()->grid()->size());
+    bench::ShapeLike(view, *w.paths.openEditor()->grid());
     view.show();
     Settle();
     bench::TimeByHand(state, [&] {
