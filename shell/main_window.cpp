@@ -177,7 +177,8 @@ void MainWindow::updateScrollBars()
 {
     if (!area_)
         return;
-    const QSize room = area_->viewport()->size();
+    // The room without scroll bars: shown ones must not keep themselves shown.
+    const QSize room = area_->contentsRect().size();
     bool larger = false;
     for (QMdiSubWindow* sub : area_->subWindowList())
         larger = larger || (sub->isVisible() && (sub->width() > room.width() + 2 || sub->height() > room.height() + 2));

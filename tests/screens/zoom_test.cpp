@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
@@ -135,6 +136,9 @@ private slots:
         QCOMPARE(Zoom(), 1.0);
         QCOMPARE(Take(f.screen), before);
         QCOMPARE(f.window.size(), window);
+        // The tool fits the window again: no scroll bars.
+        QCOMPARE(f.window.area()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(f.window.area()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
         // The range ends at 100 % and 300 %; Ctrl+= is Ctrl++ without the shift key.
         PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Minus);
