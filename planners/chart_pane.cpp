@@ -147,7 +147,9 @@ bool ChartPane::build3D(const Bars3DData& data, QString* why)
     CreateBars3DFunction create = LoadBars3D(why);
     if (!create)
         return false;
-    std::unique_ptr<Bars3DView> view(create(data, this, why));
+    Bars3DData zoomed = data;
+    zoomed.zoom = Zoom();
+    std::unique_ptr<Bars3DView> view(create(zoomed, this, why));
     if (!view)
         return false;
     stack_->addWidget(view->widget());

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <QValue3DAxis>
 #include <QWindow>
 #include <QHBoxLayout>
@@ -23,6 +24,12 @@ namespace kestrova {
 namespace {
 
 constexpr int TextPixels = 11;
+
+// Pixels of the 100 % layout at the program's zoom.
+int Zoomed(int pixels, double zoom)
+{
+    return std::max(1, static_cast<int>(std::lround(pixels * std::clamp(zoom, 1.0, 3.0))));
+}
 
 // Value labels as the flat chart writes them (grouped thousands, the currency symbol).
 class ValueFormatter : public QValue3DAxisFormatter {
@@ -48,16 +55,16 @@ private:
 // The key beside a comparison chart: each bar's number and its row's text, in columns of 12.
 class Key : public QWidget {
 public:
-    Key(const QStringList& texts, QWidget* parent) : QWidget(parent), texts_(texts)
+    Key(const QStringList& texts, double zoom, QWidget* parent) : QWidget(parent), texts_(texts)
     {
         setObjectName(QStringLiteral("Bars3DKey"));
         QFont font = this->font();
-        font.setPixelSize(TextPixels);
+        font.setPixelSize(Zoomed(TextPixels, zoom));
         setFont(font);
         const QFontMetrics metrics(font);
         for (const QString& entry : entries())
             textWidth_ = std::max(textWidth_, metrics.horizontalAdvance(entry) + 2);
-        textWidth_ = std::min(textWidth_, 180);
+        textWidth_ = std::min(textWidth_, Zoomed(180, zoom));
         rowHeight_ = metrics.height() + 4;
         setFixedWidth(columns() * (textWidth_ + 12) + 8);
     }
@@ -123,7 +130,7 @@ public:
         // Pixels, as in the flat chart, so that a printout keeps the screen's proportions.
         QFont font = title_->font();
         font.setBold(true);
-        font.setPixelSize(15);
+        font.setPixelSize(Zoomed(15, data.zoom));
         title_->setFont(font);
         layout->addWidget(title_);
         auto* row = new QHBoxLayout;
@@ -133,7 +140,7 @@ public:
         container_->setObjectName(QStringLiteral("Bars3DSurface"));
         row->addWidget(container_, 1);
         if (!data.keyTexts.isEmpty()) {
-            key_ = new Key(data.keyTexts, widget_);
+            key_ = new Key(data.keyTexts, data.zoom, widget_);
             row->addWidget(key_);
         }
         layout->addLayout(row, 1);

@@ -26,6 +26,7 @@ struct Bars3DData {
     int valueSteps = 5;
     std::function<QString(double)> valueText; // the value axis labels
     bool colour = false;
+    double zoom = 1; // the program's zoom: the title's and the key's text grow with it
 };
 
 class Bars3DView {
