@@ -182,6 +182,49 @@ private slots:
         QVERIFY(grid->verticalHeader()->defaultSectionSize() >= grid->fontMetrics().height());
     }
 
+    void anOpenGraphWindowGrowsWithItsChartAndButtons_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void anOpenGraphWindowGrowsWithItsChartAndButtons()
+    {
+        QFETCH(bool, maximised);
+        testing::GrowthFixture f;
+        f.type("InInvest", "100");
+        f.type("InTerm", "3");
+        f.calculate();
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        auto* graphs = f.window.findChild<QWidget*>("GraphsAll");
+        QVERIFY(graphs);
+        auto* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
+        if (maximised) {
+            // The window already fills the screen: the zoom cannot grow it, nor the graph.
+            f.window.resize(f.window.screen()->availableGeometry().size());
+            sub->showMaximized();
+        }
+        Settle();
+        const QSize before = graphs->size();
+        auto* exit = graphs->findChild<QPushButton*>("ExitBut");
+        const double exitPoints = exit->font().pointSizeF();
+
+        f.window.setZoom(2.0);
+        Settle();
+        if (maximised)
+            QCOMPARE(graphs->size(), before);
+        else
+            QVERIFY(Near(graphs->width(), before.width() * 2.0) && Near(graphs->height(), before.height() * 2.0));
+        auto* chart = graphs->findChild<QWidget*>("Graph1");
+        QCOMPARE(chart->width(), graphs->width());
+        // The buttons stay under the chart, inside the window, in the zoomed font.
+        QCOMPARE(exit->y(), chart->geometry().bottom() + 1 + Px(6390 - 6360));
+        QVERIFY(exit->geometry().bottom() < graphs->height());
+        QCOMPARE(exit->size(), TwipsSize(1455, 375));
+        QCOMPARE(exit->font().pointSizeF(), exitPoints * 2);
+    }
+
     void dialogsOpenAtTheZoom()
     {
         testing::GrowthFixture f;
