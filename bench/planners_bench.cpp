@@ -192,8 +192,13 @@ void BareGrid(benchmark::State& state, const Planner& planner)
     bench::PlainModel model(planner.columns, 0);
     QTableView view;
     view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.resize(478, 424);
+    {
+        // The screen's grid gives its shape, so that both paint the same cells.
+        DialogRunner dialogs;
+        MainWindow window(dialogs);
+        std::unique_ptr<QWidget> screen(planner.open(window));
+        bench::ShapeLike(view, *screen->findChild<QTableView*>());
+    }
     view.show();
     bench::TimeByHand(state, [&] {
         if (planner.clicks > 1) {

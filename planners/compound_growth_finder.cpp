@@ -143,8 +143,7 @@ void CompoundGrowthFinder::addEntry()
                                currency + Num(in.Cost.toDouble(), "####,,###.00"),
                                currency + Num(in.Value.toDouble(), "####,,###.00"), Num(entry.annualRate, "#,,###.000%"),
                                Num(entry.totalRate, "#,,###.00%")};
-    for (int c = 0; c < cells.size(); ++c)
-        grid.setCell(k, c, cells[c]);
+    grid.setRowCells(k, cells);
     s.CompareValues[k][5] = Currency::fromDouble(entry.annualRate * 100);
     s.CompareLabels[k][0] = in.Name;
     s.GraphPoints = k;

@@ -35,6 +35,17 @@ void ResultsModel::setCell(int gridRow, int column, const QString& text)
     emit dataChanged(at, at, {Qt::DisplayRole});
 }
 
+void ResultsModel::setRowCells(int gridRow, const QStringList& cells)
+{
+    const int row = gridRow - 1;
+    const int count = std::min(static_cast<int>(cells.size()), columns());
+    if (row < 0 || row >= static_cast<int>(cells_.size()) || count == 0)
+        return;
+    for (int c = 0; c < count; ++c)
+        cells_[row][c] = cells[c];
+    emit dataChanged(index(row, 0), index(row, count - 1), {Qt::DisplayRole});
+}
+
 QString ResultsModel::cell(int gridRow, int column) const
 {
     const int row = gridRow - 1;

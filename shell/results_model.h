@@ -26,6 +26,8 @@ public:
 
     // Cells outside the grid are ignored.
     void setCell(int gridRow, int column, const QString& text);
+    // The first cells of one row, with one change signal for the row.
+    void setRowCells(int gridRow, const QStringList& cells);
     QString cell(int gridRow, int column) const;
     // Fills rows 1..last with "" in one step.
     void clearData();
