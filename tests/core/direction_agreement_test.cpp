@@ -5,22 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "trend_examples.h"
+
 using namespace kestrova;
 
 namespace {
 
-// Records newest first, a week apart, with the given values.
 TrendDatabase WithValues(const std::vector<double>& values)
 {
-    TrendDatabase db;
-    ResetTrendDatabase(db, TrendCapacityOnStart);
-    CalendarDate date{2024, 12, 27};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        db.TrendRecords[i + 1] = TrendRecord{static_cast<int>(i + 1), date, values[i]};
-        date = date.addDays(-7);
-    }
-    db.RecordCount = static_cast<int>(values.size());
-    return db;
+    return kestrova::testing::WeeklyRecords(values, {2024, 12, 27});
 }
 
 std::vector<double> Repeat(std::vector<double> head, std::size_t count, double value)

@@ -6,33 +6,18 @@
 #include <vector>
 
 #include "core/trend_averages.h"
+#include "trend_examples.h"
 
 using namespace kestrova;
 
 namespace {
 
-// The three-record database of the file layout's example: two years of earnings, factor 15.
-const char* const WorkedFile = "3,2,\"Growth Fund\",15\r\n"
-                               "1995,2.45\r\n"
-                               "1994,2.1\r\n"
-                               "1,#1995-03-10#,1234.5\r\n"
-                               "2,#1995-03-03#,1220\r\n"
-                               "3,#1995-02-24#,1198.75\r\n";
+using kestrova::testing::WorkedTrendFile;
 
-TrendDatabase WithEarnings(const std::vector<EarningsRow>& rows, float factor, std::vector<double> values = {})
+TrendDatabase WithEarnings(const std::vector<EarningsRow>& rows, float factor, const std::vector<double>& values = {})
 {
-    TrendDatabase db;
-    ResetTrendDatabase(db, TrendCapacityOnStart);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        db.AnnualEarnings[i + 1] = rows[i];
-    db.EarningsCount = static_cast<int>(rows.size());
-    db.EarningsFactor = factor;
-    CalendarDate date{1995, 3, 10};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        db.TrendRecords[i + 1] = TrendRecord{static_cast<int>(i + 1), date, values[i]};
-        date = date.addDays(-7);
-    }
-    db.RecordCount = static_cast<int>(values.size());
+    TrendDatabase db = kestrova::testing::WeeklyRecords(values, {1995, 3, 10});
+    kestrova::testing::SetEarnings(db, rows, factor);
     return db;
 }
 
@@ -41,7 +26,7 @@ TrendDatabase WithEarnings(const std::vector<EarningsRow>& rows, float factor, s
 TEST(FairValueBands, TheWorkedEarnings)
 {
     TrendDatabase db;
-    ASSERT_EQ(ReadTrendFile(WorkedFile, db), 0);
+    ASSERT_EQ(ReadTrendFile(WorkedTrendFile, db), 0);
     const FairValueBands bands = ComputeFairValueBands(db);
     EXPECT_EQ(bands.missing, "");
     EXPECT_EQ(bands.factor, 15.0);

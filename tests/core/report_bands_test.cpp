@@ -6,19 +6,14 @@
 #include "core/calendar.h"
 #include "shell/dates.h"
 #include "test_files.h"
+#include "trend_examples.h"
 
 using namespace kestrova::report;
 using kestrova::testing::TempFile;
 
 namespace {
 
-// The file layout's example database: factor 15, earnings 2.45 for 1995 and 2.10 for 1994.
-const char* const WorkedFile = "3,2,\"Growth Fund\",15\r\n"
-                               "1995,2.45\r\n"
-                               "1994,2.1\r\n"
-                               "1,#1995-03-10#,1234.5\r\n"
-                               "2,#1995-03-03#,1220\r\n"
-                               "3,#1995-02-24#,1198.75\r\n";
+using kestrova::testing::WorkedTrendFile;
 
 // A date as the printout shows it: in the system's short date format.
 std::string Shown(int year, int month, int day)
@@ -30,7 +25,7 @@ std::string Shown(int year, int month, int day)
 
 TEST(ReportBands, TheBandsPerEarningsYear)
 {
-    const TempFile file("worked.ksv", WorkedFile);
+    const TempFile file("worked.ksv", WorkedTrendFile);
     ToolResult r = RunBands({file.path()}, {});
     ASSERT_EQ(r.exitCode, 0) << r.error;
     EXPECT_EQ(r.report.toText(), " Fair-value bands of Growth Fund\n"
@@ -80,7 +75,7 @@ TEST(ReportBands, ArgumentsAndDatabasesWithoutBands)
 {
     const TempFile noEarnings("no_earnings.ksv", "1,0,\"Plain\",15\r\n1,#1995-03-10#,12\r\n");
     const TempFile noFactor("no_factor.ksv", "1,1,\"Plain\",0\r\n1995,2.45\r\n1,#1995-03-10#,12\r\n");
-    const TempFile two("two.ksv", WorkedFile);
+    const TempFile two("two.ksv", WorkedTrendFile);
     const struct {
         const char* name;
         std::vector<std::string> args;

@@ -7,31 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "trend_examples.h"
+
 using namespace kestrova;
+using kestrova::testing::SetEarnings;
 
 namespace {
 
-// Records newest first, a week apart, with the given values.
 TrendDatabase WithValues(const std::vector<double>& values)
 {
-    TrendDatabase db;
-    ResetTrendDatabase(db, TrendCapacityOnStart);
-    db.DatabaseTitle = "Growth Fund";
-    CalendarDate date{1995, 3, 10};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        db.TrendRecords[i + 1] = TrendRecord{static_cast<int>(i + 1), date, values[i]};
-        date = date.addDays(-7);
-    }
-    db.RecordCount = static_cast<int>(values.size());
-    return db;
-}
-
-void SetEarnings(TrendDatabase& db, const std::vector<EarningsRow>& rows, float factor)
-{
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        db.AnnualEarnings[i + 1] = rows[i];
-    db.EarningsCount = static_cast<int>(rows.size());
-    db.EarningsFactor = factor;
+    return kestrova::testing::WeeklyRecords(values, {1995, 3, 10}, "Growth Fund");
 }
 
 std::string Text(const AveragesResult& r, const char* name)
