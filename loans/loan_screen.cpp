@@ -270,8 +270,6 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     connect(controls_.get<QPushButton>("MShowIRF"), &QPushButton::clicked, this, &LoanScreen::daysClicked);
     connect(controls_.get<QPushButton>("MLoadFile"), &QPushButton::clicked, this, &LoanScreen::openClicked);
     connect(controls_.get<QPushButton>("MSaveFile"), &QPushButton::clicked, this, &LoanScreen::saveClicked);
-    for (const char* name : {"MDateNumber", "MAddPrePay", "MShowIRF", "MLoadFile", "MSaveFile"})
-        controls_.get<QPushButton>(name)->setAutoDefault(true);
 
     setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
     addMenuEntry(QStringLiteral("MatchLender"), QStringLiteral("Match the lender's figures..."),

@@ -241,8 +241,6 @@ PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* pa
     connect(controls_.get<QPushButton>("Ptr"), &QPushButton::clicked, this, &PlannerGraphWindow::printClicked);
     connect(controls_.get<QPushButton>("Sav2D"), &QPushButton::clicked, this, &PlannerGraphWindow::show2D);
     connect(controls_.get<QPushButton>("ThreeDee"), &QPushButton::clicked, this, &PlannerGraphWindow::show3D);
-    for (const QString& name : controls_.names())
-        controls_.get<QPushButton>(name)->setAutoDefault(true);
 
     load();
     drawFlat();

@@ -91,8 +91,6 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
         entries_->commit();
         accept();
     });
-    for (const char* name : {"YExit", "YInsert", "YCalc"})
-        controls_.get<QPushButton>(name)->setAutoDefault(true);
     deposit->setFocus();
 }
 

@@ -115,8 +115,6 @@ AveragesScreen::AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent)
     connect(controls_.get<QPushButton>("ShowSheet"), &QPushButton::clicked, this, &AveragesScreen::databaseClicked);
     connect(controls_.get<QPushButton>("Graphshow"), &QPushButton::clicked, this, &AveragesScreen::graphClicked);
     connect(controls_.get<QPushButton>("Print1"), &QPushButton::clicked, this, &AveragesScreen::printClicked);
-    for (const char* name : {"ExitBut", "Print1", "ShowSheet", "Graphshow"})
-        controls_.get<QPushButton>(name)->setAutoDefault(true);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, [this] { host_.startHelp(QStringLiteral("use")); });
 

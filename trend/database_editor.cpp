@@ -263,8 +263,6 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     connect(button("ToRatios"), &QPushButton::clicked, this, &DatabaseEditor::toRatios);
     connect(button("Printit"), &QPushButton::clicked, this, &DatabaseEditor::printClicked);
     connect(button("Exitbut"), &QPushButton::clicked, this, &DatabaseEditor::exitClicked);
-    for (const char* name : {"AddRecord", "CorrRecord", "NewFile", "ToRatios", "Printit", "Exitbut"})
-        button(name)->setAutoDefault(true);
 
     task.SelectedRecord = 0;
     showAll();

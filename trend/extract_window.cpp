@@ -84,8 +84,6 @@ ExtractWindow::ExtractWindow(Host& host) : QDialog(host.frame()), host_(host)
     connect(ok, &QPushButton::clicked, this, &ExtractWindow::extractClicked);
     connect(controls_.get<QPushButton>("HelpBut1"), &QPushButton::clicked, this, &ExtractWindow::helpClicked);
     connect(controls_.get<QPushButton>("ExitExtract"), &QPushButton::clicked, this, &ExtractWindow::reject);
-    for (const char* name : {"ExtractOK", "HelpBut1", "ExitExtract"})
-        controls_.get<QPushButton>(name)->setAutoDefault(true);
     box("LowRecNo")->setFocus();
 }
 

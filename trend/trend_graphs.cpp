@@ -120,8 +120,6 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
     connect(button("Forward"), &QPushButton::clicked, this, &TrendGraphs::forwardClicked);
     connect(button("Oned"), &QPushButton::clicked, this, &TrendGraphs::show2D);
     connect(button("ThreeD"), &QPushButton::clicked, this, &TrendGraphs::show3D);
-    for (const char* name : {"ExitBut", "Ptr", "Prev", "Forward", "Oned", "ThreeD"})
-        button(name)->setAutoDefault(true);
 
     bandsAction_ = new QAction(QString::fromLatin1(BandsText), this);
     bandsAction_->setObjectName(QStringLiteral("ShowBands"));
