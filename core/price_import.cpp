@@ -8,9 +8,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/csv_text.h"
 
@@ -49,12 +54,15 @@ std::string Quoted(std::string_view text)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits with thousands groups of three between `group` characters, then `point` and decimals.
+// The price readers give NaN for a text that is not a price: an optional went through memory on
+// every line, and the import's loop waited on it.
+
 // Digits with at most one `point` among them, a sign before: at most 15 digits make an exact
 // double, as does their power of ten, so the quotient is the correctly rounded value from_chars
 // gives for the same text. Anything else is left to the full reading.
-std::optional<double> PlainPrice(std::string_view text, char point)
+double PlainPrice(std::string_view text, char point)
 {
+    constexpr double None = std::numeric_limits<double>::quiet_NaN();
     static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -74,18 +82,20 @@ std::optional<double> PlainPrice(std::string_view text, char point)
             digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
         decimals = p - fraction;
         if (decimals == 0)
-            return std::nullopt;
+            return None;
         count += decimals;
     }
     if (p != end || count == 0 || count > 15)
-        return std::nullopt;
+        return None;
     const double magnitude = static_cast<double>(digits) / Tens[decimals];
     return negative ? -magnitude : magnitude;
 }
 
-std::optional<double> ReadPrice(std::string_view text, char point, char group)
+// Digits with thousands groups of three between `group` characters, then `point` and decimals.
+double ReadPrice(std::string_view text, char point, char group)
 {
-    if (const auto plain = PlainPrice(text, point))
+    constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    if (const double plain = PlainPrice(text, point); !std::isnan(plain))
         return plain;
     char plain[64];
     std::size_t n = 0;
@@ -101,31 +111,31 @@ std::optional<double> ReadPrice(std::string_view text, char point, char group)
         const char c = text[i];
         if (IsDigit(c)) {
             if (n + 2 >= sizeof plain)
-                return std::nullopt;
+                return None;
             plain[n++] = c;
             ++digits;
         } else if (c == group && i > start && i + 3 < text.size() && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) &&
                    IsDigit(text[i + 3]) && (i + 4 == text.size() || text[i + 4] == group || text[i + 4] == point)) {
             continue;
         } else {
-            return std::nullopt;
+            return None;
         }
     }
     if (i < text.size()) {
         plain[n++] = '.';
         for (++i; i < text.size(); ++i) {
             if (!IsDigit(text[i]) || n + 1 >= sizeof plain)
-                return std::nullopt;
+                return None;
             plain[n++] = text[i];
             ++digits;
         }
     }
     if (digits == 0)
-        return std::nullopt;
+        return None;
     double value = 0;
     const auto [end, error] = std::from_chars(plain, plain + n, value);
     if (error != std::errc() || end != plain + n || !std::isfinite(value))
-        return std::nullopt;
+        return None;
     return value;
 }
 
@@ -161,6 +171,39 @@ bool IsoDay(std::string_view text, long& day)
     day = (std::chrono::sys_days{date} - FirstDay).count();
     return true;
 }
+
+// ISO dates as day numbers. Daily histories run a month at a time, so the month of the last date
+// read is kept: a date in it is the month's first day number plus its day of the month.
+class IsoDays {
+public:
+    bool read(std::string_view text, long& day)
+    {
+        if (text.size() >= 10 && std::memcmp(text.data(), month_, sizeof month_) == 0 &&
+            (text.size() == 10 || text[10] == ' ' || text[10] == 'T')) {
+            const unsigned tens = static_cast<unsigned>(text[8] - '0');
+            const unsigned units = static_cast<unsigned>(text[9] - '0');
+            const unsigned ofMonth = tens * 10 + units;
+            if (tens <= 9 && units <= 9 && ofMonth >= 1 && ofMonth <= length_) {
+                day = first_ + static_cast<long>(ofMonth) - 1;
+                return true;
+            }
+        }
+        if (!IsoDay(text, day))
+            return false;
+        const auto digit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+        const std::chrono::year year{static_cast<int>(((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3))};
+        const std::chrono::month month{digit(5) * 10 + digit(6)};
+        std::memcpy(month_, text.data(), sizeof month_);
+        first_ = day - static_cast<long>(digit(8) * 10 + digit(9)) + 1;
+        length_ = static_cast<unsigned>(std::chrono::year_month_day_last{year, std::chrono::month_day_last{month}}.day());
+        return true;
+    }
+
+private:
+    char month_[8] = {}; // "YYYY-MM-"; zeros match no date
+    long first_ = 0;
+    unsigned length_ = 0;
+};
 
 struct Columns {
     std::size_t date = 0;
@@ -211,15 +254,44 @@ char FindSeparator(std::string_view text)
     return semicolons > commas ? ';' : ',';
 }
 
-// The bytes of `word` equal to the separator, a quote, CR or LF: the high bit of each such byte.
-// Exact for every byte, so every flagged byte of the word is one of them.
-std::uint64_t SpecialBytes(std::uint64_t word, std::uint64_t separators)
+constexpr std::size_t AllFields = std::numeric_limits<std::size_t>::max();
+
+// Up to 64 bytes at `p` as bit masks, bit i for byte p[i]: the separators, and the quotes, CRs and
+// LFs. Where the text ends within the block, the bit just after its last byte is set among the latter.
+struct Block {
+    std::uint64_t separators = 0;
+    std::uint64_t enders = 0;
+};
+
+Block Scan(const char* p, const char* last, char separator)
 {
-    constexpr std::uint64_t Ones = 0x0101010101010101u;
-    constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Fu;
-    const auto zeroBytes = [](std::uint64_t v) { return ~(((v & Lows) + Lows) | v | Lows); };
-    return zeroBytes(word ^ separators) | zeroBytes(word ^ (Ones * '"')) | zeroBytes(word ^ (Ones * '\r')) |
-           zeroBytes(word ^ (Ones * '\n'));
+    Block block;
+#if defined(__SSE2__)
+    if (last - p >= 64) {
+        const __m128i separators = _mm_set1_epi8(separator);
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const auto bits = [i](__m128i hits) {
+                return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * i);
+            };
+            block.separators |= bits(_mm_cmpeq_epi8(v, separators));
+            block.enders |= bits(
+                _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        }
+        return block;
+    }
+#endif
+    const long n = std::min<long>(64, last - p);
+    for (long i = 0; i < n; ++i) {
+        block.separators |= std::uint64_t{p[i] == separator} << i;
+        block.enders |= std::uint64_t{p[i] == '"' || p[i] == '\r' || p[i] == '\n'} << i;
+    }
+    if (n < 64)
+        block.enders |= std::uint64_t{1} << n;
+    return block;
 }
 
 // Lines of fields as views: a line without quotes is split where it lies, one with quotes goes
@@ -231,56 +303,37 @@ public:
     int badLine = 0;
     std::vector<std::string_view> fields;
 
-    bool next()
+    // The next line's first `wanted` fields, or all of them when it has fewer.
+    bool next(std::size_t wanted)
     {
         fields.clear();
         if (badLine != 0 || at_ >= text_.size())
             return false;
         number = lineNumber_;
-        // One pass over the line, eight bytes at a time: split at each separator up to its end
-        // (LF, or CR LF), unless a quote or another CR turns up.
         const char* const first = text_.data() + at_;
         const char* const last = text_.data() + text_.size();
         const char* start = first;
-        const char* p = last;
-        bool plain = true;
-        // Whether the line ends at `q`, splitting it there first when it is a separator.
-        const auto ends = [&](const char* q) {
-            if (*q == separator_) {
-                fields.emplace_back(start, static_cast<std::size_t>(q - start));
-                start = q + 1;
-                return false;
+        // Blocks of the line split at their separators, up to its first quote, CR or LF.
+        const char* p = first;
+        for (;;) {
+            const Block block = Scan(p, last, separator_);
+            std::uint64_t separators = block.separators;
+            if (block.enders != 0)
+                separators &= (block.enders & (~block.enders + 1)) - 1;
+            for (; separators != 0 && fields.size() < wanted; separators &= separators - 1) {
+                const char* const at = p + std::countr_zero(separators);
+                fields.emplace_back(start, static_cast<std::size_t>(at - start));
+                start = at + 1;
             }
-            if (*q == '"' || (*q == '\r' && q + 1 < last && q[1] != '\n'))
-                plain = false;
-            p = q;
-            return true;
-        };
-        const std::uint64_t separators = 0x0101010101010101u * static_cast<unsigned char>(separator_);
-        const char* q = first;
-        bool done = false;
-        for (; !done && last - q >= 8; q += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, q, 8);
-            for (std::uint64_t found = SpecialBytes(word, separators); found != 0 && !done;) {
-                // The flagged byte first in memory, then its flag cleared.
-                int byte = 0;
-                if constexpr (std::endian::native == std::endian::little) {
-                    byte = std::countr_zero(found) >> 3;
-                    found &= found - 1;
-                } else {
-                    byte = std::countl_zero(found) >> 3;
-                    found &= ~(std::uint64_t{1} << (63 - std::countl_zero(found)));
-                }
-                done = ends(q + byte);
+            if (block.enders != 0) {
+                p += std::countr_zero(block.enders);
+                break;
             }
+            p += 64;
         }
-        for (; !done && q < last; ++q)
-            if (*q == separator_ || *q == '"' || *q == '\r' || *q == '\n')
-                done = ends(q);
-        if (plain) {
+        if (p == last || *p == '\n' || (*p == '\r' && (p + 1 == last || p[1] == '\n'))) {
             // An empty line has no fields; any other ends with the field after its last separator.
-            if (p > first)
+            if (p > first && fields.size() < wanted)
                 fields.emplace_back(start, static_cast<std::size_t>(p - start));
             if (p < last && *p == '\r')
                 ++p;
@@ -345,9 +398,11 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
     FieldLines line(bytes, separator);
     std::optional<Columns> columns;
     std::vector<DayPrice> prices;
+    IsoDays isoDays;
     // A dated price takes some 30 bytes or more a line, as daily histories are written.
     prices.reserve(bytes.size() / 30 + 16);
-    while (line.next()) {
+    // Once the columns are known, a line is split only as far as they need.
+    while (line.next(columns ? std::max(columns->date, columns->price) + 1 : AllFields)) {
         if (line.fields.empty() || (line.fields.size() == 1 && TrimBlanks(line.fields[0]).empty()))
             continue;
         if (!columns) {
@@ -362,7 +417,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
                                                      ", the date and the price need " + std::to_string(needed)};
         const std::string_view dateText = TrimBlanks(line.fields[columns->date]);
         long day = 0;
-        if (!IsoDay(dateText, day)) {
+        if (!isoDays.read(dateText, day)) {
             const std::optional<CalendarDate> date = ReadDate(dateText, datePattern);
             if (!date || !date->isValid())
                 return PriceImportError{line.number, "the date " + Quoted(dateText) + " is not a date (YYYY-MM-DD or " +
@@ -372,17 +427,21 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
         const std::string_view priceText = TrimBlanks(line.fields[columns->price]);
         if (priceText.empty() || (priceText.size() == 4 && Lower(priceText) == "null"))
             continue;
-        std::optional<double> price = ReadPrice(priceText, point, group);
+        double price = ReadPrice(priceText, point, group);
         // A comma file may still write a lone decimal point ("12.5") where no grouping is meant.
-        if (!price && separator == ';')
+        if (std::isnan(price) && separator == ';')
             price = ReadPrice(priceText, '.', ',');
-        if (!price)
+        if (std::isnan(price))
             return PriceImportError{line.number, "the price " + Quoted(priceText) + " is not a number"};
-        if (*price < 0)
+        if (price < 0)
             return PriceImportError{line.number, "the price " + Quoted(priceText) + " is below 0"};
-        if (*price >= 1e12)
+        if (price >= 1e12)
             return PriceImportError{line.number, "the price " + Quoted(priceText) + " is too large"};
-        prices.push_back({day, *price, line.number});
+        // Member by member: a record built aside and copied in whole waits on the stores of its parts.
+        DayPrice& added = prices.emplace_back();
+        added.day = day;
+        added.price = price;
+        added.line = line.number;
     }
     if (line.badLine != 0)
         return PriceImportError{line.badLine, "a quoted field is not closed"};

@@ -51,11 +51,21 @@ const ImportCase Cases[] = {
     {"a last line without its line end", "Date,Close\r\n2024-01-02,5\r\n2024-01-09,6", {{"2024-01-09", 6}, {"2024-01-02", 5}}},
     {"a quoted note after the price", "Date,Close,Note\n2024-01-02,5,\"a, \nb\"\n2024-01-09,6,x\n",
      {{"2024-01-09", 6}, {"2024-01-02", 5}}},
+    {"a line longer than the blocks read", "Date,Note,Close\n2024-01-02," + std::string(150, 'n') + ",5\n",
+     {{"2024-01-02", 5}}},
+    {"a quoted field past the first block",
+     "Date,Close,Note,More\n2024-01-02,5," + std::string(70, 'n') + ",\"a,\nb\"\n2024-01-09,6,x,y\n",
+     {{"2024-01-09", 6}, {"2024-01-02", 5}}},
     {"long fields across the words read", "Date,Open,High,Low,Close\n2024-01-02,100000.25,100000.5,99999.75,100000.125\n",
      {{"2024-01-02", 100000.13}}},
     {"signs and leading zeros", "Date,Close\n2024-01-02,+005.5\n2024-01-09,0012\n", {{"2024-01-09", 12}, {"2024-01-02", 5.5}}},
     {"more digits than a double holds", "Date,Close\n2024-01-02,1234567.890123456789\n", {{"2024-01-02", 1234567.89}}},
     {"bad date", "Date,Close\n2024-01-02,5\n2024-02-30,6\n", {}, 3, "the date \"2024-02-30\" is not a date"},
+    {"past the end of the month before", "Date,Close\n2023-02-27,5\n2023-02-29,6\n", {}, 3,
+     "the date \"2023-02-29\" is not a date"},
+    {"day 0 of the month before", "Date,Close\n2024-03-01,5\n2024-03-00,6\n", {}, 3, "the date \"2024-03-00\" is not a date"},
+    {"a letter in the day of the month before", "Date,Close\n2024-03-01,5\n2024-03-1x,6\n", {}, 3,
+     "the date \"2024-03-1x\" is not a date"},
     {"a point alone", "Date,Close\n2024-01-02,.\n", {}, 2, "the price \".\" is not a number"},
     {"text price", "Date,Close\n2024-01-02,abc\n", {}, 2, "the price \"abc\" is not a number"},
     {"wrong grouping", "Date,Close\n2024-01-02,\"1,23.5\"\n", {}, 2, "the price \"1,23.5\" is not a number"},
@@ -71,30 +81,33 @@ const ImportCase Cases[] = {
 
 TEST(ImportPrices, TableOfFormsAndFaults)
 {
-    for (const ImportCase& c : Cases) {
-        SCOPED_TRACE(c.name);
-        const auto result = ImportPrices(c.csv, "Fund", "M/d/yyyy");
-        if (c.records.empty()) {
-            ASSERT_TRUE(std::holds_alternative<PriceImportError>(result));
-            const PriceImportError& e = std::get<PriceImportError>(result);
-            EXPECT_EQ(e.line, c.errorLine);
-            EXPECT_EQ(e.reason.rfind(c.reason, 0), 0u) << e.reason;
-            continue;
+    // Each case also with empty lines after it, so that its lines are read in whole blocks as a
+    // long file's are, not byte by byte as the last bytes of a file are.
+    for (const ImportCase& c : Cases)
+        for (const std::string& csv : {c.csv, c.csv + std::string(64, '\n')}) {
+            SCOPED_TRACE(std::string(c.name) + (csv.size() == c.csv.size() ? "" : ", empty lines after"));
+            const auto result = ImportPrices(csv, "Fund", "M/d/yyyy");
+            if (c.records.empty()) {
+                ASSERT_TRUE(std::holds_alternative<PriceImportError>(result));
+                const PriceImportError& e = std::get<PriceImportError>(result);
+                EXPECT_EQ(e.line, c.errorLine);
+                EXPECT_EQ(e.reason.rfind(c.reason, 0), 0u) << e.reason;
+                continue;
+            }
+            ASSERT_TRUE(std::holds_alternative<TrendDatabase>(result)) << std::get<PriceImportError>(result).message();
+            const TrendDatabase& db = std::get<TrendDatabase>(result);
+            ASSERT_EQ(db.RecordCount, static_cast<int>(c.records.size()));
+            for (int i = 1; i <= db.RecordCount; ++i) {
+                EXPECT_EQ(db.TrendRecords[i].number, i);
+                EXPECT_EQ(db.TrendRecords[i].date.toIso(), c.records[i - 1].date);
+                EXPECT_DOUBLE_EQ(db.TrendRecords[i].value, c.records[i - 1].value);
+            }
+            EXPECT_EQ(db.DatabaseChanged, 1);
+            EXPECT_EQ(db.DatabaseTitle, "Fund");
+            EXPECT_EQ(db.EarningsCount, 0);
+            EXPECT_EQ(db.EarningsFactor, 0);
+            EXPECT_TRUE(db.DatabaseFile.empty());
         }
-        ASSERT_TRUE(std::holds_alternative<TrendDatabase>(result)) << std::get<PriceImportError>(result).message();
-        const TrendDatabase& db = std::get<TrendDatabase>(result);
-        ASSERT_EQ(db.RecordCount, static_cast<int>(c.records.size()));
-        for (int i = 1; i <= db.RecordCount; ++i) {
-            EXPECT_EQ(db.TrendRecords[i].number, i);
-            EXPECT_EQ(db.TrendRecords[i].date.toIso(), c.records[i - 1].date);
-            EXPECT_DOUBLE_EQ(db.TrendRecords[i].value, c.records[i - 1].value);
-        }
-        EXPECT_EQ(db.DatabaseChanged, 1);
-        EXPECT_EQ(db.DatabaseTitle, "Fund");
-        EXPECT_EQ(db.EarningsCount, 0);
-        EXPECT_EQ(db.EarningsFactor, 0);
-        EXPECT_TRUE(db.DatabaseFile.empty());
-    }
 }
 
 TEST(ImportPrices, TwentyYearsOfDaysKeepTheNewestThousandWeeks)
