@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,9 +14,13 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -35,16 +40,30 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                // The fastest repetition: a run that met a slow spell of the machine says nothing of the code.
+                const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
+                const auto [at, added] = seconds.emplace(run.benchmark_name(), perIteration);
+                if (!added)
+                    at->second = std::min(at->second, perIteration);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-// Runs the registered benchmarks the command line selects, printing them as usual.
+// Runs the registered benchmarks the command line selects, printing them as usual. Unless the
+// command line says otherwise, each runs three times, the runs of all of them in random order, so
+// that a measured run and its limit meet the same spells of a busy machine.
 inline Times RunBenchmarks(int& argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=3";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    // Given first, so that the same flags on the command line win.
+    args.insert(args.begin() + 1, {repetitions, interleaving});
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -156,6 +175,21 @@ private:
     int columns_;
     int centred_;
 };
+
+// Shown and exposed: a window shown but not yet exposed skips every repaint(), so a timed repaint
+// before the window system has answered paints nothing.
+inline void ShowExposed(QWidget& widget)
+{
+    widget.show();
+    const QWidget* window = widget.window();
+    for (int k = 0; k < 200 && !(window->windowHandle() && window->windowHandle()->isExposed()); ++k)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+        std::fprintf(stderr, "the benchmark's window was never exposed: its repaints would paint nothing\n");
+        std::exit(2);
+    }
+    QCoreApplication::processEvents();
+}
 
 // A bare view given a real grid's font, row height, heading, column widths and size, so that
 // both paint the same cells.

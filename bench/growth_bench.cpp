@@ -39,7 +39,7 @@ struct Screen {
         window = std::make_unique<MainWindow>(dialogs);
         window->state().GrowthMode = 1;
         screen = new GrowthCalculator(*window);
-        screen->show();
+        bench::ShowExposed(*screen);
         AppState& s = window->state();
         const GrowthInputs in = FiftyYears();
         s.PlanInputs[1] = in.LumpSum;
@@ -66,9 +66,12 @@ void BM_BareGrid(benchmark::State& state)
     bench::PlainModel model(4, 0);
     QTableView view;
     view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.resize(478, 424);
-    view.show();
+    {
+        // The screen's grid gives its shape, so that both paint the same cells.
+        Screen s;
+        bench::ShapeLike(view, *s.screen->findChild<QTableView*>("SGrid"));
+    }
+    bench::ShowExposed(view);
     for (auto _ : state) {
         const GrowthResult r = CalculateGrowth(FiftyYears());
         model.set(bench::YearTableCells(r, &GrowthRow::invested, &GrowthRow::growth, &GrowthRow::value));

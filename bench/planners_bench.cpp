@@ -169,12 +169,12 @@ void CalculateToGrid(benchmark::State& state, const Planner& planner)
     DialogRunner dialogs;
     MainWindow window(dialogs);
     std::unique_ptr<QWidget> screen(planner.open(window));
-    screen->show();
+    bench::ShowExposed(*screen);
     for (auto _ : state) {
         // A growing table starts on a fresh screen, which is not timed.
         if (planner.clicks > 1) {
             screen.reset(planner.open(window));
-            screen->show();
+            bench::ShowExposed(*screen);
             // Its first paint lays the view out; that belongs to opening the screen.
             screen->findChild<QTableView*>()->viewport()->repaint();
         }
@@ -199,7 +199,7 @@ void BareGrid(benchmark::State& state, const Planner& planner)
         std::unique_ptr<QWidget> screen(planner.open(window));
         bench::ShapeLike(view, *screen->findChild<QTableView*>());
     }
-    view.show();
+    bench::ShowExposed(view);
     bench::TimeByHand(state, [&] {
         if (planner.clicks > 1) {
             model.set(std::vector<QStringList>(24, QStringList(planner.columns, QString())));
