@@ -107,7 +107,7 @@ void MainWindow::restoreWindow()
     reposition();
 }
 
-void MainWindow::rememberWindow() const
+void MainWindow::rememberWindow()
 {
     const QString path = WindowSettingsPath();
     if (path.isEmpty())
@@ -121,6 +121,15 @@ void MainWindow::rememberWindow() const
     settings.setValue("size", normal.size());
     settings.setValue("maximised", maximised);
     settings.sync();
+    if (settings.status() == QSettings::NoError || windowNotSavedReported_)
+        return;
+    windowNotSavedReported_ = true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrova"),
+                    QStringLiteral("The zoom and the window's size and place could not be saved in\n%1")
+                        .arg(QDir::toNativeSeparators(path)),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("WindowNotSaved"));
+    dialogs().run(box);
 }
 
 void MainWindow::setZoom(double zoom)

@@ -67,8 +67,9 @@ public:
     // Ctrl++, Ctrl+- and Ctrl+0: every window at the new zoom (a step from 100 % to 300 %), the
     // main window grown or shrunk with it inside the screen, and the zoom remembered.
     void setZoom(double zoom);
-    // The zoom and this window's size and place, in Window.conf.
-    void rememberWindow() const;
+    // The zoom and this window's size and place, in Window.conf. A write that fails says so, once
+    // a session: the zoom keys write it at every step.
+    void rememberWindow();
 
 signals:
     // The menu has been painted for the first time (start-up measurement).
@@ -99,6 +100,7 @@ private:
     QHash<QString, ToolFactory> tools_;
     HelpLauncher helpLauncher_;
     bool menuPaintReported_ = false;
+    bool windowNotSavedReported_ = false;
     // The window's size at 100 % and the size the last zoom gave it.
     QSizeF unzoomedSize_;
     QSize zoomedSize_;

@@ -3,6 +3,7 @@
 // remembered for the next start and kept on the screen.
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -267,6 +268,23 @@ private slots:
         QCOMPARE(window.size(), QSize(1000, 760));
         QCOMPARE(window.menu()->size(), TwipsSize(9495, 6825));
         QCOMPARE(window.menu()->findChild<QPushButton*>("Savings")->font().pointSizeF(), buttonPoints * 1.5);
+    }
+
+    void aWindowPlaceThatCannotBeSavedSaysSoOnce()
+    {
+        // A folder where the file belongs: every write of it fails.
+        QVERIFY(QDir().mkpath(WindowSettingsPath()));
+        ScriptedDialogs dialogs;
+        {
+            MainWindow window{dialogs};
+            QVERIFY(testing::StartWithTools(window));
+            PressZoom(window.menu()->findChild<QPushButton*>("Savings"), Qt::Key_Plus, 2);
+            QCOMPARE(Zoom(), 1.5);
+            window.close();
+        }
+        const bool removed = QDir(WindowSettingsPath()).removeRecursively();
+        QCOMPARE(dialogs.shown, QStringList({"WindowNotSaved"}));
+        QVERIFY(removed);
     }
 
     void aRememberedPlaceOutsideTheScreenIsBroughtInside_data()
