@@ -258,6 +258,8 @@ constexpr std::size_t AllFields = std::numeric_limits<std::size_t>::max();
 
 // Up to 64 bytes at `p` as bit masks, bit i for byte p[i]: the separators, and the quotes, CRs and
 // LFs. Where the text ends within the block, the bit just after its last byte is set among the latter.
+// Sixteen bytes at a time where SSE2 is (every x86-64 processor); elsewhere, and in the text's last
+// 64 bytes, byte by byte.
 struct Block {
     std::uint64_t separators = 0;
     std::uint64_t enders = 0;
