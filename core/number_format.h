@@ -34,6 +34,13 @@ std::string NumberToText(double value);
 // "$100.00" reads 0; " 1 2.5x" reads 12.5; "-3" reads -3; "1e3" reads 1000.
 double TextToNumber(std::string_view text);
 
+// A short plain decimal read exactly: "-" (and "+" where `plus` allows it), then digits with at
+// most one `point` among them and at least one digit after it, 15 digits at most: "-12.5", "1220",
+// ".25". Such a decimal's digits and its power of ten are both exact doubles, so their quotient is
+// the correctly rounded value std::from_chars gives for the same text. False for any other text,
+// which the caller reads in full or refuses.
+bool ReadShortDecimal(std::string_view text, char point, bool plus, double& value);
+
 // How many characters (and so printed columns) a UTF-8 text holds: a euro sign is one, not three.
 int CharacterCount(std::string_view text);
 

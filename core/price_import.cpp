@@ -18,6 +18,7 @@
 #endif
 
 #include "core/csv_text.h"
+#include "core/number_format.h"
 
 namespace kestrova {
 
@@ -54,48 +55,14 @@ std::string Quoted(std::string_view text)
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The price readers give NaN for a text that is not a price: an optional went through memory on
+// The price reader gives NaN for a text that is not a price: an optional went through memory on
 // every line, and the import's loop waited on it.
-
-// Digits with at most one `point` among them, a sign before: at most 15 digits make an exact
-// double, as does their power of ten, so the quotient is the correctly rounded value from_chars
-// gives for the same text. Anything else is left to the full reading.
-double PlainPrice(std::string_view text, char point)
-{
-    constexpr double None = std::numeric_limits<double>::quiet_NaN();
-    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    // Unsigned, so that a long run of digits wraps harmlessly before it is refused below.
-    std::uint64_t digits = 0;
-    const char* const whole = p;
-    while (p < end && IsDigit(*p))
-        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    long count = p - whole;
-    long decimals = 0;
-    if (p < end && *p == point) {
-        const char* const fraction = ++p;
-        while (p < end && IsDigit(*p))
-            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        decimals = p - fraction;
-        if (decimals == 0)
-            return None;
-        count += decimals;
-    }
-    if (p != end || count == 0 || count > 15)
-        return None;
-    const double magnitude = static_cast<double>(digits) / Tens[decimals];
-    return negative ? -magnitude : magnitude;
-}
 
 // Digits with thousands groups of three between `group` characters, then `point` and decimals.
 double ReadPrice(std::string_view text, char point, char group)
 {
     constexpr double None = std::numeric_limits<double>::quiet_NaN();
-    if (const double plain = PlainPrice(text, point); !std::isnan(plain))
+    if (double plain = 0; ReadShortDecimal(text, point, true, plain))
         return plain;
     char plain[64];
     std::size_t n = 0;
@@ -151,55 +118,45 @@ std::optional<CalendarDate> ReadDate(std::string_view text, std::string_view pat
     return ParseDate(text, pattern);
 }
 
-// A date in the ISO form ReadDate takes (a time after it ignored) as its day number; false for
-// any other text, which ReadDate then reads or refuses.
-bool IsoDay(std::string_view text, long& day)
-{
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-' || (text.size() > 10 && text[10] != ' ' && text[10] != 'T'))
-        return false;
-    const auto digit = [text](std::size_t i) { return text[i] - '0'; };
-    const auto notDigit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0') > 9; };
-    if (notDigit(0) | notDigit(1) | notDigit(2) | notDigit(3) | notDigit(5) | notDigit(6) | notDigit(8) | notDigit(9))
-        return false;
-    const int year = ((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3);
-    const std::chrono::year_month_day date{std::chrono::year{year},
-                                           std::chrono::month{static_cast<unsigned>(digit(5) * 10 + digit(6))},
-                                           std::chrono::day{static_cast<unsigned>(digit(8) * 10 + digit(9))}};
-    if (year < 1 || !date.ok())
-        return false;
-    constexpr std::chrono::sys_days FirstDay{std::chrono::year{1} / std::chrono::January / 1};
-    day = (std::chrono::sys_days{date} - FirstDay).count();
-    return true;
-}
-
-// ISO dates as day numbers. Daily histories run a month at a time, so the month of the last date
-// read is kept: a date in it is the month's first day number plus its day of the month.
+// ISO dates (a time after them ignored) as day numbers; false for any other text, which ReadDate
+// then reads or refuses. Daily histories run a month at a time, so the month of the last date read
+// is kept: a date in it is the month's first day number plus its day of the month.
 class IsoDays {
 public:
     bool read(std::string_view text, long& day)
     {
-        if (text.size() >= 10 && std::memcmp(text.data(), month_, sizeof month_) == 0 &&
-            (text.size() == 10 || text[10] == ' ' || text[10] == 'T')) {
-            const unsigned tens = static_cast<unsigned>(text[8] - '0');
-            const unsigned units = static_cast<unsigned>(text[9] - '0');
-            const unsigned ofMonth = tens * 10 + units;
-            if (tens <= 9 && units <= 9 && ofMonth >= 1 && ofMonth <= length_) {
-                day = first_ + static_cast<long>(ofMonth) - 1;
-                return true;
-            }
-        }
-        if (!IsoDay(text, day))
+        if (text.size() < 10 || text[4] != '-' || text[7] != '-' || (text.size() > 10 && text[10] != ' ' && text[10] != 'T'))
             return false;
         const auto digit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
-        const std::chrono::year year{static_cast<int>(((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3))};
-        const std::chrono::month month{digit(5) * 10 + digit(6)};
-        std::memcpy(month_, text.data(), sizeof month_);
-        first_ = day - static_cast<long>(digit(8) * 10 + digit(9)) + 1;
-        length_ = static_cast<unsigned>(std::chrono::year_month_day_last{year, std::chrono::month_day_last{month}}.day());
+        if ((digit(8) > 9) | (digit(9) > 9))
+            return false;
+        if (std::memcmp(text.data(), month_, sizeof month_) != 0 && !keepMonth(text))
+            return false;
+        const unsigned ofMonth = digit(8) * 10 + digit(9);
+        if (ofMonth < 1 || ofMonth > length_)
+            return false;
+        day = first_ + static_cast<long>(ofMonth) - 1;
         return true;
     }
 
 private:
+    // The month of "YYYY-MM-" kept; false, keeping nothing, when it is no month of a year from 1.
+    bool keepMonth(std::string_view text)
+    {
+        const auto digit = [text](std::size_t i) { return static_cast<unsigned>(text[i] - '0'); };
+        if ((digit(0) > 9) | (digit(1) > 9) | (digit(2) > 9) | (digit(3) > 9) | (digit(5) > 9) | (digit(6) > 9))
+            return false;
+        const int year = static_cast<int>(((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3));
+        const std::chrono::year_month month{std::chrono::year{year}, std::chrono::month{digit(5) * 10 + digit(6)}};
+        if (year < 1 || !month.ok())
+            return false;
+        constexpr std::chrono::sys_days FirstDay{std::chrono::year{1} / std::chrono::January / 1};
+        std::memcpy(month_, text.data(), sizeof month_);
+        first_ = (std::chrono::sys_days{month / 1} - FirstDay).count();
+        length_ = static_cast<unsigned>((month / std::chrono::last).day());
+        return true;
+    }
+
     char month_[8] = {}; // "YYYY-MM-"; zeros match no date
     long first_ = 0;
     unsigned length_ = 0;

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/number_format.h"
+
 namespace kestrova {
 
 namespace {
@@ -225,41 +227,6 @@ char* PutText(char* out, std::string_view text)
     return out + text.size();
 }
 
-// "-12.5", "1220", ".25": at most 15 digits, an optional sign and point, nothing else. Such a
-// decimal's digits and its power of ten are both exact doubles, so their quotient is the
-// correctly rounded value from_chars would give; anything else is left to from_chars.
-bool ShortDecimal(std::string_view text, double& value)
-{
-    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p < end && *p == '-';
-    if (negative)
-        ++p;
-    // Unsigned, so that a long run of digits wraps harmlessly before it is refused below.
-    std::uint64_t digits = 0;
-    const char* const whole = p;
-    while (p < end && *p >= '0' && *p <= '9')
-        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    long count = p - whole;
-    long decimals = 0;
-    if (p < end && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < end && *p >= '0' && *p <= '9')
-            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        decimals = p - fraction;
-        // "5." is left to from_chars.
-        if (decimals == 0)
-            return false;
-        count += decimals;
-    }
-    if (p != end || count == 0 || count > 15)
-        return false;
-    const double magnitude = static_cast<double>(digits) / Tens[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 // Splits the text into fields at commas and line ends, by position.
 class FieldReader {
 public:
@@ -291,7 +258,7 @@ public:
         std::string_view text;
         if (!plainField(text))
             return false;
-        if (ShortDecimal(text, value))
+        if (ReadShortDecimal(text, '.', false, value))
             return true;
         // from_chars takes ".5" as well as "0.5"; it refuses blanks, thousands separators and "+".
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -353,7 +320,7 @@ public:
         while (q < end && *q != '\r' && *q != '\n')
             ++q;
         double v = 0;
-        if (q == end || !ShortDecimal(std::string_view(value, static_cast<std::size_t>(q - value)), v))
+        if (q == end || !ReadShortDecimal(std::string_view(value, static_cast<std::size_t>(q - value)), '.', false, v))
             return false;
         q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
         pos_ = static_cast<std::size_t>(q - text_.data());
