@@ -85,7 +85,8 @@ const char* const ReportUsage =
     "  extract FILE.ksv first= last=\n"
     "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n"
     "  check FILE.ksv\n"
-    "  bands FILE.ksv\n";
+    "  bands FILE.ksv\n"
+    "    (trend, averages, extract, check, bands: a FILE.csv of prices is imported as the trend menu's open does)\n";
 
 ReportCommand RunReportCommand(const std::vector<std::string>& all)
 {

@@ -22,10 +22,9 @@ ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& 
     }
     if (file.empty())
         return ToolFailure(2, "import: give the FILE.csv of dated prices");
-    auto imported = ImportPriceFile(QString::fromStdString(file));
-    if (const auto* error = std::get_if<PriceImportError>(&imported))
-        return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->message());
-    const TrendDatabase& db = std::get<TrendDatabase>(imported);
+    TrendDatabase db;
+    if (auto failed = ImportPriceArg(file, db))
+        return *failed;
     if (!ksv.empty()) {
         if (const QString reason = SaveTrendFile(QString::fromStdString(ksv), db); !reason.isEmpty())
             return ToolFailure(1, "cannot write " + QuoteArg(ksv) + ": " + reason.toStdString());

@@ -96,9 +96,13 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
 // import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed (its records
 // with --csv) or saved.
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
-// FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort); nullopt when
-// read, else the failure (exit 1, message 13).
+// FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort), or a FILE.csv of
+// dated prices imported as that open imports it; nullopt when read, else the failure (exit 1,
+// message 13 or the import's message naming the line).
 std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db);
+// A CSV of dated prices imported into `db`, whatever its name; nullopt when imported, else the
+// failure (exit 1, "cannot import FILE: " and the message naming the line).
+std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db);
 // The records of `db` as CSV (record, ISO date, value with every digit) with --csv, else the
 // database printout.
 ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& options);

@@ -25,8 +25,19 @@ std::string CsvValue(double value)
 
 } // namespace
 
+std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db)
+{
+    auto imported = ImportPriceFile(QString::fromStdString(file));
+    if (const auto* error = std::get_if<PriceImportError>(&imported))
+        return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->message());
+    db = std::move(std::get<TrendDatabase>(imported));
+    return std::nullopt;
+}
+
 std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db)
 {
+    if (IsPriceFileName(QString::fromStdString(file)))
+        return ImportPriceArg(file, db);
     ResetTrendDatabase(db, TrendCapacityOnStart);
     if (OpenTrendFile(QString::fromStdString(file), db) != 0)
         return ToolFailure(1, MessageText(13));

@@ -80,6 +80,26 @@ TEST(ReportCheck, ListsTheFindingsWithTheirRecords)
     EXPECT_NE(r.csv.find("\ngap,1,2024-03-29,"), std::string::npos) << r.csv;
     std::filesystem::remove(file);
 
+    // A price history, as the trend menu's data-check message after an import names it.
+    const std::filesystem::path prices = std::filesystem::temp_directory_path() / "kestrova_check_test.csv";
+    {
+        std::ofstream out(prices, std::ios::binary);
+        out << "Date,Close\n2024-03-01,20\n2024-03-08,21\n2024-03-29,10\n";
+    }
+    r = RunCheck({prices.string()}, {});
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_NE(r.report.toText().find("1 gap of more than 10 days, 0 duplicate dates, 0 dates out of order, 1 move"),
+              std::string::npos)
+        << r.report.toText();
+    {
+        std::ofstream out(prices, std::ios::binary);
+        out << "Date,Close\n2024-03-01,20\n2024-03-08,abc\n";
+    }
+    r = RunCheck({prices.string()}, {});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.error.find(": Line 3: the price \"abc\" is not a number."), std::string::npos) << r.error;
+    std::filesystem::remove(prices);
+
     EXPECT_EQ(RunCheck({}, {}).exitCode, 2);
     EXPECT_EQ(RunCheck({(std::filesystem::temp_directory_path() / "kestrova_no_such.ksv").string()}, {}).exitCode, 1);
 }
