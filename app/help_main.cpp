@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrova-help FILE: shows one of Kestrova's HTML help documents in one viewer per user. A
 // viewer already running is handed the file and brought to the front, and this one ends.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrova-report: the printouts of the tools from the command line.
 
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/report_tools.h"
 #include "core/messages.h"
 #include "core/plan_401k.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/report_tools.h"
 #include "core/compound_growth.h"
 #include "core/messages.h"

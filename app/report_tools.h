@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tools of kestrova-report: each reads the name=value arguments after the tool name and
 // fills the same input structs, computation and printout as its screen's "To Printer".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tools.h"
 
 #include "loans/loan_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest schedule: 40 years of weekly accelerated payments, every payment, dated.
 // Computing is held to 3 times a bare loop of the same arithmetic, the PDF to 1.5 times a
 // bare QPrinter writing the same lines.

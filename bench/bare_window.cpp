@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: a bare Qt window (one label) that ends right after
 // its first paint, as kestrova does when asked to by the benchmark.
 

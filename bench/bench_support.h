@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks share: running them, their times by name, the ratio lines against the
 // targets, and the bare Qt limits several of them are measured against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports of the largest schedule (2,130 rows) to .xlsx and CSV against libxlsxwriter and a bare
 // ofstream writing the same cells (target 1.5 times), and a 20-year daily price history (5,000
 // lines) imported against a bare read of its lines (target 3 times).

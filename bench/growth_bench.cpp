@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 50-year growth table: "&Calculate" up to the painted grid, and its printout to PDF, each
 // against a bare Qt limit measured in the same run. Target: at most 1.5 times each limit.
 

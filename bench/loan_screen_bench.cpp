@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest mortgage schedule on its screen (40 years of weekly payments on 363 days, every
 // payment, dated: 2,064 grid rows): "&Calculate" up to the painted grid, and scrolling that grid
 // from its first to its last row a page at a time, each against a bare QTableView of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planners: "&Calculate" up to the painted grid against a bare view over a model of the same
 // cells, and each printout to PDF against a bare printer writing the same lines, measured in the
 // same run. Target: at most 1.5 times each limit.

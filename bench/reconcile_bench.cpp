@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Matching a 30-year monthly mortgage against all 120 conventions, held to 1.5 times the 120
 // bare schedule computations it is made of.
 

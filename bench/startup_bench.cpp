@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: wall time from process start to the first painted main menu, and peak memory,
 // against a bare Qt window started the same way. Runs are interleaved so that both programs
 // see the same machine state. Needs an X display (run under xvfb-run).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trend screens against their bare limits, measured in the same run: the averages on 1,002
 // records against a summing loop (target at most 2 times), a graph page turned against a bare
 // chart view given the same 26 values (1.5 times), and the editor's grid filled and painted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trend database's files and the file chooser, each against a bare limit measured in the
 // same run: reading, sorting (reversed order) and writing a 1,002-record .ksv file against a bare
 // std::ifstream/std::ofstream read and write of the same bytes (target: at most 3 times); the

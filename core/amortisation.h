@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: CalculateSchedule never throws; a failed calculation returns a schedule whose
 // `message` is the catalogue number (3 or 5) and which holds no rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: the formatters never fail; PrintAmortSchedule returns message 1 when there is nothing
 // calculated to print.

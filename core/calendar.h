@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: invalid dates are represented by an invalid CalendarDate (isValid() false); parsing
 // returns std::nullopt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts written by older programs in the Windows-1252 code page, read as UTF-8.
 // Errors: none; every byte sequence has a reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: AddCompoundEntry throws CalcError (message 4 for a term of 51 years or more, message 3
 // for a cost, value or term of 0 or a rate that cannot be computed, message 6 when the table is

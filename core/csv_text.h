@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma- or semicolon-separated text split into lines of fields. Errors: an unterminated quote
 // stops the reading, with the line where its field started.

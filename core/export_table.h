@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A results table taken out of Kestrova: cells with their kinds, written as CSV or as
 // tab-separated text for the clipboard. Errors: none; every table gives a text.

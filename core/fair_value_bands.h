@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: none; a database without earnings or factor gives no bands and says why in `missing`.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: CalculateGrowth and YearlyAmount throw CalcError (message 4 for 51 or more years,
 // message 3 for an overflow or any value that cannot be held as money); the printouts never throw.

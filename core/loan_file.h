@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: ReadLoanFile never throws; a file it cannot read whole comes back with ok false and
 // the fields read before the fault (the others keep the previous values).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: a value outside the representable range (or NaN) throws CalcError carrying message 3;
 // fromDecimalText returns nullopt instead.

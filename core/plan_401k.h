@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: Calculate401k throws CalcError (message 4 for 51 or more years, message 3 for a
 // negative term or any value that cannot be held as money); the printout never throws.

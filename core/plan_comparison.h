@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: CompareLoans never throws (a schedule that fails sets `message`); CompareGrowth
 // throws CalcError as CalculateGrowth does.

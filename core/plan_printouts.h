@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed forms of a lender match and of a comparison of two plans, shared by the report
 // tool and the screens' windows. Errors: none; the functions only lay out text.

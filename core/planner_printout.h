@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts the planners' printouts share: the title and input block under the header, the
 // year table with its headings repeated after each page break and its totals line, and the

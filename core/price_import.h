@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A price history in CSV made into a trend database of weekly values. Errors: a PriceImportError
 // naming the line (0 for the file as a whole) and the reason; nothing else is changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: ReconcileWithLender never throws; a convention whose schedule fails carries the
 // catalogue message and ranks after every convention that could be calculated.

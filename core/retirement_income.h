@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: CalculateRetirement throws CalcError: message 4 for 51 or more years ("Percentage"),
 // message 7 when a withdrawal exceeds the value, message 3 for a division by zero or any value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: none; anything that cannot be read leaves the previous value of that field.
 

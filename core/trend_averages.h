@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: ComputeAverages returns message 27 (with the failing data value) for a division by zero
 // or a value that is not a number; the labels written before it keep their texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: the operations return a catalogue message number, 0 when they completed (23 for a sort
 // stopped by a date that cannot be read, 7 for a record that cannot be deleted; the file reader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: each operation returns a catalogue message number, 0 when it completed: 10 for a
 // corrected or inserted date later than the newest record, 19 for a newest value that is not a

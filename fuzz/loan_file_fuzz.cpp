@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the .umd/.uld data file reader: any bytes are read or refused without a
 // fault, a refused file changes only the fields it reached, and a file read whole comes back
 // unchanged after one write and read, and is then written byte for byte the same.

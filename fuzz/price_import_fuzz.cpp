@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the CSV price import: any bytes become weekly records or a message naming a
 // line. The same text with empty lines after it gives the same result (its lines then read in whole
 // blocks rather than byte by byte), and the records made save and read back as a .ksv file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's entry point once over each file named on the command line, so that seeds
 // and past findings are replayed by the ordinary test run without libFuzzer.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for kestrova-report's command line: the input's lines are its arguments. Any
 // arguments end in output (exit 0), a failed calculation (1) or a bad argument (2), and a failure
 // is one line on standard error that quotes no argument at length.

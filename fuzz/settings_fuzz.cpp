@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the personal settings reader: any bytes must parse without a fault, the
 // font must come out as a known choice, the line written never exceeds what the reader reads, and
 // what was read must come back unchanged after one write and read (apart from quotes and line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the .ksv trend file reader: any bytes are read or refused with message 13,
 // a refused file leaves the empty database, and a file that was read comes back unchanged after
 // one write and read.

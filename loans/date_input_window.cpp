@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loans/date_input_window.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loans/day_count_window.h"
 
 #include <QButtonGroup>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The day count of the year that the weekly and two-weekly payments' interest is based on.
 

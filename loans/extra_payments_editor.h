@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The additional payments editor: one lump sum per year of the term, typed straight into a grid.
 

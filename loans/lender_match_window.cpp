@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loans/lender_match_window.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Match the lender's figures...": the lender's payment and the first rows of the statement
 // asked for, every convention ranked by how closely it reproduces them, and the chosen one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mortgage and loan screen: one schedule per calculation, shown payment by payment or year by
 // year, with its summary strip, payment dates, day basis, additional payments and data files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mortgage and loan grid: a view over the schedule that formats each cell when it is shown.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart area of the graph windows: a flat bar chart or a 3D chart in one place, drawn onto
 // a page as it stands; and what every flat bar chart is made of.

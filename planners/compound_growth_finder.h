@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compound growth finder: the annual compound rate of up to 22 investments, kept side by side.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The investment growth calculator: a year table (mode 1) or a table of up to 22 scenarios (mode 2).
 

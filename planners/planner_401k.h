@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 401(k) planner: a retirement account projected year by year with raises and both contributions.
 

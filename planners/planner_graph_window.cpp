@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "planners/planner_graph_window.h"
 
 #include <QBarSeries>

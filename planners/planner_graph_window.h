@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The planner graph window: the results of every planner as flat or three-dimensional bars.
 

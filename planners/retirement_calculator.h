@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The retirement income calculator: a capital drawn on as a percentage or as a fixed monthly amount.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The yearly-amount window: what monthly, quarterly or half-yearly investments are worth at the
 // end of the year, to be inserted as the annual amount.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run and scripts/test: install what a fresh Debian 12 machine lacks, then build.
 # Sourced, not run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every Kestrova window expects of the application: its names and the screen font the
 // twips layouts were measured with; and what the program does once at start-up.

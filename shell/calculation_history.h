@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plan of a screen's current calculation and of the one before it, for the comparison of
 // the two. Only a calculation of another plan moves the current one back: calculating the same

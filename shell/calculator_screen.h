@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The behaviour every calculator screen shares: entry boxes edited, read back and redisplayed,
 // the results grid and the help panel in its place, the print and graph buttons, placement.

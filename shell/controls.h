@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a screen's controls from one table of {name, kind, text, left, top, width, height} in
 // twips; each control gets its name as objectName, so screens and tests fetch it by name.

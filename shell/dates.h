@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The short date format every screen and printout uses: the system locale's short date pattern
 // with the year widened to four digits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one seam through which every modal dialog is run, so tests can answer dialogs without a
 // blocking exec() while the program shows the real window.

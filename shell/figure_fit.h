@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Figures on screen stay whole: an entry box, label or grid cell whose figure is wider than its
 // room shows it in a smaller font, never cut, elided or scrolled partly out of sight.

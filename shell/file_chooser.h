@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file chooser: one modal dialog for opening and saving every kind of data file. It insists
 // on the extension of the requested file type; it never opens or creates a file itself.

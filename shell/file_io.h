@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way Kestrova saves and reads its files. Failures come back as the system's reason.
 

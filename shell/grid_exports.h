@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Copy", "Export as CSV..." and "Export as Spreadsheet..." on a results grid: its context menu
 // and Ctrl+C. Failed exports show "Cannot save FILE: REASON." and keep the old file.

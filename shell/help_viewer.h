@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer's window: one of Kestrova's HTML help documents, its links followed inside the
 // local folder only (nothing here uses the network), Alt+Left back and Alt+Right forward.

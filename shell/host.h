@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen needs from the main window. Screens receive a Host in their constructor.
 

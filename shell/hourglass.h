@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long steps show the hourglass pointer and restore the normal one however they end.
 

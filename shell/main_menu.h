@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MainMenu: the main menu. Created anew on every return from a tool, so its load step (reading
 // the personal settings) runs each time.

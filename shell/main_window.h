@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TMDICNTR: the main window. It hosts the main menu or one tool at a time in its window area,
 // owns the shared state and the dialog runner, and keeps child windows placed by LayoutHeight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's folders: settings in the per-user configuration folder, data files in a visible
 // working folder, and the installed data (help documents, Sample.ksv). Without a home folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read-only window showing a printout on screen in a fixed-pitch font, with "&Print" and
 // "&Close"; the comparison of two calculations and the lender match use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results grid of every calculator: a table of cell texts under one heading row.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing Personal.ksp. A file that cannot be read leaves the settings as they were;
 // a file that cannot be written leaves the old file whole and gives the system's reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SettingsWindow: the personal settings window (currency symbol, name, printer font). Its exit button
 // writes Personal.ksp.

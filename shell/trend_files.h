@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and saving .ksv trend files on disk, through the one safe save and the regular-file reader.
 

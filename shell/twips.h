@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Positions and sizes are given in twips (1440 per inch); at 100 % zoom 15 twips make one pixel at
 // 96 dpi and Qt's high-DPI scaling does the rest. The zoom scales every fixed layout: twips

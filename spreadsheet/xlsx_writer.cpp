@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spreadsheet/xlsx_writer.h"
 
 #include <xlsxwriter.h>

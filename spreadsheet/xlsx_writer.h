@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A results table as a spreadsheet (.xlsx). Errors: the reason comes back as text, empty on success.
 

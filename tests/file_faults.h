@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Faults a save must survive, for the tests: immutable files and folders (which stop even root),
 // read-only folders, and a file-size limit of zero.

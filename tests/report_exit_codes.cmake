@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs kestrova-report with bad options and values (exit 2), a calculation that fails (exit 1)
 # and good ones (exit 0); each failure must say why in one line on standard error.
 # Usage: cmake -DREPORT=<program> -P report_exit_codes.cmake

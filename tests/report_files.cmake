@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kestrova-report's file outputs: --csv FILE.csv, --xlsx FILE and the price import.
 # Usage: cmake -DREPORT=<program> -DWORK=<folder> -P report_files.cmake
 cmake_minimum_required(VERSION 3.25)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kestrova-report --pdf: a target that is no regular file is refused (exit 2) and left as it was;
 # a regular file gets the PDF; a write that fails (no room for files) exits 1 and keeps the old file.
 # Usage: cmake -DREPORT=<program> -DWORK=<empty folder> -P report_pdf_target.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The averages and ratios screen: moving averages, market direction, high, low and last values,
 // earnings changes, the price/earnings ratio and the value at the user's earnings factor.

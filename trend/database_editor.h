@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database editor: the weekly records, the annual earnings and the earnings factor of the
 // shared trend database, edited in place; correct, insert, delete, delete all, print, ratios.

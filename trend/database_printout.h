@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "To &Printer" of the database editor: the database printout through the print header dialog
 // and the print preview.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record-number prompt of the editor's "&Correct Record": correct, insert or delete.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trend graph: the data values as bars, 26 records a page, oldest on the left, flat or
 // three-dimensional, paged back and forward, printed in colour or monochrome.

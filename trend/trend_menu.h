@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trend tool's home screen: opens and saves database files, sorts the database, leads to the
 // editor, averages, graph and extraction, and guards the way out while added records are unsaved.

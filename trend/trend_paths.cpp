@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "trend/trend_paths.h"
 
 #include "shell/app_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ways between the trend tool's screens: the menu, the editor, the averages screen, the
 // graph and the extraction. One object per open trend menu; it keeps at most one of each screen.

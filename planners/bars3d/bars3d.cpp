@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "planners/bars3d/bars3d_api.h"
 
 #include <Q3DBars>

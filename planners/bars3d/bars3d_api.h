@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interface of the three-dimensional bar chart plugin, loaded only when a 3D chart is shown
 // so the program itself does not link the 3D libraries.

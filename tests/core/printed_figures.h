@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the figures back out of printed lines, for the tests that every figure keeps its digits.
 

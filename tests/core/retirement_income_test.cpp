@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/retirement_income.h"
 
 #include <gtest/gtest.h>

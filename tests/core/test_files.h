@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files for the core tests: the fixtures' bytes, and temporary files of a test's own.
 

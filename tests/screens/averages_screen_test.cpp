@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The averages and ratios screen through its real widgets: the figures of the database, the
 // captions toggled, message 27, the printed image, the ways to the graph, editor and menu.
 

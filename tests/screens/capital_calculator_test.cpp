@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capital required screen, driven through the real widgets from its menu button.
 
 #include "planner_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Compare with the previous calculation..." on the mortgage and loan screen and on the growth
 // comparisons screen: chosen from the results grid's context menu, the window holds what
 // kestrova-report compare prints for the same two plans.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database editor and its record prompt, driven through their real widgets from the trend
 // menu: adding week by week, correcting, inserting, deleting, deleting all, the earnings boxes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry-box rules every calculator shares, driven through the investment growth screen and its
 // yearly-amount window: access keys act on the box being edited, paste goes through the key
 // filter, and the locale's decimal separator is the point.

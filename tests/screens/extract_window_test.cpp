@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extraction window through its real widgets: the two boxes, their checks and messages,
 // the extraction and the editor that follows it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file chooser, driven through its real widgets.
 
 #include <QAbstractItemView>

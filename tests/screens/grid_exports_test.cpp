@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results grid's context menu: Copy to the clipboard, and the CSV and spreadsheet exports
 // through the save dialog, on the investment growth screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The investment growth screen and its yearly-amount window, driven through the real widgets.
 
 #include <QApplication>

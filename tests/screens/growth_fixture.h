@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the investment growth screen tests: the main window with the tools registered and
 // one growth screen open, and the boxes, buttons and grid a user reaches on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer's window: documents, links inside them, the history keys.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Match the lender's figures..." on the mortgage and loan screen: chosen from the results grid's
 // context menu, answered, its ranking shown, and the chosen convention applied to the screen.
 

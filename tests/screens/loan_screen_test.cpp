@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mortgage and loan screen, its date, day-count and additional payments windows and its data
 // files, driven through the real widgets.
 

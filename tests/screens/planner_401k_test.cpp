@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 401(k) planner, driven through the real widgets from its menu button.
 
 #include <QClipboard>

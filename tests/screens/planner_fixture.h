@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the planner screen tests: the main window with the tools registered, one planner
 // opened from its menu button, and the keys and clicks a user gives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planner graph window: what each source puts into the chart, 2D/3D, printing, leaving.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trend menu's open takes a CSV price history: the chooser lists it, a good file becomes
 // the database (changed, titled from its name), a bad one names its line and changes nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print header dialog, driven through its real widgets.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF files from the print preview's "print to file": written by the one safe save, and a save
 // that fails says so.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retirement income screen, driven through the real widgets from its menu button.
 
 #include <QLabel>

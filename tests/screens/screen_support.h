@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the screen tests: a fresh temporary home folder per test program, a dialog runner
 // that answers modal dialogs without blocking, and the main window and keys a user gives a tool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the program against odd settings files and homes, through the real windows.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trend tool as the program runs it: a main window with the tools registered, its trend
 // menu open, dialogs answered by script, the message numbers shown recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trend graph through its real widgets: pages of 26 bars, oldest left, paging back and
 // forward, one-record pages, flat and 3D, the printout, the return to the caller.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trend menu, driven through its real widgets: files opened and saved through the chooser,
 // the sort, and the guarded ways out.
 

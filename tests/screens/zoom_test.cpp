@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zoom keys: every fixed layout, its fonts and grids scale together, what the user typed and
 // calculated stays, figures stay whole at 300 %, and the zoom and the main window's place are
 // remembered for the next start and kept on the screen.

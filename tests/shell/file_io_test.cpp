@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one save routine and the one reader, against the faults of real disks and odd files.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves of Personal.ksp killed with SIGKILL at random moments: the file is always the old one or
 // the new one, never a mix, and the next start leaves no temporary file of the killed saves.
 

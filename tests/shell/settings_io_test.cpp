@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Personal.ksp on disk: what the reader makes of odd files and old code pages, what the writer
 // writes, and the folders without a home.
 
