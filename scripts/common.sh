@@ -17,10 +17,13 @@ KESTROVA_PACKAGES=(
   clang
 )
 
+# Installs the packages named, or KESTROVA_PACKAGES when none are.
 kestrova_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${KESTROVA_PACKAGES[@]}")
   local missing=()
   local pkg
-  for pkg in "${KESTROVA_PACKAGES[@]}"; do
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
