@@ -1,0 +1,681 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/plan_odds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kestrova {
+
+namespace {
+
+// Paths are advanced and counted in blocks of this many; the mean adds the blocks' sums in block
+// order, so it does not depend on which thread ran which block.
+constexpr int BlockPaths = 4096;
+
+std::string Whole(long long value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::uint64_t SplitMix64(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// A fixed set of threads, the caller's among them, that run numbered tasks phase after phase.
+class Team {
+public:
+    explicit Team(int threads)
+    {
+        for (int t = 1; t < threads; ++t)
+            workers_.emplace_back([this] { serve(); });
+    }
+    ~Team()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& w : workers_)
+            w.join();
+    }
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+
+    // job(0) .. job(tasks - 1), spread over the team; returns when all are done. A task that
+    // throws stops the tasks after it, and the lowest such task's exception is rethrown here.
+    void run(int tasks, const std::function<void(int)>& job)
+    {
+        failedTask_ = std::numeric_limits<int>::max();
+        failure_ = nullptr;
+        if (workers_.empty()) {
+            work(tasks, job);
+        } else {
+            {
+                std::lock_guard lock(mutex_);
+                job_ = &job;
+                tasks_ = tasks;
+                next_.store(0);
+                busy_ = static_cast<int>(workers_.size());
+                ++phase_;
+            }
+            wake_.notify_all();
+            work(tasks, job);
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [this] { return busy_ == 0; });
+            job_ = nullptr;
+        }
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    void work(int tasks, const std::function<void(int)>& job)
+    {
+        if (workers_.empty()) {
+            for (int t = 0; t < tasks && !failure_; ++t)
+                attempt(t, job);
+            return;
+        }
+        for (int t = next_.fetch_add(1); t < tasks; t = next_.fetch_add(1))
+            attempt(t, job);
+    }
+
+    void attempt(int task, const std::function<void(int)>& job)
+    {
+        {
+            std::lock_guard lock(failureMutex_);
+            if (task > failedTask_)
+                return;
+        }
+        try {
+            job(task);
+        } catch (...) {
+            std::lock_guard lock(failureMutex_);
+            if (task < failedTask_) {
+                failedTask_ = task;
+                failure_ = std::current_exception();
+            }
+        }
+    }
+
+    void serve()
+    {
+        long long seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            int tasks = 0;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || phase_ != seen; });
+                if (stopping_)
+                    return;
+                seen = phase_;
+                job = job_;
+                tasks = tasks_;
+            }
+            work(tasks, *job);
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int tasks_ = 0;
+    int busy_ = 0;
+    long long phase_ = 0;
+    bool stopping_ = false;
+    std::atomic<int> next_{0};
+    std::mutex failureMutex_;
+    int failedTask_ = std::numeric_limits<int>::max();
+    std::exception_ptr failure_;
+};
+
+constexpr std::size_t PercentileCount = OddsPercentiles.size();
+
+// The nearest rank of each percentile among n values, counted from 0.
+std::array<std::size_t, PercentileCount> NearestRanks(std::size_t n)
+{
+    std::array<std::size_t, PercentileCount> ranks{};
+    for (std::size_t i = 0; i < PercentileCount; ++i)
+        ranks[i] = (static_cast<std::size_t>(OddsPercentiles[i]) * n + 99) / 100 - 1;
+    return ranks;
+}
+
+// The ranks in increasing order, each selection working only on the part the one before left.
+std::array<double, PercentileCount> SelectInPlace(std::vector<double>& values)
+{
+    const auto ranks = NearestRanks(values.size());
+    std::array<double, PercentileCount> result{};
+    const std::size_t middle = PercentileCount / 2;
+    std::nth_element(values.begin(), values.begin() + ranks[middle], values.end());
+    result[middle] = values[ranks[middle]];
+    std::size_t end = ranks[middle];
+    for (std::size_t i = middle; i-- > 0;) {
+        std::nth_element(values.begin(), values.begin() + ranks[i], values.begin() + end);
+        result[i] = values[ranks[i]];
+        end = ranks[i];
+    }
+    std::size_t begin = ranks[middle] + 1;
+    for (std::size_t i = middle + 1; i < PercentileCount; ++i) {
+        std::nth_element(values.begin() + begin, values.begin() + ranks[i], values.end());
+        result[i] = values[ranks[i]];
+        begin = ranks[i] + 1;
+    }
+    return result;
+}
+
+// Exact percentiles of many values on several threads. A sorted sample gives each rank a bracket
+// [lo, hi]; one pass counts the values below, at and inside the brackets, a second copies the
+// values strictly inside those that hold their rank, and a selection among those few finds it.
+// A bracket that misses its rank (an unlikely sample) falls back to the selection in place.
+class ParallelSelection {
+public:
+    static constexpr int SampleSize = 4096;
+    static constexpr int Margin = 160; // sample ranks each side: five standard errors at the median
+    static constexpr std::size_t MinimumValues = 16 * SampleSize;
+
+    std::array<double, PercentileCount> select(std::vector<double>& values, Team& team, int blocks)
+    {
+        const std::size_t n = values.size();
+        const auto ranks = NearestRanks(n);
+        sample_.resize(SampleSize);
+        for (std::size_t j = 0; j < SampleSize; ++j)
+            sample_[j] = values[j * n / SampleSize];
+        std::sort(sample_.begin(), sample_.end());
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < PercentileCount; ++i) {
+            const long long q = static_cast<long long>(ranks[i] * SampleSize / n);
+            lo_[i] = q - Margin >= 0 ? sample_[q - Margin] : -infinity;
+            hi_[i] = q + Margin < SampleSize ? sample_[q + Margin] : infinity;
+        }
+
+        counts_.assign(static_cast<std::size_t>(blocks), {});
+        team.run(blocks, [&](int b) {
+            Counts c{};
+            const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
+            const std::size_t last = std::min(n, first + BlockPaths);
+            for (std::size_t p = first; p < last; ++p) {
+                const double v = values[p];
+                for (std::size_t i = 0; i < PercentileCount; ++i) {
+                    c[i][0] += v < lo_[i];
+                    c[i][1] += v <= lo_[i];
+                    c[i][2] += v < hi_[i];
+                    c[i][3] += v <= hi_[i];
+                }
+            }
+            counts_[static_cast<std::size_t>(b)] = c;
+        });
+
+        std::array<double, PercentileCount> result{};
+        std::array<bool, PercentileCount> inside{};
+        std::array<std::size_t, PercentileCount> belowInside{};
+        std::size_t copied = 0;
+        for (std::size_t i = 0; i < PercentileCount; ++i) {
+            std::array<std::size_t, 4> total{};
+            for (const Counts& c : counts_)
+                for (std::size_t k = 0; k < 4; ++k)
+                    total[k] += c[i][k];
+            const std::size_t k = ranks[i];
+            if (k < total[0] || k >= total[3])
+                return SelectInPlace(values);
+            if (k < total[1]) {
+                result[i] = lo_[i];
+            } else if (k >= total[2]) {
+                result[i] = hi_[i];
+            } else {
+                inside[i] = true;
+                belowInside[i] = total[1];
+                buffers_[i].resize(total[2] - total[1]);
+                copied += buffers_[i].size();
+            }
+        }
+        if (copied > n)
+            return SelectInPlace(values);
+
+        // Each block writes its values inside a bracket from the offset its predecessors leave.
+        offsets_.assign(static_cast<std::size_t>(blocks), {});
+        std::array<std::size_t, PercentileCount> running{};
+        for (std::size_t b = 0; b < counts_.size(); ++b)
+            for (std::size_t i = 0; i < PercentileCount; ++i) {
+                offsets_[b][i] = running[i];
+                running[i] += counts_[b][i][2] - counts_[b][i][1];
+            }
+        team.run(blocks, [&](int b) {
+            std::array<std::size_t, PercentileCount> at = offsets_[static_cast<std::size_t>(b)];
+            const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
+            const std::size_t last = std::min(n, first + BlockPaths);
+            for (std::size_t i = 0; i < PercentileCount; ++i) {
+                if (!inside[i])
+                    continue;
+                double* out = buffers_[i].data();
+                for (std::size_t p = first; p < last; ++p) {
+                    const double v = values[p];
+                    if (lo_[i] < v && v < hi_[i])
+                        out[at[i]++] = v;
+                }
+            }
+        });
+        team.run(static_cast<int>(PercentileCount), [&](int t) {
+            const auto i = static_cast<std::size_t>(t);
+            if (!inside[i])
+                return;
+            std::vector<double>& buffer = buffers_[i];
+            const auto at = buffer.begin() + static_cast<std::ptrdiff_t>(ranks[i] - belowInside[i]);
+            std::nth_element(buffer.begin(), at, buffer.end());
+            result[i] = *at;
+        });
+        return result;
+    }
+
+private:
+    // Per percentile: values below lo, at most lo, below hi, at most hi.
+    using Counts = std::array<std::array<std::size_t, 4>, PercentileCount>;
+    std::vector<double> sample_;
+    std::array<double, PercentileCount> lo_{};
+    std::array<double, PercentileCount> hi_{};
+    std::vector<Counts> counts_;
+    std::vector<std::array<std::size_t, PercentileCount>> offsets_;
+    std::array<std::vector<double>, PercentileCount> buffers_;
+};
+
+int RunThreads(const OddsRun& run, int blocks)
+{
+    int threads = run.threads > 0 ? run.threads : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(threads, 1, std::max(blocks, 1));
+}
+
+bool Cancelled(const OddsRun& run)
+{
+    return run.cancel && run.cancel->load(std::memory_order_relaxed);
+}
+
+// Runs every path through `years` years of `plan`, a year at a time, and takes each year's
+// percentiles and mean. Plan::step(path, year, rate) advances one path and returns its value;
+// Plan::startYear(year) sets up what all paths share in that year.
+template <class Plan>
+OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const OddsSettings& odds, const OddsRun& run)
+{
+    const std::size_t n = static_cast<std::size_t>(odds.Paths);
+    const int blocks = static_cast<int>((n + BlockPaths - 1) / BlockPaths);
+    const int threads = RunThreads(run, blocks);
+    Team team(threads);
+    const bool parallelSelection = threads > 1 && n >= ParallelSelection::MinimumValues;
+    ParallelSelection selection;
+
+    OddsTable table;
+    table.paths = odds.Paths;
+    std::vector<pcg32> streams(n);
+    std::vector<double> values(n);
+    std::vector<double> blockSums(static_cast<std::size_t>(blocks));
+    const auto forBlock = [n](int b, auto&& each) {
+        const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
+        const std::size_t last = std::min(n, first + BlockPaths);
+        for (std::size_t p = first; p < last; ++p)
+            each(p);
+    };
+    team.run(blocks, [&](int b) { forBlock(b, [&](std::size_t p) { streams[p] = PathStream(odds.Seed, p); }); });
+
+    for (int year = 1; year <= years; ++year) {
+        plan.startYear(year);
+        team.run(blocks, [&](int b) {
+            if (Cancelled(run))
+                return;
+            double sum = 0;
+            forBlock(b, [&](std::size_t p) {
+                const double value = plan.step(p, year, returns.draw(streams[p]));
+                values[p] = value;
+                sum += value;
+            });
+            blockSums[static_cast<std::size_t>(b)] = sum;
+        });
+        if (Cancelled(run)) {
+            table.rows.clear();
+            table.cancelled = true;
+            return table;
+        }
+        OddsYear row;
+        row.year = year;
+        double sum = 0;
+        for (double s : blockSums)
+            sum += s;
+        row.mean = sum / static_cast<double>(n);
+        row.percentile = parallelSelection ? selection.select(values, team, blocks) : SelectInPlace(values);
+        table.rows.push_back(row);
+        if (run.progress)
+            run.progress(year, years);
+    }
+    return table;
+}
+
+void CheckPaths(const OddsSettings& odds)
+{
+    if (odds.Paths < 1 || odds.Paths > MaxOddsPaths)
+        throw OddsError("The number of paths must be from 1 to 1,000,000.");
+}
+
+// The term of the odds as the planners round their years.
+int OddsTerm(Currency years)
+{
+    const double rounded = std::nearbyint(years.toDouble());
+    if (rounded >= 51)
+        throw CalcError(4, "more than 50 years");
+    if (rounded < 1)
+        throw CalcError(3, "no year to simulate");
+    return static_cast<int>(rounded);
+}
+
+struct GrowthPaths {
+    Currency lump;
+    Currency annual;
+    double increase = 0;
+    double inflation = 0;
+    Currency amount;
+    std::vector<double> value;
+
+    void startYear(int year)
+    {
+        amount = year == 1 ? annual : RaisedAmount(amount, increase);
+    }
+    double step(std::size_t p, int year, double rate)
+    {
+        const GrowthYear y = year == 1 ? GrowthFirstYear(lump, annual, rate, inflation)
+                                       : GrowthLaterYear(value[p], amount, rate, inflation);
+        value[p] = y.value;
+        return y.value;
+    }
+};
+
+struct Plan401kPaths {
+    Currency balance;
+    Currency first;
+    double raise = 0;
+    double inflation = 0;
+    Currency contribution;
+    std::vector<double> value;
+
+    void startYear(int year)
+    {
+        contribution = year == 1 ? first : RaisedContribution(contribution, raise);
+    }
+    double step(std::size_t p, int year, double rate)
+    {
+        // The planner holds its rate in single precision.
+        const float r = static_cast<float>(rate);
+        const Plan401kYear y = year == 1 ? Plan401kFirstYear(balance, contribution, r, inflation)
+                                         : Plan401kLaterYear(value[p], contribution, r, inflation);
+        value[p] = y.value;
+        return y.value;
+    }
+};
+
+// "Percentage": the value carried on as the planner carries it; an income that would exceed
+// the value, or a value that a loss took below nothing, leaves the path with nothing.
+struct PercentagePaths {
+    Currency capital;
+    double withdrawn = 0;
+    double firstIncome = 0;
+    std::vector<double> end;
+    std::vector<std::uint8_t> fell; // the income fell below the first year's
+
+    void startYear(int) {}
+    double step(std::size_t p, int year, double rate)
+    {
+        const Currency value = year == 1 ? capital : Currency::fromDouble(end[p]);
+        const std::optional<RetirementRow> y = PercentageYear(value, withdrawn, static_cast<float>(rate));
+        double v = 0;
+        if (!y || y->value < 0) {
+            fell[p] = 1;
+        } else {
+            v = y->value;
+            if (y->income < firstIncome)
+                fell[p] = 1;
+        }
+        end[p] = v;
+        return v;
+    }
+};
+
+// "Fixed Amount": twelve payments a year while the year starts with more than a year's payments,
+// as the planner goes on; a year that starts with less, or whose payments a loss took below
+// nothing, is the one the money runs out in, and the path has nothing from then on.
+struct FixedAmountPaths {
+    Currency capital;
+    double payment = 0;
+    double annual = 0;
+    std::vector<double> end;
+    std::vector<std::uint8_t> gone;
+
+    void startYear(int) {}
+    double step(std::size_t p, int year, double rate)
+    {
+        if (gone[p] || (year > 1 && !(end[p] > annual))) {
+            gone[p] = 1;
+            return 0;
+        }
+        Currency value = year == 1 ? capital : Currency::fromDouble(end[p]);
+        const float monthly = MonthlyGrowthRate(static_cast<float>(rate));
+        double e = 0;
+        for (int month = 0; month < 12; ++month)
+            FixedAmountMonth(value, monthly, payment, e);
+        if (e < 0) {
+            gone[p] = 1;
+            e = 0;
+        }
+        end[p] = e;
+        return e;
+    }
+};
+
+int CountAtLeast(const std::vector<double>& values, double target)
+{
+    return static_cast<int>(std::count_if(values.begin(), values.end(), [target](double v) { return v >= target; }));
+}
+
+int CountZero(const std::vector<std::uint8_t>& flags)
+{
+    return static_cast<int>(std::count(flags.begin(), flags.end(), std::uint8_t{0}));
+}
+
+} // namespace
+
+pcg32 PathStream(std::uint64_t seed, std::uint64_t path)
+{
+    return pcg32(SplitMix64(seed ^ SplitMix64(path)), path);
+}
+
+double OpenUniform(pcg32& stream)
+{
+    const std::uint64_t high = stream();
+    const std::uint64_t low = stream();
+    const std::uint64_t bits = ((high << 32) | low) >> 11;
+    return (static_cast<double>(bits) + 0.5) * 0x1p-53;
+}
+
+double NormalQuantile(double p)
+{
+    const double q = p - 0.5;
+    if (std::fabs(q) <= 0.425) {
+        const double r = 0.180625 - q * q;
+        return q *
+               (((((((2.5090809287301226727e3 * r + 3.3430575583588128105e4) * r + 6.7265770927008700853e4) * r +
+                    4.5921953931549871457e4) * r + 1.3731693765509461125e4) * r + 1.9715909503065514427e3) * r +
+                 1.3314166789178437745e2) * r + 3.3871328727963666080e0) /
+               (((((((5.2264952788528545610e3 * r + 2.8729085735721942674e4) * r + 3.9307895800092710610e4) * r +
+                    2.1213794301586595867e4) * r + 5.3941960214247511077e3) * r + 6.8718700749205790830e2) * r +
+                 4.2313330701600911252e1) * r + 1.0);
+    }
+    double r = q < 0 ? p : 1 - p;
+    if (!(r > 0))
+        return q < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    r = std::sqrt(-std::log(r));
+    double z;
+    if (r <= 5) {
+        r -= 1.6;
+        z = (((((((7.74545014278341407640e-4 * r + 2.27238449892691845833e-2) * r + 2.41780725177450611770e-1) * r +
+                 1.27045825245236838258e0) * r + 3.64784832476320460504e0) * r + 5.76949722146069140550e0) * r +
+              4.63033784615654529590e0) * r + 1.42343711074968357734e0) /
+            (((((((1.05075007164441684324e-9 * r + 5.47593808499534494600e-4) * r + 1.51986665636164571966e-2) * r +
+                 1.48103976427480074590e-1) * r + 6.89767334985100004550e-1) * r + 1.67638483018380384940e0) * r +
+              2.05319162663775882187e0) * r + 1.0);
+    } else {
+        r -= 5;
+        z = (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r + 1.24266094738807843860e-3) * r +
+                 2.65321895265761230930e-2) * r + 2.96560571828504891230e-1) * r + 1.78482653991729133580e0) * r +
+              5.46378491116411436990e0) * r + 6.65790464350110377720e0) /
+            (((((((2.04426310338993978564e-15 * r + 1.42151175831644588870e-7) * r + 1.84631831751005468180e-5) * r +
+                 7.86869131145613259100e-4) * r + 1.48753612908506148525e-2) * r + 1.36929880922735805310e-1) * r +
+              5.99832206555887937690e-1) * r + 1.0);
+    }
+    return q < 0 ? -z : z;
+}
+
+YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate)
+{
+    const std::vector<double>& h = odds.History;
+    if (h.empty()) {
+        if (!(rate > -1))
+            throw OddsError("The log-normal model needs a rate of return above -100 %.");
+        const double sd = odds.Volatility.toDouble() / 100;
+        if (sd < 0)
+            throw OddsError("The standard deviation of the yearly return cannot be below 0 %.");
+        // 1 + R is log-normal with mean 1 + rate and standard deviation sd.
+        const double ratio = sd / (1 + rate);
+        const double variance = std::log1p(ratio * ratio);
+        sigma_ = std::sqrt(variance);
+        shift_ = -variance / 2;
+        return;
+    }
+    const std::size_t n = h.size();
+    if (n < HistoryBlockWeeks + 1)
+        throw OddsError("The history is too short: it holds " + Whole(static_cast<long long>(n)) +
+                        " weekly values, and a year's return takes " + Whole(HistoryBlockWeeks + 1) +
+                        " (52 weeks).");
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::isfinite(h[i]) && h[i] > 0))
+            throw OddsError("Record " + Whole(static_cast<long long>(i + 1)) +
+                            " of the history is not above 0, so it gives no return.");
+    // Block j runs from record j + 52 (the older) to record j, newest first.
+    blocks_.resize(n - HistoryBlockWeeks);
+    for (std::size_t j = 0; j < blocks_.size(); ++j)
+        blocks_[j] = h[j] / h[j + HistoryBlockWeeks] - 1;
+}
+
+double YearlyReturns::draw(pcg32& stream) const
+{
+    if (!blocks_.empty())
+        return blocks_[stream(static_cast<std::uint32_t>(blocks_.size()))];
+    // rate + (1 + rate)(e^(sigma z - sigma^2/2) - 1): exactly `rate` when sigma is 0.
+    return rate_ + (1 + rate_) * std::expm1(sigma_ * NormalQuantile(OpenUniform(stream)) + shift_);
+}
+
+std::vector<double> WeeklyHistory(const TrendDatabase& db)
+{
+    std::vector<double> values;
+    const int count = std::clamp(db.RecordCount, 0, db.capacity());
+    values.reserve(static_cast<std::size_t>(count));
+    for (int row = 1; row <= count; ++row)
+        values.push_back(db.TrendRecords[static_cast<std::size_t>(row)].value);
+    return values;
+}
+
+TargetOdds CalculateGrowthOdds(const GrowthInputs& plan, Currency target, const OddsSettings& odds, const OddsRun& run)
+{
+    const GrowthResult fixed = CalculateGrowth(plan);
+    CheckPaths(odds);
+    const YearlyReturns returns(plan.Rate.toDouble() / 100, odds);
+    GrowthPaths paths;
+    paths.lump = plan.LumpSum;
+    paths.annual = plan.Annual;
+    paths.increase = plan.Increase.toDouble() / 100;
+    paths.inflation = plan.Inflation.toDouble() / 100;
+    paths.value.assign(static_cast<std::size_t>(odds.Paths), 0);
+    TargetOdds result;
+    // As many years as the planner's table shows.
+    result.table = Simulate(paths, static_cast<int>(fixed.rows.size()), returns, odds, run);
+    if (!result.table.cancelled)
+        result.reachedTarget = CountAtLeast(paths.value, target.toDouble());
+    return result;
+}
+
+TargetOdds Calculate401kOdds(const Plan401kInputs& plan, Currency target, const OddsSettings& odds, const OddsRun& run)
+{
+    const Plan401kResult fixed = Calculate401k(plan);
+    CheckPaths(odds);
+    if (fixed.years < 1)
+        throw CalcError(3, "no year to simulate");
+    const YearlyReturns returns(plan.Return.toDouble() / 100, odds);
+    Plan401kPaths paths;
+    paths.balance = plan.Balance;
+    paths.first = FirstContribution(plan);
+    paths.raise = plan.Raise.toDouble() / 100;
+    paths.inflation = plan.Inflation.toDouble() / 100;
+    paths.value.assign(static_cast<std::size_t>(odds.Paths), 0);
+    TargetOdds result;
+    result.table = Simulate(paths, fixed.years, returns, odds, run);
+    if (!result.table.cancelled)
+        result.reachedTarget = CountAtLeast(paths.value, target.toDouble());
+    return result;
+}
+
+RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsSettings& odds, const OddsRun& run)
+{
+    const RetirementResult fixed = CalculateRetirement(plan);
+    const int years = OddsTerm(plan.Years);
+    CheckPaths(odds);
+    const YearlyReturns returns(plan.Rate.toDouble() / 100, odds);
+    const auto n = static_cast<std::size_t>(odds.Paths);
+    RetirementOdds result;
+    if (plan.Choice == Withdrawal::Percentage) {
+        PercentagePaths paths;
+        paths.capital = plan.Capital;
+        paths.withdrawn = plan.Withdrawn.toDouble() / 100;
+        // The first income comes from the capital alone, whatever the year's return.
+        paths.firstIncome = fixed.rows.front().income;
+        paths.end.assign(n, 0);
+        paths.fell.assign(n, 0);
+        result.table = Simulate(paths, years, returns, odds, run);
+        if (!result.table.cancelled)
+            result.incomeHeld = CountZero(paths.fell);
+    } else {
+        FixedAmountPaths paths;
+        paths.capital = plan.Capital;
+        // As the planner has it: the amount as a fraction of a hundred, then a hundred times that.
+        paths.payment = plan.Withdrawn.toDouble() / 100 * 100;
+        paths.annual = 12 * paths.payment;
+        paths.end.assign(n, 0);
+        paths.gone.assign(n, 0);
+        result.table = Simulate(paths, years, returns, odds, run);
+        if (!result.table.cancelled) {
+            result.lastedTerm = CountZero(paths.gone);
+            for (const OddsYear& row : result.table.rows)
+                if (row.percentile[0] <= 0) {
+                    result.tenthRunsOut = row.year;
+                    break;
+                }
+        }
+    }
+    return result;
+}
+
+} // namespace kestrova
