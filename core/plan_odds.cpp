@@ -2,6 +2,7 @@
 #include "core/plan_odds.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -152,6 +153,7 @@ private:
 };
 
 constexpr std::size_t PercentileCount = OddsPercentiles.size();
+using Percentiles = std::array<double, PercentileCount>;
 
 // The nearest rank of each percentile among n values, counted from 0.
 std::array<std::size_t, PercentileCount> NearestRanks(std::size_t n)
@@ -162,141 +164,190 @@ std::array<std::size_t, PercentileCount> NearestRanks(std::size_t n)
     return ranks;
 }
 
-// The ranks in increasing order, each selection working only on the part the one before left.
-std::array<double, PercentileCount> SelectInPlace(std::vector<double>& values)
+// The bits of a double as an unsigned number in the same order as the values, so that values are
+// placed in buckets by their leading bits: about as many buckets in each octave, whatever the spread.
+std::uint64_t OrderKey(double value)
 {
-    const auto ranks = NearestRanks(values.size());
-    std::array<double, PercentileCount> result{};
-    const std::size_t middle = PercentileCount / 2;
-    std::nth_element(values.begin(), values.begin() + ranks[middle], values.end());
-    result[middle] = values[ranks[middle]];
-    std::size_t end = ranks[middle];
-    for (std::size_t i = middle; i-- > 0;) {
-        std::nth_element(values.begin(), values.begin() + ranks[i], values.begin() + end);
-        result[i] = values[ranks[i]];
-        end = ranks[i];
-    }
-    std::size_t begin = ranks[middle] + 1;
-    for (std::size_t i = middle + 1; i < PercentileCount; ++i) {
-        std::nth_element(values.begin() + begin, values.begin() + ranks[i], values.end());
-        result[i] = values[ranks[i]];
-        begin = ranks[i] + 1;
-    }
-    return result;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
-// Exact percentiles of many values on several threads. A sorted sample gives each rank a bracket
-// [lo, hi]; one pass counts the values below, at and inside the brackets, a second copies the
-// values strictly inside those that hold their rank, and a selection among those few finds it.
-// A bracket that misses its rank (an unlikely sample) falls back to the selection in place.
-class ParallelSelection {
-public:
-    static constexpr int SampleSize = 4096;
-    static constexpr int Margin = 160; // sample ranks each side: five standard errors at the median
-    static constexpr std::size_t MinimumValues = 16 * SampleSize;
+constexpr int BucketBits = 11;
+constexpr std::size_t Buckets = std::size_t{1} << BucketBits;
 
-    std::array<double, PercentileCount> select(std::vector<double>& values, Team& team, int blocks)
+// The shift that puts keys from `low` to `high` into the buckets.
+int BucketShift(std::uint64_t low, std::uint64_t high)
+{
+    return std::max(0, static_cast<int>(std::bit_width(high - low)) - BucketBits);
+}
+
+// A wanted rank within a set of values, and the percentile it answers.
+struct Wanted {
+    std::size_t rank;
+    std::size_t percentile;
+};
+
+// Exact selection of several ranks at once: the values are counted into buckets by their keys'
+// leading bits, only the buckets that hold a wanted rank are kept, and those are searched the same
+// way until they are small or all one value. The answer depends on the values alone, not on their order.
+void SelectRanks(std::vector<double>& values, const std::vector<Wanted>& wanted, Percentiles& result)
+{
+    if (values.size() <= 64) {
+        std::sort(values.begin(), values.end(), [](double a, double b) { return OrderKey(a) < OrderKey(b); });
+        for (const Wanted& w : wanted)
+            result[w.percentile] = values[w.rank];
+        return;
+    }
+    std::uint64_t low = ~std::uint64_t{0};
+    std::uint64_t high = 0;
+    for (double v : values) {
+        const std::uint64_t k = OrderKey(v);
+        low = std::min(low, k);
+        high = std::max(high, k);
+    }
+    if (low == high) {
+        for (const Wanted& w : wanted)
+            result[w.percentile] = values.front();
+        return;
+    }
+    const int shift = BucketShift(low, high);
+    std::vector<std::size_t> counts(Buckets, 0);
+    for (double v : values)
+        ++counts[(OrderKey(v) - low) >> shift];
+    // Which bucket each wanted rank falls in, and its rank there.
+    std::vector<std::pair<std::size_t, Wanted>> placed;
+    std::size_t below = 0;
+    std::size_t next = 0;
+    for (std::size_t b = 0; b < Buckets && next < wanted.size(); ++b) {
+        while (next < wanted.size() && wanted[next].rank < below + counts[b]) {
+            placed.push_back({b, {wanted[next].rank - below, wanted[next].percentile}});
+            ++next;
+        }
+        below += counts[b];
+    }
+    for (std::size_t i = 0; i < placed.size();) {
+        const std::size_t bucket = placed[i].first;
+        std::vector<Wanted> inBucket;
+        for (; i < placed.size() && placed[i].first == bucket; ++i)
+            inBucket.push_back(placed[i].second);
+        std::vector<double> kept;
+        kept.reserve(counts[bucket]);
+        for (double v : values)
+            if (((OrderKey(v) - low) >> shift) == bucket)
+                kept.push_back(v);
+        SelectRanks(kept, inBucket, result);
+    }
+}
+
+// The percentiles of one year's values. With several threads the first round of counting and
+// keeping is spread over parts of the paths; what is kept is searched on the calling thread.
+class PercentileFinder {
+public:
+    Percentiles find(const std::vector<double>& values, Team& team, bool parallel)
     {
         const std::size_t n = values.size();
         const auto ranks = NearestRanks(n);
-        sample_.resize(SampleSize);
-        for (std::size_t j = 0; j < SampleSize; ++j)
-            sample_[j] = values[j * n / SampleSize];
-        std::sort(sample_.begin(), sample_.end());
-        constexpr double infinity = std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i < PercentileCount; ++i) {
-            const long long q = static_cast<long long>(ranks[i] * SampleSize / n);
-            lo_[i] = q - Margin >= 0 ? sample_[q - Margin] : -infinity;
-            hi_[i] = q + Margin < SampleSize ? sample_[q + Margin] : infinity;
+        std::vector<Wanted> wanted;
+        for (std::size_t i = 0; i < PercentileCount; ++i)
+            wanted.push_back({ranks[i], i});
+        Percentiles result{};
+        if (!parallel) {
+            scratch_.assign(values.begin(), values.end());
+            SelectRanks(scratch_, wanted, result);
+            return result;
         }
 
-        counts_.assign(static_cast<std::size_t>(blocks), {});
-        team.run(blocks, [&](int b) {
-            Counts c{};
-            const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
-            const std::size_t last = std::min(n, first + BlockPaths);
-            for (std::size_t p = first; p < last; ++p) {
+        const std::size_t parts = Parts;
+        const auto first = [&](std::size_t part) { return part * n / parts; };
+        lows_.assign(parts, 0);
+        highs_.assign(parts, 0);
+        team.run(static_cast<int>(parts), [&](int t) {
+            const auto part = static_cast<std::size_t>(t);
+            std::uint64_t low = ~std::uint64_t{0};
+            std::uint64_t high = 0;
+            for (std::size_t p = first(part); p < first(part + 1); ++p) {
+                const std::uint64_t k = OrderKey(values[p]);
+                low = std::min(low, k);
+                high = std::max(high, k);
+            }
+            lows_[part] = low;
+            highs_[part] = high;
+        });
+        const std::uint64_t low = *std::min_element(lows_.begin(), lows_.end());
+        const std::uint64_t high = *std::max_element(highs_.begin(), highs_.end());
+        if (low == high) {
+            result.fill(values.front());
+            return result;
+        }
+        const int shift = BucketShift(low, high);
+        counts_.assign(parts * Buckets, 0);
+        team.run(static_cast<int>(parts), [&](int t) {
+            const auto part = static_cast<std::size_t>(t);
+            std::uint32_t* counts = counts_.data() + part * Buckets;
+            for (std::size_t p = first(part); p < first(part + 1); ++p)
+                ++counts[(OrderKey(values[p]) - low) >> shift];
+        });
+
+        // The buckets that hold a wanted rank, each with the ranks it holds.
+        std::vector<std::size_t> totals(Buckets, 0);
+        for (std::size_t part = 0; part < parts; ++part)
+            for (std::size_t b = 0; b < Buckets; ++b)
+                totals[b] += counts_[part * Buckets + b];
+        slotOf_.assign(Buckets, NoSlot);
+        std::vector<std::size_t> slotBucket;
+        std::vector<std::vector<Wanted>> slotWanted;
+        std::size_t below = 0;
+        std::size_t next = 0;
+        for (std::size_t b = 0; b < Buckets && next < wanted.size(); ++b) {
+            while (next < wanted.size() && wanted[next].rank < below + totals[b]) {
+                if (slotOf_[b] == NoSlot) {
+                    slotOf_[b] = static_cast<std::uint8_t>(slotBucket.size());
+                    slotBucket.push_back(b);
+                    slotWanted.emplace_back();
+                }
+                slotWanted[slotOf_[b]].push_back({wanted[next].rank - below, wanted[next].percentile});
+                ++next;
+            }
+            below += totals[b];
+        }
+        const std::size_t slots = slotBucket.size();
+        // Each part keeps its values of a slot's bucket from the offset the parts before it leave.
+        offsets_.assign(parts * slots, 0);
+        for (std::size_t s = 0; s < slots; ++s) {
+            std::size_t at = 0;
+            for (std::size_t part = 0; part < parts; ++part) {
+                offsets_[part * slots + s] = at;
+                at += counts_[part * Buckets + slotBucket[s]];
+            }
+            kept_[s].resize(at);
+        }
+        team.run(static_cast<int>(parts), [&](int t) {
+            const auto part = static_cast<std::size_t>(t);
+            std::array<std::size_t, PercentileCount> at{};
+            for (std::size_t s = 0; s < slots; ++s)
+                at[s] = offsets_[part * slots + s];
+            for (std::size_t p = first(part); p < first(part + 1); ++p) {
                 const double v = values[p];
-                for (std::size_t i = 0; i < PercentileCount; ++i) {
-                    c[i][0] += v < lo_[i];
-                    c[i][1] += v <= lo_[i];
-                    c[i][2] += v < hi_[i];
-                    c[i][3] += v <= hi_[i];
-                }
-            }
-            counts_[static_cast<std::size_t>(b)] = c;
-        });
-
-        std::array<double, PercentileCount> result{};
-        std::array<bool, PercentileCount> inside{};
-        std::array<std::size_t, PercentileCount> belowInside{};
-        std::size_t copied = 0;
-        for (std::size_t i = 0; i < PercentileCount; ++i) {
-            std::array<std::size_t, 4> total{};
-            for (const Counts& c : counts_)
-                for (std::size_t k = 0; k < 4; ++k)
-                    total[k] += c[i][k];
-            const std::size_t k = ranks[i];
-            if (k < total[0] || k >= total[3])
-                return SelectInPlace(values);
-            if (k < total[1]) {
-                result[i] = lo_[i];
-            } else if (k >= total[2]) {
-                result[i] = hi_[i];
-            } else {
-                inside[i] = true;
-                belowInside[i] = total[1];
-                buffers_[i].resize(total[2] - total[1]);
-                copied += buffers_[i].size();
-            }
-        }
-        if (copied > n)
-            return SelectInPlace(values);
-
-        // Each block writes its values inside a bracket from the offset its predecessors leave.
-        offsets_.assign(static_cast<std::size_t>(blocks), {});
-        std::array<std::size_t, PercentileCount> running{};
-        for (std::size_t b = 0; b < counts_.size(); ++b)
-            for (std::size_t i = 0; i < PercentileCount; ++i) {
-                offsets_[b][i] = running[i];
-                running[i] += counts_[b][i][2] - counts_[b][i][1];
-            }
-        team.run(blocks, [&](int b) {
-            std::array<std::size_t, PercentileCount> at = offsets_[static_cast<std::size_t>(b)];
-            const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
-            const std::size_t last = std::min(n, first + BlockPaths);
-            for (std::size_t i = 0; i < PercentileCount; ++i) {
-                if (!inside[i])
-                    continue;
-                double* out = buffers_[i].data();
-                for (std::size_t p = first; p < last; ++p) {
-                    const double v = values[p];
-                    if (lo_[i] < v && v < hi_[i])
-                        out[at[i]++] = v;
-                }
+                const std::uint8_t s = slotOf_[(OrderKey(v) - low) >> shift];
+                if (s != NoSlot)
+                    kept_[s][at[s]++] = v;
             }
         });
-        team.run(static_cast<int>(PercentileCount), [&](int t) {
-            const auto i = static_cast<std::size_t>(t);
-            if (!inside[i])
-                return;
-            std::vector<double>& buffer = buffers_[i];
-            const auto at = buffer.begin() + static_cast<std::ptrdiff_t>(ranks[i] - belowInside[i]);
-            std::nth_element(buffer.begin(), at, buffer.end());
-            result[i] = *at;
-        });
+        for (std::size_t s = 0; s < slots; ++s)
+            SelectRanks(kept_[s], slotWanted[s], result);
         return result;
     }
 
 private:
-    // Per percentile: values below lo, at most lo, below hi, at most hi.
-    using Counts = std::array<std::array<std::size_t, 4>, PercentileCount>;
-    std::vector<double> sample_;
-    std::array<double, PercentileCount> lo_{};
-    std::array<double, PercentileCount> hi_{};
-    std::vector<Counts> counts_;
-    std::vector<std::array<std::size_t, PercentileCount>> offsets_;
-    std::array<std::vector<double>, PercentileCount> buffers_;
+    static constexpr std::size_t Parts = 64;
+    static constexpr std::uint8_t NoSlot = 0xff;
+    std::vector<double> scratch_;
+    std::vector<std::uint64_t> lows_;
+    std::vector<std::uint64_t> highs_;
+    std::vector<std::uint32_t> counts_;
+    std::vector<std::uint8_t> slotOf_;
+    std::vector<std::size_t> offsets_;
+    std::array<std::vector<double>, PercentileCount> kept_;
 };
 
 int RunThreads(const OddsRun& run, int blocks)
@@ -320,8 +371,9 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
     const int blocks = static_cast<int>((n + BlockPaths - 1) / BlockPaths);
     const int threads = RunThreads(run, blocks);
     Team team(threads);
-    const bool parallelSelection = threads > 1 && n >= ParallelSelection::MinimumValues;
-    ParallelSelection selection;
+    // Below this many paths one thread counts them faster than a team.
+    const bool parallelSelection = threads > 1 && n >= 65536;
+    PercentileFinder percentiles;
 
     OddsTable table;
     table.paths = odds.Paths;
@@ -360,7 +412,7 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
         for (double s : blockSums)
             sum += s;
         row.mean = sum / static_cast<double>(n);
-        row.percentile = parallelSelection ? selection.select(values, team, blocks) : SelectInPlace(values);
+        row.percentile = percentiles.find(values, team, parallelSelection);
         table.rows.push_back(row);
         if (run.progress)
             run.progress(year, years);
@@ -552,8 +604,7 @@ double NormalQuantile(double p)
 
 YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate)
 {
-    const std::vector<double>& h = odds.History;
-    if (h.empty()) {
+    if (!odds.History) {
         if (!(rate > -1))
             throw OddsError("The log-normal model needs a rate of return above -100 %.");
         const double sd = odds.Volatility.toDouble() / 100;
@@ -566,6 +617,7 @@ YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate
         shift_ = -variance / 2;
         return;
     }
+    const std::vector<double>& h = *odds.History;
     const std::size_t n = h.size();
     if (n < HistoryBlockWeeks + 1)
         throw OddsError("The history is too short: it holds " + Whole(static_cast<long long>(n)) +

@@ -41,7 +41,7 @@ struct OddsSettings {
     Currency Volatility = Currency::fromWhole(15);
     // Weekly values, newest first as the trend database holds them; when given, the returns come
     // from here instead and the plan's rate is not used.
-    std::vector<double> History;
+    std::optional<std::vector<double>> History;
     int Paths = DefaultOddsPaths;
     std::uint64_t Seed = 1;
 

@@ -15,6 +15,7 @@ KESTROVA_PACKAGES=(
   fonts-liberation libqt6svg6
   libxlsxwriter-dev unzip
   clang
+  libpcg-cpp-dev
 )
 
 kestrova_install_packages() {
