@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -189,13 +190,17 @@ struct Wanted {
 
 // Exact selection of several ranks at once: the values are counted into buckets by their keys'
 // leading bits, only the buckets that hold a wanted rank are kept, and those are searched the same
-// way until they are small or all one value. The answer depends on the values alone, not on their order.
-void SelectRanks(std::vector<double>& values, const std::vector<Wanted>& wanted, Percentiles& result)
+// way until they are small or all one value. The answer depends on the values alone, not on
+// their order.
+void SelectRanks(std::span<const double> values, const std::vector<Wanted>& wanted, Percentiles& result)
 {
     if (values.size() <= 64) {
-        std::sort(values.begin(), values.end(), [](double a, double b) { return OrderKey(a) < OrderKey(b); });
+        std::array<double, 64> small{};
+        std::copy(values.begin(), values.end(), small.begin());
+        const auto end = small.begin() + static_cast<std::ptrdiff_t>(values.size());
+        std::sort(small.begin(), end, [](double a, double b) { return OrderKey(a) < OrderKey(b); });
         for (const Wanted& w : wanted)
-            result[w.percentile] = values[w.rank];
+            result[w.percentile] = small[w.rank];
         return;
     }
     std::uint64_t low = ~std::uint64_t{0};
@@ -214,36 +219,40 @@ void SelectRanks(std::vector<double>& values, const std::vector<Wanted>& wanted,
     std::vector<std::size_t> counts(Buckets, 0);
     for (double v : values)
         ++counts[(OrderKey(v) - low) >> shift];
-    // Which bucket each wanted rank falls in, and its rank there.
-    std::vector<std::pair<std::size_t, Wanted>> placed;
+
+    // The buckets that hold a wanted rank, each with its ranks counted within it.
+    constexpr std::uint8_t none = 0xff;
+    std::vector<std::uint8_t> slotOf(Buckets, none);
+    std::vector<std::vector<Wanted>> slotWanted;
+    std::vector<std::vector<double>> kept;
     std::size_t below = 0;
     std::size_t next = 0;
     for (std::size_t b = 0; b < Buckets && next < wanted.size(); ++b) {
-        while (next < wanted.size() && wanted[next].rank < below + counts[b]) {
-            placed.push_back({b, {wanted[next].rank - below, wanted[next].percentile}});
-            ++next;
+        for (; next < wanted.size() && wanted[next].rank < below + counts[b]; ++next) {
+            if (slotOf[b] == none) {
+                slotOf[b] = static_cast<std::uint8_t>(kept.size());
+                kept.emplace_back().reserve(counts[b]);
+                slotWanted.emplace_back();
+            }
+            slotWanted[slotOf[b]].push_back({wanted[next].rank - below, wanted[next].percentile});
         }
         below += counts[b];
     }
-    for (std::size_t i = 0; i < placed.size();) {
-        const std::size_t bucket = placed[i].first;
-        std::vector<Wanted> inBucket;
-        for (; i < placed.size() && placed[i].first == bucket; ++i)
-            inBucket.push_back(placed[i].second);
-        std::vector<double> kept;
-        kept.reserve(counts[bucket]);
-        for (double v : values)
-            if (((OrderKey(v) - low) >> shift) == bucket)
-                kept.push_back(v);
-        SelectRanks(kept, inBucket, result);
+    for (double v : values) {
+        const std::uint8_t s = slotOf[(OrderKey(v) - low) >> shift];
+        if (s != none)
+            kept[s].push_back(v);
     }
+    for (std::size_t s = 0; s < kept.size(); ++s)
+        SelectRanks(kept[s], slotWanted[s], result);
 }
 
 // The percentiles of one year's values. With several threads the first round of counting and
 // keeping is spread over parts of the paths; what is kept is searched on the calling thread.
 class PercentileFinder {
 public:
-    Percentiles find(const std::vector<double>& values, Team& team, bool parallel)
+    // `low` and `high` are the least and greatest OrderKey of the values.
+    Percentiles find(const std::vector<double>& values, std::uint64_t low, std::uint64_t high, Team& team, bool parallel)
     {
         const std::size_t n = values.size();
         const auto ranks = NearestRanks(n);
@@ -252,33 +261,16 @@ public:
             wanted.push_back({ranks[i], i});
         Percentiles result{};
         if (!parallel) {
-            scratch_.assign(values.begin(), values.end());
-            SelectRanks(scratch_, wanted, result);
+            SelectRanks(values, wanted, result);
+            return result;
+        }
+        if (low == high) {
+            result.fill(values.front());
             return result;
         }
 
         const std::size_t parts = Parts;
         const auto first = [&](std::size_t part) { return part * n / parts; };
-        lows_.assign(parts, 0);
-        highs_.assign(parts, 0);
-        team.run(static_cast<int>(parts), [&](int t) {
-            const auto part = static_cast<std::size_t>(t);
-            std::uint64_t low = ~std::uint64_t{0};
-            std::uint64_t high = 0;
-            for (std::size_t p = first(part); p < first(part + 1); ++p) {
-                const std::uint64_t k = OrderKey(values[p]);
-                low = std::min(low, k);
-                high = std::max(high, k);
-            }
-            lows_[part] = low;
-            highs_[part] = high;
-        });
-        const std::uint64_t low = *std::min_element(lows_.begin(), lows_.end());
-        const std::uint64_t high = *std::max_element(highs_.begin(), highs_.end());
-        if (low == high) {
-            result.fill(values.front());
-            return result;
-        }
         const int shift = BucketShift(low, high);
         counts_.assign(parts * Buckets, 0);
         team.run(static_cast<int>(parts), [&](int t) {
@@ -341,9 +333,6 @@ public:
 private:
     static constexpr std::size_t Parts = 64;
     static constexpr std::uint8_t NoSlot = 0xff;
-    std::vector<double> scratch_;
-    std::vector<std::uint64_t> lows_;
-    std::vector<std::uint64_t> highs_;
     std::vector<std::uint32_t> counts_;
     std::vector<std::uint8_t> slotOf_;
     std::vector<std::size_t> offsets_;
@@ -362,8 +351,8 @@ bool Cancelled(const OddsRun& run)
 }
 
 // Runs every path through `years` years of `plan`, a year at a time, and takes each year's
-// percentiles and mean. Plan::step(path, year, rate) advances one path and returns its value;
-// Plan::startYear(year) sets up what all paths share in that year.
+// percentiles and mean. Plan::step(path, year, rate) advances one path, keeps its value in
+// Plan::value and returns it; Plan::startYear(year) sets up what all paths share in that year.
 template <class Plan>
 OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const OddsSettings& odds, const OddsRun& run)
 {
@@ -378,8 +367,10 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
     OddsTable table;
     table.paths = odds.Paths;
     std::vector<pcg32> streams(n);
-    std::vector<double> values(n);
+    // Per block: the sum of its values, the least and greatest of their keys.
     std::vector<double> blockSums(static_cast<std::size_t>(blocks));
+    std::vector<std::uint64_t> blockLows(static_cast<std::size_t>(blocks));
+    std::vector<std::uint64_t> blockHighs(static_cast<std::size_t>(blocks));
     const auto forBlock = [n](int b, auto&& each) {
         const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
         const std::size_t last = std::min(n, first + BlockPaths);
@@ -394,12 +385,19 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
             if (Cancelled(run))
                 return;
             double sum = 0;
+            std::uint64_t low = ~std::uint64_t{0};
+            std::uint64_t high = 0;
             forBlock(b, [&](std::size_t p) {
                 const double value = plan.step(p, year, returns.draw(streams[p]));
-                values[p] = value;
                 sum += value;
+                const std::uint64_t key = OrderKey(value);
+                low = std::min(low, key);
+                high = std::max(high, key);
             });
-            blockSums[static_cast<std::size_t>(b)] = sum;
+            const auto at = static_cast<std::size_t>(b);
+            blockSums[at] = sum;
+            blockLows[at] = low;
+            blockHighs[at] = high;
         });
         if (Cancelled(run)) {
             table.rows.clear();
@@ -412,7 +410,8 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
         for (double s : blockSums)
             sum += s;
         row.mean = sum / static_cast<double>(n);
-        row.percentile = percentiles.find(values, team, parallelSelection);
+        row.percentile = percentiles.find(plan.value, *std::min_element(blockLows.begin(), blockLows.end()),
+                                          *std::max_element(blockHighs.begin(), blockHighs.end()), team, parallelSelection);
         table.rows.push_back(row);
         if (run.progress)
             run.progress(year, years);
@@ -487,24 +486,19 @@ struct PercentagePaths {
     Currency capital;
     double withdrawn = 0;
     double firstIncome = 0;
-    std::vector<double> end;
+    std::vector<double> value; // at the end of the year
     std::vector<std::uint8_t> fell; // the income fell below the first year's
 
     void startYear(int) {}
     double step(std::size_t p, int year, double rate)
     {
-        const Currency value = year == 1 ? capital : Currency::fromDouble(end[p]);
-        const std::optional<RetirementRow> y = PercentageYear(value, withdrawn, static_cast<float>(rate));
-        double v = 0;
-        if (!y || y->value < 0) {
+        const Currency start = year == 1 ? capital : Currency::fromDouble(value[p]);
+        const std::optional<RetirementRow> y = PercentageYear(start, withdrawn, static_cast<float>(rate));
+        const bool lost = !y || y->value < 0;
+        if (lost || y->income < firstIncome)
             fell[p] = 1;
-        } else {
-            v = y->value;
-            if (y->income < firstIncome)
-                fell[p] = 1;
-        }
-        end[p] = v;
-        return v;
+        value[p] = lost ? 0 : y->value;
+        return value[p];
     }
 };
 
@@ -515,26 +509,27 @@ struct FixedAmountPaths {
     Currency capital;
     double payment = 0;
     double annual = 0;
-    std::vector<double> end;
+    std::vector<double> value; // at the end of the year
     std::vector<std::uint8_t> gone;
 
     void startYear(int) {}
     double step(std::size_t p, int year, double rate)
     {
-        if (gone[p] || (year > 1 && !(end[p] > annual))) {
+        if (gone[p] || (year > 1 && !(value[p] > annual))) {
             gone[p] = 1;
+            value[p] = 0;
             return 0;
         }
-        Currency value = year == 1 ? capital : Currency::fromDouble(end[p]);
+        Currency carried = year == 1 ? capital : Currency::fromDouble(value[p]);
         const float monthly = MonthlyGrowthRate(static_cast<float>(rate));
         double e = 0;
         for (int month = 0; month < 12; ++month)
-            FixedAmountMonth(value, monthly, payment, e);
+            FixedAmountMonth(carried, monthly, payment, e);
         if (e < 0) {
             gone[p] = 1;
             e = 0;
         }
-        end[p] = e;
+        value[p] = e;
         return e;
     }
 };
@@ -704,7 +699,7 @@ RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsS
         paths.withdrawn = plan.Withdrawn.toDouble() / 100;
         // The first income comes from the capital alone, whatever the year's return.
         paths.firstIncome = fixed.rows.front().income;
-        paths.end.assign(n, 0);
+        paths.value.assign(n, 0);
         paths.fell.assign(n, 0);
         result.table = Simulate(paths, years, returns, odds, run);
         if (!result.table.cancelled)
@@ -715,7 +710,7 @@ RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsS
         // As the planner has it: the amount as a fraction of a hundred, then a hundred times that.
         paths.payment = plan.Withdrawn.toDouble() / 100 * 100;
         paths.annual = 12 * paths.payment;
-        paths.end.assign(n, 0);
+        paths.value.assign(n, 0);
         paths.gone.assign(n, 0);
         result.table = Simulate(paths, years, returns, odds, run);
         if (!result.table.cancelled) {
