@@ -247,93 +247,88 @@ void SelectRanks(std::span<const double> values, const std::vector<Wanted>& want
         SelectRanks(kept[s], slotWanted[s], result);
 }
 
-// The percentiles of one year's values. With several threads the first round of counting and
-// keeping is spread over parts of the paths; what is kept is searched on the calling thread.
+// How keys are put into buckets: from `low` up, 2^shift keys a bucket, keys outside the range
+// into the first or the last. Any such mapping keeps the buckets in the order of the values.
+struct BucketMap {
+    std::uint64_t low = 0;
+    int shift = 0;
+    std::size_t of(std::uint64_t key) const
+    {
+        if (key < low)
+            return 0;
+        return static_cast<std::size_t>(std::min<std::uint64_t>(Buckets - 1, (key - low) >> shift));
+    }
+    static BucketMap Spanning(std::uint64_t low, std::uint64_t high) { return {low, BucketShift(low, high)}; }
+};
+
+// One year's percentiles from the values and each block's count of them per bucket: the buckets
+// that hold a wanted rank are kept, by the blocks in parallel, and searched on the calling thread.
 class PercentileFinder {
 public:
-    // `low` and `high` are the least and greatest OrderKey of the values.
-    Percentiles find(const std::vector<double>& values, std::uint64_t low, std::uint64_t high, Team& team, bool parallel)
+    Percentiles find(const std::vector<double>& values, const BucketMap& map, const std::vector<std::uint16_t>& blockCounts,
+                     Team& team, int blocks)
     {
         const std::size_t n = values.size();
-        const auto ranks = NearestRanks(n);
-        std::vector<Wanted> wanted;
-        for (std::size_t i = 0; i < PercentileCount; ++i)
-            wanted.push_back({ranks[i], i});
-        Percentiles result{};
-        if (!parallel) {
-            SelectRanks(values, wanted, result);
-            return result;
-        }
-        if (low == high) {
-            result.fill(values.front());
-            return result;
-        }
-
-        const std::size_t parts = Parts;
-        const auto first = [&](std::size_t part) { return part * n / parts; };
-        const int shift = BucketShift(low, high);
-        counts_.assign(parts * Buckets, 0);
-        team.run(static_cast<int>(parts), [&](int t) {
-            const auto part = static_cast<std::size_t>(t);
-            std::uint32_t* counts = counts_.data() + part * Buckets;
-            for (std::size_t p = first(part); p < first(part + 1); ++p)
-                ++counts[(OrderKey(values[p]) - low) >> shift];
+        const auto nblocks = static_cast<std::size_t>(blocks);
+        totals_.assign(Buckets, 0);
+        constexpr std::size_t slice = 64;
+        team.run(static_cast<int>(Buckets / slice), [&](int t) {
+            const std::size_t first = static_cast<std::size_t>(t) * slice;
+            for (std::size_t b = 0; b < nblocks; ++b)
+                for (std::size_t k = first; k < first + slice; ++k)
+                    totals_[k] += blockCounts[b * Buckets + k];
         });
 
-        // The buckets that hold a wanted rank, each with the ranks it holds.
-        std::vector<std::size_t> totals(Buckets, 0);
-        for (std::size_t part = 0; part < parts; ++part)
-            for (std::size_t b = 0; b < Buckets; ++b)
-                totals[b] += counts_[part * Buckets + b];
+        const auto ranks = NearestRanks(n);
         slotOf_.assign(Buckets, NoSlot);
         std::vector<std::size_t> slotBucket;
         std::vector<std::vector<Wanted>> slotWanted;
         std::size_t below = 0;
         std::size_t next = 0;
-        for (std::size_t b = 0; b < Buckets && next < wanted.size(); ++b) {
-            while (next < wanted.size() && wanted[next].rank < below + totals[b]) {
+        for (std::size_t b = 0; b < Buckets && next < PercentileCount; ++b) {
+            for (; next < PercentileCount && ranks[next] < below + totals_[b]; ++next) {
                 if (slotOf_[b] == NoSlot) {
                     slotOf_[b] = static_cast<std::uint8_t>(slotBucket.size());
                     slotBucket.push_back(b);
                     slotWanted.emplace_back();
                 }
-                slotWanted[slotOf_[b]].push_back({wanted[next].rank - below, wanted[next].percentile});
-                ++next;
+                slotWanted[slotOf_[b]].push_back({ranks[next] - below, next});
             }
-            below += totals[b];
+            below += totals_[b];
         }
         const std::size_t slots = slotBucket.size();
-        // Each part keeps its values of a slot's bucket from the offset the parts before it leave.
-        offsets_.assign(parts * slots, 0);
+        // Each block keeps its values of a slot's bucket from the offset the blocks before it leave.
+        offsets_.assign(nblocks * slots, 0);
         for (std::size_t s = 0; s < slots; ++s) {
             std::size_t at = 0;
-            for (std::size_t part = 0; part < parts; ++part) {
-                offsets_[part * slots + s] = at;
-                at += counts_[part * Buckets + slotBucket[s]];
+            for (std::size_t b = 0; b < nblocks; ++b) {
+                offsets_[b * slots + s] = at;
+                at += blockCounts[b * Buckets + slotBucket[s]];
             }
             kept_[s].resize(at);
         }
-        team.run(static_cast<int>(parts), [&](int t) {
-            const auto part = static_cast<std::size_t>(t);
+        team.run(blocks, [&](int block) {
+            const auto b = static_cast<std::size_t>(block);
             std::array<std::size_t, PercentileCount> at{};
             for (std::size_t s = 0; s < slots; ++s)
-                at[s] = offsets_[part * slots + s];
-            for (std::size_t p = first(part); p < first(part + 1); ++p) {
+                at[s] = offsets_[b * slots + s];
+            const std::size_t last = std::min(n, (b + 1) * BlockPaths);
+            for (std::size_t p = b * BlockPaths; p < last; ++p) {
                 const double v = values[p];
-                const std::uint8_t s = slotOf_[(OrderKey(v) - low) >> shift];
+                const std::uint8_t s = slotOf_[map.of(OrderKey(v))];
                 if (s != NoSlot)
                     kept_[s][at[s]++] = v;
             }
         });
+        Percentiles result{};
         for (std::size_t s = 0; s < slots; ++s)
             SelectRanks(kept_[s], slotWanted[s], result);
         return result;
     }
 
 private:
-    static constexpr std::size_t Parts = 64;
     static constexpr std::uint8_t NoSlot = 0xff;
-    std::vector<std::uint32_t> counts_;
+    std::vector<std::size_t> totals_;
     std::vector<std::uint8_t> slotOf_;
     std::vector<std::size_t> offsets_;
     std::array<std::vector<double>, PercentileCount> kept_;
@@ -353,32 +348,40 @@ bool Cancelled(const OddsRun& run)
 // Runs every path through `years` years of `plan`, a year at a time, and takes each year's
 // percentiles and mean. Plan::step(path, year, rate) advances one path, keeps its value in
 // Plan::value and returns it; Plan::startYear(year) sets up what all paths share in that year.
+// Each block of paths counts its values into buckets as it advances, by the buckets that spanned
+// the year before (a year's values move little); the first year counts them once more.
 template <class Plan>
 OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const OddsSettings& odds, const OddsRun& run)
 {
     const std::size_t n = static_cast<std::size_t>(odds.Paths);
     const int blocks = static_cast<int>((n + BlockPaths - 1) / BlockPaths);
-    const int threads = RunThreads(run, blocks);
-    Team team(threads);
-    // Below this many paths one thread counts them faster than a team.
-    const bool parallelSelection = threads > 1 && n >= 65536;
+    const auto nblocks = static_cast<std::size_t>(blocks);
+    Team team(RunThreads(run, blocks));
     PercentileFinder percentiles;
 
     OddsTable table;
     table.paths = odds.Paths;
     std::vector<pcg32> streams(n);
-    // Per block: the sum of its values, the least and greatest of their keys.
-    std::vector<double> blockSums(static_cast<std::size_t>(blocks));
-    std::vector<std::uint64_t> blockLows(static_cast<std::size_t>(blocks));
-    std::vector<std::uint64_t> blockHighs(static_cast<std::size_t>(blocks));
+    // Per block: the sum of its values, the least and greatest of their keys, its bucket counts.
+    std::vector<double> blockSums(nblocks);
+    std::vector<std::uint64_t> blockLows(nblocks);
+    std::vector<std::uint64_t> blockHighs(nblocks);
+    std::vector<std::uint16_t> blockCounts(nblocks * Buckets);
+    static_assert(BlockPaths <= 0xffff, "a block's count of a bucket fits 16 bits");
     const auto forBlock = [n](int b, auto&& each) {
         const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
         const std::size_t last = std::min(n, first + BlockPaths);
         for (std::size_t p = first; p < last; ++p)
             each(p);
     };
+    const auto countBlock = [&](int b, const BucketMap& map) {
+        std::uint16_t* counts = blockCounts.data() + static_cast<std::size_t>(b) * Buckets;
+        std::fill(counts, counts + Buckets, std::uint16_t{0});
+        forBlock(b, [&](std::size_t p) { ++counts[map.of(OrderKey(plan.value[p]))]; });
+    };
     team.run(blocks, [&](int b) { forBlock(b, [&](std::size_t p) { streams[p] = PathStream(odds.Seed, p); }); });
 
+    std::optional<BucketMap> map;
     for (int year = 1; year <= years; ++year) {
         plan.startYear(year);
         team.run(blocks, [&](int b) {
@@ -398,6 +401,8 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
             blockSums[at] = sum;
             blockLows[at] = low;
             blockHighs[at] = high;
+            if (map)
+                countBlock(b, *map);
         });
         if (Cancelled(run)) {
             table.rows.clear();
@@ -410,8 +415,18 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
         for (double s : blockSums)
             sum += s;
         row.mean = sum / static_cast<double>(n);
-        row.percentile = percentiles.find(plan.value, *std::min_element(blockLows.begin(), blockLows.end()),
-                                          *std::max_element(blockHighs.begin(), blockHighs.end()), team, parallelSelection);
+        const std::uint64_t low = *std::min_element(blockLows.begin(), blockLows.end());
+        const std::uint64_t high = *std::max_element(blockHighs.begin(), blockHighs.end());
+        if (low == high) {
+            row.percentile.fill(plan.value.front());
+        } else {
+            if (!map) {
+                map = BucketMap::Spanning(low, high);
+                team.run(blocks, [&](int b) { countBlock(b, *map); });
+            }
+            row.percentile = percentiles.find(plan.value, *map, blockCounts, team, blocks);
+        }
+        map = BucketMap::Spanning(low, high);
         table.rows.push_back(row);
         if (run.progress)
             run.progress(year, years);
