@@ -561,6 +561,63 @@ int CountZero(const std::vector<std::uint8_t>& flags)
 
 } // namespace
 
+namespace {
+
+// ln 2 in two parts, the first with trailing zero bits so that k times it is exact.
+constexpr double Ln2High = 6.93147180369123816490e-01;
+constexpr double Ln2Low = 1.90821492927058770002e-10;
+
+// 2 atanh(s) = ln((1 + s) / (1 - s)) for |s| <= 0.1716, by its series to s^23.
+double TwiceAtanh(double s)
+{
+    const double s2 = s * s;
+    double sum = 1.0 / 23;
+    for (int k = 21; k >= 3; k -= 2)
+        sum = 1.0 / k + s2 * sum;
+    return 2 * s + 2 * s * (s2 * sum);
+}
+
+} // namespace
+
+double ExpMinusOne(double x)
+{
+    if (x > 709.5)
+        return std::numeric_limits<double>::infinity();
+    if (x < -40)
+        return -1;
+    const double k = std::nearbyint(x / (Ln2High + Ln2Low));
+    const double r = (x - k * Ln2High) - k * Ln2Low;
+    // e^r - 1 for |r| <= 0.35 by its series to r^15, Horner's way.
+    double sum = 1;
+    for (int n = 15; n >= 2; --n)
+        sum = 1 + r * sum / n;
+    const double em1 = r * sum;
+    if (k == 0)
+        return em1;
+    return std::ldexp(1 + em1, static_cast<int>(k)) - 1;
+}
+
+double Logarithm(double x)
+{
+    int exponent = 0;
+    double m = std::frexp(x, &exponent);
+    if (m < 0.70710678118654752440) {
+        m *= 2;
+        --exponent;
+    }
+    // m from 1/sqrt(2) to sqrt(2): ln m = 2 atanh((m - 1) / (m + 1)), m - 1 exact.
+    const double f = m - 1;
+    const double e = exponent;
+    return e * Ln2High + (TwiceAtanh(f / (2 + f)) + e * Ln2Low);
+}
+
+double LogarithmOfOnePlus(double x)
+{
+    if (x > -0.29 && x < 0.41)
+        return TwiceAtanh(x / (2 + x));
+    return Logarithm(1 + x);
+}
+
 pcg32 PathStream(std::uint64_t seed, std::uint64_t path)
 {
     return pcg32(SplitMix64(seed ^ SplitMix64(path)), path);
@@ -590,7 +647,7 @@ double NormalQuantile(double p)
     double r = q < 0 ? p : 1 - p;
     if (!(r > 0))
         return q < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    r = std::sqrt(-std::log(r));
+    r = std::sqrt(-Logarithm(r));
     double z;
     if (r <= 5) {
         r -= 1.6;
@@ -622,7 +679,7 @@ YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate
             throw OddsError("The standard deviation of the yearly return cannot be below 0 %.");
         // 1 + R is log-normal with mean 1 + rate and standard deviation sd.
         const double ratio = sd / (1 + rate);
-        const double variance = std::log1p(ratio * ratio);
+        const double variance = LogarithmOfOnePlus(ratio * ratio);
         sigma_ = std::sqrt(variance);
         shift_ = -variance / 2;
         return;
@@ -648,7 +705,7 @@ double YearlyReturns::draw(pcg32& stream) const
     if (!blocks_.empty())
         return blocks_[stream(static_cast<std::uint32_t>(blocks_.size()))];
     // rate + (1 + rate)(e^(sigma z - sigma^2/2) - 1): exactly `rate` when sigma is 0.
-    return rate_ + (1 + rate_) * std::expm1(sigma_ * NormalQuantile(OpenUniform(stream)) + shift_);
+    return rate_ + (1 + rate_) * ExpMinusOne(sigma_ * NormalQuantile(OpenUniform(stream)) + shift_);
 }
 
 std::vector<double> WeeklyHistory(const TrendDatabase& db)

@@ -112,6 +112,12 @@ pcg32 PathStream(std::uint64_t seed, std::uint64_t path);
 double OpenUniform(pcg32& stream);
 // The standard normal quantile (the rational approximation AS 241, about 16 digits).
 double NormalQuantile(double p);
+// e^x - 1, ln x (x above 0) and ln(1 + x), to a unit or two of the last digit, written with the
+// four operations alone: the C library picks a variant of its own for each processor, and a
+// draw must come out the same on every machine.
+double ExpMinusOne(double x);
+double Logarithm(double x);
+double LogarithmOfOnePlus(double x);
 
 // Where each path's yearly return comes from.
 class YearlyReturns {

@@ -149,6 +149,23 @@ TEST(PlanOdds, NormalQuantileInvertsTheNormalDistribution)
     }
 }
 
+TEST(PlanOdds, OwnExponentialAndLogarithmAgreeWithTheLibrarysToTheLastDigits)
+{
+    for (double x : {-45.0, -20.0, -3.7, -0.6931, -0.35, -1e-5, -1e-300, 0.0, 1e-12, 0.01, 0.3466, 0.5, 1.0, 2.5, 10.0, 300.0}) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(ExpMinusOne(x), std::expm1(x), 4e-16 * std::fabs(std::expm1(x)));
+    }
+    EXPECT_EQ(ExpMinusOne(0), 0); // a deviation of 0 leaves the rate exactly as it is
+    for (double x : {1e-300, 2.8e-17, 1e-9, 0.075, 0.5, 0.70710678, 0.9999999, 1.0, 1.0000001, 1.4142135, 2.0, 1e10, 1e300}) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(Logarithm(x), std::log(x), 4e-16 * std::max(1.0, std::fabs(std::log(x))));
+    }
+    for (double x : {-0.5, -0.28, -1e-9, 1e-16, 1e-8, 0.0225, 0.4, 0.42, 3.0, 1e6}) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(LogarithmOfOnePlus(x), std::log1p(x), 4e-16 * std::fabs(std::log1p(x)));
+    }
+}
+
 TEST(PlanOdds, WithoutVolatilityEveryPercentileIsThePlannersFigure)
 {
     // The smaller runs take the percentiles on one thread, the larger on seven.
