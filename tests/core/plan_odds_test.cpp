@@ -61,6 +61,9 @@ OddsSettings FromHistory(std::vector<double> history, int paths)
     return odds;
 }
 
+// Enough paths for several blocks of them, which the threads share out.
+constexpr int ManyPaths = 20000;
+
 OddsRun Threads(int threads)
 {
     OddsRun run;
@@ -168,8 +171,7 @@ TEST(PlanOdds, OwnExponentialAndLogarithmAgreeWithTheLibrarysToTheLastDigits)
 
 TEST(PlanOdds, WithoutVolatilityEveryPercentileIsThePlannersFigure)
 {
-    // The smaller runs take the percentiles on one thread, the larger on seven.
-    for (int paths : {1, 10, 70000}) {
+    for (int paths : {1, 10, ManyPaths}) {
         SCOPED_TRACE("paths " + std::to_string(paths));
         const OddsSettings odds = LogNormal(0, paths);
         const OddsRun run = Threads(paths > 10 ? 7 : 1);
@@ -214,7 +216,7 @@ TEST(PlanOdds, FixedWithdrawalWithoutVolatilityRunsOutWhenThePlannerSays)
         {Retirement(Withdrawal::FixedAmount, 100000, 13, 1000, 50), true},
         {Retirement(Withdrawal::FixedAmount, 20000, 0, 1500, 3), false},
     };
-    for (int paths : {25, 70000}) {
+    for (int paths : {25, ManyPaths}) {
         for (const Case& c : cases) {
             SCOPED_TRACE("paths " + std::to_string(paths) + ", rate " + std::to_string(c.in.Rate.toDouble()) +
                          ", years " + std::to_string(c.in.Years.toDouble()));
@@ -232,52 +234,101 @@ TEST(PlanOdds, FixedWithdrawalWithoutVolatilityRunsOutWhenThePlannerSays)
     }
 }
 
+// Each year's percentiles are the nearest ranks of `byYear`'s values, its mean theirs.
+void ExpectNearestRanks(const OddsTable& table, std::vector<std::vector<double>> byYear)
+{
+    ASSERT_EQ(table.rows.size(), byYear.size());
+    for (std::size_t k = 0; k < byYear.size(); ++k) {
+        std::vector<double>& values = byYear[k];
+        std::sort(values.begin(), values.end());
+        const OddsYear& row = table.rows[k];
+        const auto paths = static_cast<int>(values.size());
+        for (std::size_t i = 0; i < OddsPercentiles.size(); ++i) {
+            const auto rank = (OddsPercentiles[i] * paths + 99) / 100; // the smallest covering p %
+            EXPECT_EQ(row.percentile[i], values[rank - 1]) << "year " << k + 1 << ", percentile " << OddsPercentiles[i];
+        }
+        double sum = 0;
+        for (double v : values)
+            sum += v;
+        EXPECT_NEAR(row.mean, sum / paths, 1e-9 * std::fabs(row.mean) + 1e-9);
+    }
+}
+
 TEST(PlanOdds, PercentilesAreTheNearestRanksOfThePaths)
 {
-    // Every path again, drawn and grown one after the other from its own stream.
-    const GrowthInputs in = Growth(10000, 500, 2, 6, 1, 15);
-    for (int paths : {1, 2, 10, 11, 99, 70000}) {
+    // Every path again, drawn and run one after the other from its own stream.
+    const GrowthInputs growth = Growth(10000, 500, 2, 6, 1, 15);
+    // Most paths of these withdrawals run dry, so many values are nothing.
+    const RetirementInputs fixed = Retirement(Withdrawal::FixedAmount, 100000, 7, 800, 30);
+    for (int paths : {1, 2, 10, 11, 99, ManyPaths}) {
         for (int threads : {1, 7}) {
             SCOPED_TRACE("paths " + std::to_string(paths) + ", threads " + std::to_string(threads));
-            const OddsSettings odds = LogNormal(18, paths, 42);
-            const TargetOdds result = CalculateGrowthOdds(in, C(20000), odds, Threads(threads));
-            const YearlyReturns returns(0.06, odds);
-            const int years = 15;
-            std::vector<std::vector<double>> byYear(years);
-            for (int p = 0; p < paths; ++p) {
-                pcg32 stream = PathStream(42, static_cast<std::uint64_t>(p));
-                GrowthYear y = GrowthFirstYear(in.LumpSum, in.Annual, returns.draw(stream), 0.01);
-                byYear[0].push_back(y.value);
-                Currency amount = in.Annual;
-                for (int k = 2; k <= years; ++k) {
-                    amount = RaisedAmount(amount, 0.02);
-                    y = GrowthLaterYear(y.value, amount, returns.draw(stream), 0.01);
-                    byYear[k - 1].push_back(y.value);
+            {
+                const OddsSettings odds = LogNormal(18, paths, 42);
+                const TargetOdds result = CalculateGrowthOdds(growth, C(20000), odds, Threads(threads));
+                const YearlyReturns returns(0.06, odds);
+                std::vector<std::vector<double>> byYear(15);
+                for (int p = 0; p < paths; ++p) {
+                    pcg32 stream = PathStream(42, static_cast<std::uint64_t>(p));
+                    GrowthYear y = GrowthFirstYear(growth.LumpSum, growth.Annual, returns.draw(stream), 0.01);
+                    byYear[0].push_back(y.value);
+                    Currency amount = growth.Annual;
+                    for (int k = 2; k <= 15; ++k) {
+                        amount = RaisedAmount(amount, 0.02);
+                        y = GrowthLaterYear(y.value, amount, returns.draw(stream), 0.01);
+                        byYear[k - 1].push_back(y.value);
+                    }
                 }
+                EXPECT_EQ(result.reachedTarget, std::count_if(byYear.back().begin(), byYear.back().end(),
+                                                              [](double v) { return v >= 20000; }));
+                ExpectNearestRanks(result.table, byYear);
             }
-            ASSERT_EQ(result.table.rows.size(), static_cast<std::size_t>(years));
-            for (int k = 0; k < years; ++k) {
-                std::vector<double>& values = byYear[k];
-                std::sort(values.begin(), values.end());
-                const OddsYear& row = result.table.rows[k];
-                for (std::size_t i = 0; i < OddsPercentiles.size(); ++i) {
-                    const auto rank = (OddsPercentiles[i] * paths + 99) / 100; // the smallest covering p %
-                    EXPECT_EQ(row.percentile[i], values[rank - 1]) << "year " << k + 1 << ", percentile " << OddsPercentiles[i];
+            {
+                const OddsSettings odds = LogNormal(20, paths, 3);
+                const RetirementOdds result = CalculateRetirementOdds(fixed, odds, Threads(threads));
+                const YearlyReturns returns(0.07, odds);
+                const double payment = 800, annual = 12 * payment;
+                std::vector<std::vector<double>> byYear(30);
+                int lasted = 0;
+                for (int p = 0; p < paths; ++p) {
+                    pcg32 stream = PathStream(3, static_cast<std::uint64_t>(p));
+                    double end = 0;
+                    bool gone = false;
+                    for (int y = 1; y <= 30; ++y) {
+                        const double rate = returns.draw(stream);
+                        // A year that starts with less than its payments is the one the money runs out in.
+                        if (gone || (y > 1 && !(end > annual))) {
+                            gone = true;
+                            end = 0;
+                        } else {
+                            Currency value = y == 1 ? fixed.Capital : C(end);
+                            const float monthly = MonthlyGrowthRate(static_cast<float>(rate));
+                            for (int month = 0; month < 12; ++month)
+                                FixedAmountMonth(value, monthly, payment, end);
+                            if (end < 0) {
+                                gone = true;
+                                end = 0;
+                            }
+                        }
+                        byYear[y - 1].push_back(end);
+                    }
+                    lasted += !gone;
                 }
-                double sum = 0;
-                for (double v : values)
-                    sum += v;
-                EXPECT_NEAR(row.mean, sum / paths, 1e-9 * std::fabs(row.mean));
+                EXPECT_EQ(result.lastedTerm, lasted);
+                ExpectNearestRanks(result.table, byYear);
+                std::optional<int> tenth;
+                for (const OddsYear& row : result.table.rows)
+                    if (!tenth && row.percentile[0] == 0)
+                        tenth = row.year;
+                EXPECT_EQ(result.tenthRunsOut, tenth);
             }
-            EXPECT_EQ(result.reachedTarget, std::count_if(byYear.back().begin(), byYear.back().end(),
-                                                          [](double v) { return v >= 20000; }));
         }
     }
 }
 
 TEST(PlanOdds, SameSeedSameFiguresOnAnyNumberOfThreads)
 {
-    const int paths = 70000;
+    const int paths = ManyPaths;
     // The table and the counts of a run.
     using Figures = std::pair<OddsTable, std::vector<int>>;
     struct Case {
@@ -461,7 +512,7 @@ TEST(PlanOdds, PlansThePlannersRefuseAreRefusedWithTheirMessage)
 TEST(PlanOdds, ProgressComesYearByYearOnTheCallersThreadAndCancelStops)
 {
     const GrowthInputs plan = Growth(10000, 1000, 0, 7, 0, 10);
-    const OddsSettings odds = LogNormal(15, 70000);
+    const OddsSettings odds = LogNormal(15, ManyPaths);
     std::vector<int> done;
     std::atomic<bool> cancel{false};
     OddsRun run = Threads(4);
