@@ -451,49 +451,32 @@ int OddsTerm(Currency years)
     return static_cast<int>(rounded);
 }
 
-struct GrowthPaths {
-    Currency lump;
-    Currency annual;
-    double increase = 0;
+// Investment growth and the 401(k): an amount paid in each year, raised year by year, and the
+// value grown by the year's rate, which each planner holds in its own precision.
+template <class Rate, auto FirstYear, auto LaterYear, auto Raised>
+struct PaidInPaths {
+    Currency start;       // the lump sum, the starting balance
+    Currency firstAmount; // paid in in year 1
+    double raise = 0;
     double inflation = 0;
     Currency amount;
     std::vector<double> value;
 
     void startYear(int year)
     {
-        amount = year == 1 ? annual : RaisedAmount(amount, increase);
+        amount = year == 1 ? firstAmount : Raised(amount, raise);
     }
     double step(std::size_t p, int year, double rate)
     {
-        const GrowthYear y = year == 1 ? GrowthFirstYear(lump, annual, rate, inflation)
-                                       : GrowthLaterYear(value[p], amount, rate, inflation);
+        const Rate r = static_cast<Rate>(rate);
+        const auto y = year == 1 ? FirstYear(start, amount, r, inflation) : LaterYear(value[p], amount, r, inflation);
         value[p] = y.value;
         return y.value;
     }
 };
 
-struct Plan401kPaths {
-    Currency balance;
-    Currency first;
-    double raise = 0;
-    double inflation = 0;
-    Currency contribution;
-    std::vector<double> value;
-
-    void startYear(int year)
-    {
-        contribution = year == 1 ? first : RaisedContribution(contribution, raise);
-    }
-    double step(std::size_t p, int year, double rate)
-    {
-        // The planner holds its rate in single precision.
-        const float r = static_cast<float>(rate);
-        const Plan401kYear y = year == 1 ? Plan401kFirstYear(balance, contribution, r, inflation)
-                                         : Plan401kLaterYear(value[p], contribution, r, inflation);
-        value[p] = y.value;
-        return y.value;
-    }
-};
+using GrowthPaths = PaidInPaths<double, GrowthFirstYear, GrowthLaterYear, RaisedAmount>;
+using Plan401kPaths = PaidInPaths<float, Plan401kFirstYear, Plan401kLaterYear, RaisedContribution>;
 
 // "Percentage": the value carried on as the planner carries it; an income that would exceed
 // the value, or a value that a loss took below nothing, leaves the path with nothing.
@@ -724,9 +707,9 @@ TargetOdds CalculateGrowthOdds(const GrowthInputs& plan, Currency target, const 
     CheckPaths(odds);
     const YearlyReturns returns(plan.Rate.toDouble() / 100, odds);
     GrowthPaths paths;
-    paths.lump = plan.LumpSum;
-    paths.annual = plan.Annual;
-    paths.increase = plan.Increase.toDouble() / 100;
+    paths.start = plan.LumpSum;
+    paths.firstAmount = plan.Annual;
+    paths.raise = plan.Increase.toDouble() / 100;
     paths.inflation = plan.Inflation.toDouble() / 100;
     paths.value.assign(static_cast<std::size_t>(odds.Paths), 0);
     TargetOdds result;
@@ -745,8 +728,8 @@ TargetOdds Calculate401kOdds(const Plan401kInputs& plan, Currency target, const 
         throw CalcError(3, "no year to simulate");
     const YearlyReturns returns(plan.Return.toDouble() / 100, odds);
     Plan401kPaths paths;
-    paths.balance = plan.Balance;
-    paths.first = FirstContribution(plan);
+    paths.start = plan.Balance;
+    paths.firstAmount = FirstContribution(plan);
     paths.raise = plan.Raise.toDouble() / 100;
     paths.inflation = plan.Inflation.toDouble() / 100;
     paths.value.assign(static_cast<std::size_t>(odds.Paths), 0);
