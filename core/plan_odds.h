@@ -2,7 +2,8 @@
 #pragma once
 // Errors: the odds throw the planner's own CalcError for a plan its planner refuses, CalcError 3
 // for a term under one year or a path whose value cannot be held as money, and OddsError, with
-// its text, for settings they cannot use (paths, standard deviation, mean, a short history).
+// its text, for settings they cannot use (paths, standard deviation, mean, or a history too short
+// for one block or holding a value not above 0).
 
 #include <array>
 #include <atomic>
@@ -53,7 +54,7 @@ struct OddsRun {
     int threads = 0; // 0: one per core
     // After each year, on the calling thread: the years done and the years of the run.
     std::function<void(int done, int years)> progress;
-    // Set from any thread to stop the run; it stops within a block of paths.
+    // Set from any thread to stop the run: the blocks of paths not yet begun are left.
     const std::atomic<bool>* cancel = nullptr;
 };
 
