@@ -550,13 +550,30 @@ namespace {
 constexpr double Ln2High = 6.93147180369123816490e-01;
 constexpr double Ln2Low = 1.90821492927058770002e-10;
 
+// 1/k! for k = 0..15 and 1/k for odd k = 1..23, worked out by the compiler once.
+constexpr std::array<double, 16> InverseFactorials = [] {
+    std::array<double, 16> c{};
+    double factorial = 1;
+    for (int k = 0; k < 16; ++k) {
+        factorial *= k > 0 ? k : 1;
+        c[static_cast<std::size_t>(k)] = 1 / factorial;
+    }
+    return c;
+}();
+constexpr std::array<double, 12> InverseOdds = [] {
+    std::array<double, 12> c{};
+    for (int k = 0; k < 12; ++k)
+        c[static_cast<std::size_t>(k)] = 1.0 / (2 * k + 1);
+    return c;
+}();
+
 // 2 atanh(s) = ln((1 + s) / (1 - s)) for |s| <= 0.1716, by its series to s^23.
 double TwiceAtanh(double s)
 {
     const double s2 = s * s;
-    double sum = 1.0 / 23;
-    for (int k = 21; k >= 3; k -= 2)
-        sum = 1.0 / k + s2 * sum;
+    double sum = InverseOdds[11];
+    for (std::size_t k = 11; k-- > 1;)
+        sum = InverseOdds[k] + s2 * sum;
     return 2 * s + 2 * s * (s2 * sum);
 }
 
@@ -571,9 +588,9 @@ double ExpMinusOne(double x)
     const double k = std::nearbyint(x / (Ln2High + Ln2Low));
     const double r = (x - k * Ln2High) - k * Ln2Low;
     // e^r - 1 for |r| <= 0.35 by its series to r^15, Horner's way.
-    double sum = 1;
-    for (int n = 15; n >= 2; --n)
-        sum = 1 + r * sum / n;
+    double sum = InverseFactorials[15];
+    for (std::size_t k = 15; k-- > 1;)
+        sum = InverseFactorials[k] + r * sum;
     const double em1 = r * sum;
     if (k == 0)
         return em1;
