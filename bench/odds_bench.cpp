@@ -219,6 +219,13 @@ void Register()
     benchmark::RegisterBenchmark("million/all cores", [](benchmark::State& s) {
         Run(s, [] { return CalculateGrowthOdds(GrowthPlan(), Currency(), Paths(MaxOddsPaths), OnThreads(0)).reachedTarget; });
     })->Unit(benchmark::kMillisecond)->Iterations(1);
+    // Not held to a target: on a shared machine it tells the engine's scaling from the machine's.
+    benchmark::RegisterBenchmark("million/half the cores", [](benchmark::State& s) {
+        Run(s, [] {
+            return CalculateGrowthOdds(GrowthPlan(), Currency(), Paths(MaxOddsPaths), OnThreads(std::max(1, Cores() / 2)))
+                .reachedTarget;
+        });
+    })->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 // The largest resident size of a child process that runs `work` alone, in megabytes (10^6 bytes).
@@ -266,6 +273,10 @@ int main(int argc, char** argv)
         std::printf("million/one thread / million/all cores = %.2f on %d cores (target at least %.1f) %s\n", speedup,
                     Cores(), target, fast ? "met" : "MISSED");
         met = met && fast;
+        const auto half = times.find("million/half the cores/iterations:1");
+        if (half != times.end() && half->second > 0)
+            std::printf("million/one thread / million/half the cores = %.2f on %d threads (no target)\n",
+                        one->second / half->second, std::max(1, Cores() / 2));
     }
 
     for (const auto& [name, megabytes] : {std::pair{"growth", growth}, std::pair{"fixed amount", fixed}}) {
