@@ -2,7 +2,8 @@
 // The odds of a plan. Each planner's 10,000 paths of 50 years on one thread are held to 1.5 times
 // a bare loop that draws the same numbers and does the same yearly arithmetic, path after path,
 // keeping nothing; 1,000,000 paths on every core must run at least 0.7 times the core count
-// faster than on one thread; and the peak memory of a run of 1,000,000 paths of 50 years, all
+// faster than on one thread (the bare loop's own speed-up on every core is shown beside it, as
+// what the machine allows at that moment); and the peak memory of a run of 1,000,000 paths of 50 years, all
 // cores, measured in a child process of its own, must stay under 100 MB.
 
 #include <benchmark/benchmark.h>
@@ -74,7 +75,8 @@ OddsRun OnThreads(int threads)
     return run;
 }
 
-double BareGrowth(const GrowthInputs& in, const OddsSettings& odds)
+// Paths first..last - 1 of the growth plan.
+double BareGrowth(const GrowthInputs& in, const OddsSettings& odds, int first, int last)
 {
     const YearlyReturns returns(in.Rate.toDouble() / 100, odds);
     const double increase = in.Increase.toDouble() / 100;
@@ -83,7 +85,7 @@ double BareGrowth(const GrowthInputs& in, const OddsSettings& odds)
     for (int y = 2; y <= Years; ++y)
         amounts[y] = RaisedAmount(amounts[y - 1], increase);
     double sum = 0;
-    for (int p = 0; p < odds.Paths; ++p) {
+    for (int p = first; p < last; ++p) {
         pcg32 stream = PathStream(odds.Seed, static_cast<std::uint64_t>(p));
         GrowthYear year = GrowthFirstYear(in.LumpSum, in.Annual, returns.draw(stream), inflation);
         for (int y = 2; y <= Years; ++y)
@@ -185,6 +187,30 @@ int Cores()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+double BareGrowth(const GrowthInputs& in, const OddsSettings& odds)
+{
+    return BareGrowth(in, odds, 0, odds.Paths);
+}
+
+// The bare loop with its paths shared out in equal runs, one thread a core.
+double BareGrowthOnAllCores(const GrowthInputs& in, const OddsSettings& odds)
+{
+    const int threads = Cores();
+    std::vector<double> sums(static_cast<std::size_t>(threads));
+    std::vector<std::thread> team;
+    for (int t = 0; t < threads; ++t)
+        team.emplace_back([&, t] {
+            const auto part = [&](int k) { return static_cast<int>(static_cast<long long>(odds.Paths) * k / threads); };
+            sums[static_cast<std::size_t>(t)] = BareGrowth(in, odds, part(t), part(t + 1));
+        });
+    double sum = 0;
+    for (int t = 0; t < threads; ++t) {
+        team[static_cast<std::size_t>(t)].join();
+        sum += sums[static_cast<std::size_t>(t)];
+    }
+    return sum;
+}
+
 void Register()
 {
     const int small = DefaultOddsPaths;
@@ -219,7 +245,13 @@ void Register()
     benchmark::RegisterBenchmark("million/all cores", [](benchmark::State& s) {
         Run(s, [] { return CalculateGrowthOdds(GrowthPlan(), Currency(), Paths(MaxOddsPaths), OnThreads(0)).reachedTarget; });
     })->Unit(benchmark::kMillisecond)->Iterations(1);
-    // Not held to a target: on a shared machine it tells the engine's scaling from the machine's.
+    // Not held to targets: on a shared machine they tell the engine's scaling from the machine's.
+    benchmark::RegisterBenchmark("million bare/one thread", [](benchmark::State& s) {
+        Run(s, [] { return BareGrowth(GrowthPlan(), Paths(MaxOddsPaths)); });
+    })->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("million bare/all cores", [](benchmark::State& s) {
+        Run(s, [] { return BareGrowthOnAllCores(GrowthPlan(), Paths(MaxOddsPaths)); });
+    })->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("million/half the cores", [](benchmark::State& s) {
         Run(s, [] {
             return CalculateGrowthOdds(GrowthPlan(), Currency(), Paths(MaxOddsPaths), OnThreads(std::max(1, Cores() / 2)))
@@ -277,6 +309,12 @@ int main(int argc, char** argv)
         if (half != times.end() && half->second > 0)
             std::printf("million/one thread / million/half the cores = %.2f on %d threads (no target)\n",
                         one->second / half->second, std::max(1, Cores() / 2));
+        const auto bareOne = times.find("million bare/one thread/iterations:1");
+        const auto bareAll = times.find("million bare/all cores/iterations:1");
+        if (bareOne != times.end() && bareAll != times.end() && bareAll->second > 0)
+            std::printf("million bare/one thread / million bare/all cores = %.2f, what this machine gives a loop "
+                        "that shares nothing (no target)\n",
+                        bareOne->second / bareAll->second);
     }
 
     for (const auto& [name, megabytes] : {std::pair{"growth", growth}, std::pair{"fixed amount", fixed}}) {
