@@ -19,6 +19,28 @@ double CheckedValue(double value)
 
 } // namespace
 
+GrowthYear GrowthFirstYear(Currency lump, Currency annual, double rate, double inflation)
+{
+    const Currency first = annual + lump;
+    const Currency growth = Currency::fromDouble(first.toDouble() * rate);
+    double value = CheckedValue(growth.toDouble() + annual.toDouble() + lump.toDouble());
+    value = CheckedValue(value - value * inflation);
+    return {growth, value};
+}
+
+GrowthYear GrowthLaterYear(double value, Currency amount, double rate, double inflation)
+{
+    const Currency growth = Currency::fromDouble((value + amount.toDouble()) * rate);
+    value = CheckedValue(value + amount.toDouble() + growth.toDouble());
+    value = CheckedValue(value - value * inflation);
+    return {growth, value};
+}
+
+Currency RaisedAmount(Currency amount, double increase)
+{
+    return Currency::fromDouble(amount.toDouble() + amount.toDouble() * increase);
+}
+
 GrowthResult CalculateGrowth(const GrowthInputs& inputs)
 {
     const Currency lump = inputs.LumpSum;
@@ -37,22 +59,18 @@ GrowthResult CalculateGrowth(const GrowthInputs& inputs)
     result.years = years;
 
     const Currency first = annual + lump;
-    Currency growth = Currency::fromDouble(first.toDouble() * g);
+    GrowthYear year = GrowthFirstYear(lump, annual, g, f);
     Currency total = first;
-    double value = CheckedValue(growth.toDouble() + annual.toDouble() + lump.toDouble());
-    value = CheckedValue(value - value * f);
-    result.rows.push_back({1, first.toDouble(), growth.toDouble(), value});
+    result.rows.push_back({1, first.toDouble(), year.growth.toDouble(), year.value});
 
     Currency amount = annual;
     for (int y = 2; y <= years; ++y) {
-        amount = Currency::fromDouble(amount.toDouble() + amount.toDouble() * c);
-        growth = Currency::fromDouble((value + amount.toDouble()) * g);
-        value = CheckedValue(value + amount.toDouble() + growth.toDouble());
-        value = CheckedValue(value - value * f);
+        amount = RaisedAmount(amount, c);
+        year = GrowthLaterYear(year.value, amount, g, f);
         total += amount;
-        result.rows.push_back({y, amount.toDouble(), growth.toDouble(), value});
+        result.rows.push_back({y, amount.toDouble(), year.growth.toDouble(), year.value});
     }
-    result.totals = {years, total.toDouble(), CheckedValue(value - total.toDouble()), value};
+    result.totals = {years, total.toDouble(), CheckedValue(year.value - total.toDouble()), year.value};
     return result;
 }
 

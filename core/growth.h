@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: CalculateGrowth and YearlyAmount throw CalcError (message 4 for 51 or more years,
+// Errors: CalculateGrowth, the year steps and YearlyAmount throw CalcError (message 4 for 51 or more years,
 // message 3 for an overflow or any value that cannot be held as money); the printouts never throw.
 
 #include <array>
@@ -42,6 +42,19 @@ struct GrowthResult {
 };
 
 GrowthResult CalculateGrowth(const GrowthInputs& inputs);
+
+// One year of the table for a yearly return `rate` and `inflation` (fractions): the growth as
+// money and the value at the year's end. The odds of a plan run the same years with drawn rates.
+struct GrowthYear {
+    Currency growth;
+    double value = 0;
+};
+// Year 1: the lump sum and the first annual amount grow together.
+GrowthYear GrowthFirstYear(Currency lump, Currency annual, double rate, double inflation);
+// A later year: the year's amount is added to the value carried in, then all of it grows.
+GrowthYear GrowthLaterYear(double value, Currency amount, double rate, double inflation);
+// The next year's annual amount, raised by `increase` (a fraction).
+Currency RaisedAmount(Currency amount, double increase);
 
 // The comparison row's printed lines: the figures, a separator line and an empty line.
 std::vector<std::string> ComparisonPrintLines(const GrowthInputs& inputs, const GrowthResult& result,

@@ -8,17 +8,45 @@
 
 namespace kestrova {
 
+Currency FirstContribution(const Plan401kInputs& inputs)
+{
+    const double c = inputs.Contribution.toDouble() / 100 + inputs.Company.toDouble() / 100;
+    return Currency::fromDouble(inputs.Salary.toDouble() * c);
+}
+
+Plan401kYear Plan401kFirstYear(Currency balance, Currency contribution, float rate, double inflation)
+{
+    const Currency base = balance + contribution;
+    const Currency growth = Currency::fromDouble(base.toDouble() * rate);
+    double value = CheckedFinite(base.toDouble() + growth.toDouble());
+    value = CheckedFinite(value - value * inflation);
+    return {growth, value};
+}
+
+Plan401kYear Plan401kLaterYear(double value, Currency contribution, float rate, double inflation)
+{
+    const double yearBase = value + contribution.toDouble();
+    const Currency growth = Currency::fromDouble(yearBase * rate);
+    value = CheckedFinite(yearBase + growth.toDouble());
+    value = CheckedFinite(value - value * inflation);
+    return {growth, value};
+}
+
+Currency RaisedContribution(Currency contribution, double raise)
+{
+    return Currency::fromDouble(contribution.toDouble() + contribution.toDouble() * raise);
+}
+
 Plan401kResult Calculate401k(const Plan401kInputs& inputs)
 {
     const Currency balance = inputs.Balance;
     double salary = inputs.Salary.toDouble();
     const float r = static_cast<float>(inputs.Return.toDouble() / 100);
-    const double c = inputs.Contribution.toDouble() / 100 + inputs.Company.toDouble() / 100;
     const double g = inputs.Raise.toDouble() / 100;
     const double i = inputs.Inflation.toDouble() / 100;
     const double rounded = std::nearbyint(inputs.Years.toDouble());
 
-    Currency contribution = Currency::fromDouble(salary * c);
+    Currency contribution = FirstContribution(inputs);
     if (rounded >= 51)
         throw CalcError(4, "more than 50 years");
     // The totals row would fall before the first year row.
@@ -31,24 +59,19 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
     result.balance = balance.toDouble();
 
     const Currency base = balance + contribution;
-    Currency growth = Currency::fromDouble(base.toDouble() * r);
-    double value = CheckedFinite(base.toDouble() + growth.toDouble());
-    value = CheckedFinite(value - value * i);
+    Plan401kYear year = Plan401kFirstYear(balance, contribution, r, i);
     Currency total = base;
-    Plan401kRow row{salary, 1, contribution.toDouble(), growth.toDouble(), value};
+    Plan401kRow row{salary, 1, contribution.toDouble(), year.growth.toDouble(), year.value};
     if (n >= 1)
         result.rows.push_back(row);
     for (int k = 2; k <= n; ++k) {
         salary = CheckedFinite(salary + salary * g);
-        contribution = Currency::fromDouble(contribution.toDouble() + contribution.toDouble() * g);
-        const double yearBase = value + contribution.toDouble();
-        growth = Currency::fromDouble(yearBase * r);
-        value = CheckedFinite(yearBase + growth.toDouble());
-        value = CheckedFinite(value - value * i);
+        contribution = RaisedContribution(contribution, g);
+        year = Plan401kLaterYear(year.value, contribution, r, i);
         total += contribution;
-        result.rows.push_back({salary, k, contribution.toDouble(), growth.toDouble(), value});
+        result.rows.push_back({salary, k, contribution.toDouble(), year.growth.toDouble(), year.value});
     }
-    result.totals = {0, n, total.toDouble(), CheckedFinite(value - total.toDouble()), value};
+    result.totals = {0, n, total.toDouble(), CheckedFinite(year.value - total.toDouble()), year.value};
     return result;
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: Calculate401k throws CalcError (message 4 for 51 or more years, message 3 for a
+// Errors: Calculate401k and the year steps throw CalcError (message 4 for 51 or more years, message 3 for a
 // negative term or any value that cannot be held as money); the printout never throws.
 
 #include <string>
@@ -45,6 +45,22 @@ struct Plan401kResult {
 };
 
 Plan401kResult Calculate401k(const Plan401kInputs& inputs);
+
+// One year of the table for a yearly return `rate` in single precision, as the planner holds it,
+// and `inflation` (a fraction): the growth as money and the value at the year's end. The odds of a
+// plan run the same years with drawn rates.
+struct Plan401kYear {
+    Currency growth;
+    double value = 0;
+};
+// The first year's combined contribution: the salary at both rates.
+Currency FirstContribution(const Plan401kInputs& inputs);
+// Year 1: the starting balance and the first contribution.
+Plan401kYear Plan401kFirstYear(Currency balance, Currency contribution, float rate, double inflation);
+// A later year: the year's contribution is added to the value carried in.
+Plan401kYear Plan401kLaterYear(double value, Currency contribution, float rate, double inflation);
+// The next year's combined contribution, raised with the salary by `raise` (a fraction).
+Currency RaisedContribution(Currency contribution, double raise);
 
 // The printout, from the header line to the end of the document.
 Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,

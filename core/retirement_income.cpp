@@ -29,17 +29,14 @@ void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
     double totalGrowth = 0;
     double totalIncome = 0;
     for (int k = 1; k <= n; ++k) {
-        const double v = value.toDouble();
-        const Currency income = Currency::fromDouble(CentsPlusHalfTenth(v * w));
-        if (income > value)
+        const std::optional<RetirementRow> year = PercentageYear(value, w, r);
+        if (!year)
             throw CalcError(7, "income exceeds the value");
-        const double end = CheckedFinite(CentsPlusHalfTenth(v * (r - w) + v));
-        const double growth = v * r;
-        result.rows.push_back({k, growth, income.toDouble(), end});
-        totalGrowth += growth;
-        totalIncome += income.toDouble();
-        value = Currency::fromDouble(end);
-        last = end;
+        result.rows.push_back({k, year->growth, year->income, year->value});
+        totalGrowth += year->growth;
+        totalIncome += year->income;
+        value = Currency::fromDouble(year->value);
+        last = year->value;
     }
     result.totals = {n, CheckedFinite(totalGrowth), CheckedFinite(totalIncome), last};
 }
@@ -49,10 +46,7 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
     const double w = in.Withdrawn.toDouble() / 100;
     const double payment = w * 100;
     const double annual = 12 * payment;
-    // 1 + r and 1/12 in single precision, the power in double, the rate kept in single.
-    const float onePlusR = 1.0f + r;
-    const float twelfth = 1.0f / 12.0f;
-    const float m = static_cast<float>(std::pow(static_cast<double>(onePlusR), static_cast<double>(twelfth)) - 1);
+    const float m = MonthlyGrowthRate(r);
     if (annual > in.Capital.toDouble())
         throw CalcError(7, "withdrawals exceed the capital");
 
@@ -62,12 +56,9 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
     double totalIncome = 0;
     // One month: the growth of the value, the payment out; the value is carried as money.
     const auto month = [&](double& growthSum) {
-        const double v = value.toDouble();
-        const double g = v * m;
-        end = CheckedFinite((Currency::fromDouble(v * m) + value).toDouble() - payment);
+        const double g = FixedAmountMonth(value, m, payment, end);
         growthSum += g;
         totalGrowth += g;
-        value = Currency::fromDouble(end);
     };
     int k = 1;
     do {
@@ -98,6 +89,32 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
 }
 
 } // namespace
+
+std::optional<RetirementRow> PercentageYear(Currency value, double withdrawn, float rate)
+{
+    const double v = value.toDouble();
+    const Currency income = Currency::fromDouble(CentsPlusHalfTenth(v * withdrawn));
+    if (income > value)
+        return std::nullopt;
+    const double end = CheckedFinite(CentsPlusHalfTenth(v * (rate - withdrawn) + v));
+    return RetirementRow{0, v * rate, income.toDouble(), end};
+}
+
+float MonthlyGrowthRate(float rate)
+{
+    // 1 + r and 1/12 in single precision, the power in double, the rate kept in single.
+    const float onePlusR = 1.0f + rate;
+    const float twelfth = 1.0f / 12.0f;
+    return static_cast<float>(std::pow(static_cast<double>(onePlusR), static_cast<double>(twelfth)) - 1);
+}
+
+double FixedAmountMonth(Currency& value, float monthly, double payment, double& end)
+{
+    const double v = value.toDouble();
+    end = CheckedFinite((Currency::fromDouble(v * monthly) + value).toDouble() - payment);
+    value = Currency::fromDouble(end);
+    return v * monthly;
+}
 
 RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& from)
 {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: CalculateRetirement throws CalcError: message 4 for 51 or more years ("Percentage"),
+// Errors: CalculateRetirement and the year steps throw CalcError: message 4 for 51 or more years ("Percentage"),
 // message 7 when a withdrawal exceeds the value, message 3 for a division by zero or any value
 // that cannot be held as money; the printout never throws.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,17 @@ struct RetirementResult {
 };
 
 RetirementResult CalculateRetirement(const RetirementInputs& inputs);
+
+// The yearly arithmetic, for a yearly return `rate` in single precision as the planner holds it;
+// the odds of a plan run the same years with drawn rates.
+// One "Percentage" year from the value at its start, `withdrawn` a fraction: the row without its
+// year number, or nullopt when the income would exceed the value.
+std::optional<RetirementRow> PercentageYear(Currency value, double withdrawn, float rate);
+// "Fixed Amount": the monthly rate of growth that makes `rate` in a year.
+float MonthlyGrowthRate(float rate);
+// One month of "Fixed Amount": the value grows by `monthly`, then `payment` goes out. Sets `end`,
+// carries the value on as `end` in money, and returns the month's growth unrounded.
+double FixedAmountMonth(Currency& value, float monthly, double payment, double& end);
 
 inline constexpr int MaxRetirementYears = 50;
 

@@ -15,6 +15,7 @@ KESTROVA_PACKAGES=(
   fonts-liberation libqt6svg6
   libxlsxwriter-dev unzip
   clang
+  libpcg-cpp-dev
 )
 
 # Installs the packages named, or KESTROVA_PACKAGES when none are.

@@ -1,0 +1,800 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/plan_odds.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+
+namespace kestrova {
+
+namespace {
+
+// Paths are advanced and counted in blocks of this many; the mean adds the blocks' sums in block
+// order, so it does not depend on which thread ran which block.
+constexpr int BlockPaths = 4096;
+
+std::string Whole(long long value)
+{
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+std::uint64_t SplitMix64(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+// A fixed set of threads, the caller's among them, that run numbered tasks phase after phase.
+class Team {
+public:
+    explicit Team(int threads)
+    {
+        for (int t = 1; t < threads; ++t)
+            workers_.emplace_back([this] { serve(); });
+    }
+    ~Team()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& w : workers_)
+            w.join();
+    }
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+
+    // job(0) .. job(tasks - 1), spread over the team; returns when all are done. A task that
+    // throws stops the tasks after it, and the lowest such task's exception is rethrown here.
+    void run(int tasks, const std::function<void(int)>& job)
+    {
+        failedTask_ = std::numeric_limits<int>::max();
+        failure_ = nullptr;
+        if (workers_.empty()) {
+            work(tasks, job);
+        } else {
+            {
+                std::lock_guard lock(mutex_);
+                job_ = &job;
+                tasks_ = tasks;
+                next_.store(0);
+                busy_ = static_cast<int>(workers_.size());
+                ++phase_;
+            }
+            wake_.notify_all();
+            work(tasks, job);
+            std::unique_lock lock(mutex_);
+            done_.wait(lock, [this] { return busy_ == 0; });
+            job_ = nullptr;
+        }
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    void work(int tasks, const std::function<void(int)>& job)
+    {
+        if (workers_.empty()) {
+            for (int t = 0; t < tasks && !failure_; ++t)
+                attempt(t, job);
+            return;
+        }
+        for (int t = next_.fetch_add(1); t < tasks; t = next_.fetch_add(1))
+            attempt(t, job);
+    }
+
+    void attempt(int task, const std::function<void(int)>& job)
+    {
+        {
+            std::lock_guard lock(failureMutex_);
+            if (task > failedTask_)
+                return;
+        }
+        try {
+            job(task);
+        } catch (...) {
+            std::lock_guard lock(failureMutex_);
+            if (task < failedTask_) {
+                failedTask_ = task;
+                failure_ = std::current_exception();
+            }
+        }
+    }
+
+    void serve()
+    {
+        long long seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            int tasks = 0;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || phase_ != seen; });
+                if (stopping_)
+                    return;
+                seen = phase_;
+                job = job_;
+                tasks = tasks_;
+            }
+            work(tasks, *job);
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int tasks_ = 0;
+    int busy_ = 0;
+    long long phase_ = 0;
+    bool stopping_ = false;
+    std::atomic<int> next_{0};
+    std::mutex failureMutex_;
+    int failedTask_ = std::numeric_limits<int>::max();
+    std::exception_ptr failure_;
+};
+
+constexpr std::size_t PercentileCount = OddsPercentiles.size();
+using Percentiles = std::array<double, PercentileCount>;
+
+// The nearest rank of each percentile among n values, counted from 0.
+std::array<std::size_t, PercentileCount> NearestRanks(std::size_t n)
+{
+    std::array<std::size_t, PercentileCount> ranks{};
+    for (std::size_t i = 0; i < PercentileCount; ++i)
+        ranks[i] = (static_cast<std::size_t>(OddsPercentiles[i]) * n + 99) / 100 - 1;
+    return ranks;
+}
+
+// The bits of a double as an unsigned number in the same order as the values, so that values are
+// placed in buckets by their leading bits: about as many buckets in each octave, whatever the spread.
+std::uint64_t OrderKey(double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+constexpr int BucketBits = 11;
+constexpr std::size_t Buckets = std::size_t{1} << BucketBits;
+
+// The shift that puts keys from `low` to `high` into the buckets.
+int BucketShift(std::uint64_t low, std::uint64_t high)
+{
+    return std::max(0, static_cast<int>(std::bit_width(high - low)) - BucketBits);
+}
+
+// A wanted rank within a set of values, and the percentile it answers.
+struct Wanted {
+    std::size_t rank;
+    std::size_t percentile;
+};
+
+// Exact selection of several ranks at once: the values are counted into buckets by their keys'
+// leading bits, only the buckets that hold a wanted rank are kept, and those are searched the same
+// way until they are small or all one value. The answer depends on the values alone, not on
+// their order.
+void SelectRanks(std::span<const double> values, const std::vector<Wanted>& wanted, Percentiles& result)
+{
+    if (values.size() <= 64) {
+        std::array<double, 64> small{};
+        std::copy(values.begin(), values.end(), small.begin());
+        const auto end = small.begin() + static_cast<std::ptrdiff_t>(values.size());
+        std::sort(small.begin(), end, [](double a, double b) { return OrderKey(a) < OrderKey(b); });
+        for (const Wanted& w : wanted)
+            result[w.percentile] = small[w.rank];
+        return;
+    }
+    std::uint64_t low = ~std::uint64_t{0};
+    std::uint64_t high = 0;
+    for (double v : values) {
+        const std::uint64_t k = OrderKey(v);
+        low = std::min(low, k);
+        high = std::max(high, k);
+    }
+    if (low == high) {
+        for (const Wanted& w : wanted)
+            result[w.percentile] = values.front();
+        return;
+    }
+    const int shift = BucketShift(low, high);
+    std::vector<std::size_t> counts(Buckets, 0);
+    for (double v : values)
+        ++counts[(OrderKey(v) - low) >> shift];
+
+    // The buckets that hold a wanted rank, each with its ranks counted within it.
+    constexpr std::uint8_t none = 0xff;
+    std::vector<std::uint8_t> slotOf(Buckets, none);
+    std::vector<std::vector<Wanted>> slotWanted;
+    std::vector<std::vector<double>> kept;
+    std::size_t below = 0;
+    std::size_t next = 0;
+    for (std::size_t b = 0; b < Buckets && next < wanted.size(); ++b) {
+        for (; next < wanted.size() && wanted[next].rank < below + counts[b]; ++next) {
+            if (slotOf[b] == none) {
+                slotOf[b] = static_cast<std::uint8_t>(kept.size());
+                kept.emplace_back().reserve(counts[b]);
+                slotWanted.emplace_back();
+            }
+            slotWanted[slotOf[b]].push_back({wanted[next].rank - below, wanted[next].percentile});
+        }
+        below += counts[b];
+    }
+    for (double v : values) {
+        const std::uint8_t s = slotOf[(OrderKey(v) - low) >> shift];
+        if (s != none)
+            kept[s].push_back(v);
+    }
+    for (std::size_t s = 0; s < kept.size(); ++s)
+        SelectRanks(kept[s], slotWanted[s], result);
+}
+
+// How keys are put into buckets: from `low` up, 2^shift keys a bucket, keys outside the range
+// into the first or the last. Any such mapping keeps the buckets in the order of the values.
+struct BucketMap {
+    std::uint64_t low = 0;
+    int shift = 0;
+    std::size_t of(std::uint64_t key) const
+    {
+        if (key < low)
+            return 0;
+        return static_cast<std::size_t>(std::min<std::uint64_t>(Buckets - 1, (key - low) >> shift));
+    }
+    static BucketMap Spanning(std::uint64_t low, std::uint64_t high) { return {low, BucketShift(low, high)}; }
+};
+
+// One year's percentiles from the values and each block's count of them per bucket: the buckets
+// that hold a wanted rank are kept, by the blocks in parallel, and searched on the calling thread.
+class PercentileFinder {
+public:
+    Percentiles find(const std::vector<double>& values, const BucketMap& map, const std::vector<std::uint16_t>& blockCounts,
+                     Team& team, int blocks)
+    {
+        const std::size_t n = values.size();
+        const auto nblocks = static_cast<std::size_t>(blocks);
+        totals_.assign(Buckets, 0);
+        constexpr std::size_t slice = 64;
+        team.run(static_cast<int>(Buckets / slice), [&](int t) {
+            const std::size_t first = static_cast<std::size_t>(t) * slice;
+            for (std::size_t b = 0; b < nblocks; ++b)
+                for (std::size_t k = first; k < first + slice; ++k)
+                    totals_[k] += blockCounts[b * Buckets + k];
+        });
+
+        const auto ranks = NearestRanks(n);
+        slotOf_.assign(Buckets, NoSlot);
+        std::vector<std::size_t> slotBucket;
+        std::vector<std::vector<Wanted>> slotWanted;
+        std::size_t below = 0;
+        std::size_t next = 0;
+        for (std::size_t b = 0; b < Buckets && next < PercentileCount; ++b) {
+            for (; next < PercentileCount && ranks[next] < below + totals_[b]; ++next) {
+                if (slotOf_[b] == NoSlot) {
+                    slotOf_[b] = static_cast<std::uint8_t>(slotBucket.size());
+                    slotBucket.push_back(b);
+                    slotWanted.emplace_back();
+                }
+                slotWanted[slotOf_[b]].push_back({ranks[next] - below, next});
+            }
+            below += totals_[b];
+        }
+        const std::size_t slots = slotBucket.size();
+        // Each block keeps its values of a slot's bucket from the offset the blocks before it leave.
+        offsets_.assign(nblocks * slots, 0);
+        for (std::size_t s = 0; s < slots; ++s) {
+            std::size_t at = 0;
+            for (std::size_t b = 0; b < nblocks; ++b) {
+                offsets_[b * slots + s] = at;
+                at += blockCounts[b * Buckets + slotBucket[s]];
+            }
+            kept_[s].resize(at);
+        }
+        team.run(blocks, [&](int block) {
+            const auto b = static_cast<std::size_t>(block);
+            std::array<std::size_t, PercentileCount> at{};
+            for (std::size_t s = 0; s < slots; ++s)
+                at[s] = offsets_[b * slots + s];
+            const std::size_t last = std::min(n, (b + 1) * BlockPaths);
+            for (std::size_t p = b * BlockPaths; p < last; ++p) {
+                const double v = values[p];
+                const std::uint8_t s = slotOf_[map.of(OrderKey(v))];
+                if (s != NoSlot)
+                    kept_[s][at[s]++] = v;
+            }
+        });
+        Percentiles result{};
+        for (std::size_t s = 0; s < slots; ++s)
+            SelectRanks(kept_[s], slotWanted[s], result);
+        return result;
+    }
+
+private:
+    static constexpr std::uint8_t NoSlot = 0xff;
+    std::vector<std::size_t> totals_;
+    std::vector<std::uint8_t> slotOf_;
+    std::vector<std::size_t> offsets_;
+    std::array<std::vector<double>, PercentileCount> kept_;
+};
+
+int RunThreads(const OddsRun& run, int blocks)
+{
+    int threads = run.threads > 0 ? run.threads : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(threads, 1, std::max(blocks, 1));
+}
+
+bool Cancelled(const OddsRun& run)
+{
+    return run.cancel && run.cancel->load(std::memory_order_relaxed);
+}
+
+// Runs every path through `years` years of `plan`, a year at a time, and takes each year's
+// percentiles and mean. Plan::step(path, year, rate) advances one path, keeps its value in
+// Plan::value and returns it; Plan::startYear(year) sets up what all paths share in that year.
+// Each block of paths counts its values into buckets as it advances, by the buckets that spanned
+// the year before (a year's values move little); the first year counts them once more.
+template <class Plan>
+OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const OddsSettings& odds, const OddsRun& run)
+{
+    const std::size_t n = static_cast<std::size_t>(odds.Paths);
+    const int blocks = static_cast<int>((n + BlockPaths - 1) / BlockPaths);
+    const auto nblocks = static_cast<std::size_t>(blocks);
+    Team team(RunThreads(run, blocks));
+    PercentileFinder percentiles;
+
+    OddsTable table;
+    table.paths = odds.Paths;
+    std::vector<pcg32> streams(n);
+    // Per block: the sum of its values, the least and greatest of their keys, its bucket counts.
+    std::vector<double> blockSums(nblocks);
+    std::vector<std::uint64_t> blockLows(nblocks);
+    std::vector<std::uint64_t> blockHighs(nblocks);
+    std::vector<std::uint16_t> blockCounts(nblocks * Buckets);
+    static_assert(BlockPaths <= 0xffff, "a block's count of a bucket fits 16 bits");
+    const auto forBlock = [n](int b, auto&& each) {
+        const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
+        const std::size_t last = std::min(n, first + BlockPaths);
+        for (std::size_t p = first; p < last; ++p)
+            each(p);
+    };
+    const auto countBlock = [&](int b, const BucketMap& map) {
+        std::uint16_t* counts = blockCounts.data() + static_cast<std::size_t>(b) * Buckets;
+        std::fill(counts, counts + Buckets, std::uint16_t{0});
+        forBlock(b, [&](std::size_t p) { ++counts[map.of(OrderKey(plan.value[p]))]; });
+    };
+    team.run(blocks, [&](int b) { forBlock(b, [&](std::size_t p) { streams[p] = PathStream(odds.Seed, p); }); });
+
+    std::optional<BucketMap> map;
+    for (int year = 1; year <= years; ++year) {
+        plan.startYear(year);
+        team.run(blocks, [&](int b) {
+            if (Cancelled(run))
+                return;
+            double sum = 0;
+            std::uint64_t low = ~std::uint64_t{0};
+            std::uint64_t high = 0;
+            forBlock(b, [&](std::size_t p) {
+                const double value = plan.step(p, year, returns.draw(streams[p]));
+                sum += value;
+                const std::uint64_t key = OrderKey(value);
+                low = std::min(low, key);
+                high = std::max(high, key);
+            });
+            const auto at = static_cast<std::size_t>(b);
+            blockSums[at] = sum;
+            blockLows[at] = low;
+            blockHighs[at] = high;
+            if (map)
+                countBlock(b, *map);
+        });
+        if (Cancelled(run)) {
+            table.rows.clear();
+            table.cancelled = true;
+            return table;
+        }
+        OddsYear row;
+        row.year = year;
+        double sum = 0;
+        for (double s : blockSums)
+            sum += s;
+        row.mean = sum / static_cast<double>(n);
+        const std::uint64_t low = *std::min_element(blockLows.begin(), blockLows.end());
+        const std::uint64_t high = *std::max_element(blockHighs.begin(), blockHighs.end());
+        if (low == high) {
+            row.percentile.fill(plan.value.front());
+        } else {
+            if (!map) {
+                map = BucketMap::Spanning(low, high);
+                team.run(blocks, [&](int b) { countBlock(b, *map); });
+            }
+            row.percentile = percentiles.find(plan.value, *map, blockCounts, team, blocks);
+        }
+        map = BucketMap::Spanning(low, high);
+        table.rows.push_back(row);
+        if (run.progress)
+            run.progress(year, years);
+    }
+    return table;
+}
+
+void CheckPaths(const OddsSettings& odds)
+{
+    if (odds.Paths < 1 || odds.Paths > MaxOddsPaths)
+        throw OddsError("The number of paths must be from 1 to 1,000,000.");
+}
+
+// The term of the odds as the planners round their years.
+int OddsTerm(Currency years)
+{
+    const double rounded = std::nearbyint(years.toDouble());
+    if (rounded >= 51)
+        throw CalcError(4, "more than 50 years");
+    if (rounded < 1)
+        throw CalcError(3, "no year to simulate");
+    return static_cast<int>(rounded);
+}
+
+// Investment growth and the 401(k): an amount paid in each year, raised year by year, and the
+// value grown by the year's rate, which each planner holds in its own precision.
+template <class Rate, auto FirstYear, auto LaterYear, auto Raised>
+struct PaidInPaths {
+    Currency start;       // the lump sum, the starting balance
+    Currency firstAmount; // paid in in year 1
+    double raise = 0;
+    double inflation = 0;
+    Currency amount;
+    std::vector<double> value;
+
+    void startYear(int year)
+    {
+        amount = year == 1 ? firstAmount : Raised(amount, raise);
+    }
+    double step(std::size_t p, int year, double rate)
+    {
+        const Rate r = static_cast<Rate>(rate);
+        const auto y = year == 1 ? FirstYear(start, amount, r, inflation) : LaterYear(value[p], amount, r, inflation);
+        value[p] = y.value;
+        return y.value;
+    }
+};
+
+using GrowthPaths = PaidInPaths<double, GrowthFirstYear, GrowthLaterYear, RaisedAmount>;
+using Plan401kPaths = PaidInPaths<float, Plan401kFirstYear, Plan401kLaterYear, RaisedContribution>;
+
+// "Percentage": the value carried on as the planner carries it; an income that would exceed
+// the value, or a value that a loss took below nothing, leaves the path with nothing.
+struct PercentagePaths {
+    Currency capital;
+    double withdrawn = 0;
+    double firstIncome = 0;
+    std::vector<double> value; // at the end of the year
+    std::vector<std::uint8_t> fell; // the income fell below the first year's
+
+    void startYear(int) {}
+    double step(std::size_t p, int year, double rate)
+    {
+        const Currency start = year == 1 ? capital : Currency::fromDouble(value[p]);
+        const std::optional<RetirementRow> y = PercentageYear(start, withdrawn, static_cast<float>(rate));
+        const bool lost = !y || y->value < 0;
+        if (lost || y->income < firstIncome)
+            fell[p] = 1;
+        value[p] = lost ? 0 : y->value;
+        return value[p];
+    }
+};
+
+// "Fixed Amount": twelve payments a year while the year starts with more than a year's payments,
+// as the planner goes on; a year that starts with less, or whose payments a loss took below
+// nothing, is the one the money runs out in, and the path has nothing from then on.
+struct FixedAmountPaths {
+    Currency capital;
+    double payment = 0;
+    double annual = 0;
+    std::vector<double> value; // at the end of the year
+    std::vector<std::uint8_t> gone;
+
+    void startYear(int) {}
+    double step(std::size_t p, int year, double rate)
+    {
+        if (gone[p] || (year > 1 && !(value[p] > annual))) {
+            gone[p] = 1;
+            value[p] = 0;
+            return 0;
+        }
+        Currency carried = year == 1 ? capital : Currency::fromDouble(value[p]);
+        const float monthly = MonthlyGrowthRate(static_cast<float>(rate));
+        double e = 0;
+        for (int month = 0; month < 12; ++month)
+            FixedAmountMonth(carried, monthly, payment, e);
+        if (e < 0) {
+            gone[p] = 1;
+            e = 0;
+        }
+        value[p] = e;
+        return e;
+    }
+};
+
+int CountAtLeast(const std::vector<double>& values, double target)
+{
+    return static_cast<int>(std::count_if(values.begin(), values.end(), [target](double v) { return v >= target; }));
+}
+
+int CountZero(const std::vector<std::uint8_t>& flags)
+{
+    return static_cast<int>(std::count(flags.begin(), flags.end(), std::uint8_t{0}));
+}
+
+} // namespace
+
+namespace {
+
+// ln 2 in two parts, the first with trailing zero bits so that k times it is exact.
+constexpr double Ln2High = 6.93147180369123816490e-01;
+constexpr double Ln2Low = 1.90821492927058770002e-10;
+
+// 1/k! for k = 0..15 and 1/k for odd k = 1..23, worked out by the compiler once.
+constexpr std::array<double, 16> InverseFactorials = [] {
+    std::array<double, 16> c{};
+    double factorial = 1;
+    for (int k = 0; k < 16; ++k) {
+        factorial *= k > 0 ? k : 1;
+        c[static_cast<std::size_t>(k)] = 1 / factorial;
+    }
+    return c;
+}();
+constexpr std::array<double, 12> InverseOdds = [] {
+    std::array<double, 12> c{};
+    for (int k = 0; k < 12; ++k)
+        c[static_cast<std::size_t>(k)] = 1.0 / (2 * k + 1);
+    return c;
+}();
+
+// 2 atanh(s) = ln((1 + s) / (1 - s)) for |s| <= 0.1716, by its series to s^23.
+double TwiceAtanh(double s)
+{
+    const double s2 = s * s;
+    double sum = InverseOdds[11];
+    for (std::size_t k = 11; k-- > 1;)
+        sum = InverseOdds[k] + s2 * sum;
+    return 2 * s + 2 * s * (s2 * sum);
+}
+
+} // namespace
+
+double ExpMinusOne(double x)
+{
+    if (x > 709.5)
+        return std::numeric_limits<double>::infinity();
+    if (x < -40)
+        return -1;
+    const double k = std::nearbyint(x / (Ln2High + Ln2Low));
+    const double r = (x - k * Ln2High) - k * Ln2Low;
+    // e^r - 1 for |r| <= 0.35 by its series to r^15, Horner's way.
+    double sum = InverseFactorials[15];
+    for (std::size_t k = 15; k-- > 1;)
+        sum = InverseFactorials[k] + r * sum;
+    const double em1 = r * sum;
+    if (k == 0)
+        return em1;
+    return std::ldexp(1 + em1, static_cast<int>(k)) - 1;
+}
+
+double Logarithm(double x)
+{
+    int exponent = 0;
+    double m = std::frexp(x, &exponent);
+    if (m < 0.70710678118654752440) {
+        m *= 2;
+        --exponent;
+    }
+    // m from 1/sqrt(2) to sqrt(2): ln m = 2 atanh((m - 1) / (m + 1)), m - 1 exact.
+    const double f = m - 1;
+    const double e = exponent;
+    return e * Ln2High + (TwiceAtanh(f / (2 + f)) + e * Ln2Low);
+}
+
+double LogarithmOfOnePlus(double x)
+{
+    if (x > -0.29 && x < 0.41)
+        return TwiceAtanh(x / (2 + x));
+    return Logarithm(1 + x);
+}
+
+pcg32 PathStream(std::uint64_t seed, std::uint64_t path)
+{
+    return pcg32(SplitMix64(seed ^ SplitMix64(path)), path);
+}
+
+double OpenUniform(pcg32& stream)
+{
+    const std::uint64_t high = stream();
+    const std::uint64_t low = stream();
+    const std::uint64_t bits = ((high << 32) | low) >> 11;
+    return (static_cast<double>(bits) + 0.5) * 0x1p-53;
+}
+
+double NormalQuantile(double p)
+{
+    const double q = p - 0.5;
+    if (std::fabs(q) <= 0.425) {
+        const double r = 0.180625 - q * q;
+        return q *
+               (((((((2.5090809287301226727e3 * r + 3.3430575583588128105e4) * r + 6.7265770927008700853e4) * r +
+                    4.5921953931549871457e4) * r + 1.3731693765509461125e4) * r + 1.9715909503065514427e3) * r +
+                 1.3314166789178437745e2) * r + 3.3871328727963666080e0) /
+               (((((((5.2264952788528545610e3 * r + 2.8729085735721942674e4) * r + 3.9307895800092710610e4) * r +
+                    2.1213794301586595867e4) * r + 5.3941960214247511077e3) * r + 6.8718700749205790830e2) * r +
+                 4.2313330701600911252e1) * r + 1.0);
+    }
+    double r = q < 0 ? p : 1 - p;
+    if (!(r > 0))
+        return q < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    r = std::sqrt(-Logarithm(r));
+    double z;
+    if (r <= 5) {
+        r -= 1.6;
+        z = (((((((7.74545014278341407640e-4 * r + 2.27238449892691845833e-2) * r + 2.41780725177450611770e-1) * r +
+                 1.27045825245236838258e0) * r + 3.64784832476320460504e0) * r + 5.76949722146069140550e0) * r +
+              4.63033784615654529590e0) * r + 1.42343711074968357734e0) /
+            (((((((1.05075007164441684324e-9 * r + 5.47593808499534494600e-4) * r + 1.51986665636164571966e-2) * r +
+                 1.48103976427480074590e-1) * r + 6.89767334985100004550e-1) * r + 1.67638483018380384940e0) * r +
+              2.05319162663775882187e0) * r + 1.0);
+    } else {
+        r -= 5;
+        z = (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r + 1.24266094738807843860e-3) * r +
+                 2.65321895265761230930e-2) * r + 2.96560571828504891230e-1) * r + 1.78482653991729133580e0) * r +
+              5.46378491116411436990e0) * r + 6.65790464350110377720e0) /
+            (((((((2.04426310338993978564e-15 * r + 1.42151175831644588870e-7) * r + 1.84631831751005468180e-5) * r +
+                 7.86869131145613259100e-4) * r + 1.48753612908506148525e-2) * r + 1.36929880922735805310e-1) * r +
+              5.99832206555887937690e-1) * r + 1.0);
+    }
+    return q < 0 ? -z : z;
+}
+
+YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate)
+{
+    if (!odds.History) {
+        if (!(rate > -1))
+            throw OddsError("The log-normal model needs a rate of return above -100 %.");
+        const double sd = odds.Volatility.toDouble() / 100;
+        if (sd < 0)
+            throw OddsError("The standard deviation of the yearly return cannot be below 0 %.");
+        // 1 + R is log-normal with mean 1 + rate and standard deviation sd.
+        const double ratio = sd / (1 + rate);
+        const double variance = LogarithmOfOnePlus(ratio * ratio);
+        sigma_ = std::sqrt(variance);
+        shift_ = -variance / 2;
+        return;
+    }
+    const std::vector<double>& h = *odds.History;
+    const std::size_t n = h.size();
+    if (n < HistoryBlockWeeks + 1)
+        throw OddsError("The history is too short: it holds " + Whole(static_cast<long long>(n)) +
+                        " weekly values, and a year's return takes " + Whole(HistoryBlockWeeks + 1) +
+                        " (52 weeks).");
+    for (std::size_t i = 0; i < n; ++i)
+        if (!(std::isfinite(h[i]) && h[i] > 0))
+            throw OddsError("Record " + Whole(static_cast<long long>(i + 1)) +
+                            " of the history is not above 0, so it gives no return.");
+    // Block j runs from record j + 52 (the older) to record j, newest first.
+    blocks_.resize(n - HistoryBlockWeeks);
+    for (std::size_t j = 0; j < blocks_.size(); ++j)
+        blocks_[j] = h[j] / h[j + HistoryBlockWeeks] - 1;
+}
+
+double YearlyReturns::draw(pcg32& stream) const
+{
+    if (!blocks_.empty())
+        return blocks_[stream(static_cast<std::uint32_t>(blocks_.size()))];
+    // rate + (1 + rate)(e^(sigma z - sigma^2/2) - 1): exactly `rate` when sigma is 0.
+    return rate_ + (1 + rate_) * ExpMinusOne(sigma_ * NormalQuantile(OpenUniform(stream)) + shift_);
+}
+
+std::vector<double> WeeklyHistory(const TrendDatabase& db)
+{
+    std::vector<double> values;
+    const int count = std::clamp(db.RecordCount, 0, db.capacity());
+    values.reserve(static_cast<std::size_t>(count));
+    for (int row = 1; row <= count; ++row)
+        values.push_back(db.TrendRecords[static_cast<std::size_t>(row)].value);
+    return values;
+}
+
+TargetOdds CalculateGrowthOdds(const GrowthInputs& plan, Currency target, const OddsSettings& odds, const OddsRun& run)
+{
+    const GrowthResult fixed = CalculateGrowth(plan);
+    CheckPaths(odds);
+    const YearlyReturns returns(plan.Rate.toDouble() / 100, odds);
+    GrowthPaths paths;
+    paths.start = plan.LumpSum;
+    paths.firstAmount = plan.Annual;
+    paths.raise = plan.Increase.toDouble() / 100;
+    paths.inflation = plan.Inflation.toDouble() / 100;
+    paths.value.assign(static_cast<std::size_t>(odds.Paths), 0);
+    TargetOdds result;
+    // As many years as the planner's table shows.
+    result.table = Simulate(paths, static_cast<int>(fixed.rows.size()), returns, odds, run);
+    if (!result.table.cancelled)
+        result.reachedTarget = CountAtLeast(paths.value, target.toDouble());
+    return result;
+}
+
+TargetOdds Calculate401kOdds(const Plan401kInputs& plan, Currency target, const OddsSettings& odds, const OddsRun& run)
+{
+    const Plan401kResult fixed = Calculate401k(plan);
+    CheckPaths(odds);
+    if (fixed.years < 1)
+        throw CalcError(3, "no year to simulate");
+    const YearlyReturns returns(plan.Return.toDouble() / 100, odds);
+    Plan401kPaths paths;
+    paths.start = plan.Balance;
+    paths.firstAmount = FirstContribution(plan);
+    paths.raise = plan.Raise.toDouble() / 100;
+    paths.inflation = plan.Inflation.toDouble() / 100;
+    paths.value.assign(static_cast<std::size_t>(odds.Paths), 0);
+    TargetOdds result;
+    result.table = Simulate(paths, fixed.years, returns, odds, run);
+    if (!result.table.cancelled)
+        result.reachedTarget = CountAtLeast(paths.value, target.toDouble());
+    return result;
+}
+
+RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsSettings& odds, const OddsRun& run)
+{
+    const RetirementResult fixed = CalculateRetirement(plan);
+    const int years = OddsTerm(plan.Years);
+    CheckPaths(odds);
+    const YearlyReturns returns(plan.Rate.toDouble() / 100, odds);
+    const auto n = static_cast<std::size_t>(odds.Paths);
+    RetirementOdds result;
+    if (plan.Choice == Withdrawal::Percentage) {
+        PercentagePaths paths;
+        paths.capital = plan.Capital;
+        paths.withdrawn = plan.Withdrawn.toDouble() / 100;
+        // The first income comes from the capital alone, whatever the year's return.
+        paths.firstIncome = fixed.rows.front().income;
+        paths.value.assign(n, 0);
+        paths.fell.assign(n, 0);
+        result.table = Simulate(paths, years, returns, odds, run);
+        if (!result.table.cancelled)
+            result.incomeHeld = CountZero(paths.fell);
+    } else {
+        FixedAmountPaths paths;
+        paths.capital = plan.Capital;
+        // As the planner has it: the amount as a fraction of a hundred, then a hundred times that.
+        paths.payment = plan.Withdrawn.toDouble() / 100 * 100;
+        paths.annual = 12 * paths.payment;
+        paths.value.assign(n, 0);
+        paths.gone.assign(n, 0);
+        result.table = Simulate(paths, years, returns, odds, run);
+        if (!result.table.cancelled) {
+            result.lastedTerm = CountZero(paths.gone);
+            for (const OddsYear& row : result.table.rows)
+                if (row.percentile[0] <= 0) {
+                    result.tenthRunsOut = row.year;
+                    break;
+                }
+        }
+    }
+    return result;
+}
+
+} // namespace kestrova
