@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spreadsheet/xlsx_writer.h"
 
+#include "files/file_io.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -188,9 +190,12 @@ std::string SheetName(const std::string& title)
     return name;
 }
 
-std::string WriteXlsx(const ExportTable& table, const std::string& path)
+std::string WriteXlsx(const ExportTable& table, const std::string& path, const std::string& workFolder)
 {
     lxw_workbook_options options = {};
+    std::string tmpdir = workFolder;
+    if (!tmpdir.empty())
+        options.tmpdir = tmpdir.data();
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr)
         return "the spreadsheet could not be started";
@@ -212,6 +217,13 @@ std::string WriteXlsx(const ExportTable& table, const std::string& path)
     if (closed)
         return lxw_strerror(closed);
     return {};
+}
+
+std::string SaveXlsxFile(const ExportTable& table, const std::string& path)
+{
+    return files::SaveFileMadeBy(path, [&table](const std::string& draft, const std::string& work) {
+        return WriteXlsx(table, draft, work);
+    });
 }
 
 } // namespace kestrova
