@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "shell/file_io.h"
 
@@ -53,17 +54,54 @@ QString HomeFolderProblem()
     if (home.isEmpty())
         return QStringLiteral("There is no home folder (HOME is not an absolute path: %1)").arg(variable) +
                consequence;
-    if (!QFileInfo(home).isDir())
+    const QFileInfo info(home);
+    if (!info.exists())
         return QStringLiteral("The home folder %1 does not exist").arg(home) + consequence;
+    if (!info.isDir())
+        return QStringLiteral("The home folder %1 is not a folder").arg(home) + consequence;
     return {};
+}
+
+QString UserFolderProblem()
+{
+    if (QString problem = HomeFolderProblem(); !problem.isEmpty())
+        return problem;
+    const QString home = HomeFolder();
+    const struct {
+        QString folder;
+        const char* consequence;
+    } needed[] = {
+        {ConfigFolderPath(), "the personal settings and the window's size and place cannot be saved"},
+        {WorkingFolder(), "data files cannot be saved there"},
+    };
+    for (const auto& [folder, consequence] : needed) {
+        // The folder itself, or where it would be made: the nearest folder above it that exists.
+        QString existing = folder;
+        while (!QFileInfo(existing).isDir() && existing != home && existing.contains('/'))
+            existing = QFileInfo(existing).absolutePath();
+        const QByteArray name = FileNameBytes(existing);
+        if (::access(name.constData(), W_OK | X_OK) == 0)
+            continue;
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString which = existing == home ? QStringLiteral("The home folder %1").arg(home)
+                                               : QStringLiteral("The folder %1").arg(existing);
+        return QStringLiteral("%1 cannot be written to (%2), so %3.").arg(which, reason, QLatin1String(consequence));
+    }
+    return {};
+}
+
+QString ConfigFolderPath()
+{
+    if (HomeFolder().isEmpty())
+        return {};
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova";
 }
 
 QString ConfigFolder()
 {
-    if (HomeFolder().isEmpty())
-        return {};
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kestrova";
-    MakeFolder(folder);
+    const QString folder = ConfigFolderPath();
+    if (!folder.isEmpty())
+        MakeFolder(folder);
     return folder;
 }
 
