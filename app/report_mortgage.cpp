@@ -231,8 +231,9 @@ std::optional<ToolResult> ReadLoanFileArg(const std::string& file, LoanInputs& i
     if (!bytes)
         return ToolFailure(1, MessageText(13));
     const LoanFileRead read = ReadLoanFile(*bytes, LoanFile{}, LocaleDatePattern());
+    // One line: the field that could not be read follows the message.
     if (!read.ok)
-        return ToolFailure(1, MessageText(13));
+        return ToolFailure(1, MessageText(13) + (read.fault.empty() ? "" : " " + read.fault));
     in = InputsOf(read.file);
     return std::nullopt;
 }
