@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/file_io.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "files/file_io.h"
@@ -81,6 +83,23 @@ QByteArray FileNameBytes(const QString& name)
         }
     }
     return bytes;
+}
+
+bool PathExists(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileNameBytes(path).constData(), &info) == 0;
+}
+
+bool IsFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileNameBytes(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QString FileNameFromEnvironment(const char* variable)
+{
+    return FileNameFromBytes(qgetenv(variable));
 }
 
 QString SaveFileSafely(const QString& path, const QByteArray& bytes)

@@ -18,6 +18,12 @@ namespace kestrova {
 QString FileNameFromBytes(const QByteArray& bytes);
 QByteArray FileNameBytes(const QString& name);
 
+// Whether anything, or a folder, is at `path` (links followed), for names in that form.
+bool PathExists(const QString& path);
+bool IsFolder(const QString& path);
+// An environment variable's value as a file name in that form.
+QString FileNameFromEnvironment(const char* variable);
+
 // Writes `bytes` to a temporary file beside `path`, syncs it, then renames it over `path`; on any
 // failure the old file stays exactly as it was. Returns an empty text on success, else the
 // system's reason. A target that exists and is not a regular file is refused.

@@ -224,6 +224,22 @@ TEST_F(SettingsIoTest, TheStartRemovesOnlyWhatKilledSavesOfItsOwnLeft)
     EXPECT_TRUE(QFileInfo(WorkingFolder()).isDir());
 }
 
+TEST_F(SettingsIoTest, AHomeWhoseNameIsNotUtf8IsThatFolder)
+{
+    const QByteArray bytes = QFile::encodeName(home.path()) + "/Zo\xeb";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+    qputenv("HOME", bytes);
+    EXPECT_EQ(UserFolderProblem(), QString());
+    PrepareUserFolders();
+    AppState state;
+    state.PersonalName = "Kim";
+    EXPECT_EQ(WritePersonalSettings(state, SettingsFilePath()), QString());
+    struct stat info {};
+    EXPECT_EQ(::stat((bytes + "/.config/Kestrova/Personal.ksp").constData(), &info), 0);
+    EXPECT_EQ(::stat((bytes + "/Documents/Kestrova/Sample.ksv").constData(), &info), 0);
+    EXPECT_EQ(Read(SettingsFilePath()).PersonalName, "Kim");
+}
+
 TEST_F(SettingsIoTest, WhatIsWrongWithTheHomeFolderIsNamed)
 {
     const QString consequence = ", so the personal settings can be neither read nor saved. The defaults are used.";
