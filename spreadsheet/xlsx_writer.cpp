@@ -6,6 +6,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -211,11 +212,14 @@ std::string WriteXlsx(const ExportTable& table, const std::string& path, const s
         error = inputs ? WriteInputsSheet(inputs, table.inputs, formats) : LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
     // Closing writes the file and frees the book, also after an error.
+    errno = 0;
     const lxw_error closed = workbook_close(book);
     if (error)
         return lxw_strerror(error);
+    // A file the library could not write (a full disk, say): the system's reason, not the zip
+    // library's "ZIP_ERRNO".
     if (closed)
-        return lxw_strerror(closed);
+        return errno != 0 ? std::strerror(errno) : lxw_strerror(closed);
     return {};
 }
 

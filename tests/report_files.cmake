@@ -70,6 +70,41 @@ if(NOT EXISTS "${WORK}/loan.xlsx" OR in_tmpdir OR beside)
   message(SEND_ERROR "--xlsx with TMPDIR unwritable: loan.xlsx saved? left: ${in_tmpdir} ${beside}")
 endif()
 
+# A disk that fills up part-way: each output says "No space left on device" and keeps the old file,
+# with nothing left beside it (an 8 KB file system of a mount namespace of its own, where allowed).
+find_program(UNSHARE unshare)
+file(MAKE_DIRECTORY "${WORK}/small")
+set(script [=[
+mount -t tmpfs -o size=8k tmpfs "$1" || exit 77
+cd "$1" || exit 1
+for output in "--csv out.csv" "--xlsx out.xlsx" "--pdf out.pdf"; do
+  set -- $output
+  echo old > "$2"
+  "$0" mortgage view=all "$1" "$2" 2> ../error.txt; code=$?
+  printf '%s %s %s|' "$code" "$(cat ../error.txt)" "$(cat "$2")"
+  rm -f "$2"
+done
+printf 'Date,Close\n2024-01-02,10\n' > p.csv
+echo old > out.ksv
+"$0" import p.csv --ksv out.ksv 2> ../error.txt; code=$?
+printf '%s %s %s|' "$code" "$(cat ../error.txt)" "$(cat out.ksv)"
+rm -f ../error.txt out.ksv p.csv
+ls -A
+]=])
+if(UNSHARE)
+  execute_process(COMMAND "${UNSHARE}" -m sh -c "${script}" "${REPORT}" "${WORK}/small"
+    RESULT_VARIABLE code OUTPUT_VARIABLE full ERROR_QUIET)
+  if(NOT code EQUAL 77)
+    set(expected "")
+    foreach(target out.csv out.xlsx out.pdf out.ksv)
+      string(APPEND expected "1 kestrova-report: cannot write \"${target}\": No space left on device old|")
+    endforeach()
+    if(NOT full STREQUAL expected)
+      message(SEND_ERROR "a full disk: \"${full}\"")
+    endif()
+  endif()
+endif()
+
 # File names are bytes: a name that is not UTF-8 is read and written as it is given.
 execute_process(COMMAND sh -c "cp \"$1\" \"$(printf 'Pr\\352t.ksv')\"" sh "${SAMPLE}" WORKING_DIRECTORY "${WORK}")
 foreach(output "--pdf|pdf" "--csv|csv" "--xlsx|xlsx")
