@@ -9,6 +9,9 @@
 
 namespace kestrova {
 
+// The bytes of the one UTF-8 character at `at` (1 to 4), 0 when the bytes there are no UTF-8
+// character (an overlong form, a surrogate, past U+10FFFF, cut short); `code` gets it.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at, char32_t* code = nullptr);
 // True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 // Each byte as its Windows-1252 character, in UTF-8. The five bytes the code page leaves

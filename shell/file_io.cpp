@@ -5,41 +5,12 @@
 
 #include <string>
 
+#include "core/code_page.h"
 #include "files/file_io.h"
 
 namespace kestrova {
 
 namespace {
-
-// The bytes of one UTF-8 character at `i`, 0 when the bytes there are not UTF-8.
-int Utf8Length(const QByteArray& bytes, qsizetype i)
-{
-    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = at(i);
-    int length = 0;
-    char32_t code = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, code = lead & 0x07;
-    else
-        return 0;
-    if (i + length > bytes.size())
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        if ((at(i + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (at(i + k) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
 
 constexpr char16_t EscapedByte = 0xDC00;
 
@@ -55,9 +26,10 @@ QString FileNameFromBytes(const QByteArray& bytes)
     QString name;
     name.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
-        if (const int length = Utf8Length(bytes, i)) {
-            name += QString::fromUtf8(bytes.constData() + i, length);
-            i += length;
+        const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (const std::size_t length = Utf8CharacterLength(text, static_cast<std::size_t>(i))) {
+            name += QString::fromUtf8(bytes.constData() + i, static_cast<qsizetype>(length));
+            i += static_cast<qsizetype>(length);
         } else {
             name += QChar(char16_t(EscapedByte + static_cast<unsigned char>(bytes[i])));
             ++i;

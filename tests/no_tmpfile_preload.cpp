@@ -9,15 +9,20 @@
 
 namespace {
 
-template <typename Open>
-Open Next(const char* name)
-{
-    return reinterpret_cast<Open>(::dlsym(RTLD_NEXT, name));
-}
-
 mode_t ModeOf(int flags, va_list& args)
 {
     return (flags & O_CREAT) || (flags & __O_TMPFILE) == __O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
+}
+
+// The system's open of that name, unless an unnamed file is asked for.
+int OpenNamed(const char* function, const char* path, int flags, mode_t mode)
+{
+    if ((flags & __O_TMPFILE) == __O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    using Open = int (*)(const char*, int, ...);
+    return reinterpret_cast<Open>(::dlsym(RTLD_NEXT, function))(path, flags, mode);
 }
 
 } // namespace
@@ -30,12 +35,7 @@ int open(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    if ((flags & __O_TMPFILE) == __O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    return next(path, flags, mode);
+    return OpenNamed("open", path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...)
@@ -44,12 +44,7 @@ int open64(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = ModeOf(flags, args);
     va_end(args);
-    if ((flags & __O_TMPFILE) == __O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-    return next(path, flags, mode);
+    return OpenNamed("open64", path, flags, mode);
 }
 
 } // extern "C"
