@@ -1,38 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kestrova-report: the printouts of the tools from the command line.
-
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QString>
-#include <QtGlobal>
-
-#include <sys/stat.h>
-#include <unistd.h>
+// kestrova-report: the printouts of the tools from the command line. It links no Qt: the short
+// date format, the PDF writer and the spreadsheet writer come from modules loaded when asked for.
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/report_modules.h"
 #include "app/report_tools.h"
-#include "shell/file_io.h"
-#include "shell/printing.h"
-#include "shell/grid_exports.h"
+#include "core/export_table.h"
+#include "files/file_io.h"
 
 using namespace kestrova::report;
 
 namespace {
-
-int Fail(const std::string& message)
-{
-    std::cerr << "kestrova-report: " << message << "\n";
-    return 2;
-}
 
 // Writes all of `text` to standard output and flushes it; a failed write exits 1 with one line.
 int WriteOutput(const std::string& text)
@@ -42,113 +27,71 @@ int WriteOutput(const std::string& text)
     if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
         return 0;
     const int error = errno;
-    std::cerr << "cannot write output: " << (error ? std::strerror(error) : "write failed") << "\n";
+    std::cerr << "kestrova-report: cannot write output: " << (error ? std::strerror(error) : "write failed") << "\n";
     return 1;
 }
 
-// Qt's runtime folder (XDG_RUNTIME_DIR) must be the user's own, mode 0700, or Qt warns on
-// standard error; without a usable one a private folder is made for the run and removed after.
-class QuietQtRuntime {
-public:
-    QuietQtRuntime()
-    {
-        const char* given = std::getenv("XDG_RUNTIME_DIR");
-        struct stat st {};
-        if (given && *given && ::stat(given, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-            (st.st_mode & 0777) == 0700)
-            return;
-        std::error_code noTemp;
-        const std::filesystem::path temp = std::filesystem::temp_directory_path(noTemp);
-        if (noTemp)
-            return;
-        std::string pattern = (temp / "kestrova-report-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            made_ = pattern;
-            ::setenv("XDG_RUNTIME_DIR", made_.c_str(), 1);
-        }
-    }
-    ~QuietQtRuntime()
-    {
-        if (!made_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(made_, ignored);
-        }
-    }
-    QuietQtRuntime(const QuietQtRuntime&) = delete;
-    QuietQtRuntime& operator=(const QuietQtRuntime&) = delete;
-
-private:
-    std::string made_;
-};
-
-// The tool reports its own failures in one line; Qt's warnings would come before it.
-void KeepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+// An output file's save: nothing on success, else one line and exit 1.
+int SavedFile(const std::string& file, const std::string& reason)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::cerr << "kestrova-report: " << message.toStdString() << "\n";
-}
-
-// Writes an output file through `save` (empty text on success); a failure exits 1 with one line.
-template <typename Save>
-int WriteFile(const std::string& file, Save save)
-{
-    const QString reason = save(QString::fromStdString(file));
-    if (reason.isEmpty())
+    if (reason.empty())
         return 0;
-    std::cerr << "kestrova-report: cannot write " << QuoteArg(file) << ": " << reason.toStdString() << "\n";
+    std::cerr << "kestrova-report: cannot write " << QuoteArg(file) << ": " << reason << "\n";
     return 1;
+}
+
+int WriteXlsx(const std::string& file, const kestrova::ExportTable& table)
+{
+    std::string reason;
+    const auto save = reinterpret_cast<SaveXlsxFunction>(LoadModuleFunction(XlsxModuleFile, SaveXlsxSymbol, &reason));
+    if (save)
+        save(table, file, reason);
+    return SavedFile(file, reason);
+}
+
+int WritePdf(const std::string& file, const kestrova::Report& report)
+{
+    std::string error;
+    const auto render = reinterpret_cast<RenderReportPdfFunction>(
+        LoadModuleFunction(PdfModuleFile, RenderReportPdfSymbol, &error));
+    std::string pdf;
+    if (!render || !render(ReportPdfPages{&report.pages(), report.courier}, pdf, error))
+        return SavedFile(file, error);
+    return SavedFile(file, kestrova::files::SaveFileSafely(file, pdf));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // A closed pipe is a failed write like any other, not a silent end.
+    // A closed pipe is a failed write like any other, not a silent end; so is a write past the
+    // file-size limit, which then fails with "File too large".
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     const ReportCommand command = RunReportCommand(std::vector<std::string>(argv + 1, argv + argc));
     if (command.help)
         return WriteOutput(ReportUsage);
+    if (command.version)
+        return WriteOutput(std::string(ReportVersion) + "\n");
     if (command.exitCode != 0) {
         std::cerr << command.error;
         return command.exitCode;
     }
     const CommonOptions& options = command.options;
     const ToolResult& result = command.result;
-    const bool spreadsheet = !options.xlsx.empty();
-    if (result.written)
-        return 0;
-    if (spreadsheet) {
+    if (!options.ksv.empty())
+        return SavedFile(options.ksv, kestrova::files::SaveFileChecked(options.ksv, result.ksv));
+    if (!options.xlsx.empty()) {
         kestrova::ExportTable table = kestrova::TableFromCsv(result.csv, options.currency);
         table.title = command.toolName;
         table.inputs = result.inputs;
-        return WriteFile(options.xlsx, [&](const QString& path) { return kestrova::SaveTableXlsx(table, path); });
+        return WriteXlsx(options.xlsx, table);
     }
-    if (options.csv && !options.csvFile.empty()) {
-        const QByteArray bytes(result.csv.data(), static_cast<qsizetype>(result.csv.size()));
-        return WriteFile(options.csvFile, [&](const QString& path) { return kestrova::SaveFileSafely(path, bytes); });
-    }
+    if (options.csv && !options.csvFile.empty())
+        return SavedFile(options.csvFile, kestrova::files::SaveFileSafely(options.csvFile, result.csv));
     if (options.csv)
         return WriteOutput(result.csv);
-    if (!options.pdf.empty()) {
-        const QString target = QString::fromStdString(options.pdf);
-        // A FIFO, a device or a folder is not replaced by a file.
-        if (const QFileInfo info(target); info.exists() && !info.isFile())
-            return Fail("--pdf: not a regular file: " + QuoteArg(options.pdf));
-        // PDF output needs a GUI application object but no display.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(KeepQtQuiet);
-        const QuietQtRuntime runtime;
-        int qtArgc = 1;
-        QGuiApplication app(qtArgc, argv);
-        QString error;
-        // The calculation was right; only the file could not be written.
-        if (!kestrova::WriteReportPdf(result.report, target, &error)) {
-            std::cerr << "kestrova-report: cannot write " << QuoteArg(options.pdf) << ": " << error.toStdString()
-                      << "\n";
-            return 1;
-        }
-        return 0;
-    }
+    if (!options.pdf.empty())
+        return WritePdf(options.pdf, result.report);
     return WriteOutput(result.report.toText());
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/report_tools.h"
+#include "core/code_page.h"
 #include "core/number_format.h"
 
 namespace kestrova::report {
@@ -12,41 +13,6 @@ namespace kestrova::report {
 namespace {
 
 constexpr std::size_t QuotedCharacters = 60;
-
-// Length of the UTF-8 sequence starting at `i`, 0 when the bytes there are not valid UTF-8.
-std::size_t Utf8Length(std::string_view text, std::size_t i, char32_t& code)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return 0;
-    return length;
-}
 
 bool IsControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
 
@@ -120,7 +86,7 @@ std::string QuoteArg(std::string_view text)
     std::size_t i = 0;
     while (i < text.size() && characters < QuotedCharacters) {
         char32_t code = 0;
-        const std::size_t length = Utf8Length(text, i, code);
+        const std::size_t length = Utf8CharacterLength(text, i, &code);
         if (length == 0 || IsControl(code)) {
             out += '?';
             i += length == 0 ? 1 : length;
@@ -139,7 +105,7 @@ bool IsPrintableText(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
-        const std::size_t length = Utf8Length(text, i, code);
+        const std::size_t length = Utf8CharacterLength(text, i, &code);
         if (length == 0 || IsControl(code))
             return false;
         i += length;

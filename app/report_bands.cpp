@@ -5,7 +5,7 @@
 #include "core/fair_value_bands.h"
 #include "core/number_format.h"
 #include "core/trend_database.h"
-#include "shell/dates.h"
+#include "app/report_modules.h"
 
 namespace kestrova::report {
 
@@ -100,7 +100,7 @@ ToolResult RunBands(const std::vector<std::string>& args, const CommonOptions& o
         const FairValueBand* band = last.date.isValid() ? BandForYear(bands, last.date.year) : nullptr;
         out.endLine();
         out.at(2, "Last data value " + FormatNumber(last.value, EarningsPattern) + " on " +
-                      FormatDate(last.date, ShortDatePattern().toStdString()) + ": " +
+                      FormatDate(last.date, LocaleDatePattern()) + ": " +
                       (band ? Standing(last.value, *band) : std::string("no earnings year before it")));
         out.endLine();
     }

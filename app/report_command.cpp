@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
+
 #include <cctype>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/report_tools.h"
 #include "core/number_format.h"
+#include "files/file_io.h"
 
 namespace kestrova::report {
 
@@ -39,12 +45,50 @@ bool IsCurrencySymbol(const std::string& text)
     return IsPrintableText(text) && CharacterCount(text) <= 2 && text.find('"') == std::string::npos;
 }
 
-bool EndsWithCsv(const std::string& text)
+// A name of more than the extension that ends in it, in any case.
+bool EndsWith(const std::string& text, std::string_view extension)
 {
-    std::string end = text.substr(text.size() - 4);
+    if (text.size() <= extension.size())
+        return false;
+    std::string end = text.substr(text.size() - extension.size());
     for (char& c : end)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".csv";
+    return end == extension;
+}
+
+// The options; each may be given once.
+bool IsOption(const std::string& arg)
+{
+    for (const char* name : {"--header", "--lines", "--currency", "--sort", "--csv", "--xlsx", "--pdf", "--ksv"})
+        if (arg == name)
+            return true;
+    return false;
+}
+
+struct OutputTarget {
+    const char* option;
+    const std::string& file;
+    const char* extension;
+};
+
+// Why the tool will not write `output`: a name without its extension, something that is no
+// regular file (a folder, a FIFO, a device), or the very file an argument names for reading.
+std::optional<std::string> RefusedOutput(const OutputTarget& output, const std::vector<std::string>& toolArgs)
+{
+    const std::string option = output.option;
+    if (!EndsWith(output.file, output.extension))
+        return option + ": a file name ending in " + output.extension + ", not " + QuoteArg(output.file);
+    struct stat info {};
+    if (::stat(output.file.c_str(), &info) != 0)
+        return std::nullopt;
+    if (!S_ISREG(info.st_mode))
+        return option + ": not a regular file: " + QuoteArg(output.file);
+    const std::optional<files::FileIdentity> target = files::IdentityOf(output.file);
+    for (const std::string& arg : toolArgs)
+        if (target && files::IdentityOf(arg) == target)
+            return option + ": " + QuoteArg(output.file) + " is the input " + QuoteArg(arg) +
+                   "; the output must be another file";
+    return std::nullopt;
 }
 
 std::string ToolNames()
@@ -65,9 +109,12 @@ ReportCommand Fail(const std::string& message)
 
 } // namespace
 
+const char* const ReportVersion = "kestrova-report " KESTROVA_VERSION;
+
 const char* const ReportUsage =
     "usage: kestrova-report TOOL name=value ... [--header TEXT] [--lines 53|58] [--currency SYMBOL]\n"
-    "                       [--csv [FILE.csv]] [--xlsx FILE] [--pdf FILE]\n"
+    "                       [--csv [FILE.csv]] [--xlsx FILE.xlsx] [--pdf FILE.pdf]\n"
+    "       kestrova-report --help | --version\n"
     "tools:\n"
     "  growth lump= annual= increase= rate= inflation= years=\n"
     "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n"
@@ -92,23 +139,27 @@ const char* const ReportUsage =
 ReportCommand RunReportCommand(const std::vector<std::string>& all)
 {
     ReportCommand command;
-    if (all.empty()) {
-        command.exitCode = 2;
-        command.error = ReportUsage;
-        return command;
-    }
-    for (const std::string& a : all)
+    for (const std::string& a : all) {
         if (a == "--help" || a == "-h") {
             command.help = true;
             return command;
         }
+        if (a == "--version") {
+            command.version = true;
+            return command;
+        }
+    }
 
     CommonOptions& options = command.options;
     std::vector<std::string> toolArgs;
     std::string toolName;
+    std::set<std::string> seen;
     for (size_t i = 0; i < all.size(); ++i) {
         const std::string& a = all[i];
         auto value = [&]() -> const std::string* { return i + 1 < all.size() ? &all[++i] : nullptr; };
+        const bool option = a.rfind("--", 0) == 0 && !(a == "--" && toolName == "compare");
+        if (option && IsOption(a) && !seen.insert(a).second)
+            return Fail(QuoteArg(a) + " given twice");
         if (a == "--header") {
             const std::string* v = value();
             if (!v)
@@ -134,30 +185,20 @@ ReportCommand RunReportCommand(const std::vector<std::string>& all)
         } else if (a == "--sort") {
             // The trend tool's own option: it sorts the database before printing.
             toolArgs.push_back(a);
-        } else if (a == "--ksv") {
-            // The import tool's own option and its file.
-            toolArgs.push_back(a);
-            if (const std::string* v = value())
-                toolArgs.push_back(*v);
         } else if (a == "--csv") {
             options.csv = true;
             // Only a name ending in .csv is the output file; anything else stays the tool's.
-            if (i + 1 < all.size() && all[i + 1].size() > 4 && EndsWithCsv(all[i + 1]))
+            if (i + 1 < all.size() && EndsWith(all[i + 1], ".csv"))
                 options.csvFile = all[++i];
-        } else if (a == "--xlsx") {
+        } else if (a == "--xlsx" || a == "--pdf" || a == "--ksv") {
             const std::string* v = value();
             if (!v || v->empty())
-                return Fail("--xlsx needs a file name");
-            options.xlsx = *v;
-        } else if (a == "--pdf") {
-            const std::string* v = value();
-            if (!v || v->empty())
-                return Fail("--pdf needs a file name");
-            options.pdf = *v;
+                return Fail(a + " needs a file name");
+            (a == "--xlsx" ? options.xlsx : a == "--pdf" ? options.pdf : options.ksv) = *v;
         } else if (a == "--" && toolName == "compare") {
             // The compare tool's divider between its two plans.
             toolArgs.push_back(a);
-        } else if (a.rfind("--", 0) == 0) {
+        } else if (option) {
             return Fail("unknown option " + QuoteArg(a));
         } else if (toolName.empty()) {
             toolName = a;
@@ -169,9 +210,10 @@ ReportCommand RunReportCommand(const std::vector<std::string>& all)
         return Fail("--csv and --pdf cannot be used together");
     if (!options.xlsx.empty() && (options.csv || !options.pdf.empty()))
         return Fail("--xlsx cannot be used with --csv or --pdf");
-    // The spreadsheet is made from the same table as the CSV.
-    if (!options.xlsx.empty())
-        options.csv = true;
+    if (!options.ksv.empty() && (options.csv || !options.pdf.empty() || !options.xlsx.empty()))
+        return Fail("--ksv cannot be used with --csv, --xlsx or --pdf");
+    if (!options.ksv.empty() && toolName != "import")
+        return Fail("--ksv: only the import tool saves a .ksv file");
 
     ToolFunction run = nullptr;
     for (const ToolEntry& tool : Tools)
@@ -181,11 +223,25 @@ ReportCommand RunReportCommand(const std::vector<std::string>& all)
         return Fail(toolName.empty() ? "no tool given; the tools are " + ToolNames()
                                      : "unknown tool " + QuoteArg(toolName) + "; the tools are " + ToolNames());
 
+    const OutputTarget outputs[] = {
+        {"--csv", options.csvFile, ".csv"},
+        {"--xlsx", options.xlsx, ".xlsx"},
+        {"--pdf", options.pdf, ".pdf"},
+        {"--ksv", options.ksv, ".ksv"},
+    };
+    for (const OutputTarget& output : outputs)
+        if (!output.file.empty())
+            if (std::optional<std::string> refused = RefusedOutput(output, toolArgs))
+                return Fail(*refused);
+    // The spreadsheet is made from the same table as the CSV.
+    if (!options.xlsx.empty())
+        options.csv = true;
+
     command.toolName = toolName;
     command.result = run(toolArgs, options);
     if (command.result.exitCode != 0) {
         command.exitCode = command.result.exitCode;
-        command.error = command.result.error + "\n";
+        command.error = "kestrova-report: " + command.result.error + "\n";
     }
     return command;
 }

@@ -3,16 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include <QString>
-
 #include "app/report_tools.h"
 #include "core/amortisation.h"
 #include "core/amortisation_printout.h"
 #include "core/loan_file.h"
 #include "core/messages.h"
 #include "core/number_format.h"
-#include "shell/dates.h"
-#include "shell/file_io.h"
+#include "app/report_modules.h"
+#include "files/file_io.h"
 
 namespace kestrova::report {
 
@@ -229,13 +227,13 @@ std::string Extension(const std::string& arg)
 std::optional<ToolResult> ReadLoanFileArg(const std::string& file, LoanInputs& in)
 {
     // Read as the screen's "&Open" reads it: the short date format or an ISO date.
-    const auto bytes = ReadRegularFile(QString::fromStdString(file), static_cast<qint64>(LoanFileReadLimit));
+    const auto bytes = files::ReadRegularFile(file, LoanFileReadLimit);
     if (!bytes)
         return ToolFailure(1, MessageText(13));
-    const LoanFileRead read = ReadLoanFile(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                                           LoanFile{}, ShortDatePattern().toStdString());
+    const LoanFileRead read = ReadLoanFile(*bytes, LoanFile{}, LocaleDatePattern());
+    // One line: the field that could not be read follows the message.
     if (!read.ok)
-        return ToolFailure(1, MessageText(13));
+        return ToolFailure(1, MessageText(13) + (read.fault.empty() ? "" : " " + read.fault));
     in = InputsOf(read.file);
     return std::nullopt;
 }

@@ -29,18 +29,20 @@ struct CommonOptions {
     std::string csvFile;        // --csv FILE.csv: written to that file instead of standard output
     std::string xlsx;           // --xlsx FILE: the results table as a spreadsheet
     std::string pdf;            // --pdf FILE
+    std::string ksv;            // --ksv FILE: the import tool's database saved as a .ksv file
     int printerFontChoice() const { return lines == 58 ? 1 : 0; }
 };
 
-// exitCode 0: `report` (or `csv` with --csv) holds the output; 1: a calculation failed and
-// `error` holds the catalogue message; 2: bad names or values, `error` says which.
+// exitCode 0: `report` (or `csv` with --csv, `ksv` with --ksv) holds the output; 1: a calculation
+// failed or an input file could not be read, and `error` holds the message; 2: bad names or
+// values, `error` says which.
 struct ToolResult {
     int exitCode = 0;
     Report report;
     std::string csv;
     std::string error;
     std::vector<ExportInput> inputs; // a spreadsheet's second sheet, where the tool has one
-    bool written = false;            // the tool wrote its own file; nothing goes to standard output
+    std::string ksv;                 // with --ksv: the bytes of the .ksv file to save
 };
 
 using ToolFunction = ToolResult (*)(const std::vector<std::string>& args, const CommonOptions& options);
@@ -95,7 +97,7 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
 // trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
 // import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed (its records
-// with --csv) or saved.
+// with --csv), or its .ksv file made for saving.
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
 // FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort), or a FILE.csv of
 // dated prices imported as that open imports it; nullopt when read, else the failure (exit 1,
@@ -125,12 +127,15 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
 ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOptions& options);
 
 extern const char* const ReportUsage;
+// "kestrova-report 0.1.0": what --version prints.
+extern const char* const ReportVersion;
 
 // The whole command line read and its tool run; what is left to main is writing the output.
 struct ReportCommand {
-    int exitCode = 0;   // 0: `result` holds the output; else the exit code, `error` what to print
-    bool help = false;  // --help or -h: the usage goes to standard output
-    std::string error;  // for standard error, ending in a line end
+    int exitCode = 0;      // 0: `result` holds the output; else the exit code, `error` what to print
+    bool help = false;     // --help or -h: the usage goes to standard output
+    bool version = false;  // --version: ReportVersion goes to standard output
+    std::string error;     // for standard error: one line, "kestrova-report: ..." and a line end
     CommonOptions options;
     std::string toolName;
     ToolResult result;

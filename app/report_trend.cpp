@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QString>
-
 #include <charconv>
 
 #include "app/report_tools.h"
@@ -9,8 +7,8 @@
 #include "core/trend_database.h"
 #include "core/number_format.h"
 #include "core/trend_printout.h"
-#include "shell/dates.h"
-#include "shell/trend_files.h"
+#include "app/report_modules.h"
+#include "files/trend_file_io.h"
 
 namespace kestrova::report {
 
@@ -28,7 +26,7 @@ std::string CsvValue(double value)
 
 std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db)
 {
-    auto imported = ImportPriceFile(QString::fromStdString(file));
+    auto imported = files::ImportPriceFile(file, LocaleDatePattern());
     if (const auto* error = std::get_if<PriceImportError>(&imported))
         return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->message());
     db = std::move(std::get<TrendDatabase>(imported));
@@ -37,10 +35,10 @@ std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase&
 
 std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db)
 {
-    if (IsPriceFileName(QString::fromStdString(file)))
+    if (files::IsPriceFileName(file))
         return ImportPriceArg(file, db);
     ResetTrendDatabase(db, TrendCapacityOnStart);
-    if (OpenTrendFile(QString::fromStdString(file), db) != 0)
+    if (files::OpenTrendFile(file, db) != 0)
         return ToolFailure(1, MessageText(13));
     return std::nullopt;
 }
@@ -56,7 +54,7 @@ ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& opt
         }
         return result;
     }
-    const TrendPrintOptions print{options.header, ShortDatePattern().toStdString(), options.printerFontChoice()};
+    const TrendPrintOptions print{options.header, LocaleDatePattern(), options.printerFontChoice()};
     PrintTrendDatabase(result.report, db, print);
     return result;
 }
@@ -119,7 +117,7 @@ ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& o
         }
         return result;
     }
-    const std::string pattern = ShortDatePattern().toStdString();
+    const std::string pattern = LocaleDatePattern();
     Report& out = result.report;
     StartToolPrintout(out, options);
     out.at(2, "Checking " + (db.DatabaseTitle.empty() ? args[0] : db.DatabaseTitle) + ": " +

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/code_page.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kestrova {
 
 namespace {
@@ -32,6 +35,45 @@ bool IsContinuation(unsigned char c)
 }
 
 } // namespace
+
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at, char32_t* code)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (at >= text.size())
+        return 0;
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    char32_t value = 0;
+    if (lead < 0x80) {
+        length = 1;
+        value = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (byte(at + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+        return 0;
+    if (code)
+        *code = value;
+    return length;
+}
 
 bool IsValidUtf8(std::string_view bytes)
 {
@@ -83,6 +125,31 @@ std::string Windows1252ToUtf8(std::string_view bytes)
     for (char byte : bytes) {
         const unsigned char c = static_cast<unsigned char>(byte);
         AppendUtf8(out, c >= 0x80 && c <= 0x9F ? High[c - 0x80] : char32_t(c));
+    }
+    return out;
+}
+
+std::optional<std::string> Utf8ToWindows1252(std::string_view text)
+{
+    if (!IsValidUtf8(text))
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += length;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        const char32_t* found = std::find(std::begin(High), std::end(High), code);
+        if (found == std::end(High))
+            return std::nullopt;
+        out += static_cast<char>(0x80 + (found - std::begin(High)));
     }
     return out;
 }

@@ -2,8 +2,8 @@
 #include "core/loan_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "core/number_format.h"
@@ -92,7 +92,11 @@ std::optional<double> PlainDecimal(const Field& field)
     }
     if (!digits || t.size() > 40)
         return std::nullopt;
-    return std::strtod(t.c_str(), nullptr);
+    double value = 0;
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    if (std::from_chars(begin, t.data() + t.size(), value).ec != std::errc())
+        return std::nullopt;
+    return value;
 }
 
 // Read digit by digit: a double would lose units of amounts past about 900 billion.
@@ -120,14 +124,43 @@ std::optional<std::string> TextField(const Field& field)
     return field.text;
 }
 
-std::optional<CalendarDate> DateFromText(std::string_view text, std::string_view pattern)
+// The separators of a date text or of a date pattern, in order: "//" for "1/31/2027" and "M/d/yyyy".
+std::string Separators(std::string_view text, bool pattern)
 {
-    if (Trim(text).empty())
-        return std::nullopt;
-    if (auto iso = CalendarDate::fromIso(Trim(text)); iso && iso->isValid())
+    std::string separators;
+    for (char c : text) {
+        const bool field = pattern ? (c == 'd' || c == 'M' || c == 'm' || c == 'y') : (c >= '0' && c <= '9');
+        if (!field)
+            separators += c;
+    }
+    return separators;
+}
+
+// The first payment date of a file, which is written in the short date format of the locale it
+// was saved under: ISO, this locale's form, or else the one date that the text gives in any
+// order of day, month and year. Nothing, and `fault` set, when no reading or more than one fits.
+std::optional<CalendarDate> DateFromText(std::string_view text, std::string_view pattern, std::string& fault)
+{
+    const std::string trimmed = Trim(text);
+    if (auto iso = CalendarDate::fromIso(trimmed); iso && iso->isValid())
         return iso;
-    if (auto date = ParseDate(text, pattern); date && date->isValid())
-        return date;
+    // This locale's form only where the text has its separators: "5/6/2027" is no "dd.MM.yyyy".
+    if (Separators(trimmed, false) == Separators(pattern, true))
+        if (auto date = ParseDate(trimmed, pattern); date && date->isValid())
+            return date;
+    std::optional<CalendarDate> found;
+    bool several = false;
+    for (const char* order : {"y/M/d", "d/M/y", "M/d/y"}) {
+        const auto date = ParseDate(trimmed, order);
+        if (!date || !date->isValid())
+            continue;
+        several = several || (found && !(*found == *date));
+        found = date;
+    }
+    if (found && !several)
+        return found;
+    fault = "The first payment date \"" + trimmed +
+            (several ? "\" reads as more than one date." : "\" cannot be read as a date.");
     return std::nullopt;
 }
 
@@ -211,7 +244,13 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     std::string date;
     if (!text(date))
         return result;
-    f.FirstPaymentDate = DateFromText(date, datePattern);
+    if (Trim(date).empty()) {
+        f.FirstPaymentDate.reset();
+    } else if (const auto read = DateFromText(date, datePattern, result.fault)) {
+        f.FirstPaymentDate = read;
+    } else {
+        return result;
+    }
     int showDates = 0, view = 1;
     if (!integer(showDates, any))
         return result;

@@ -44,10 +44,14 @@ struct LoanFileRead {
     bool ok = false;     // the whole file was read
     bool firstLine = false; // all fifteen fields of line 1 were read
     int fieldsRead = 0;  // fields of line 1 taken into `file` (0: nothing changed)
+    std::string fault;   // a field whose text cannot be read, named with the text; else empty
 };
 
-// Reads a file's bytes. The first payment date is read in `datePattern` (the short date
-// format) or as yyyy-MM-dd; an empty or unreadable date leaves it unset.
+// Reads a file's bytes. The first payment date, written in the short date format of whatever
+// locale the file was saved under, is read as yyyy-MM-dd, in `datePattern` (this locale's short
+// date format), or as the one date its three numbers give in any order of day, month and year;
+// an empty date leaves it unset. A date that none of these reads, or that reads as two dates,
+// stops the reading there with `fault` naming the field and its text.
 LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std::string_view datePattern);
 
 // The file's bytes: line 1 with fifteen fields, then one line per payment row, each ended by

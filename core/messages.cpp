@@ -61,6 +61,8 @@ std::string MessageText(int number, const MessageDetails& details)
         return text + details.errorValue;
     case 43:
         return text + details.lowLimit + " and " + details.detail;
+    case 13:
+        return details.readFault.empty() ? text : text + "\n" + details.readFault;
     case 37:
     case 38:
         return details.saveFailure.empty() ? text : text + "\n" + details.saveFailure;

@@ -14,6 +14,7 @@ struct MessageDetails {
     std::string fileName;    // put before 25
     std::string todayShort;  // appended to 30: today in the short date format
     std::string saveFailure; // the file and the system's reason, on a line below 37 and 38
+    std::string readFault;   // the field of a file and its text that could not be read, below 13
 };
 
 // The catalogue text of `number` with its variable part.

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/code_page.h"
 #include "core/number_format.h"
 
 namespace kestrova {
@@ -36,6 +37,7 @@ void ResetTrendDatabase(TrendDatabase& db, int capacity)
     db.EarningsCount = 0;
     db.EarningsFactor = 0;
     db.DatabaseTitle.clear();
+    db.TitleInWindows1252 = false;
     db.DatabaseFile.clear();
 }
 
@@ -460,15 +462,20 @@ int ReadInto(std::string_view bytes, TrendDatabase& db)
         return 13;
     if (count > db.capacity())
         db.TrendRecords.resize(static_cast<std::size_t>(count) + 1);
-    std::string_view title;
-    if (!in.quoted(title) || !ValidUtf8WithoutControls(title))
+    std::string_view quoted;
+    if (!in.quoted(quoted))
+        return 13;
+    const bool windows1252 = !IsValidUtf8(quoted);
+    const std::string title = windows1252 ? Windows1252ToUtf8(quoted) : std::string(quoted);
+    if (!ValidUtf8WithoutControls(title))
         return 13;
     double factor = 0;
     if (!in.number(factor) || std::fabs(factor) > std::numeric_limits<float>::max())
         return 13;
     db.RecordCount = count;
     db.EarningsCount = earnings;
-    db.DatabaseTitle = std::string(title);
+    db.DatabaseTitle = title;
+    db.TitleInWindows1252 = windows1252;
     db.EarningsFactor = static_cast<float>(factor);
     for (int i = 1; i <= earnings; ++i) {
         EarningsRow& row = db.AnnualEarnings[i];
@@ -528,7 +535,9 @@ std::string WriteTrendFile(const TrendDatabase& db)
     *out++ = ',';
     out = PutInteger(out, earnings);
     out = PutText(out, ",\"");
-    out = PutText(out, db.DatabaseTitle);
+    // Bytes that read as UTF-8 would not come back as the same title.
+    const std::optional<std::string> old = db.TitleInWindows1252 ? Utf8ToWindows1252(db.DatabaseTitle) : std::nullopt;
+    out = PutText(out, old && !IsValidUtf8(*old) ? *old : db.DatabaseTitle);
     out = PutText(out, "\",");
     out = PutNumber(out, db.EarningsFactor);
     out = PutText(out, "\r\n");

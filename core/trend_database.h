@@ -40,7 +40,8 @@ struct TrendDatabase {
     std::array<EarningsRow, MaxEarningsRows + 1> AnnualEarnings{}; // rows 1..EarningsCount, latest first
     int EarningsCount = 0;
     float EarningsFactor = 0;
-    std::string DatabaseTitle;
+    std::string DatabaseTitle;      // UTF-8
+    bool TitleInWindows1252 = false; // the file held the title in Windows-1252; it is written back so
     std::string DatabaseFile;
     int DatabaseChanged = 0; // 1 after a record was added in the normal way, until a save
 
@@ -76,11 +77,14 @@ inline constexpr long long MaxTrendFileBytes = 1 << 20;
 // quotes or control characters, readable dates, finite numbers.
 bool TrendFileWritable(const TrendDatabase& db);
 
-// The database in the .ksv layout: CR LF lines, quoted title, dates between number signs.
+// The database in the .ksv layout: CR LF lines, quoted title, dates between number signs. A title
+// read in Windows-1252 is written in it again where the code page holds every character (and its
+// bytes cannot be taken for UTF-8), else in UTF-8.
 std::string WriteTrendFile(const TrendDatabase& db);
 
 // Reads the .ksv layout into `db` (records in rows 0..1000, or up to 1002 for a file that holds
-// more; file order, record numbers as read). Returns 0; or 13 for any text that does not hold the
+// more; file order, record numbers as read). A title that is not valid UTF-8 was written by an
+// older program in Windows-1252 and is read as such. Returns 0; or 13 for any text that does not hold the
 // layout, with `db` then empty (capacity 1002, factor 0). DatabaseFile and DatabaseChanged are
 // the caller's.
 int ReadTrendFile(std::string_view bytes, TrendDatabase& db);

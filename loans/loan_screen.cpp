@@ -554,7 +554,9 @@ void LoanScreen::openClicked()
             entries().EntryChanged = 0;
         }
         remembered.clear();
+        s.Message.readFault = read.fault;
         ShowMessage(host(), 13);
+        s.Message.readFault.clear();
         return;
     }
     (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = chosen->name.toStdString();

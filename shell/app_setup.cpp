@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <csignal>
+
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
 #include "shell/host.h"
@@ -23,19 +25,22 @@ void SetUpApplication(QApplication& app)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     app.setFont(font);
+    // A write past the file-size limit then fails with "File too large", said like a full disk,
+    // instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void PrepareUserFolders()
 {
     if (!HomeFolderProblem().isEmpty())
         return;
-    RemoveStaleSaveFiles(SettingsFilePath());
+    RemoveStaleSaveFiles(ConfigFolder());
     PrepareWorkingFolder();
 }
 
 bool ShowHomeFolderProblem(Host& host)
 {
-    const QString problem = HomeFolderProblem();
+    const QString problem = UserFolderProblem();
     if (problem.isEmpty())
         return false;
     MessageWindow box(host, problem);

@@ -14,7 +14,8 @@ void SetUpApplication(QApplication& app);
 // Before the main window: removes what killed saves of the settings left behind and prepares the
 // working folder. Without a home folder nothing is created.
 void PrepareUserFolders();
-// Once the main window is shown: a message when there is no home folder; false when all is well.
+// Once the main window is shown: one message when the home folder is missing or no folder, or
+// when the program's folders in it cannot be written to; false when all is well.
 bool ShowHomeFolderProblem(Host& host);
 
 } // namespace kestrova

@@ -1,160 +1,100 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/file_io.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <string>
+
+#include "core/code_page.h"
+#include "files/file_io.h"
 
 namespace kestrova {
 
 namespace {
 
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+constexpr char16_t EscapedByte = 0xDC00;
 
-// What is said of a target that exists but is no regular file.
-QString NotRegularReason(mode_t mode)
+std::string Bytes(const QString& path)
 {
-    return S_ISDIR(mode) ? SystemReason(EISDIR) : QStringLiteral("Not a regular file");
-}
-
-QString TooLargeReason(qint64 limit)
-{
-    return QStringLiteral("File is larger than %1 bytes").arg(limit);
-}
-
-// The suffix QSaveFile gives its temporary file: a dot and six letters or digits.
-bool IsTemporarySuffix(QStringView suffix)
-{
-    if (suffix.size() != 7 || suffix.front() != u'.')
-        return false;
-    for (QChar c : suffix.mid(1))
-        if (!(c.isLetterOrNumber() && c.unicode() < 128))
-            return false;
-    return true;
+    return FileNameBytes(path).toStdString();
 }
 
 } // namespace
 
+QString FileNameFromBytes(const QByteArray& bytes)
+{
+    QString name;
+    name.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (const std::size_t length = Utf8CharacterLength(text, static_cast<std::size_t>(i))) {
+            name += QString::fromUtf8(bytes.constData() + i, static_cast<qsizetype>(length));
+            i += static_cast<qsizetype>(length);
+        } else {
+            name += QChar(char16_t(EscapedByte + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        }
+    }
+    return name;
+}
+
+QByteArray FileNameBytes(const QString& name)
+{
+    QByteArray bytes;
+    bytes.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        // A lone low surrogate in the byte range stands for that byte.
+        if (c >= EscapedByte + 0x80 && c <= EscapedByte + 0xFF) {
+            bytes += static_cast<char>(c - EscapedByte);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            bytes += QStringView(name).mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            bytes += QStringView(name).mid(i, 1).toUtf8();
+        }
+    }
+    return bytes;
+}
+
+bool PathExists(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileNameBytes(path).constData(), &info) == 0;
+}
+
+bool IsFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileNameBytes(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QString FileNameFromEnvironment(const char* variable)
+{
+    return FileNameFromBytes(qgetenv(variable));
+}
+
 QString SaveFileSafely(const QString& path, const QByteArray& bytes)
 {
-    if (path.isEmpty())
-        return QStringLiteral("No file name");
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            return NotRegularReason(info.st_mode);
-        // QSaveFile refuses a file it may not replace in words of its own; the system says why.
-        if (::access(name.constData(), W_OK) != 0)
-            return SystemReason(errno);
-    } else if (errno != ENOENT) {
-        return SystemReason(errno);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    // QSaveFile::commit() flushes without reporting a short write; the flush is checked here.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("The file could not be written") : reason;
-    }
-    if (::fsync(file.handle()) != 0) {
-        const QString reason = SystemReason(errno);
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return QString::fromStdString(
+        files::SaveFileSafely(Bytes(path), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit, QString* reason)
 {
-    auto fail = [reason](const QString& why) -> std::optional<QByteArray> {
+    std::string why;
+    const auto bytes = files::ReadRegularFile(Bytes(path), limit < 0 ? 0 : static_cast<std::size_t>(limit), &why);
+    if (!bytes) {
         if (reason)
-            *reason = why;
+            *reason = QString::fromStdString(why);
         return std::nullopt;
-    };
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    // A FIFO or device is never opened: opening one can block or act on the device.
-    if (::stat(name.constData(), &info) != 0)
-        return fail(SystemReason(errno));
-    if (!S_ISREG(info.st_mode))
-        return fail(NotRegularReason(info.st_mode));
-    // O_NONBLOCK so that a FIFO put in its place since the check cannot hang the open; fstat then refuses it.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(SystemReason(errno));
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(SystemReason(error));
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return fail(NotRegularReason(info.st_mode));
-    }
-    if (info.st_size > limit) {
-        ::close(fd);
-        return fail(TooLargeReason(limit));
-    }
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return fail(SystemReason(error));
-        }
-        if (got == 0)
-            break;
-        // The file may grow while it is read.
-        if (bytes.size() + got > limit) {
-            ::close(fd);
-            return fail(TooLargeReason(limit));
-        }
-        bytes.append(buffer, got);
-    }
-    ::close(fd);
-    return bytes;
+    return QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()));
 }
 
-int RemoveStaleSaveFiles(const QString& path)
+int RemoveStaleSaveFiles(const QString& folder)
 {
-    const QFileInfo target(path);
-    const QString base = target.fileName();
-    if (base.isEmpty())
-        return 0;
-    const QDir folder = target.absoluteDir();
-    int removed = 0;
-    const QStringList names =
-        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& entry : names) {
-        if (entry.size() != base.size() + 7 || !entry.startsWith(base) ||
-            !IsTemporarySuffix(QStringView(entry).mid(base.size())))
-            continue;
-        struct stat info {};
-        const QString stale = folder.filePath(entry);
-        if (::lstat(QFile::encodeName(stale).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-            QFile::remove(stale))
-            ++removed;
-    }
-    return removed;
+    return files::RemoveStaleSaveFiles(Bytes(folder));
 }
 
 } // namespace kestrova

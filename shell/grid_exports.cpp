@@ -11,7 +11,6 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -146,19 +145,7 @@ QString SaveTableCsv(const ExportTable& table, const QString& path)
 
 QString SaveTableXlsx(const ExportTable& table, const QString& path)
 {
-    // The library writes a file of its own; it is made in a private folder and saved from there.
-    QTemporaryDir work;
-    if (!work.isValid())
-        return work.errorString();
-    const QString draft = work.filePath(QStringLiteral("export.xlsx"));
-    const std::string error = WriteXlsx(table, QFile::encodeName(draft).toStdString());
-    if (!error.empty())
-        return QString::fromStdString(error);
-    QString reason;
-    const std::optional<QByteArray> bytes = ReadRegularFile(draft, qint64(1) << 31, &reason);
-    if (!bytes)
-        return reason;
-    return SaveFileSafely(path, *bytes);
+    return QString::fromStdString(SaveXlsxFile(table, FileNameBytes(path).toStdString()));
 }
 
 void AttachGridExports(QTableView* grid, Host& host, GridTableSource source)

@@ -11,11 +11,13 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QProcess>
-#include <QSettings>
 #include <QStandardPaths>
 
-#include <optional>
+#include <algorithm>
+#include <string>
 
+#include "core/window_settings.h"
+#include "shell/file_io.h"
 #include "shell/main_menu.h"
 #include "shell/paths.h"
 #include "shell/twips.h"
@@ -84,26 +86,27 @@ void MainWindow::init()
 void MainWindow::restoreWindow()
 {
     const QString path = WindowSettingsPath();
-    std::optional<QSettings> settings;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        settings.emplace(path, QSettings::IniFormat);
-    const auto value = [&settings](const char* key) { return settings ? settings->value(key) : QVariant(); };
-    bool zoomRead = false;
-    const double zoom = value("zoom").toDouble(&zoomRead);
-    SetZoom(zoomRead ? zoom : MinimumZoom);
+    WindowSettings saved;
+    if (!path.isEmpty())
+        if (const auto bytes = ReadRegularFile(path, static_cast<qint64>(WindowSettingsReadLimit)))
+            saved = ParseWindowSettings(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    SetZoom(saved.zoom ? ValidZoom(*saved.zoom) : MinimumZoom);
 
     showMenu();
     QPoint place(0, 0);
     QSize size = TwipsSize(9630, 7230);
-    if (const QVariant saved = value("position"); saved.canConvert<QPoint>() && saved.isValid())
-        place = saved.toPoint();
-    if (const QSize saved = value("size").toSize(); saved.isValid() && saved.width() > 0 && saved.height() > 0)
-        size = saved;
+    if (saved.position)
+        place = PointOnDesktop(saved.position->first, saved.position->second);
+    // Larger than any screen is as good as the screen's size; fitOnScreen brings it down.
+    constexpr std::int64_t LargestSide = 1 << 16;
+    if (saved.size && saved.size->first > 0 && saved.size->second > 0)
+        size = QSize(static_cast<int>(std::min(saved.size->first, LargestSide)),
+                     static_cast<int>(std::min(saved.size->second, LargestSide)));
     move(place);
     // Never smaller than the fixed layouts' window at the zoom; a place remembered on a screen
-    // that is gone, or a size larger than this screen, comes into sight.
+    // that is gone, or a size larger than this screen, comes into sight with its title bar.
     fitOnScreen(size.expandedTo(TwipsSize(9630, 7230)));
-    if (value("maximised").toBool())
+    if (saved.maximised.value_or(false))
         setWindowState(windowState() | Qt::WindowMaximized);
     reposition();
 }
@@ -113,21 +116,22 @@ void MainWindow::rememberWindow()
     const QString path = WindowSettingsPath();
     if (path.isEmpty())
         return;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue("zoom", Zoom());
     const bool maximised = isMaximized() || isFullScreen();
     // A maximised window remembers the place it returns to.
     const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
-    settings.setValue("position", normal.topLeft());
-    settings.setValue("size", normal.size());
-    settings.setValue("maximised", maximised);
-    settings.sync();
-    if (settings.status() == QSettings::NoError || windowNotSavedReported_)
+    WindowSettings settings;
+    settings.zoom = Zoom();
+    settings.position = WindowPair{normal.left(), normal.top()};
+    settings.size = WindowPair{normal.width(), normal.height()};
+    settings.maximised = maximised;
+    const std::string text = FormatWindowSettings(settings);
+    const QString reason = SaveFileSafely(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (reason.isEmpty() || windowNotSavedReported_)
         return;
     windowNotSavedReported_ = true;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestrova"),
-                    QStringLiteral("The zoom and the window's size and place could not be saved in\n%1")
-                        .arg(QDir::toNativeSeparators(path)),
+                    QStringLiteral("The zoom and the window's size and place could not be saved in\n%1:\n%2.")
+                        .arg(QDir::toNativeSeparators(path), reason),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("WindowNotSaved"));
     dialogs().run(box);
@@ -356,6 +360,15 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     reposition();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (frameKnown_ || frameGeometry() == geometry() || isMaximized() || isFullScreen())
+        return;
+    frameKnown_ = true;
+    KeepOnScreen(this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -78,6 +78,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Once the window manager has framed the window, the frame it gave is kept on the screen.
+    void moveEvent(QMoveEvent* event) override;
     // Every open tool that guards unsaved work is asked first; one refusal keeps the program open.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +104,7 @@ private:
     HelpLauncher helpLauncher_;
     bool menuPaintReported_ = false;
     bool windowNotSavedReported_ = false;
+    bool frameKnown_ = false;
     // The window's size at 100 % and the size the last zoom gave it.
     QSizeF unzoomedSize_;
     QSize zoomedSize_;

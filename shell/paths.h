@@ -10,11 +10,18 @@ namespace kestrova {
 
 // HOME, or an empty text when there is none.
 QString HomeFolder();
-// What is wrong with the home folder, for the user to read; empty when it is there.
+// What is wrong with the home folder, for the user to read: none at all, or one that is missing or
+// no folder; empty when it is there.
 QString HomeFolderProblem();
+// HomeFolderProblem, else a folder of the program's (the configuration folder, the working
+// folder, or the folder each would be made in) that cannot be written to, with the system's
+// reason; empty when all can be saved.
+QString UserFolderProblem();
 // Per-user configuration folder of Kestrova (created when missing and the home folder exists);
 // empty without a home folder.
 QString ConfigFolder();
+// The same folder's path, made nowhere.
+QString ConfigFolderPath();
 // Personal.ksp inside the configuration folder; empty without a home folder.
 QString SettingsFilePath();
 // Window.conf inside the configuration folder: the zoom and the main window's place, kept apart

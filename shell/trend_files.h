@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading and saving .ksv trend files on disk, through the one safe save and the regular-file reader.
+// Reading and saving .ksv trend files on disk (files/trend_file_io.h) for the windows' QString
+// names (FileNameFromBytes) and the short date format.
 
 #include <QString>
 
@@ -19,13 +20,11 @@ int OpenTrendFile(const QString& path, TrendDatabase& db, QString* reason = null
 // empty text on success, else the reason; on failure the old file stays exactly as it was.
 QString SaveTrendFile(const QString& path, const TrendDatabase& db);
 
-// The largest price history read (twenty years of days take well under 1 MB).
-inline constexpr qint64 MaxPriceFileBytes = qint64(64) << 20;
 // True for a name ending in ".csv" (any case): a price history, not a .ksv file.
 bool IsPriceFileName(const QString& name);
-// Reads a price history at `path` into a new database titled from the file name, named as
-// its .ksv file, dates in the short date format or ISO; a file that cannot be read or used
-// gives the error.
+// Reads a price history at `path` into a new database titled from the file name (read as
+// Windows-1252 when it is not UTF-8), named as its .ksv file, dates in the short date format or
+// ISO; a file that cannot be read or used gives the error.
 std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path);
 
 } // namespace kestrova

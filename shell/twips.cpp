@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -163,16 +164,37 @@ QRect InsideScreen(const QRect& frame)
     return placed;
 }
 
+QRect WindowFrame(const QWidget* window)
+{
+    QRect frame = window->frameGeometry();
+    // Before a window manager has framed the window its frame is not known, yet it will put the
+    // title bar at the place given and the window below it: room is kept for one.
+    if (frame == window->geometry())
+        frame.setHeight(frame.height() + window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    return frame;
+}
+
 void KeepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow())
         return;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = WindowFrame(window);
     const QRect placed = InsideScreen(frame);
     if (placed.size() != frame.size())
         window->resize(window->size() - (frame.size() - placed.size()));
+    // move() places the frame's top left corner, the title bar's.
     if (placed.topLeft() != frame.topLeft())
         window->move(placed.topLeft());
+}
+
+QPoint PointOnDesktop(qint64 left, qint64 top)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1, 1);
+    // In 64 bits: a remembered place may be any number the file holds.
+    const qint64 x = std::clamp<qint64>(left, desktop.left(), desktop.right());
+    const qint64 y = std::clamp<qint64>(top, desktop.top(), desktop.bottom());
+    return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
 QPoint ToolWindowPosition(int layoutHeight)

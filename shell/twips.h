@@ -50,8 +50,15 @@ void FollowZoom(QObject* context, std::function<void()> relayout);
 bool SetZoom(double zoom);
 
 // Moves a top-level window, shrunk to the screen's available area if need be, fully inside the
-// available area of the screen it is mostly on (else the primary screen).
+// available area of the screen it is mostly on (else the primary screen), its frame with the
+// title bar included (before the window has a frame, room for a title bar is kept above it).
 void KeepOnScreen(QWidget* window);
+// A top-level window's frame: the window manager's, or the window with room for a title bar above
+// it before there is one.
+QRect WindowFrame(const QWidget* window);
+// A place read from a file, brought onto the desktop in wide arithmetic so that no later
+// computation of a window's rectangle overflows.
+QPoint PointOnDesktop(qint64 left, qint64 top);
 // The same rule for a rectangle: the place a window of `frame` would be moved to.
 QRect InsideScreen(const QRect& frame);
 

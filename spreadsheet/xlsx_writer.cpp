@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spreadsheet/xlsx_writer.h"
 
+#include "files/file_io.h"
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -188,9 +191,12 @@ std::string SheetName(const std::string& title)
     return name;
 }
 
-std::string WriteXlsx(const ExportTable& table, const std::string& path)
+std::string WriteXlsx(const ExportTable& table, const std::string& path, const std::string& workFolder)
 {
     lxw_workbook_options options = {};
+    std::string tmpdir = workFolder;
+    if (!tmpdir.empty())
+        options.tmpdir = tmpdir.data();
     lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
     if (book == nullptr)
         return "the spreadsheet could not be started";
@@ -206,12 +212,22 @@ std::string WriteXlsx(const ExportTable& table, const std::string& path)
         error = inputs ? WriteInputsSheet(inputs, table.inputs, formats) : LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
     // Closing writes the file and frees the book, also after an error.
+    errno = 0;
     const lxw_error closed = workbook_close(book);
     if (error)
         return lxw_strerror(error);
+    // A file the library could not write (a full disk, say): the system's reason, not the zip
+    // library's "ZIP_ERRNO".
     if (closed)
-        return lxw_strerror(closed);
+        return errno != 0 ? std::strerror(errno) : lxw_strerror(closed);
     return {};
+}
+
+std::string SaveXlsxFile(const ExportTable& table, const std::string& path)
+{
+    return files::SaveFileMadeBy(path, [&table](const std::string& draft, const std::string& work) {
+        return WriteXlsx(table, draft, work);
+    });
 }
 
 } // namespace kestrova

@@ -1,16 +1,34 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs kestrova-report with bad options and values (exit 2), a calculation that fails (exit 1)
-# and good ones (exit 0); each failure must say why in one line on standard error.
+# The exit codes of kestrova-report, row by row as the README's table gives them: 0 for output
+# written, 1 for a failed calculation, an input that cannot be read or an output that cannot be
+# written, 2 for a bad command line (a refused output target among them). Every failure says why
+# in one line on standard error that starts with "kestrova-report: "; a success says nothing there.
 # Usage: cmake -DREPORT=<program> -P report_exit_codes.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# Without a runtime folder of its own Qt would warn before the tool's error line; the tool makes a
-# private one in TMPDIR and removes it again.
+# Without a runtime folder of its own Qt would warn before the tool's error line.
 unset(ENV{XDG_RUNTIME_DIR})
 set(scratch "${CMAKE_CURRENT_BINARY_DIR}/report_exit_codes_scratch")
 file(REMOVE_RECURSE "${scratch}")
 file(MAKE_DIRECTORY "${scratch}/temp")
 set(ENV{TMPDIR} "${scratch}/temp")
+
+# Inputs, and output targets that are refused: a folder, a FIFO, links to an input.
+file(WRITE "${scratch}/s.ksv" "2,0,\"T\",0\r\n1,#2024-01-08#,12\r\n2,#2024-01-01#,11\r\n")
+file(WRITE "${scratch}/p.csv" "Date,Close\n2024-01-02,10\n2024-01-09,11\n")
+file(READ "${scratch}/s.ksv" ksv_before)
+file(READ "${scratch}/p.csv" csv_before)
+foreach(folder folder.csv folder.pdf folder.xlsx folder.ksv)
+  file(MAKE_DIRECTORY "${scratch}/${folder}")
+endforeach()
+execute_process(COMMAND mkfifo "${scratch}/pipe.pdf" "${scratch}/pipe.csv" RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "mkfifo failed")
+endif()
+file(CREATE_LINK "${scratch}/s.ksv" "${scratch}/hard.pdf")
+file(CREATE_LINK "${scratch}/s.ksv" "${scratch}/soft.xlsx" SYMBOLIC)
+file(CREATE_LINK "${scratch}/p.csv" "${scratch}/soft.ksv" SYMBOLIC)
+file(CREATE_LINK "${scratch}/p.csv" "${scratch}/P.CSV")
 
 set(long_value "")
 foreach(i RANGE 99)
@@ -79,6 +97,44 @@ set(cases
   "0|loan months=5 extra=1:100"
   "0|growth --pdf out.pdf"
   "0|--help"
+  "0|--version"
+  # A name=value or an option given twice.
+  "2|growth --lines 53 --lines 58"
+  "2|growth --header A --header B"
+  "2|growth --currency Fr --currency EU"
+  "2|growth --pdf a.pdf --pdf b.pdf"
+  "2|growth --csv --csv"
+  "2|growth --xlsx a.xlsx --xlsx b.xlsx"
+  "2|trend s.ksv --sort --sort"
+  "2|import p.csv --ksv a.ksv --ksv b.ksv"
+  # Options that do not go together.
+  "2|growth --ksv out.ksv"
+  "2|import p.csv --ksv out.ksv --csv"
+  "2|import p.csv --ksv"
+  # Refused output targets: the wrong extension, no regular file, an input file.
+  "2|growth --pdf out.txt"
+  "2|growth --xlsx out.csv"
+  "2|import p.csv --ksv out.csv"
+  "2|growth --csv folder.csv"
+  "2|growth --csv pipe.csv"
+  "2|growth --pdf folder.pdf"
+  "2|growth --pdf pipe.pdf"
+  "2|growth --xlsx folder.xlsx"
+  "2|import p.csv --ksv folder.ksv"
+  "2|trend s.ksv --pdf hard.pdf"
+  "2|trend s.ksv --xlsx soft.xlsx"
+  "2|import p.csv --ksv soft.ksv"
+  "2|trend P.CSV --csv p.csv"
+  # Inputs that cannot be read, outputs that cannot be written.
+  "1|trend missing.ksv"
+  "1|trend folder.csv"
+  "1|import missing.csv"
+  "1|growth --csv missing/out.csv"
+  "1|growth --pdf missing/out.pdf"
+  "1|growth --xlsx missing/out.xlsx"
+  "1|import p.csv --ksv missing/out.ksv"
+  "0|import p.csv --ksv out.ksv"
+  "0|trend s.ksv --xlsx out.xlsx"
 )
 
 foreach(entry IN LISTS cases)
@@ -100,14 +156,14 @@ foreach(entry IN LISTS cases)
     message(SEND_ERROR "kestrova-report ${shown}: exit ${code}, expected ${expected}; ${err}")
   endif()
   if(expected STREQUAL "0")
-    if(out STREQUAL "" AND NOT "${args}" MATCHES "--pdf")
+    if(out STREQUAL "" AND NOT "${args}" MATCHES "--pdf|--ksv|--xlsx")
       message(SEND_ERROR "kestrova-report ${shown}: nothing written")
     endif()
     if(NOT err STREQUAL "")
       message(SEND_ERROR "kestrova-report ${shown}: succeeded but wrote \"${err}\" on standard error")
     endif()
-  elseif(NOT "${args}" STREQUAL "" AND NOT err MATCHES "^[^\n]+\n$")
-    message(SEND_ERROR "kestrova-report ${shown}: expected one line on standard error, got \"${err}\"")
+  elseif(NOT err MATCHES "^kestrova-report: [^\n]+\n$")
+    message(SEND_ERROR "kestrova-report ${shown}: expected one line \"kestrova-report: ...\" on standard error, got \"${err}\"")
   endif()
   # An error line quotes at most 60 characters of the argument.
   if(err MATCHES "(98765){13}")
@@ -115,9 +171,22 @@ foreach(entry IN LISTS cases)
   endif()
 endforeach()
 
+# What was refused stays as it was.
+file(READ "${scratch}/s.ksv" ksv_after)
+file(READ "${scratch}/p.csv" csv_after)
+execute_process(COMMAND test -p "${scratch}/pipe.pdf" RESULT_VARIABLE pipe_kept)
+if(NOT ksv_after STREQUAL ksv_before OR NOT csv_after STREQUAL csv_before OR NOT pipe_kept EQUAL 0 OR
+   NOT IS_DIRECTORY "${scratch}/folder.ksv" OR NOT IS_SYMLINK "${scratch}/soft.ksv")
+  message(SEND_ERROR "a refused output changed its target or an input")
+endif()
+execute_process(COMMAND "${REPORT}" --version OUTPUT_VARIABLE version)
+if(NOT version MATCHES "^kestrova-report [0-9]+\\.[0-9]+\\.[0-9]+\n$")
+  message(SEND_ERROR "--version printed \"${version}\"")
+endif()
+
 separate_arguments(row_args UNIX_COMMAND "${rows}")
 execute_process(COMMAND "${REPORT}" comparisons ${row_args} OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT err STREQUAL "Limit is 22 entries.\n")
+if(NOT err STREQUAL "kestrova-report: Limit is 22 entries.\n")
   message(SEND_ERROR "23 comparison rows: expected message 6, got \"${err}\"")
 endif()
 
@@ -126,19 +195,19 @@ foreach(i RANGE 1 23)
   list(APPEND entries "1000,${i}000,3")
 endforeach()
 execute_process(COMMAND "${REPORT}" compound ${entries} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
-if(NOT code STREQUAL "1" OR NOT err STREQUAL "Limit is 22 entries.\n" OR NOT out STREQUAL "")
+if(NOT code STREQUAL "1" OR NOT err STREQUAL "kestrova-report: Limit is 22 entries.\n" OR NOT out STREQUAL "")
   message(SEND_ERROR "23 compound entries: expected message 6 and exit 1, got ${code} \"${err}\"")
 endif()
 
 # Standard output that cannot be written: a full device, a closed descriptor.
 foreach(args "growth" "mortgage;view=all;--csv" "--help")
   execute_process(COMMAND "${REPORT}" ${args} OUTPUT_FILE /dev/full RESULT_VARIABLE code ERROR_VARIABLE err)
-  if(NOT code STREQUAL "1" OR NOT err MATCHES "^cannot write output: [^\n]+\n$")
+  if(NOT code STREQUAL "1" OR NOT err STREQUAL "kestrova-report: cannot write output: No space left on device\n")
     message(SEND_ERROR "kestrova-report ${args} > /dev/full: exit ${code}, \"${err}\"")
   endif()
 endforeach()
 execute_process(COMMAND sh -c "\"$0\" growth >&-" "${REPORT}" RESULT_VARIABLE code ERROR_VARIABLE err)
-if(NOT code STREQUAL "1" OR NOT err MATCHES "^cannot write output: [^\n]+\n$")
+if(NOT code STREQUAL "1" OR NOT err MATCHES "^kestrova-report: cannot write output: [^\n]+\n$")
   message(SEND_ERROR "kestrova-report growth with standard output closed: exit ${code}, \"${err}\"")
 endif()
 
@@ -157,7 +226,8 @@ foreach(bad "--header|\\t" "--header|a\\nb" "--header|\\033[31m" "--header|\\303
 endforeach()
 
 # A failed PDF says so in one line, with no Qt warning before it, also when the runtime folder
-# given is not private; no runtime folder of the tool's is left behind.
+# given is not private; the tool leaves nothing of its own in TMPDIR (Qt's own runtime folder,
+# runtime-USER, is made there when no private one is given, once for every Qt program).
 foreach(runtime "" "${scratch}")
   if(runtime STREQUAL "")
     unset(ENV{XDG_RUNTIME_DIR})
@@ -173,6 +243,7 @@ foreach(runtime "" "${scratch}")
   endforeach()
 endforeach()
 file(GLOB left "${scratch}/temp/*")
+list(FILTER left EXCLUDE REGEX "/runtime-[^/]+$")
 if(left)
   message(SEND_ERROR "kestrova-report left ${left} behind")
 endif()

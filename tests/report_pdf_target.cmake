@@ -39,14 +39,21 @@ if(NOT head STREQUAL "255044462d")
   message(SEND_ERROR "out.pdf is no PDF: \"${head}\"")
 endif()
 
-# A file-size limit of zero with SIGXFSZ ignored fails the write as a full disk does.
+# A file-size limit of zero fails the write as a full disk does: the tool ignores SIGXFSZ itself,
+# so the limit does not end it without a word.
 file(WRITE "${WORK}/old.pdf" "old bytes")
 find_program(PRLIMIT prlimit)
 if(PRLIMIT)
-  run_report(1 "${WORK}/old.pdf" "${PRLIMIT}" --fsize=0 sh -c "trap '' XFSZ && exec \"$0\" \"$@\"")
+  run_report(1 "${WORK}/old.pdf" "${PRLIMIT}" --fsize=0)
   if(NOT error MATCHES "^kestrova-report: cannot write \"[^\n]*\": File too large\n$")
     message(SEND_ERROR "the failed write does not say why: ${error}")
   endif()
+  execute_process(COMMAND "${PRLIMIT}" --fsize=0 "${REPORT}" growth OUTPUT_FILE "${WORK}/old.txt"
+    RESULT_VARIABLE code ERROR_VARIABLE err)
+  if(NOT code STREQUAL "1" OR NOT err STREQUAL "kestrova-report: cannot write output: File too large\n")
+    message(SEND_ERROR "standard output past the file-size limit: exit ${code}, \"${err}\"")
+  endif()
+  file(REMOVE "${WORK}/old.txt")
   file(READ "${WORK}/old.pdf" kept)
   if(NOT kept STREQUAL "old bytes")
     message(SEND_ERROR "the failed write changed old.pdf: \"${kept}\"")

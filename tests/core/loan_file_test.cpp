@@ -136,8 +136,6 @@ TEST(LoanFile, ReadingSettlesWhatOlderOrEditedFilesHold)
         {head + "\"\",0,4,1,0,0,1,365.25,\"O\",0\r\n", 0, 1, 0, std::nullopt},
         {head + "\"3/1/2027\",7,2,3,0,0,1,365,\"O\",0\n", 2, 2, 0, CalendarDate{2027, 3, 1}},
         {head + "\"2027-03-01\",1,3,9,0,0,1,365,\"X\",5\r\n", 3, 2, 1, CalendarDate{2027, 3, 1}},
-        {head + "\"not a date\",1,1,1,0,0,1,365,\"O\",0", 1, 1, 1, std::nullopt},
-        {head + "\"2/30/2027\",1,1,1,0,0,1,365,\"O\",0\r\n", 1, 1, 1, std::nullopt},
         {"100000,6,25,Monthly,\"      Monthly\",\"\",0,1,1,0,0,1,365,O,0\r\n", 1, 1, 0, std::nullopt, "Monthly"},
     };
     for (const Case& c : cases) {
@@ -149,6 +147,50 @@ TEST(LoanFile, ReadingSettlesWhatOlderOrEditedFilesHold)
         EXPECT_EQ(read.file.ShowDates, c.showDates);
         EXPECT_EQ(read.file.FirstPaymentDate, c.date);
         EXPECT_EQ(read.file.Compounding, c.compounding);
+    }
+}
+
+TEST(LoanFile, AFirstPaymentDateOfAnyLocaleIsRead)
+{
+    const std::string head = "100000,6,25,\"      Monthly\",\"      Monthly\",\"";
+    const std::string tail = "\",1,1,1,0,0,1,365,\"O\",0\r\n";
+    const CalendarDate january31{2027, 1, 31};
+    struct Case {
+        const char* text;
+        const char* pattern; // this locale's short date format
+        std::optional<CalendarDate> date;
+        const char* fault = "";
+    };
+    const Case cases[] = {
+        {"1/31/2027", "dd.MM.yyyy", january31},
+        {"31.01.2027", "M/d/yyyy", january31},
+        {"31/01/2027", "M/d/yyyy", january31},
+        {"2027-01-31", "d/M/yyyy", january31},
+        {"2027/1/31", "M/d/yyyy", january31},
+        {" 1/31/2027 ", "yyyy-MM-dd", january31},
+        // This locale's form decides between two readings; without it both would fit.
+        {"5/6/2027", "M/d/yyyy", CalendarDate{2027, 5, 6}},
+        {"5/6/2027", "d/M/yyyy", CalendarDate{2027, 6, 5}},
+        {"6/6/2027", "dd.MM.yyyy", CalendarDate{2027, 6, 6}},
+        {"5/6/2027", "dd.MM.yyyy", std::nullopt, "The first payment date \"5/6/2027\" reads as more than one date."},
+        {"31/31/2027", "M/d/yyyy", std::nullopt, "The first payment date \"31/31/2027\" cannot be read as a date."},
+        {"2/30/2027", "M/d/yyyy", std::nullopt, "The first payment date \"2/30/2027\" cannot be read as a date."},
+        {"not a date", "M/d/yyyy", std::nullopt, "The first payment date \"not a date\" cannot be read as a date."},
+    };
+    LoanFile previous = MortgageDefaults();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.pattern);
+        const LoanFileRead read = ReadLoanFile(head + c.text + tail, previous, c.pattern);
+        EXPECT_EQ(read.ok, c.date.has_value());
+        EXPECT_EQ(read.fault, c.fault);
+        if (c.date) {
+            EXPECT_EQ(read.file.FirstPaymentDate, c.date);
+        } else {
+            // The fields before the date keep what was read; the date and those after it do not.
+            EXPECT_EQ(read.fieldsRead, 6);
+            EXPECT_EQ(read.file.FirstPaymentDate, previous.FirstPaymentDate);
+            EXPECT_EQ(read.file.ShowDates, previous.ShowDates);
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/report_tools.h"
 #include "core/calendar.h"
-#include "shell/dates.h"
+#include "app/report_modules.h"
 #include "test_files.h"
 #include "trend_examples.h"
 
@@ -19,7 +19,7 @@ using kestrova::testing::WorkedTrendFile;
 // A date as the printout shows it: in the system's short date format.
 std::string Shown(int year, int month, int day)
 {
-    return kestrova::FormatDate(kestrova::CalendarDate{year, month, day}, kestrova::ShortDatePattern().toStdString());
+    return kestrova::FormatDate(kestrova::CalendarDate{year, month, day}, kestrova::report::LocaleDatePattern());
 }
 
 } // namespace

@@ -173,11 +173,13 @@ TEST(ReportMortgage, FilesThatCannotBeReadExitOneWithMessage13)
     std::filesystem::remove(folder.path());
     std::filesystem::create_directory(folder.path());
     const testing::TempFile good("good.umd", line1 + "1,0\r\n2,0\r\n3,0\r\n");
+    const testing::TempFile noDate("date.umd", "100000,6,25,\"      Monthly\",\"      Monthly\",\"31/31/2027\",1,1,1,0,0,1,365,\"O\",0\r\n");
     struct Case {
         const char* why;
         bool loan;
         Args args;
         int exitCode;
+        std::string fault;
     };
     const Case cases[] = {
         {"too few fields", false, {tooFew.path()}, 1},
@@ -188,6 +190,7 @@ TEST(ReportMortgage, FilesThatCannotBeReadExitOneWithMessage13)
         {"a missing file", false, {"/nonexistent/none.umd"}, 1},
         {"a missing file with names", true, {"principal=5", "none-here.uld"}, 1},
         {"a folder", false, {folder.path()}, 1},
+        {"a date in no form", false, {noDate.path()}, 1, " The first payment date \"31/31/2027\" cannot be read as a date."},
         {"a good file", false, {good.path()}, 0},
         {"a good file and a bad name", false, {good.path(), "rate=six"}, 2},
         {"two files", false, {good.path(), good.path()}, 2},
@@ -199,7 +202,7 @@ TEST(ReportMortgage, FilesThatCannotBeReadExitOneWithMessage13)
         const ToolResult r = c.loan ? RunLoan(c.args, CommonOptions{}) : RunMortgage(c.args, CommonOptions{});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.error;
         if (c.exitCode == 1) {
-            EXPECT_EQ(r.error, MessageText(13));
+            EXPECT_EQ(r.error, MessageText(13) + c.fault);
         }
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }

@@ -296,6 +296,42 @@ TEST(TrendFile, FormsOtherProgramsWriteAreRead)
     }
 }
 
+TEST(TrendFile, ATitleInWindows1252IsReadAndWrittenBackTheWayItCame)
+{
+    const struct {
+        std::string file;
+        std::string title;
+        bool windows1252;
+    } cases[] = {
+        {"1,0,\"Soci\xe9t\xe9 G\xe9n\xe9rale\",0\r\n1,#2024-01-08#,12\r\n", "Soci\xc3\xa9t\xc3\xa9 G\xc3\xa9n\xc3\xa9rale", true},
+        {"1,0,\"\x80 Fund \x9f\x81\",0\r\n1,#2024-01-08#,12\r\n", "\xe2\x82\xac Fund \xc5\xb8\xc2\x81", true},
+        {"1,0,\"Soci\xc3\xa9t\xc3\xa9\",0\r\n1,#2024-01-08#,12\r\n", "Soci\xc3\xa9t\xc3\xa9", false},
+        // Bytes that are no UTF-8 at all: an overlong form, bytes never used in UTF-8.
+        {"0,0,\"\xc0\xa2\",0\r\n", "\xc3\x80\xc2\xa2", true},
+        {"0,0,\"Fund \xff\xfe\",0\r\n", "Fund \xc3\xbf\xc3\xbe", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TrendDatabase db;
+        ASSERT_EQ(ReadTrendFile(c.file, db), 0);
+        EXPECT_EQ(db.DatabaseTitle, c.title);
+        EXPECT_EQ(db.TitleInWindows1252, c.windows1252);
+        EXPECT_EQ(WriteTrendFile(db), c.file);
+    }
+    // A new title the code page holds goes back in it; one it lacks, or whose bytes would read as
+    // UTF-8, is written in UTF-8.
+    TrendDatabase db;
+    ASSERT_EQ(ReadTrendFile(cases[0].file, db), 0);
+    db.DatabaseTitle = "Caf\xc3\xa9";
+    EXPECT_EQ(WriteTrendFile(db).substr(0, 11), "1,0,\"Caf\xe9\",");
+    db.DatabaseTitle = "\xe2\x82\xbd Fund";
+    EXPECT_EQ(WriteTrendFile(db).substr(0, 15), "1,0,\"\xe2\x82\xbd Fund\",");
+    db.DatabaseTitle = "\xc3\x83\xc2\xa9";
+    EXPECT_EQ(WriteTrendFile(db).substr(0, 10), "1,0,\"\xc3\x83\xc2\xa9\"");
+    // Control characters stay refused in either code page.
+    EXPECT_EQ(ReadTrendFile("1,0,\"a\x01\xe9\",0\r\n1,#2024-01-08#,12\r\n", db), 13);
+}
+
 TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
 {
     const std::string head = "2,1,\"Fund\",15\r\n1995,2.45\r\n";
@@ -352,9 +388,6 @@ TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
         {"a count far past the lines", "30000,0,\"F\",0\r\n1,#1995-03-10#,1\r\n"},
         {"a megabyte of garbage", garbage},
         {"every byte value", binary},
-        {"invalid UTF-8 in the title", "0,0,\"Fund \xFF\xFE\",0\r\n"},
-        {"an overlong UTF-8 form in the title", "0,0,\"\xC0\xA2\",0\r\n"},
-        {"a cut UTF-8 character in the title", "0,0,\"Fund \xE2\x82\",0\r\n"},
         {"a control character in the title", "0,0,\"Fu\x01nd\",0\r\n"},
         {"a line end in the title", "0,0,\"Fu\r\nnd\",0\r\n"},
         {"a zero byte at the end", good + std::string(1, '\0')},
@@ -424,7 +457,9 @@ TEST(TrendFile, OnlyWhatReadsBackIsWritable)
         c.change(db);
         EXPECT_EQ(TrendFileWritable(db), c.writable);
         TrendDatabase back;
-        EXPECT_EQ(ReadTrendFile(WriteTrendFile(db), back) == 0, c.writable);
+        const bool same = ReadTrendFile(WriteTrendFile(db), back) == 0 && back.DatabaseTitle == db.DatabaseTitle &&
+                          back.TrendRecords[1] == db.TrendRecords[1] && back.TrendRecords[2] == db.TrendRecords[2];
+        EXPECT_EQ(same, c.writable);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "loans/schedule_model.h"
 #include "planners/planner_graph_window.h"
 #include "screen_support.h"
+#include "shell/dates.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
 
@@ -535,6 +536,9 @@ private slots:
         QTest::newRow("a negative count")
             << QByteArray("90000,7.5,25,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,-1,1,365,\"O\",0\r\n")
             << "      $90,000.00" << true;
+        QTest::newRow("a date in no form")
+            << QByteArray("90000,7.5,25,\"      Monthly\",\"      Monthly\",\"31/31/2027\",1,1,1,0,0,1,365,\"O\",0\r\n")
+            << "      $90,000.00" << true;
         QTest::newRow("empty file") << QByteArray() << "   $100,000.00" << false;
         QTest::newRow("a megabyte of garbage") << QByteArray(1 << 20, '7') << "   $100,000.00" << false;
     }
@@ -556,6 +560,21 @@ private slots:
         // Inputs read from the file empty the results; a file that gave nothing changes nothing.
         QCOMPARE(f.state().GraphPoints, partlyRead ? 0 : 25);
         QCOMPARE(f.cell(1, 1).isEmpty(), partlyRead);
+    }
+
+    void aFileSavedUnderAnotherLocaleOpens()
+    {
+        Fixture f;
+        const QString path = folder_.path() + "/elsewhere.umd";
+        // The same first payment date as another locale's short date format writes it.
+        const QByteArray date = ShortDatePattern().startsWith('M') ? "31.01.2027" : "1/31/2027";
+        WriteAll(path, "100000,6,25,\"      Monthly\",\"      Monthly\",\"" + date + "\",1,1,2,0,0,1,365,\"O\",0\r\n");
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QCOMPARE(f.state().MessageNumber, 0);
+        QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2027, 1, 31}));
+        QVERIFY(f.state().GraphPoints > 0);
+        QCOMPARE(f.state().MortgageFileName, std::string("elsewhere.umd"));
     }
 
     void aLoanFileOpenedFromTheMortgageScreenShowsMonths()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <sys/resource.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,7 +42,26 @@ T* Child(QWidget& dialog, const char* name)
     return child;
 }
 
-enum class Fault { Folder, UnchangeableFile, UnchangeableFolder, UnwritableHome, MissingHome, NoHome };
+enum class Fault { Folder, UnchangeableFile, UnchangeableFolder, UnwritableHome, MissingHome, NoHome, FileSizeLimit };
+
+// A file-size limit of zero, with SIGXFSZ as the program has it: a program that did not ignore
+// the signal would die at the first write.
+class NoFileSize {
+public:
+    NoFileSize()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileSize() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    NoFileSize(const NoFileSize&) = delete;
+    NoFileSize& operator=(const NoFileSize&) = delete;
+
+private:
+    rlimit old_ {};
+};
 
 // Points HOME elsewhere (without the configuration folder of the test's home) for one test.
 class HomeSwap {
@@ -258,6 +278,7 @@ private slots:
         QTest::newRow("unwritable home") << int(Fault::UnwritableHome) << "";
         QTest::newRow("missing home") << int(Fault::MissingHome) << "";
         QTest::newRow("no home") << int(Fault::NoHome) << "";
+        QTest::newRow("file-size limit") << int(Fault::FileSizeLimit) << "Old Name";
     }
 
     void aFailedSaveSaysWhyAndKeepsTheOldSettings()
@@ -298,6 +319,9 @@ private slots:
             swap.use(QString());
             reason = "There is no home folder";
             break;
+        case Fault::FileSizeLimit:
+            reason = "File too large";
+            break;
         }
         // What the menu reads now is what is on disk.
         const QString file = SettingsFilePath();
@@ -331,7 +355,12 @@ private slots:
             dialog.accept();
             return dialog.result();
         });
-        QTest::mouseClick(menu->findChild<QPushButton*>("PtrFnt"), Qt::LeftButton);
+        {
+            std::unique_ptr<NoFileSize> limit;
+            if (Fault(fault) == Fault::FileSizeLimit)
+                limit = std::make_unique<NoFileSize>();
+            QTest::mouseClick(menu->findChild<QPushButton*>("PtrFnt"), Qt::LeftButton);
+        }
         QCOMPARE(dialogs.shown, (QStringList{"ChangeFnt", "Amsgbox"}));
 
         // The message names the file and the system's reason.

@@ -9,10 +9,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
+#include "../file_faults.h"
 #include "screen_support.h"
 #include "shell/app_setup.h"
 #include "shell/app_state.h"
@@ -83,14 +87,44 @@ private slots:
         QCOMPARE(symbol, QString::fromUtf8(" \xc2\xa3"));
     }
 
-    void withoutAHomeTheProgramSaysSoAndRunsWithTheDefaults()
+    void aHomeProblemIsNamedOnceAtTheStart_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected");
+        const QString consequence = ", so the personal settings can be neither read nor saved. The defaults are used.";
+        QTest::newRow("HOME not set") << "unset" << "There is no home folder (HOME is not set)" + consequence;
+        QTest::newRow("HOME a file") << "file" << "The home folder %1 is not a folder" + consequence;
+        QTest::newRow("HOME read-only") << "read-only"
+                                        << "The home folder %1 cannot be written to (%2), so the personal settings "
+                                           "and the window's size and place cannot be saved.";
+    }
+
+    void aHomeProblemIsNamedOnceAtTheStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
         const QByteArray home = qgetenv("HOME");
         const QByteArray config = qgetenv("XDG_CONFIG_HOME");
         const bool rootHadConfig = QFileInfo::exists("/.config");
         const bool rootHadDocuments = QFileInfo::exists("/Documents");
-        qunsetenv("HOME");
+        QTemporaryDir other;
+        const QString odd = other.path() + "/home";
+        std::unique_ptr<testing::Unchangeable> lock;
         qunsetenv("XDG_CONFIG_HOME");
+        if (kind == "unset") {
+            qunsetenv("HOME");
+        } else if (kind == "file") {
+            WriteAll(odd, "x");
+            qputenv("HOME", QFile::encodeName(odd));
+        } else {
+            QVERIFY(QDir().mkpath(odd));
+            qputenv("HOME", QFile::encodeName(odd));
+            lock = std::make_unique<testing::Unchangeable>(odd);
+            if (!lock->ok()) {
+                qputenv("HOME", home);
+                QSKIP("neither the immutable flag nor read-only rights hold here");
+            }
+        }
         PrepareUserFolders();
         ScriptedDialogs dialogs;
         QString message;
@@ -106,11 +140,17 @@ private slots:
             QCOMPARE(window.state().CurrencySymbol, std::string("$"));
             QVERIFY(!NameLabel(window)->isVisible());
         }
+        lock.reset();
         qputenv("HOME", home);
         qputenv("XDG_CONFIG_HOME", config);
         QCOMPARE(dialogs.shown, QStringList{"Amsgbox"});
-        QCOMPARE(message, QString("There is no home folder (HOME is not set), so the personal settings can be "
-                                  "neither read nor saved. The defaults are used."));
+        if (kind == "read-only") {
+            const bool known = message == expected.arg(odd, "Operation not permitted") ||
+                               message == expected.arg(odd, "Permission denied");
+            QVERIFY2(known, qPrintable(message));
+        } else {
+            QCOMPARE(message, kind == "file" ? expected.arg(odd) : expected);
+        }
         QCOMPARE(QFileInfo::exists("/.config"), rootHadConfig);
         QCOMPARE(QFileInfo::exists("/Documents"), rootHadDocuments);
         // With a home all is well and nothing is said.

@@ -14,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QTableView>
 #include <QtTest>
 
@@ -203,8 +202,9 @@ private slots:
         QVERIFY(graphs);
         auto* sub = qobject_cast<QMdiSubWindow*>(graphs->parentWidget());
         if (maximised) {
-            // The window already fills the screen: the zoom cannot grow it, nor the graph.
-            f.window.resize(f.window.screen()->availableGeometry().size());
+            // The window and its frame already fill the screen: the zoom cannot grow it, nor the graph.
+            const QSize frame = WindowFrame(&f.window).size() - f.window.size();
+            f.window.resize(f.window.screen()->availableGeometry().size() - frame);
             sub->showMaximized();
         }
         Settle();
@@ -290,36 +290,42 @@ private slots:
 
     void aRememberedPlaceOutsideTheScreenIsBroughtInside_data()
     {
-        QTest::addColumn<QPoint>("position");
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("zoom");
         QTest::addColumn<double>("expectedZoom");
-        QTest::newRow("far right and below") << QPoint(9000, 7000) << QSize(700, 500) << "1.25" << 1.25;
-        QTest::newRow("above and left") << QPoint(-3000, -2000) << QSize(700, 500) << "2" << 2.0;
-        QTest::newRow("larger than the screen") << QPoint(10, 10) << QSize(20000, 15000) << "1" << 1.0;
-        QTest::newRow("zoom beyond the range") << QPoint(0, 0) << QSize(700, 500) << "7" << 3.0;
-        QTest::newRow("zoom between steps") << QPoint(0, 0) << QSize(700, 500) << "1.3" << 1.25;
-        QTest::newRow("zoom unreadable") << QPoint(0, 0) << QSize(700, 500) << "big" << 1.0;
+        QTest::newRow("far right and below") << "@Point(9000 7000)" << "@Size(700 500)" << "1.25" << 1.25;
+        QTest::newRow("above and left") << "@Point(-3000 -2000)" << "@Size(700 500)" << "2" << 2.0;
+        QTest::newRow("larger than the screen") << "@Point(10 10)" << "@Size(20000 15000)" << "1" << 1.0;
+        QTest::newRow("at the bottom") << "@Point(100 900)" << "@Size(700 500)" << "1" << 1.0;
+        QTest::newRow("highest integers") << "@Point(2147483647 2147483647)" << "@Size(2147483647 2147483647)"
+                                          << "1" << 1.0;
+        QTest::newRow("lowest integers") << "@Point(-2147483648 -2147483648)" << "@Size(700 500)" << "1" << 1.0;
+        QTest::newRow("past 32 bits") << "@Point(99999999999 -99999999999)" << "@Size(99999999999 5)" << "1" << 1.0;
+        QTest::newRow("past 64 bits") << "@Point(99999999999999999999 1)" << "@Size(-5 -5)" << "1" << 1.0;
+        QTest::newRow("zoom beyond the range") << "@Point(0 0)" << "@Size(700 500)" << "7" << 3.0;
+        QTest::newRow("zoom between steps") << "@Point(0 0)" << "@Size(700 500)" << "1.3" << 1.25;
+        QTest::newRow("zoom unreadable") << "@Point(0 0)" << "@Size(700 500)" << "big" << 1.0;
     }
     void aRememberedPlaceOutsideTheScreenIsBroughtInside()
     {
-        QFETCH(QPoint, position);
-        QFETCH(QSize, size);
+        QFETCH(QString, position);
+        QFETCH(QString, size);
         QFETCH(QString, zoom);
         QFETCH(double, expectedZoom);
-        {
-            QSettings settings(WindowSettingsPath(), QSettings::IniFormat);
-            settings.setValue("position", position);
-            settings.setValue("size", size);
-            settings.setValue("zoom", zoom);
-        }
+        testing::WriteAll(WindowSettingsPath(), QString("[General]\nposition=%1\nsize=%2\nzoom=%3\n")
+                                                    .arg(position, size, zoom)
+                                                    .toUtf8());
         ScriptedDialogs dialogs;
         MainWindow window{dialogs};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(Zoom(), expectedZoom);
         const QRect room = window.screen()->availableGeometry();
-        QVERIFY2(room.contains(window.frameGeometry()),
+        // The frame inside the screen, with room for a title bar above the window where no window
+        // manager gave it a frame.
+        const QRect frame = WindowFrame(&window);
+        QVERIFY2(room.contains(frame),
                  qPrintable(QString("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
     }
 };

@@ -10,9 +10,15 @@
 
 #include <chrono>
 #include <future>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../file_faults.h"
+#include "files/file_io.h"
 #include "shell/file_io.h"
 
 namespace kestrova {
@@ -181,22 +187,181 @@ TEST_F(FileIoTest, RefusesFifosDevicesAndFoldersWithoutHanging)
     EXPECT_TRUE(IsFifo(fifo));
 }
 
+// The number of a process that has ended.
+QString GoneProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::number(child);
+}
+
 TEST_F(FileIoTest, RemovesWhatKilledSavesLeftAndNothingElse)
 {
-    const QString file = path("Personal.ksp");
-    Put(file, "kept");
-    const QStringList stale = {"Personal.ksp.TLLCnl", "Personal.ksp.a1B2c3", "Personal.ksp.000000"};
-    const QStringList others = {"Personal.ksp.bak", "Personal.ksp.a1B2c3d", "Personal.ksp.a1-2c3",
-                                "Other.ksp.TLLCnl", "Personal.kspXTLLCnl", "Sample.ksv"};
+    const QString gone = GoneProcess();
+    const QString running = QString::number(::getppid());
+    Put(path("Personal.ksp"), "kept");
+    const QStringList stale = {".Personal.ksp.kestrova-" + gone + "-TLLCnl", ".kestrova-" + gone + "-a1B2c3",
+                               ".Window.conf.kestrova-" + gone + "-000000"};
+    // A user's own names, a save still running, and names the save routine never makes.
+    const QStringList others = {"Personal.ksp.backup",
+                                "Personal.ksp.2024Q1",
+                                "Personal.ksp.TLLCnl",
+                                ".Personal.ksp.kestrova-" + running + "-TLLCnl",
+                                ".Personal.ksp.kestrova-" + gone + "-TLLCn",
+                                "Personal.ksp.kestrova-" + gone + "-TLLCnl",
+                                "..kestrova-" + gone + "-TLLCnl",
+                                ".Personal.ksp.kestrova--TLLCnl",
+                                "Sample.ksv"};
     for (const QString& name : stale + others)
         Put(path(name), "x");
-    ASSERT_TRUE(QDir().mkpath(path("Personal.ksp.Folder")));
-    EXPECT_EQ(RemoveStaleSaveFiles(file), 3);
-    QStringList left = others + QStringList{"Personal.ksp", "Personal.ksp.Folder"};
+    // The private folder of a killed spreadsheet save, with the library's files in it.
+    const QString work = ".out.xlsx.kestrova-" + gone + "-Ab12Cd";
+    ASSERT_TRUE(QDir().mkpath(path(work)));
+    Put(path(work + "/out.xlsx"), "PK");
+    Put(path(work + "/tmp.kOap4CULnb"), "x");
+    EXPECT_EQ(RemoveStaleSaveFiles(dir.path()), 4);
+    QStringList left = others + QStringList{"Personal.ksp"};
     left.sort();
     EXPECT_EQ(Entries(dir.path()), left);
-    EXPECT_EQ(RemoveStaleSaveFiles(file), 0);
-    EXPECT_EQ(RemoveStaleSaveFiles(path("missing/Personal.ksp")), 0);
+    EXPECT_EQ(RemoveStaleSaveFiles(dir.path()), 0);
+    EXPECT_EQ(RemoveStaleSaveFiles(path("missing")), 0);
+    // The next save of a file in the folder clears a leftover too.
+    Put(path(stale[0]), "x");
+    EXPECT_EQ(SaveFileSafely(path("Other.csv"), "new"), QString());
+    EXPECT_FALSE(QFileInfo::exists(path(stale[0])));
+}
+
+TEST_F(FileIoTest, AFileSizeLimitPartWayFailsTheSaveWithTheSystemsReason)
+{
+    const QString file = path("prices.csv");
+    Put(file, "old");
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    QString reason;
+    {
+        NoRoomForFiles full;
+        rlimit some = old;
+        some.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &some);
+        reason = SaveFileSafely(file, QByteArray(100000, 'x'));
+    }
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(Bytes(file), "old");
+    EXPECT_EQ(Entries(dir.path()), QStringList{"prices.csv"});
+}
+
+// A save onto a file system of 64 KB that fills up part-way, in a mount namespace of its own.
+TEST_F(FileIoTest, AFullDiskSaysNoSpaceLeftAndKeepsTheOldFile)
+{
+    const QString mountPoint = path("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        auto report = [&](const QByteArray& text) {
+            ::write(pipe[1], text.constData(), static_cast<size_t>(text.size()));
+            ::_exit(0);
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+            report("skip");
+        const QString file = mountPoint + "/Sample.ksv";
+        QFile old(file);
+        if (!old.open(QIODevice::WriteOnly) || old.write("old") != 3)
+            report("skip");
+        old.close();
+        const QString reason = SaveFileSafely(file, QByteArray(200000, 'x'));
+        report(reason.toUtf8() + "|" + Bytes(file) + "|" + Entries(mountPoint).join(',').toUtf8());
+    }
+    ::close(pipe[1]);
+    QByteArray result;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, got);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (result == "skip")
+        GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(result, "No space left on device|old|Sample.ksv");
+}
+
+TEST_F(FileIoTest, FileNamesAreBytes)
+{
+    // Latin-1 and Windows-1252 bytes, a lone continuation byte, a cut sequence, and UTF-8.
+    const QByteArray names[] = {"Pr\xeat.ksv", "\x80\x81.csv", "a\xc3", "Soci\xc3\xa9t\xc3\xa9.ksv", "\xf0\x9f\x92\xb0.pdf"};
+    for (const QByteArray& bytes : names) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const QString name = FileNameFromBytes(bytes);
+        EXPECT_EQ(FileNameBytes(name), bytes);
+        const QString file = dir.path() + "/" + name;
+        EXPECT_EQ(SaveFileSafely(file, "saved"), QString());
+        const QByteArray onDisk = QFile::encodeName(dir.path()) + "/" + bytes;
+        EXPECT_EQ(::access(onDisk.constData(), F_OK), 0);
+        EXPECT_EQ(ReadRegularFile(file, 100), QByteArray("saved"));
+        ASSERT_EQ(::unlink(onDisk.constData()), 0);
+    }
+    // Valid UTF-8 reads as it does in Qt.
+    EXPECT_EQ(FileNameFromBytes("Soci\xc3\xa9t\xc3\xa9.ksv"), QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9.ksv"));
+    EXPECT_EQ(Entries(dir.path()), QStringList());
+}
+
+TEST_F(FileIoTest, ASavedFileIsCheckedAgainstWhatWasWritten)
+{
+    const std::string file = path("acme.ksv").toStdString();
+    files::FileIdentity first;
+    ASSERT_EQ(files::SaveFileSafely(file, "first", &first), "");
+    EXPECT_EQ(files::CheckSavedFile(file, "first", first), "");
+    // Another program's save put a file of its own in place.
+    ASSERT_EQ(files::SaveFileSafely(file, "second"), "");
+    EXPECT_EQ(files::CheckSavedFile(file, "first", first),
+              "the file was replaced by another program while it was being written");
+    // The same file, changed where it lies.
+    files::FileIdentity third;
+    ASSERT_EQ(files::SaveFileSafely(file, "third", &third), "");
+    Put(path("acme.ksv"), "thirD");
+    EXPECT_EQ(files::CheckSavedFile(file, "third", third), "the file written does not read back the same");
+    ASSERT_TRUE(QFile::remove(path("acme.ksv")));
+    EXPECT_EQ(files::CheckSavedFile(file, "third", third), "No such file or directory");
+}
+
+TEST_F(FileIoTest, AFileALibraryWritesIsSavedFromBesideItsTarget)
+{
+    const std::string file = path("out.xlsx").toStdString();
+    Put(path("out.xlsx"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("out.xlsx")).constData(), 0640), 0);
+    std::string seenWork;
+    const std::string reason = files::SaveFileMadeBy(file, [&](const std::string& draft, const std::string& work) {
+        seenWork = work;
+        QFile made(QString::fromStdString(draft));
+        made.open(QIODevice::WriteOnly);
+        made.write("new");
+        QFile own(QString::fromStdString(work + "/tmp.library"));
+        own.open(QIODevice::WriteOnly);
+        return std::string();
+    });
+    EXPECT_EQ(reason, "");
+    EXPECT_EQ(files::FolderOf(seenWork), dir.path().toStdString());
+    EXPECT_TRUE(files::IsSaveTemporaryName(files::NameOf(seenWork)));
+    EXPECT_EQ(Bytes(path("out.xlsx")), "new");
+    // The file keeps its permissions.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("out.xlsx")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    // A library that fails leaves the old file and nothing beside it.
+    const std::string failed = files::SaveFileMadeBy(file, [](const std::string&, const std::string&) {
+        return std::string("the spreadsheet could not be written");
+    });
+    EXPECT_EQ(failed, "the spreadsheet could not be written");
+    EXPECT_EQ(Bytes(path("out.xlsx")), "new");
+    EXPECT_EQ(Entries(dir.path()), QStringList{"out.xlsx"});
+    EXPECT_EQ(files::SaveFileMadeBy(path("folder/out.xlsx").toStdString(), {}), "No such file or directory");
 }
 
 } // namespace

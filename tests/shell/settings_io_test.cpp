@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "../file_faults.h"
 #include "core/settings.h"
 #include "shell/app_setup.h"
 #include "shell/app_state.h"
@@ -19,6 +22,8 @@
 
 namespace kestrova {
 namespace {
+
+using testing::Unchangeable;
 
 QByteArray Bytes(const QString& path)
 {
@@ -195,17 +200,82 @@ TEST_F(SettingsIoTest, WithoutAHomeNothingIsCreated)
     EXPECT_TRUE(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-TEST_F(SettingsIoTest, TheStartRemovesStaleTemporaryFilesOfTheSettings)
+TEST_F(SettingsIoTest, TheStartRemovesOnlyWhatKilledSavesOfItsOwnLeft)
 {
     const QString file = SettingsFilePath();
     Put(file, "\"$\",0,\"Kim\",\"\"\r\n");
-    Put(file + ".Xy12Ab", "\"$\",0,\"Ki");
-    Put(file + ".000000", "");
+    // A killed save's leftover: the save routine's name, a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const QString leftover = QFileInfo(file).absolutePath() + "/.Personal.ksp.kestrova-" + QString::number(child) + "-Xy12Ab";
+    Put(leftover, "\"$\",0,\"Ki");
+    // The user's own copies look like the temporary files of other programs, and stay.
+    const QStringList users = {file + ".backup", file + ".2024Q1", file + ".Xy12Ab", file + ".000000"};
+    for (const QString& name : users)
+        Put(name, "\"$\",0,\"Copy\",\"\"\r\n");
     PrepareUserFolders();
-    EXPECT_FALSE(QFileInfo::exists(file + ".Xy12Ab"));
-    EXPECT_FALSE(QFileInfo::exists(file + ".000000"));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    for (const QString& name : users)
+        EXPECT_EQ(Bytes(name), "\"$\",0,\"Copy\",\"\"\r\n") << name.toStdString();
     EXPECT_EQ(Bytes(file), "\"$\",0,\"Kim\",\"\"\r\n");
     EXPECT_TRUE(QFileInfo(WorkingFolder()).isDir());
+}
+
+TEST_F(SettingsIoTest, AHomeWhoseNameIsNotUtf8IsThatFolder)
+{
+    const QByteArray bytes = QFile::encodeName(home.path()) + "/Zo\xeb";
+    ASSERT_EQ(::mkdir(bytes.constData(), 0700), 0);
+    qputenv("HOME", bytes);
+    EXPECT_EQ(UserFolderProblem(), QString());
+    PrepareUserFolders();
+    AppState state;
+    state.PersonalName = "Kim";
+    EXPECT_EQ(WritePersonalSettings(state, SettingsFilePath()), QString());
+    struct stat info {};
+    EXPECT_EQ(::stat((bytes + "/.config/Kestrova/Personal.ksp").constData(), &info), 0);
+    EXPECT_EQ(::stat((bytes + "/Documents/Kestrova/Sample.ksv").constData(), &info), 0);
+    EXPECT_EQ(Read(SettingsFilePath()).PersonalName, "Kim");
+}
+
+TEST_F(SettingsIoTest, WhatIsWrongWithTheHomeFolderIsNamed)
+{
+    const QString consequence = ", so the personal settings can be neither read nor saved. The defaults are used.";
+    Put(home.path() + "/file", "x");
+    qputenv("HOME", QFile::encodeName(home.path() + "/file"));
+    EXPECT_EQ(UserFolderProblem(), "The home folder " + home.path() + "/file is not a folder" + consequence);
+    qputenv("HOME", QFile::encodeName(home.path() + "/gone"));
+    EXPECT_EQ(UserFolderProblem(), "The home folder " + home.path() + "/gone does not exist" + consequence);
+
+    // A home that cannot be written to: nothing can be made in it, and the start says so.
+    const QString locked = home.path() + "/locked";
+    ASSERT_TRUE(QDir().mkpath(locked));
+    qputenv("HOME", QFile::encodeName(locked));
+    Unchangeable guard(locked);
+    if (!guard.ok())
+        GTEST_SKIP() << "neither the immutable flag nor read-only rights hold here";
+    PrepareUserFolders();
+    const QString problem = UserFolderProblem();
+    EXPECT_TRUE(problem == "The home folder " + locked + " cannot be written to (Operation not permitted), so the "
+                           "personal settings and the window's size and place cannot be saved." ||
+                problem == "The home folder " + locked + " cannot be written to (Permission denied), so the "
+                           "personal settings and the window's size and place cannot be saved.")
+        << problem.toStdString();
+    EXPECT_EQ(HomeFolderProblem(), QString());
+}
+
+TEST_F(SettingsIoTest, AWorkingFolderThatCannotBeWrittenToIsNamed)
+{
+    PrepareUserFolders();
+    EXPECT_EQ(UserFolderProblem(), QString());
+    Unchangeable guard(WorkingFolder());
+    if (!guard.ok())
+        GTEST_SKIP() << "neither the immutable flag nor read-only rights hold here";
+    const QString problem = UserFolderProblem();
+    EXPECT_TRUE(problem.startsWith("The folder " + WorkingFolder() + " cannot be written to (")) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith("), so data files cannot be saved there.")) << problem.toStdString();
 }
 
 } // namespace
