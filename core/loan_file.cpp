@@ -2,6 +2,7 @@
 #include "core/loan_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -92,7 +93,11 @@ std::optional<double> PlainDecimal(const Field& field)
     }
     if (!digits || t.size() > 40)
         return std::nullopt;
-    return std::strtod(t.c_str(), nullptr);
+    // Read alike in every locale; from_chars takes no "+".
+    const char* first = t.c_str() + (t[0] == '+' ? 1 : 0);
+    double value = 0;
+    std::from_chars(first, t.c_str() + t.size(), value);
+    return value;
 }
 
 // Read digit by digit: a double would lose units of amounts past about 900 billion.

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/number_format.h"
 
@@ -40,9 +38,7 @@ std::string Plain(double value) { return Trim(NumberToText(value)); }
 // A single-precision value as text, with the seven digits it holds.
 std::string SingleText(float value)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return NumberToText(std::strtod(buffer, nullptr));
+    return NumberToText(SevenDigits(static_cast<double>(value)));
 }
 
 // The value a message 27 names: record i's data value, or nothing past the last record.

@@ -13,8 +13,6 @@
 #include <QTableView>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/key_filter.h"
 #include "core/number_format.h"
@@ -104,9 +102,7 @@ QString PlainNumber(double value) { return Q(Trim(NumberToText(value))); }
 // The factor holds single precision: its seven digits, not the binary tail.
 QString FactorText(float factor)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(factor));
-    return PlainNumber(std::strtod(buffer, nullptr));
+    return PlainNumber(SevenDigits(static_cast<double>(factor)));
 }
 
 QString YearText(Currency year) { return Q(FormatNumber(year.toDouble(), "####")); }
