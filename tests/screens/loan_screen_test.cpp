@@ -249,9 +249,9 @@ private slots:
         QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment No."));
         f.calculate();
         QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), QString(" Payment  Date"));
-        QCOMPARE(f.cell(1, 0), QString("2027-01-31"));
-        QCOMPARE(f.cell(2, 0), QString("2027-02-28"));
-        QCOMPARE(f.cell(300, 0), QString("2051-12-31"));
+        QCOMPARE(f.cell(1, 0), testing::ShortDate(2027, 1, 31));
+        QCOMPARE(f.cell(2, 0), testing::ShortDate(2027, 2, 28));
+        QCOMPARE(f.cell(300, 0), testing::ShortDate(2051, 12, 31));
 
         // An additional payment in year 3 shortens the schedule to 272 payments.
         f.answerExtra({{3, "5000"}});
@@ -286,7 +286,8 @@ private slots:
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(f.state().MortgageFileName, std::string("home.umd"));
         const QByteArray saved = ReadAll(path);
-        QVERIFY(saved.startsWith("100000,6.125,25,\"   Semiannual\",\"      Monthly\",\"2027-01-31\",1,1,2,25,1,1,365,\"O\",0\r\n"));
+        QVERIFY(saved.startsWith("100000,6.125,25,\"   Semiannual\",\"      Monthly\",\"" + testing::ShortDate(2027, 1, 31).toLatin1() +
+                                 "\",1,1,2,25,1,1,365,\"O\",0\r\n"));
         QVERIFY(saved.contains("\r\n3,5000\r\n"));
 
         f.type("InPrincipal", "5");
@@ -334,8 +335,8 @@ private slots:
         f.calculate();
         QCOMPARE(f.summary("InDays"), QString("365.25"));
         QCOMPARE(f.summary("NumPmtsYear").trimmed(), QString("26"));
-        QCOMPARE(f.cell(1, 0), QString("2027-03-15"));
-        QCOMPARE(f.cell(2, 0), QString("2027-03-29"));
+        QCOMPARE(f.cell(1, 0), testing::ShortDate(2027, 3, 15));
+        QCOMPARE(f.cell(2, 0), testing::ShortDate(2027, 3, 29));
 
         f.answerExtra({{2, "1000"}});
         f.click("MAddPrePay");
@@ -356,7 +357,8 @@ private slots:
         f.answerChooser(path);
         f.click("MSaveFile");
         QVERIFY(ReadAll(path).startsWith(
-            "10000,6.125,5,\"      Monthly\",\" Biweekly(Acc)\",\"2027-03-15\",1,0,2,5,1,2,365.25,\"O\",0\r\n"));
+            "10000,6.125,5,\"      Monthly\",\" Biweekly(Acc)\",\"" + testing::ShortDate(2027, 3, 15).toLatin1() +
+            "\",1,0,2,5,1,2,365.25,\"O\",0\r\n"));
         f.type("InTerm", "12");
         QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
         f.answerChooser(path);
@@ -433,7 +435,7 @@ private slots:
         QString shownAfter;
         f.dialogs.queue.push_back([&shownAfter](QDialog& d) {
             auto* box = d.findChild<QLineEdit*>("InDate");
-            if (box->text() != "2026-02-28")
+            if (box->text() != testing::ShortDate(2026, 2, 28))
                 return 0;
             QTest::keyClicks(box, "2026-02-30");
             QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
@@ -447,7 +449,7 @@ private slots:
         f.click("MDateNumber");
         QCOMPARE(f.dialogs.shown, (QStringList{"MortDateInput", "Amsgbox"}));
         QCOMPARE(f.state().MessageNumber, 30);
-        QCOMPARE(shownAfter, QString("2026-02-28"));
+        QCOMPARE(shownAfter, testing::ShortDate(2026, 2, 28));
         QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2028, 2, 29}));
     }
 
@@ -460,7 +462,8 @@ private slots:
         f.click("MDateNumber");
         f.calculate();
         QCOMPARE((QStringList{f.cell(1, 0), f.cell(2, 0), f.cell(3, 0), f.cell(4, 0)}),
-                 (QStringList{"2027-01-31", "2027-02-14", "2027-02-28", "2027-03-14"}));
+                 (QStringList{testing::ShortDate(2027, 1, 31), testing::ShortDate(2027, 2, 14), testing::ShortDate(2027, 2, 28),
+                              testing::ShortDate(2027, 3, 14)}));
     }
 
     void theLargestScheduleFillsEveryRow()
@@ -628,7 +631,7 @@ private slots:
         QVERIFY2(inputs.contains("<f>PMT(C7,C6,-B1)*B8</f>"), qPrintable(inputs));
         // The inputs are the shown schedule's: the principal, the rate as a share, two periods a year.
         QVERIFY2(inputs.contains(QRegularExpression("<c r=\"B1\"[^>]*><v>100000</v>")), qPrintable(inputs));
-        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B2\"[^>]*><v>0.06125</v>")));
+        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B2\"[^>]*><v>0\\.06125</v>")));
         QVERIFY(inputs.contains(QRegularExpression("<c r=\"B3\"[^>]*><v>2</v>")));
         // The computed payment unrounded, as the schedule uses it, beside the live formula.
         QVERIFY(inputs.contains(QRegularExpression("<c r=\"B9\"[^>]*><v>647\\.2555\\d*</v>")));

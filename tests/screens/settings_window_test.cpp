@@ -274,7 +274,7 @@ private slots:
         case Fault::Folder:
             QVERIFY(QFile::remove(SettingsFilePath()));
             QVERIFY(QDir().mkpath(SettingsFilePath() + "/inner"));
-            reason = "Is a directory";
+            reason = kestrova::testing::SystemReason(EISDIR);
             break;
         case Fault::UnchangeableFile:
         case Fault::UnchangeableFolder:
@@ -341,7 +341,7 @@ private slots:
         if (!reason.isEmpty())
             QCOMPARE(message, "Cannot save " + named + ": " + reason + ".");
         else
-            QVERIFY2(message.contains("Operation not permitted") || message.contains("Permission denied"),
+            QVERIFY2(message.contains(kestrova::testing::SystemReason(EPERM)) || message.contains(kestrova::testing::SystemReason(EACCES)),
                      qPrintable(message));
         // The menu and the settings stay what is on disk.
         QCOMPARE(label->isVisible() ? label->text() : QString(), oldName);
