@@ -207,7 +207,7 @@ void CalculatorScreen::addEntry(QWidget* control, const EntryRule& rule, const Q
 
 void CalculatorScreen::clearResults()
 {
-    entries_.EntryChanged = 1;
+    // Emptying the results marks no box as edited: only keys and list choices do.
     if (HelpShown == 1)
         return;
     // Clearing an empty panel would still rebuild its document on every calculation.
@@ -276,13 +276,13 @@ void CalculatorScreen::printClicked()
         ShowMessage(host_, 1);
         return;
     }
-    const QString header = AskPrintHeader(host_);
-    if (header == QLatin1String("1"))
+    const std::optional<QString> header = AskPrintHeader(host_);
+    if (!header)
         return;
     Report report;
     {
         Hourglass wait;
-        report = printout(header.toStdString());
+        report = printout(header->toStdString());
     }
     if (PrintReport(host_, report))
         printed();

@@ -53,6 +53,8 @@ public:
 
     // `control` is a QLineEdit (plain box, selects its text on focus) or an editable QComboBox.
     void add(QWidget* control, const EntryRule& rule);
+    // Changes a box's limit on leaving (a loan's term in months, a mortgage's in years).
+    void setLimit(QWidget* control, double limit, int message, const QString& text);
     // Where Enter in the last box moves the focus.
     void setAfterLast(QWidget* widget) { afterLast_ = widget; }
     QWidget* first() const;
