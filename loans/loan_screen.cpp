@@ -101,7 +101,7 @@ const ControlDef Table[] = {
     {"Option1", ControlKind::Option, " All ", 90, 6030, 690, 285},
     {"Option2", ControlKind::Option, " Annual ", 810, 6030, 990, 285},
     {"MLoadFile", ControlKind::Button, "&Open", 6210, 6390, 855, 375},
-    {"MSaveFile", ControlKind::Button, "S&ave", 7155, 6390, 855, 375},
+    {"MSaveFile", ControlKind::Button, "Sav&e", 7155, 6390, 855, 375},
 };
 
 constexpr double LabelPoints = 8;

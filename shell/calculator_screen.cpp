@@ -222,6 +222,9 @@ void CalculatorScreen::clearResults()
         buttons_[3]->setText(QStringLiteral("Quick &Help"));
         buttons_[2]->setEnabled(true);
         buttons_[1]->setEnabled(true);
+        // A hidden panel would hand its focus to the next control, which can be "E&xit to Menu".
+        if (textBox_->hasFocus())
+            focusAfterHelp();
         textBox_->hide();
         grid_->show();
         entries_.EntryChanged = 0;
@@ -251,11 +254,22 @@ void CalculatorScreen::calculateClicked()
     }
 }
 
+void CalculatorScreen::focusAfterHelp()
+{
+    // Back where the user was before the panel opened, else on the help button; never on the exit.
+    QWidget* back = focusBeforeHelp_;
+    if (!back || back == buttons_[0] || back == textBox_ || !back->isVisibleTo(this) || !back->isEnabled())
+        back = buttons_[3];
+    back->setFocus(Qt::OtherFocusReason);
+}
+
 void CalculatorScreen::helpClicked()
 {
     entries_.commit();
     HelpShown = HelpShown == 1 ? 0 : 1;
     if (buttons_[3]->text() == QLatin1String("Quick &Help")) {
+        QWidget* focus = QApplication::focusWidget();
+        focusBeforeHelp_ = focus && isAncestorOf(focus) ? focus : nullptr;
         buttons_[3]->setText(QStringLiteral("Close &Help"));
         buttons_[2]->setEnabled(false);
         buttons_[1]->setEnabled(false);
