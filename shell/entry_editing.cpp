@@ -30,8 +30,17 @@ char32_t LocaleCharacter(const QString& text, char32_t fallback)
     return codes.size() == 1 ? static_cast<char32_t>(codes.front()) : fallback;
 }
 
-char32_t LocalePoint() { return LocaleCharacter(QLocale().decimalPoint(), U'.'); }
+char32_t LocalePoint() { return static_cast<char32_t>(LocaleDecimalPoint()); }
 char32_t LocaleGroup() { return LocaleCharacter(QLocale().groupSeparator(), U','); }
+
+} // namespace
+
+int LocaleDecimalPoint()
+{
+    return static_cast<int>(LocaleCharacter(QLocale().decimalPoint(), U'.'));
+}
+
+namespace {
 
 // Access keys and clicks act on what the boxes hold: the box being edited is read back, with its
 // messages, before an access key reaches its button and before a click on a button acts. A message

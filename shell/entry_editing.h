@@ -22,6 +22,10 @@ class Host;
 
 enum class EntryFilter { Decimal, Digits, None };
 
+// The decimal separator of the user's locale when it is one character (else "."): typed into a
+// number box it enters as the point.
+int LocaleDecimalPoint();
+
 // How one entry box edits and shows its PlanInputs element.
 struct EntryRule {
     int element = 0;

@@ -44,7 +44,7 @@ bool IsPriceFileName(const QString& name)
     return name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path)
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, int* weeksLeftOut)
 {
     QString reason;
     const auto bytes = ReadRegularFile(path, MaxPriceFileBytes, &reason);
@@ -52,7 +52,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& pat
         return PriceImportError{0, reason.toStdString()};
     const QString name = QFileInfo(path).fileName();
     auto result = ImportPrices(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                               TitleFromFileName(name.toStdString()), ShortDatePattern().toStdString());
+                               TitleFromFileName(name.toStdString()), ShortDatePattern().toStdString(), weeksLeftOut);
     if (auto* db = std::get_if<TrendDatabase>(&result))
         db->DatabaseFile = TitleFromFileName(name.toStdString()) + ".ksv";
     return result;

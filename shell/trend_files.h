@@ -25,7 +25,7 @@ inline constexpr qint64 MaxPriceFileBytes = qint64(64) << 20;
 bool IsPriceFileName(const QString& name);
 // Reads a price history at `path` into a new database titled from the file name, named as
 // its .ksv file, dates in the short date format or ISO; a file that cannot be read or used
-// gives the error.
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path);
+// gives the error. `weeksLeftOut` receives how many older weeks did not fit the table.
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, int* weeksLeftOut = nullptr);
 
 } // namespace kestrova

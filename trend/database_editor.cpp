@@ -329,6 +329,13 @@ void DatabaseEditor::dateLeft()
         box("InDate")->setText(FormatShortDate(date));
 }
 
+void DatabaseEditor::takeBoxes()
+{
+    earnings_.commit();
+    readFactor();
+    host_.state().Trend.DatabaseTitle = box("DBName")->text().toStdString();
+}
+
 void DatabaseEditor::readFactor()
 {
     const double factor = TextToNumber(box("TEFName")->text().toStdString());
@@ -369,7 +376,7 @@ void DatabaseEditor::showTableFull()
 
 void DatabaseEditor::addRecord()
 {
-    earnings_.commit();
+    takeBoxes();
     AppState& s = host_.state();
     TrendDatabase& db = s.Trend;
     QLineEdit* valueBox = box("InValue");
@@ -392,6 +399,9 @@ void DatabaseEditor::addRecord()
             result = task.EditMode == 1 ? CorrectRecord(db, task.EditRecord, date, true, value)
                                         : InsertRecord(db, date, true, value);
         }
+        // A corrected or inserted record is unsaved work, as an added one is.
+        if (result != 10 && result != TableFullMessage)
+            db.DatabaseChanged = 1;
         if (result == 10) {
             s.Message.detail = FormatShortDate(db.TrendRecords[1].date).toStdString();
             ShowMessage(host_, 10);
@@ -422,7 +432,7 @@ void DatabaseEditor::addRecord()
 
 void DatabaseEditor::correctRecord()
 {
-    earnings_.commit();
+    takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount == 0) {
         ShowMessage(host_, 18);
@@ -470,6 +480,8 @@ void DatabaseEditor::correctRecord()
         }
         task.EditMode = 0;
         task.EditRecord = 0;
+        if (result == 0)
+            db.DatabaseChanged = 1;
         fillGrid();
         if (result != 0)
             ShowMessage(host_, 7);
@@ -482,7 +494,7 @@ void DatabaseEditor::correctRecord()
 
 void DatabaseEditor::deleteAll()
 {
-    earnings_.commit();
+    takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) == 6)
         return;
@@ -501,7 +513,7 @@ void DatabaseEditor::deleteAll()
 
 void DatabaseEditor::toRatios()
 {
-    earnings_.commit();
+    takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount < 2) {
         ShowMessage(host_, 29);
@@ -516,13 +528,13 @@ void DatabaseEditor::toRatios()
 
 void DatabaseEditor::printClicked()
 {
-    earnings_.commit();
+    takeBoxes();
     PrintDatabase(host_);
 }
 
 void DatabaseEditor::exitClicked()
 {
-    earnings_.commit();
+    takeBoxes();
     task.EditMode = 0;
     readFactor();
     CompactEarnings(host_.state().Trend);
@@ -532,6 +544,12 @@ void DatabaseEditor::exitClicked()
 
 bool DatabaseEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == box("TEFName") && event->type() == QEvent::FocusOut) {
+        // Read when left, as every box is, so that a redisplay shows the factor typed.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            readFactor();
+        return false;
+    }
     if (watched == box("InDate") && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A message window or a menu taking the focus is not the box being left.
@@ -570,8 +588,19 @@ bool DatabaseEditor::eventFilter(QObject* watched, QEvent* event)
     if (edit == box("InDate"))
         return !(code == 8 || code == 127 || code == '.' || code == '-' || code == '/' || (code >= '0' && code <= '9'));
     if (edit == box("InValue")) {
+        // The key replaces the selection (a value selected to be typed over), at the caret.
+        const QString text = edit->text();
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
         int extra = 0;
-        return DecimalKeyFilter(code, edit->text().toStdString(), extra) == 0;
+        const int typed = DecimalKeyFilter(code, text.left(start).toStdString(), extra, LocaleDecimalPoint(),
+                                           text.mid(end).toStdString());
+        if (typed != 0 && typed != code) {
+            // The locale's decimal separator enters as the point.
+            edit->insert(QString(QChar(typed)));
+            return true;
+        }
+        return typed == 0;
     }
     if (edit == box("TEFName"))
         return !(code >= '0' && code <= '9');

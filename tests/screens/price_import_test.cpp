@@ -77,8 +77,12 @@ private slots:
         Open(*window);
         const TrendDatabase before = window->state().Trend;
         messages_.clear();
+        dialogs_.shown.clear();
+        // The import is unsaved: another file is asked for only after the save question.
+        dialogs_.queue.push_back(testing::Press("AllNo"));
         dialogs_.queue.push_back(Choose("broken.csv"));
         Open(*window);
+        QCOMPARE(dialogs_.shown, (QStringList{"AllYesNo", "FileDir", "Amsgbox"}));
         QCOMPARE(messages_, QStringList{"Cannot import broken.csv: Line 3: the price \"ten\" is not a number."});
         QVERIFY(window->state().Trend == before);
         window->state().Trend.DatabaseChanged = 0;
