@@ -316,9 +316,17 @@ void CalculatorScreen::graphClicked()
     }
     if (!graphFactory_)
         return;
+    QWidget* focus = QApplication::focusWidget();
+    QPointer<QWidget> back = focus && isAncestorOf(focus) ? focus : entries_.first();
     graphWindow_ = graphFactory_(host_, this);
-    if (graphWindow_)
-        host_.showChild(graphWindow_);
+    if (!graphWindow_)
+        return;
+    // Closed, the graph hands the keyboard back to the control that had it.
+    connect(graphWindow_, &QObject::destroyed, this, [this, back] {
+        if (back && back->isVisibleTo(this) && back->isEnabled() && isVisible())
+            back->setFocus(Qt::OtherFocusReason);
+    });
+    host_.showChild(graphWindow_);
 }
 
 void CalculatorScreen::exitClicked()

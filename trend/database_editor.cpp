@@ -182,6 +182,8 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     grid_->setItemDelegate(new FigureDelegate(grid_));
     AttachGridExports(grid_, host_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the grid for the next control instead of walking its cells.
+    grid_->setTabKeyNavigation(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();

@@ -308,6 +308,41 @@ private slots:
         QCOMPARE(f.state().GraphPoints, 273);
     }
 
+    void aLoanFileOpenedAsAMortgageShowsAndSavesAsALoan()
+    {
+        Fixture f;
+        f.state().ChooserDirectory = (folder_.path() + "/").toStdString();
+        const QString path = folder_.path() + "/car.umd";
+        WriteAll(path, "20000,8.5,3,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,0,2,365,\"O\",0\r\n");
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QVERIFY(f.state().GraphPoints > 0);
+        // The loan's captions, title, months and month limit.
+        QCOMPARE(f.window.windowTitle(), QString("Personal Loan Tables"));
+        QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), QString(" Payback period of the\nloan in months."));
+        QCOMPARE(f.screen->findChild<QLabel*>("Label11")->text(), QString(" No. months to final\npayment."));
+        QCOMPARE(f.box("InTerm")->text().trimmed(), QString("36"));
+        QCOMPARE(f.combo("InTerm")->itemText(0), QString("24"));
+        f.type("InTerm", "500");
+        QCOMPARE(f.state().MessageNumber, 5);
+        QCOMPARE(f.box("InTerm")->text().trimmed(), QString("480"));
+        f.type("InTerm", "36");
+        f.calculate();
+        // Saved as a loan: the chooser offers the name under the loan extension.
+        std::string offered;
+        f.dialogs.onShow = [&offered, &f](QDialog& d) {
+            if (d.objectName() == "FileDir")
+                offered = f.state().ChooserFileName;
+        };
+        const QString saved = folder_.path() + "/car.uld";
+        f.answerChooser(saved);
+        f.click("MSaveFile");
+        f.dialogs.onShow = nullptr;
+        QCOMPARE(offered, std::string("car.uld"));
+        QVERIFY(ReadAll(saved).startsWith("20000,8.5,3,"));
+        QCOMPARE(f.state().LoanFileName, std::string("car.uld"));
+    }
+
     void loanPathWithAcceleratedPaymentsAndItsDayBasis()
     {
         Fixture f("LoanPmt");
@@ -419,11 +454,23 @@ private slots:
     {
         Fixture f;
         f.state().Loan.FirstPaymentDate.reset();
-        f.dialogs.queue.push_back([](QDialog& d) {
+        // "&OK" on an empty box is refused as any text that is no date; Escape then cancels.
+        bool stayed = false;
+        f.dialogs.queue.push_back([&stayed](QDialog& d) {
             QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
+            stayed = d.isVisible();
+            QTest::keyClick(d.findChild<QLineEdit*>("InDate"), Qt::Key_Escape);
             return d.result();
         });
         f.click("MDateNumber");
+        QVERIFY(stayed);
+        QCOMPARE(f.dialogs.shown, (QStringList{"MortDateInput", "Amsgbox"}));
+        QCOMPARE(f.state().MessageNumber, 30);
+        QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment dates"));
+        f.calculate();
+        QVERIFY(f.state().GraphPoints > 0);
+        // Dates asked for without one, as a data file can ask: message 3.
+        f.state().Loan.ShowDates = 1;
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 3);
     }
