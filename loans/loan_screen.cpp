@@ -170,15 +170,9 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     controls_.build(this, captions);
     controls_.build(this, Table);
     for (const SummaryItem& item : Summary) {
-        auto* caption = controls_.get<QLabel>(item.caption);
-        caption->setText(TwoLineLabel(caption->text()));
         auto* value = controls_.get<QLabel>(item.value);
         value->setWordWrap(false);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    for (const InputCaption& item : Inputs) {
-        auto* caption = controls_.get<QLabel>(item.name);
-        caption->setText(TwoLineLabel(caption->text()));
     }
     auto* days = controls_.get<QLabel>("InDays");
     QPalette red = days->palette();
@@ -284,12 +278,13 @@ void LoanScreen::showTableKind()
 {
     loanCaptions_ = state().Loan.TableMode == 2;
     setWindowTitle(loanCaptions_ ? QStringLiteral("Personal Loan Tables") : QStringLiteral("Mortgage Tables"));
+    // Each caption whole in its two lines: none may run on behind the value or box below it.
     for (const SummaryItem& item : Summary)
-        controls_.get<QLabel>(item.caption)
-            ->setText(TwoLineLabel(QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage)));
+        SetCaptionText(controls_.get<QLabel>(item.caption),
+                       QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage));
     for (const InputCaption& item : Inputs)
-        controls_.get<QLabel>(item.name)
-            ->setText(TwoLineLabel(QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage)));
+        SetCaptionText(controls_.get<QLabel>(item.name),
+                       QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage));
     schedule_->setFirstHeading(loanCaptions_ ? QStringLiteral(" Year Number") : QStringLiteral("  Payment   No.  Year"));
     // A loan's term box holds months.
     const QString text = term_->currentText();

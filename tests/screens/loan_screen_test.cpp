@@ -320,7 +320,8 @@ private slots:
         // The loan's captions, title, months and month limit.
         QCOMPARE(f.window.windowTitle(), QString("Personal Loan Tables"));
         QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), QString(" Payback period of the\nloan in months."));
-        QCOMPARE(f.screen->findChild<QLabel*>("Label11")->text(), QString(" No. months to final\npayment."));
+        // Broken where both lines fit its room: the whole caption is in sight above its value.
+        QCOMPARE(f.screen->findChild<QLabel*>("Label11")->text(), QString(" No. months to\nfinal payment."));
         QCOMPARE(f.box("InTerm")->text().trimmed(), QString("36"));
         QCOMPARE(f.combo("InTerm")->itemText(0), QString("24"));
         f.type("InTerm", "500");

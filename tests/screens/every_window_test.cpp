@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// No two controls of one screen or window share an access key: each window is reached as a user
-// reaches it, and every Alt+letter of its visible controls is counted.
+// Every screen and window reached as a user reaches it: no two of its controls share an access
+// key, and every label shows its whole text, in its room and clear of the controls above it, at
+// 100 % and at 200 %.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
 
@@ -20,6 +22,7 @@
 #include "screen_support.h"
 #include "shell/app_state.h"
 #include "shell/main_window.h"
+#include "shell/twips.h"
 #include "trend_fixture.h"
 
 using namespace kestrova;
@@ -49,16 +52,62 @@ QMap<QString, QStringList> AccessKeys(QWidget* window)
     return keys;
 }
 
-// A program as a user starts it; the keys of every dialog are taken while it is shown.
+// The labels of the window whose text is not all in sight: lines wider than the label, more
+// lines than its height holds, or text running on behind a control that lies over the label.
+QStringList CutLabels(QWidget* window)
+{
+    QStringList cut;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || label->textFormat() == Qt::RichText)
+            continue;
+        QString text = label->text();
+        if (label->buddy())
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const QRect room = label->contentsRect().marginsRemoved(QMargins(label->margin(), label->margin(), label->margin(),
+                                                                           label->margin()));
+        const QFontMetrics metrics(label->font());
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        // Where the text is drawn, however far it reaches.
+        const QRect drawn = metrics.boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)), flags, text);
+        if (drawn.width() > room.width() + 1)
+            cut << label->objectName() + " is too narrow for \"" + text + "\"";
+        if (drawn.height() > room.height() + 1)
+            cut << QStringLiteral("%1 holds %2 of the %3 pixels of \"%4\"")
+                       .arg(label->objectName()).arg(room.height()).arg(drawn.height()).arg(text);
+        // The text must stay clear of the controls that lie over the label.
+        const QRect shown(label->mapTo(window, drawn.topLeft()), drawn.size());
+        const QObjectList& siblings = label->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(siblings[i]);
+            if (!above || !above->isVisibleTo(window) || above->isWindow())
+                continue;
+            if (QRect(above->mapTo(window, QPoint(0, 0)), above->size()).intersects(shown))
+                cut << label->objectName() + " runs on behind " + above->objectName();
+        }
+    }
+    return cut;
+}
+
+// A program as a user starts it; the keys and labels of every dialog are taken while it is shown.
 struct World {
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(dialogs);
     QMap<QString, QMap<QString, QStringList>> dialogKeys;
+    QMap<QString, QStringList> dialogLabels;
 
     World()
     {
         testing::StartWithTools(*window);
-        dialogs.onShow = [this](QDialog& dialog) { dialogKeys[dialog.objectName()] = AccessKeys(&dialog); };
+        dialogs.onShow = [this](QDialog& dialog) {
+            dialogKeys[dialog.objectName()] = AccessKeys(&dialog);
+            QStringList cut = CutLabels(&dialog);
+            // The title in a bold face, with the window manager's icon and buttons beside it.
+            QFont bold = dialog.font();
+            bold.setBold(true);
+            if (QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100 > dialog.width())
+                cut << "the title \"" + dialog.windowTitle() + "\" is cut";
+            dialogLabels[dialog.objectName()] = cut;
+        };
     }
     QWidget* find(const QString& name) { return window->findChild<QWidget*>(name); }
     void click(const QString& windowName, const QString& button)
@@ -214,9 +263,11 @@ const Reach Reaches[] = {
 
 } // namespace
 
-class AccessKeysTest : public QObject {
+class EveryWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { SetZoom(1.0); }
+
     void noTwoControlsShareAnAccessKey_data()
     {
         QTest::addColumn<int>("row");
@@ -247,8 +298,40 @@ private slots:
                 shared << it.key() + ": " + it.value().join(", ");
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join("; ")));
     }
+
+    void everyLabelIsWhole_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("zoom");
+        for (double zoom : {1.0, 2.0})
+            for (int i = 0; i < static_cast<int>(std::size(Reaches)); ++i)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 at %3 %").arg(Reaches[i].window).arg(i).arg(zoom * 100)))
+                    << i << zoom;
+    }
+
+    void everyLabelIsWhole()
+    {
+        QFETCH(int, row);
+        QFETCH(double, zoom);
+        const Reach& reach = Reaches[row];
+        World world;
+        SetZoom(zoom);
+        Settle();
+        reach.steps(world);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList cut;
+        if (world.dialogLabels.contains(reach.window)) {
+            cut = world.dialogLabels.value(reach.window);
+        } else {
+            QWidget* window = world.find(reach.window);
+            QVERIFY2(window && window->isVisible(), reach.window);
+            cut = CutLabels(window);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+    }
 };
 
-KESTROVA_SCREEN_TEST_MAIN(AccessKeysTest)
+KESTROVA_SCREEN_TEST_MAIN(EveryWindowTest)
 
-#include "access_keys_test.moc"
+#include "every_window_test.moc"
