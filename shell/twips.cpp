@@ -214,12 +214,12 @@ void FitWidthToTitle(QWidget* dialog)
 {
     if (!dialog || !dialog->isWindow() || dialog->windowTitle().isEmpty())
         return;
-    // The title bar's font is the window manager's: a bold one of the program's size is a fair
-    // measure; its buttons and icon take about this much beside the title.
-    constexpr int TitleBarChrome = 120;
+    // The title bar's font is the window manager's, often wider than the program's: a bold one of
+    // ten points is a fair measure; its buttons and icon take about this much beside the title.
+    constexpr int TitleBarChrome = 150;
     QFont bold = QApplication::font();
     bold.setBold(true);
-    bold.setPointSizeF(std::max(bold.pointSizeF(), 9.0));
+    bold.setPointSizeF(std::max(bold.pointSizeF(), 10.0));
     const int needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + TitleBarChrome;
     if (dialog->layout()) {
         dialog->setMinimumWidth(std::max(dialog->minimumWidth(), needed));
