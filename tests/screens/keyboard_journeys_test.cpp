@@ -292,7 +292,11 @@ const std::vector<Journey>& Journeys()
               [](MainWindow& w) { return Values(w, {{3, 40}}); }},
              // The additional payments closed with nothing changed keep the schedule.
              {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "{A-o}"}}, {}, "InTerm", 1},
-             {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "5000{A-o}"}}, {}, "InTerm", 0},
+             {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "{Esc}"}}, {}, "InTerm", 1},
+             {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "5000{dp}5{A-o}"}}, {}, "InTerm", 0,
+              [](MainWindow& w) {
+                  return w.state().Loan.ExtraPayments[1] == Currency::fromDouble(5000.5) ? QString() : "amount not 5,000.50";
+              }},
              {"{A-c}", "MortgageCalc", {}, {}, {}, "InTerm", 1,
               [](MainWindow& w) { return w.state().Loan.ExtraPaymentCount == 1 ? QString() : "no additional payment"; }},
              // Alt+H, Alt+H, Enter with additional payments entered does not leave the screen.
@@ -572,6 +576,9 @@ private slots:
     {
         if (qEnvironmentVariable("KESTROVA_JOURNEY_FIGURES").size() > 0)
             QSKIP("a run that records the figures");
+        // Both locales are child runs of their own: the comparison is made once, from the first run.
+        if (qEnvironmentVariable("KESTROVA_TEST_LOCALE").startsWith(QLatin1String("de_DE")))
+            QSKIP("compared in the run under the C locale");
         QTemporaryDir dir;
         QStringList runs;
         for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
