@@ -215,12 +215,13 @@ void FitWidthToTitle(QWidget* dialog)
     if (!dialog || !dialog->isWindow() || dialog->windowTitle().isEmpty())
         return;
     // The title bar's font is the window manager's, often wider than the program's: a bold one of
-    // ten points is a fair measure; its buttons and icon take about this much beside the title.
-    constexpr int TitleBarChrome = 150;
+    // ten points is the measure; its buttons and icon take about this much beside the title.
+    constexpr int TitleBarChrome = 110;
     QFont bold = QApplication::font();
     bold.setBold(true);
     bold.setPointSizeF(std::max(bold.pointSizeF(), 10.0));
-    const int needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + TitleBarChrome;
+    // A fifth more for the wider faces window managers use.
+    const int needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) * 6 / 5 + TitleBarChrome;
     if (dialog->layout()) {
         dialog->setMinimumWidth(std::max(dialog->minimumWidth(), needed));
         return;

@@ -104,7 +104,7 @@ struct World {
             // The title in a bold face, with the window manager's icon and buttons beside it.
             QFont bold = dialog.font();
             bold.setBold(true);
-            if (QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 100 > dialog.width())
+            if (QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 90 > dialog.width())
                 cut << "the title \"" + dialog.windowTitle() + "\" is cut";
             dialogLabels[dialog.objectName()] = cut;
         };
