@@ -2,6 +2,7 @@
 // The trend menu's open takes a CSV price history: the chooser lists it, a good file becomes
 // the database (changed, titled from its name), a bad one names its line and changes nothing.
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -67,6 +68,25 @@ private slots:
         QCOMPARE(db.DatabaseFile, std::string("ACME Fund.ksv"));
         QCOMPARE(db.DatabaseChanged, 1);
         QVERIFY(messages_.isEmpty());
+        window->state().Trend.DatabaseChanged = 0;
+    }
+
+    void aHistoryLongerThanTheTableSaysWhatWasLeftOut()
+    {
+        QByteArray csv = "Date,Close\n";
+        QDate day(2000, 1, 3);
+        for (int i = 0; i < 7300; ++i, day = day.addDays(1))
+            csv += day.toString(Qt::ISODate).toLatin1() + "," + QByteArray::number(10 + i % 7) + "\n";
+        WriteAll(folder_.filePath("long.csv"), csv);
+        auto window = openTrendMenu();
+        messages_.clear();
+        dialogs_.shown.clear();
+        dialogs_.queue.push_back(Choose("long.csv"));
+        Open(*window);
+        QCOMPARE(window->state().Trend.RecordCount, 1000);
+        QVERIFY(dialogs_.shown.contains("ImportLeftOut"));
+        QCOMPARE(messages_.first(), QString("long.csv holds 1,043 weeks; the newest 1,000 were kept and 43 older weeks "
+                                            "were left out."));
         window->state().Trend.DatabaseChanged = 0;
     }
 
