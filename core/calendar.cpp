@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/calendar.h"
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -17,6 +17,17 @@ constexpr int LastYear = 9999;
 
 // Only years 1..9999 are handed to the calendar types (their year holds a short).
 bool YearInRange(long year) { return year >= FirstYear && year <= LastYear; }
+
+// A non-negative number with leading zeros to at least `width` digits (1 leaves it as it is).
+std::string Digits(int value, int width)
+{
+    char buffer[16];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string digits(buffer, written.ptr);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return digits;
+}
 
 chr::year_month_day ToCalendar(const CalendarDate& d)
 {
@@ -88,9 +99,7 @@ std::string CalendarDate::toIso() const
 {
     if (!isValid())
         return {};
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
-    return buffer;
+    return Digits(year, 4) + "-" + Digits(month, 2) + "-" + Digits(day, 2);
 }
 
 std::optional<CalendarDate> CalendarDate::fromIso(std::string_view text)
@@ -120,19 +129,12 @@ std::string FormatDate(const CalendarDate& date, std::string_view pattern)
         size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == c)
             ++run;
-        char buffer[16];
         if (c == 'd' && run <= 2) {
-            std::snprintf(buffer, sizeof buffer, run == 2 ? "%02d" : "%d", date.day);
-            out += buffer;
+            out += Digits(date.day, static_cast<int>(run));
         } else if ((c == 'M' || (c == 'm' && lowerMonth)) && run <= 2) {
-            std::snprintf(buffer, sizeof buffer, run == 2 ? "%02d" : "%d", date.month);
-            out += buffer;
+            out += Digits(date.month, static_cast<int>(run));
         } else if (c == 'y' && (run == 2 || run == 4)) {
-            if (run == 2)
-                std::snprintf(buffer, sizeof buffer, "%02d", date.year % 100);
-            else
-                std::snprintf(buffer, sizeof buffer, "%04d", date.year);
-            out += buffer;
+            out += Digits(run == 2 ? date.year % 100 : date.year, static_cast<int>(run));
         } else {
             out.append(pattern.substr(i, run));
         }
@@ -179,7 +181,8 @@ std::optional<CalendarDate> ParseDate(std::string_view text, std::string_view pa
         const std::string& g = groups[f];
         if (g.size() > 4)
             return std::nullopt;
-        const int value = std::stoi(g);
+        int value = 0;
+        std::from_chars(g.data(), g.data() + g.size(), value);
         if (order[f] == 'd') {
             date.day = value;
         } else if (order[f] == 'M') {

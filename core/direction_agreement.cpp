@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/direction_agreement.h"
 
+#include "core/number_format.h"
+
 namespace kestrova {
 
 namespace {
@@ -33,7 +35,9 @@ DirectionAgreement AgreeingAverages(const AveragesResult& r, int n)
     for (const Window& w : windows) {
         if (w.size > n || (w.size == 0 && allIsNamed))
             continue;
-        const bool agrees = up ? r.A2 > w.average : down ? r.A2 < w.average : r.A2 == w.average;
+        // Compared in cents, as the averages are shown and as the direction compares them.
+        const double a2 = RoundAsShown(r.A2, 2), other = RoundAsShown(w.average, 2);
+        const bool agrees = up ? a2 > other : down ? a2 < other : a2 == other;
         (agrees ? out.agree : out.disagree).push_back(w.name);
     }
     out.text = "Agreeing averages: " + (out.agree.empty() ? std::string("none") : List(out.agree));

@@ -2,8 +2,8 @@
 #include "core/export_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "core/amortisation.h"
 #include "core/csv_text.h"
@@ -100,7 +100,8 @@ std::optional<ExportCell> ReadShownNumber(std::string_view text, std::string_vie
         return std::nullopt;
     if (digits.front() == '.')
         digits.insert(digits.begin(), '0');
-    double value = std::strtod(digits.c_str(), nullptr);
+    double value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (negative)
         value = -value;
     CellKind kind = CellKind::Decimal;

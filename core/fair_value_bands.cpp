@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/number_format.h"
 
@@ -59,10 +57,7 @@ const FairValueBand* BandForYear(const FairValueBands& bands, int year)
 std::string FactorText(double factor, double multiple)
 {
     // The factor is single precision: its seven digits, not the binary tail.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", factor);
-    std::snprintf(buffer, sizeof buffer, "%.7g", std::strtod(buffer, nullptr) * multiple);
-    std::string text = Trim(NumberToText(std::strtod(buffer, nullptr)));
+    std::string text = Trim(NumberToText(SevenDigits(SevenDigits(factor) * multiple)));
     // A legend reads "0.8", not the bare ".8" of a number without a pattern.
     const std::size_t point = text.find('.');
     if (point != std::string::npos && (point == 0 || text[point - 1] == '-'))

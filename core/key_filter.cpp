@@ -10,7 +10,7 @@ constexpr int Point = 46;
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 } // namespace
 
-int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals, int localePoint)
+int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals, int localePoint, std::string_view afterCaret)
 {
     if (key == localePoint)
         key = Point;
@@ -18,19 +18,18 @@ int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals, int
         return key;
     if (!IsDigit(key))
         return 0;
+    // A digit before the first point adds no decimals.
     const size_t point = editText.find('.');
     if (point == std::string_view::npos)
         return key;
+    // The characters after that point in the text the key would make.
+    const size_t decimals = editText.size() - point - 1 + 1 + afterCaret.size();
     int allowed = 2;
     if (extraDecimals > 2) {
         allowed = extraDecimals;
         extraDecimals = 0;
     }
-    // The caret is assumed at the end: the digits after the point are what follows it.
-    const size_t position = point + 1;
-    if (editText.size() >= position + static_cast<size_t>(allowed))
-        return 0;
-    return key;
+    return decimals > static_cast<size_t>(allowed) ? 0 : key;
 }
 
 int DigitKeyFilter(int key)

@@ -8,10 +8,14 @@
 namespace kestrova {
 
 // Key filter of amount, value and rate boxes. `key` is the character code; returns the code to
-// use or 0 when refused. `editText` is the box text before the key. When `extraDecimals` is above
-// 2 it is the number of decimals allowed for this key, and it is reset to 0 once used.
-// `localePoint` is the decimal separator of the user's locale: typed, it is used as ".".
-int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals, int localePoint = '.');
+// use or 0 when refused. The key is judged by the text it would make: `editText` before the
+// caret and `afterCaret` after it, a selection the key replaces left out of both (typing at the
+// end: the whole text, and nothing after). A digit is refused when that text would hold more
+// decimals after its first point than allowed: 2, or `extraDecimals` when that is above 2 (it
+// is then reset to 0). `localePoint` is the decimal separator of the user's locale: typed, it is
+// used as ".".
+int DecimalKeyFilter(int key, std::string_view editText, int& extraDecimals, int localePoint = '.',
+                     std::string_view afterCaret = {});
 
 // Key filter of year, count and record-number boxes: backspace, delete and digits pass.
 int DigitKeyFilter(int key);

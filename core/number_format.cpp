@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +12,17 @@
 namespace kestrova {
 
 namespace {
+
+// The exponent after the "e" of a to_chars scientific form: a sign, then digits.
+int ExponentOf(const char* text)
+{
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int exponent = 0;
+    std::from_chars(text, text + std::strlen(text), exponent);
+    return negative ? -exponent : exponent;
+}
 
 // The digits of |value| written with 15 significant digits: value = 0.digits x 10^exponent.
 struct Decimal {
@@ -32,8 +42,7 @@ Decimal ToDecimal15(double value)
     const char* p = buffer + 2;
     while (*p && *p != 'e')
         d.digits.push_back(*p++);
-    const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
-    d.exponent = exp10 + 1;
+    d.exponent = (*p == 'e' ? ExponentOf(p + 1) : 0) + 1;
     if (d.digits.find_first_not_of('0') == std::string::npos) {
         d.digits = "0";
         d.exponent = 1;
@@ -115,7 +124,7 @@ Digits15 ToDigits15(double value)
         allZero = allZero && *p == '0';
         d.digits[d.count++] = *p;
     }
-    d.exponent = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    d.exponent = (*p == 'e' ? ExponentOf(p + 1) : 0) + 1;
     if (allZero) {
         d.count = 1;
         d.exponent = 1;
@@ -262,18 +271,18 @@ std::string NumberToText(double value)
     if (magnitude >= 1e15 || magnitude < 1e-5) {
         // Scientific form as "1E+20", "1.5E-07".
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.14E", magnitude);
-        std::string s(buffer);
-        const size_t e = s.find('E');
+        const auto written =
+            std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+        const std::string s(buffer, written.ptr);
+        const size_t e = s.find('e');
         std::string mantissa = s.substr(0, e);
         while (!mantissa.empty() && mantissa.back() == '0')
             mantissa.pop_back();
         if (!mantissa.empty() && mantissa.back() == '.')
             mantissa.pop_back();
-        const int exponent = std::atoi(s.c_str() + e + 1);
-        char expText[16];
-        std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        text = mantissa + expText;
+        const int exponent = ExponentOf(s.c_str() + e + 1);
+        const int size = std::abs(exponent);
+        text = mantissa + (exponent < 0 ? "E-" : "E+") + (size < 10 ? "0" : "") + std::to_string(size);
     } else {
         std::string integerPart;
         std::string fraction;
@@ -289,6 +298,27 @@ std::string NumberToText(double value)
             text = "0";
     }
     return (value < 0 ? "-" : " ") + text;
+}
+
+double RoundAsShown(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const std::string text = FormatNumber(value, "0." + std::string(static_cast<size_t>(std::max(decimals, 0)), '0'));
+    double shown = 0;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
+}
+
+double SevenDigits(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    double out = 0;
+    std::from_chars(buffer, written.ptr, out);
+    return out;
 }
 
 bool ReadShortDecimal(std::string_view text, char point, bool plus, double& value)
@@ -359,7 +389,14 @@ double TextToNumber(std::string_view text)
         if (j > firstDigit)
             number += exponent;
     }
-    const double value = std::strtod(number.c_str(), nullptr);
+    // from_chars reads the same digits in every locale and takes no "+".
+    const char* first = number.c_str();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    const auto read = std::from_chars(first, number.c_str() + number.size(), value);
+    if (read.ec != std::errc())
+        return 0;
     return std::isfinite(value) ? value : 0;
 }
 

@@ -42,6 +42,15 @@ double TextToNumber(std::string_view text);
 // which the caller reads in full or refuses.
 bool ReadShortDecimal(std::string_view text, char point, bool plus, double& value);
 
+// The value as FormatNumber shows it with `decimals` decimals (15 digits, then half away from
+// zero), as a double: 19.849999999999998 -> 19.85. Figures compared for a text beside them are
+// compared so, and agree with what is shown. NaN and infinities come back as they are.
+double RoundAsShown(double value, int decimals);
+
+// The value rounded to seven significant digits, the digits a single-precision value holds:
+// SevenDigits(12.1f) is 12.1, not 12.100000381...
+double SevenDigits(double value);
+
 // How many characters (and so printed columns) a UTF-8 text holds: a euro sign is one, not three.
 int CharacterCount(std::string_view text);
 

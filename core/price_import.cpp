@@ -342,8 +342,10 @@ std::string TitleFromFileName(std::string_view fileName)
 }
 
 std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view bytes, std::string_view title,
-                                                           std::string_view datePattern)
+                                                           std::string_view datePattern, int* weeksLeftOut)
 {
+    if (weeksLeftOut)
+        *weeksLeftOut = 0;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
     if (const std::size_t zero = bytes.find('\0'); zero != std::string_view::npos) {
@@ -427,8 +429,11 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
         else
             weeks.push_back(p);
     }
-    if (weeks.size() > MaxImportedRecords)
+    if (weeks.size() > MaxImportedRecords) {
+        if (weeksLeftOut)
+            *weeksLeftOut = static_cast<int>(weeks.size() - MaxImportedRecords);
         weeks.erase(weeks.begin(), weeks.end() - MaxImportedRecords);
+    }
 
     TrendDatabase db;
     ResetTrendDatabase(db, TrendCapacityOnStart);

@@ -29,10 +29,11 @@ inline constexpr int MaxImportedRecords = 1000;
 // semicolons, "," as decimal separator and thousands grouped or not; a line whose price is
 // empty or "null" has no price and is passed over. The last price of each week (Monday to
 // Sunday) becomes a record dated the day of that price, rounded to cents, newest first; at most
-// 1,000 records, the newest kept. The database is titled `title` (double quotes and control
-// characters left out), has no earnings, factor 0 and no file name, and is marked changed.
+// 1,000 records, the newest kept (`weeksLeftOut`, when given, receives how many older weeks were
+// left out). The database is titled `title` (double quotes and control characters left out), has
+// no earnings, factor 0 and no file name, and is marked changed.
 std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view bytes, std::string_view title,
-                                                           std::string_view datePattern);
+                                                           std::string_view datePattern, int* weeksLeftOut = nullptr);
 
 // The title made from a file name: the name without its folder and extension.
 std::string TitleFromFileName(std::string_view fileName);

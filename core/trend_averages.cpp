@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/number_format.h"
 
@@ -40,10 +38,11 @@ std::string Plain(double value) { return Trim(NumberToText(value)); }
 // A single-precision value as text, with the seven digits it holds.
 std::string SingleText(float value)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return NumberToText(std::strtod(buffer, nullptr));
+    return NumberToText(SevenDigits(static_cast<double>(value)));
 }
+
+// A fraction as "###.00%" shows it, in percent.
+double ShownPercent(double fraction) { return RoundAsShown(fraction * 100.0, 2); }
 
 // The value a message 27 names: record i's data value, or nothing past the last record.
 std::string ValueText(const TrendDatabase& db, int i)
@@ -107,6 +106,13 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
                 return fail(i);
             }
             sum += x;
+            // A sum past the largest double is no average: the record that overflowed it is named.
+            if (!std::isfinite(sum)) {
+                r.High = high;
+                r.Low = low;
+                r.Last = v(1);
+                return fail(i);
+            }
             high = high < x ? x : high;
             low = low > x ? x : low;
         }
@@ -152,16 +158,19 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
             return fail(k);
         r.Change[static_cast<std::size_t>(k)] = quotient - 1;
     }
-    if (r.A2 > r.A8)
+    // The two averages as they are shown, in cents: equal figures beside the word mean "Sideways".
+    const double a2 = RoundAsShown(r.A2, 2);
+    const double a8 = RoundAsShown(r.A8, 2);
+    if (a2 > a8)
         r.direction = "Upswing";
-    if (r.A2 < r.A8)
+    if (a2 < a8)
         r.direction = "Downswing";
-    if (r.A2 == r.A8)
+    if (a2 == a8)
         r.direction = "Sideways";
     if (r.A8 == 0)
         r.direction = "Need 8 Points";
     r.Target = r.Last * r.R + r.Last;
-    r.riskInRed = r.R < 0;
+    r.riskInRed = ShownPercent(r.R) < 0;
     r.currency = currency;
     r.recordCount = n;
     r.earnings = db.AnnualEarnings;
@@ -215,8 +224,10 @@ const std::vector<LabelText>& AveragesResult::labels() const
     }
     out.push_back({"Label17", Fmt(R, "###.00%")});
     if (E != 0) {
-        const char* move = R > 0 ? " Could Rise to:" : " Could Drop to:";
-        if (R == 0)
+        // The move as its label shows it, in hundredths of a percent, so the text agrees with it.
+        const double shown = ShownPercent(R);
+        const char* move = shown > 0 ? " Could Rise to:" : " Could Drop to:";
+        if (shown == 0)
             move = " Could Remain at:";
         out.push_back({"Label49", move});
         out.push_back({"Label50", Fmt(Target, "##,,###.00") + "   "});

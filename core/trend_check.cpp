@@ -51,4 +51,29 @@ std::string SummariseTrendFindings(const std::vector<TrendFinding>& findings)
            item(counts[3], "move of more than 40 %", "moves of more than 40 %");
 }
 
+std::string SummariseFigureFindings(const std::vector<TrendFinding>& findings)
+{
+    int counts[4] = {};
+    for (const TrendFinding& f : findings)
+        ++counts[static_cast<int>(f.kind)];
+    struct Kind {
+        TrendFindingKind kind;
+        const char* one;
+        const char* many;
+    };
+    static constexpr Kind Kinds[] = {
+        {TrendFindingKind::DuplicateDate, "duplicate date", "duplicate dates"},
+        {TrendFindingKind::OutOfOrder, "date out of order", "dates out of order"},
+        {TrendFindingKind::LargeMove, "move of more than 40 %", "moves of more than 40 %"},
+    };
+    std::vector<std::string> items;
+    for (const Kind& k : Kinds)
+        if (const int n = counts[static_cast<int>(k.kind)]; n > 0)
+            items.push_back(std::to_string(n) + " " + (n == 1 ? k.one : k.many));
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
 } // namespace kestrova

@@ -31,4 +31,9 @@ std::vector<TrendFinding> CheckTrendSeries(const TrendDatabase& db);
 // "" when there are no findings.
 std::string SummariseTrendFindings(const std::vector<TrendFinding>& findings);
 
+// The findings that change a figure the screens show (duplicate dates, dates out of order, moves
+// of more than 40 %), only the kinds found: "1 duplicate date and 2 moves of more than 40 %";
+// "" when there are none of them, gaps or not.
+std::string SummariseFigureFindings(const std::vector<TrendFinding>& findings);
+
 } // namespace kestrova

@@ -28,7 +28,9 @@ inline constexpr std::size_t MaxPriceFileBytes = std::size_t(64) << 20;
 bool IsPriceFileName(std::string_view name);
 // Reads a price history at `path` into a new database titled from the file name (a name that is
 // not UTF-8 read as Windows-1252), named as its .ksv file, dates in `datePattern` or ISO; a file
-// that cannot be read or used gives the error.
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const std::string& path, std::string_view datePattern);
+// that cannot be read or used gives the error. `weeksLeftOut` receives how many older weeks did not
+// fit the table.
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const std::string& path, std::string_view datePattern,
+                                                              int* weeksLeftOut = nullptr);
 
 } // namespace kestrova::files

@@ -58,7 +58,8 @@ void DateInputWindow::showDate()
 
 bool DateInputWindow::acceptTyped()
 {
-    if (!typed_)
+    // An empty box is no date either: the dates of the schedule would have none to start from.
+    if (!typed_ && !box_->text().trimmed().isEmpty())
         return true;
     typed_ = false;
     const std::string text = box_->text().trimmed().toStdString();

@@ -14,6 +14,7 @@
 #include "core/number_format.h"
 #include "shell/app_state.h"
 #include "shell/controls.h"
+#include "shell/entry_editing.h"
 #include "shell/host.h"
 #include "shell/results_model.h"
 #include "shell/twips.h"
@@ -226,9 +227,12 @@ bool ExtraPaymentsEditor::keyPressed(int key, const QString& text)
     }
     if (text.isEmpty() || !text.at(0).isPrint())
         return false; // arrows, Tab, Escape and the rest keep their meaning
-    const QChar c = text.at(0);
+    QChar c = text.at(0);
     if (c == QLatin1Char('"') || !amountColumn)
         return true;
+    // The locale's decimal separator is the point.
+    if (c.unicode() == LocaleDecimalPoint())
+        c = QLatin1Char('.');
     if (!c.isDigit() && c != QLatin1Char('.'))
         return true;
     if (c.unicode() > 127)

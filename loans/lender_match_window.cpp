@@ -19,6 +19,7 @@
 #include "shell/app_state.h"
 #include "shell/controls.h"
 #include "shell/dialogs.h"
+#include "shell/entry_editing.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
@@ -33,13 +34,20 @@ constexpr double MostAmount = 1e12;
 constexpr int RankedShown = 10;
 constexpr const char* Pattern = "####,,##0.00";
 
-// A plain amount as a statement prints it: "644.30", "1,234.56", "$644.30"; nullopt for anything else.
+// A plain amount as a statement prints it: "644.30", "1,234.56", "$644.30", or with the locale's
+// decimal separator ("644,30", "1.234,56" where that is a comma); nullopt for anything else.
 std::optional<double> ReadAmount(QString text, const std::string& currency)
 {
     text = text.trimmed();
     const QString symbol = QString::fromStdString(currency);
     if (!symbol.isEmpty() && text.startsWith(symbol))
         text = text.mid(symbol.size()).trimmed();
+    const QChar point(static_cast<char16_t>(LocaleDecimalPoint()));
+    // The locale's separator is the decimal point when it comes last; the points before it group.
+    if (point != QLatin1Char('.') && text.contains(point) && text.lastIndexOf(point) > text.lastIndexOf(QLatin1Char('.'))) {
+        text.remove(QLatin1Char('.'));
+        text.replace(point, QLatin1Char('.'));
+    }
     static const QRegularExpression plain(QStringLiteral("^(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d*)?$|^\\.\\d+$"));
     if (!plain.match(text).hasMatch())
         return std::nullopt;

@@ -101,7 +101,7 @@ const ControlDef Table[] = {
     {"Option1", ControlKind::Option, " All ", 90, 6030, 690, 285},
     {"Option2", ControlKind::Option, " Annual ", 810, 6030, 990, 285},
     {"MLoadFile", ControlKind::Button, "&Open", 6210, 6390, 855, 375},
-    {"MSaveFile", ControlKind::Button, "S&ave", 7155, 6390, 855, 375},
+    {"MSaveFile", ControlKind::Button, "Sav&e", 7155, 6390, 855, 375},
 };
 
 constexpr double LabelPoints = 8;
@@ -155,31 +155,24 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     s.GraphPoints = 0;
     HelpShown = 0;
     entries().EntryChanged = 0;
-    setWindowTitle(loanCaptions_ ? QStringLiteral("Personal Loan Tables") : QStringLiteral("Mortgage Tables"));
 
     // The captions are built first so that the boxes and values lie on top of them.
     std::vector<ControlDef> captions;
     for (const SummaryItem& item : Summary)
-        captions.push_back({item.caption, ControlKind::Label, loanCaptions_ && item.loan ? item.loan : item.mortgage,
-                            item.left - 30, 0, item.width + 60, 735, nullptr, Shade::Cyan, LabelPoints});
+        captions.push_back({item.caption, ControlKind::Label, item.mortgage, item.left - 30, 0, item.width + 60, 735,
+                            nullptr, Shade::Cyan, LabelPoints});
     for (const SummaryItem& item : Summary)
         captions.push_back({item.value, ControlKind::Label, "", item.left, 450, item.width, 240, nullptr, Shade::White,
                             LabelPoints});
     for (const InputCaption& item : Inputs)
-        captions.push_back({item.name, ControlKind::Label, loanCaptions_ && item.loan ? item.loan : item.mortgage, 0,
-                            item.top, 1935, 780, nullptr, Shade::Cyan, LabelPoints});
+        captions.push_back({item.name, ControlKind::Label, item.mortgage, 0, item.top, 1935, 780, nullptr, Shade::Cyan,
+                            LabelPoints});
     controls_.build(this, captions);
     controls_.build(this, Table);
     for (const SummaryItem& item : Summary) {
-        auto* caption = controls_.get<QLabel>(item.caption);
-        caption->setText(TwoLineLabel(caption->text()));
         auto* value = controls_.get<QLabel>(item.value);
         value->setWordWrap(false);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    for (const InputCaption& item : Inputs) {
-        auto* caption = controls_.get<QLabel>(item.name);
-        caption->setText(TwoLineLabel(caption->text()));
     }
     auto* days = controls_.get<QLabel>("InDays");
     QPalette red = days->palette();
@@ -198,7 +191,6 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     dateButton_ = controls_.get<QPushButton>("MDateNumber");
 
     schedule_ = new ScheduleModel(this);
-    schedule_->setFirstHeading(loanCaptions_ ? QStringLiteral(" Year Number") : QStringLiteral("  Payment   No.  Year"));
     schedule_->setGridRows(26);
     QTableView* view = grid();
     view->setModel(schedule_);
@@ -213,7 +205,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     });
     EntryRule rate = EntryRule::make(2, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.000", 14); });
     rate.extraDecimals = 3;
-    // The term's limit depends on the table kind, which a file can change; it is checked here.
+    // The term's limit depends on the table kind, which a file can change (showTableKind).
     EntryRule term = EntryRule::make(3, EntryFilter::Digits, [](Currency v) { return YearsText(v, 16); });
 
     const Currency principalValue = loanCaptions_ ? Currency::fromWhole(20000) : Currency::fromWhole(100000);
@@ -226,7 +218,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
                 loanCaptions_ ? QStringLiteral("            48") : QStringLiteral("            25"));
     addEntry(principal_, principal);
     addEntry(rate_, rate, {"6 ", "7 ", "8 ", "9 ", "10 "});
-    addEntry(term_, term, loanCaptions_ ? QStringList{"24", "36", "48", "60"} : QStringList{"25", "30", "40"});
+    addEntry(term_, term);
     auto* rules = new EventRules(this, [this](QObject* w, QEvent* e) { return keyRules(w, e); });
     keyRulesFilter_ = rules;
     term_->installEventFilter(rules);
@@ -278,7 +270,29 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
                                  [this] { comparePreviousClicked(); });
     ShowComparisonEntry(compareEntry_, false);
+    showTableKind();
     principal_->setFocus();
+}
+
+void LoanScreen::showTableKind()
+{
+    loanCaptions_ = state().Loan.TableMode == 2;
+    setWindowTitle(loanCaptions_ ? QStringLiteral("Personal Loan Tables") : QStringLiteral("Mortgage Tables"));
+    // Each caption whole in its two lines: none may run on behind the value or box below it.
+    for (const SummaryItem& item : Summary)
+        SetCaptionText(controls_.get<QLabel>(item.caption),
+                       QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage));
+    for (const InputCaption& item : Inputs)
+        SetCaptionText(controls_.get<QLabel>(item.name),
+                       QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage));
+    schedule_->setFirstHeading(loanCaptions_ ? QStringLiteral(" Year Number") : QStringLiteral("  Payment   No.  Year"));
+    // A loan's term box holds months.
+    const QString text = term_->currentText();
+    term_->clear();
+    term_->addItems(loanCaptions_ ? QStringList{"24", "36", "48", "60"} : QStringList{"25", "30", "40"});
+    term_->setCurrentIndex(-1);
+    term_->setEditText(text);
+    entries().setLimit(term_, loanCaptions_ ? 480 : 40, 5, loanCaptions_ ? QStringLiteral("480") : QStringLiteral("40"));
 }
 
 LoanScreen::~LoanScreen()
@@ -438,27 +452,47 @@ void LoanScreen::annualClicked()
     entries().EntryChanged = 0;
 }
 
+bool LoanScreen::scheduleShown() const
+{
+    return state().GraphPoints > 0 && HelpShown == 0 && schedule_->showing();
+}
+
 void LoanScreen::dateButtonClicked()
 {
-    clearResults();
+    // A view of other dates or numbers changes no figure: a schedule shown is shown again in it.
+    const bool shown = scheduleShown();
     if (dateButton_->text() == QLatin1String("&View Payment dates")) {
+        DateInputWindow window(host());
+        // Cancelled (Escape): the date and the view stay as they were.
+        if (host().dialogs().run(window) != QDialog::Accepted)
+            return;
         dateButton_->setText(QStringLiteral("&View Payment No."));
         state().Loan.ShowDates = 1;
-        DateInputWindow window(host());
-        host().dialogs().run(window);
     } else {
         dateButton_->setText(QStringLiteral("&View Payment dates"));
         state().Loan.ShowDates = 0;
     }
     entries().EntryChanged = 0;
+    if (shown)
+        calculateClicked();
+    else
+        clearResults();
+    entries().EntryChanged = 0;
 }
 
 void LoanScreen::extraPaymentsClicked()
 {
-    clearResults();
+    AppState& s = state();
+    const auto amounts = s.Loan.ExtraPayments;
+    const int count = s.Loan.ExtraPaymentCount;
+    {
+        ExtraPaymentsEditor editor(host());
+        host().dialogs().run(editor);
+    }
+    // Only amounts changed there empty the results; "&OK" with nothing changed keeps them.
+    if (s.Loan.ExtraPayments != amounts || s.Loan.ExtraPaymentCount != count)
+        clearResults();
     entries().EntryChanged = 0;
-    ExtraPaymentsEditor editor(host());
-    host().dialogs().run(editor);
 }
 
 void LoanScreen::daysClicked()
@@ -546,6 +580,7 @@ void LoanScreen::openClicked()
     // The fields read before a fault keep their new values, and the boxes show them.
     if (readable && read.fieldsRead > 0) {
         applyFile(read.file);
+        showTableKind();
         showBoxes();
     }
     if (!read.ok) {
@@ -559,7 +594,14 @@ void LoanScreen::openClicked()
         s.Message.readFault.clear();
         return;
     }
-    (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = chosen->name.toStdString();
+    // A file of the other kind is saved again under its own kind's extension.
+    QString name = chosen->name;
+    if ((s.Loan.TableMode == 2) != loan) {
+        const QString extension = s.Loan.TableMode == 2 ? QStringLiteral(".uld") : QStringLiteral(".umd");
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        name = (dot > 0 ? name.left(dot) : name) + extension;
+    }
+    (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
     calculateClicked();
 }
 
@@ -644,16 +686,6 @@ bool LoanScreen::keyRules(QObject* watched, QEvent* event)
             return false;
         default:
             return !(key->modifiers() & Qt::AltModifier);
-        }
-    }
-    if (watched == term_ && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        const bool loan = state().Loan.TableMode == 2;
-        const double limit = loan ? 480 : 40;
-        if (TextToNumber(term_->currentText().toStdString()) > limit) {
-            ShowMessage(host(), 5);
-            term_->setEditText(loan ? QStringLiteral("480") : QStringLiteral("40"));
-            entries().EntryChanged = 1;
         }
     }
     return false;

@@ -56,11 +56,15 @@ protected:
 
 private:
     LoanInputs currentInputs() const;
+    // A calculated schedule is in the grid (not emptied, not under the help panel).
+    bool scheduleShown() const;
     void showSummary(const AmortSchedule& schedule);
     void clearSummary();
     void fitColumns();
     void discardExtraPayments();
     void showBoxes();
+    // Captions, title, term list and term limit of the table kind (a file can change it).
+    void showTableKind();
     void showListTexts();
     LoanFile fileFromState() const;
     void applyFile(const LoanFile& file);

@@ -129,7 +129,10 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
         {"InAnnSalRaise", 5, d.Raise, false},      {"InRetnRate", 6, d.Return, false},
         {"InInflRate", 7, d.Inflation, false},
     };
-    auto* deleteKey = new DeleteEmptiesBox([this] { clearResults(); }, this);
+    auto* deleteKey = new DeleteEmptiesBox([this] {
+        clearResults();
+        entries().EntryChanged = 1;
+    }, this);
     for (const Box& box : boxes) {
         QWidget* control = controls_.widget(box.name);
         showDefault(control, box.element, box.value, box.isMoney ? money(box.value) : rate(box.value));

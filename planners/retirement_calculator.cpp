@@ -104,6 +104,10 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     addEntry(controls_.widget("InRateDrawn"),
              EntryRule::make(3, EntryFilter::Decimal, [this](Currency v) { return withdrawalText(v); }));
     addEntry(controls_.widget("InTerm"), term);
+    entries().afterReadBack = [this, capitalBox](QWidget* control) {
+        if (control == capitalBox)
+            capitalGiven_ = true;
+    };
 
     auto* percentage = controls_.get<QRadioButton>("Option1");
     auto* fixed = controls_.get<QRadioButton>("Option2");
@@ -152,9 +156,11 @@ void RetirementCalculator::setUpChoice()
         term->setEditText(YearsText(defaults.Years));
         SetList(term, {"10", "15", "20", "25", "30"});
     } else {
-        s.PlanInputs[1] = defaults.Capital;
-        entries().lineEdit(controls_.widget("InInvest"))
-            ->setText(MoneyText(s.CurrencySymbol, defaults.Capital, "####,,###.00", 13));
+        if (!capitalGiven_) {
+            s.PlanInputs[1] = defaults.Capital;
+            entries().lineEdit(controls_.widget("InInvest"))
+                ->setText(MoneyText(s.CurrencySymbol, defaults.Capital, "####,,###.00", 13));
+        }
         s.PlanInputs[3] = defaults.Withdrawn;
         withdrawal->setEditText(withdrawalText(defaults.Withdrawn));
         SetList(withdrawal, {"1000", "2000", "3000", "4000"});

@@ -33,6 +33,8 @@ private:
     Withdrawal choice_ = Withdrawal::Percentage;
     Withdrawal resultsChoice_ = Withdrawal::Percentage;
     QString yearsComputed_;
+    // The user gave the capital (typed or chosen): a choice's default no longer replaces it.
+    bool capitalGiven_ = false;
     RetirementInputs lastInputs_;
     RetirementResult lastResult_;
     Controls controls_;

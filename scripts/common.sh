@@ -16,6 +16,7 @@ KESTROVA_PACKAGES=(
   libxlsxwriter-dev unzip
   clang
   libpcg-cpp-dev
+  locales
 )
 
 # Installs the packages named, or KESTROVA_PACKAGES when none are.
@@ -39,6 +40,29 @@ kestrova_install_packages() {
   fi
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The screen tests run once more under a comma-decimal locale, which glibc must have generated.
+KESTROVA_TEST_LOCALE=de_DE.UTF-8
+
+kestrova_prepare_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    return 0
+  fi
+  echo "Generating the locale $KESTROVA_TEST_LOCALE"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+    # Listed in locale.gen, so that a later locale-gen keeps it.
+    if ! grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+      echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo[@]}" locale-gen >/dev/null
+  else
+    "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
 }
 
 kestrova_build() {

@@ -207,7 +207,7 @@ void CalculatorScreen::addEntry(QWidget* control, const EntryRule& rule, const Q
 
 void CalculatorScreen::clearResults()
 {
-    entries_.EntryChanged = 1;
+    // Emptying the results marks no box as edited: only keys and list choices do.
     if (HelpShown == 1)
         return;
     // Clearing an empty panel would still rebuild its document on every calculation.
@@ -222,6 +222,9 @@ void CalculatorScreen::clearResults()
         buttons_[3]->setText(QStringLiteral("Quick &Help"));
         buttons_[2]->setEnabled(true);
         buttons_[1]->setEnabled(true);
+        // A hidden panel would hand its focus to the next control, which can be "E&xit to Menu".
+        if (textBox_->hasFocus())
+            focusAfterHelp();
         textBox_->hide();
         grid_->show();
         entries_.EntryChanged = 0;
@@ -251,11 +254,22 @@ void CalculatorScreen::calculateClicked()
     }
 }
 
+void CalculatorScreen::focusAfterHelp()
+{
+    // Back where the user was before the panel opened, else on the help button; never on the exit.
+    QWidget* back = focusBeforeHelp_;
+    if (!back || back == buttons_[0] || back == textBox_ || !back->isVisibleTo(this) || !back->isEnabled())
+        back = buttons_[3];
+    back->setFocus(Qt::OtherFocusReason);
+}
+
 void CalculatorScreen::helpClicked()
 {
     entries_.commit();
     HelpShown = HelpShown == 1 ? 0 : 1;
     if (buttons_[3]->text() == QLatin1String("Quick &Help")) {
+        QWidget* focus = QApplication::focusWidget();
+        focusBeforeHelp_ = focus && isAncestorOf(focus) ? focus : nullptr;
         buttons_[3]->setText(QStringLiteral("Close &Help"));
         buttons_[2]->setEnabled(false);
         buttons_[1]->setEnabled(false);
@@ -276,13 +290,13 @@ void CalculatorScreen::printClicked()
         ShowMessage(host_, 1);
         return;
     }
-    const QString header = AskPrintHeader(host_);
-    if (header == QLatin1String("1"))
+    const std::optional<QString> header = AskPrintHeader(host_);
+    if (!header)
         return;
     Report report;
     {
         Hourglass wait;
-        report = printout(header.toStdString());
+        report = printout(header->toStdString());
     }
     if (PrintReport(host_, report))
         printed();
@@ -302,9 +316,17 @@ void CalculatorScreen::graphClicked()
     }
     if (!graphFactory_)
         return;
+    QWidget* focus = QApplication::focusWidget();
+    QPointer<QWidget> back = focus && isAncestorOf(focus) ? focus : entries_.first();
     graphWindow_ = graphFactory_(host_, this);
-    if (graphWindow_)
-        host_.showChild(graphWindow_);
+    if (!graphWindow_)
+        return;
+    // Closed, the graph hands the keyboard back to the control that had it.
+    connect(graphWindow_, &QObject::destroyed, this, [this, back] {
+        if (back && back->isVisibleTo(this) && back->isEnabled() && isVisible())
+            back->setFocus(Qt::OtherFocusReason);
+    });
+    host_.showChild(graphWindow_);
 }
 
 void CalculatorScreen::exitClicked()

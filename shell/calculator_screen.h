@@ -142,6 +142,9 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void arrangeTabOrder();
+    // The focus once the help panel closes.
+    void focusAfterHelp();
+    QPointer<QWidget> focusBeforeHelp_;
     // Heading row and row heights from the zoom and the grid's font.
     void sizeGrid();
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/controls.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -58,6 +60,14 @@ QWidget* CreateControl(QWidget* parent, const ControlDef& row)
         auto* label = new QLabel(text, parent);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A tool window sits a pixel past the main window's corner: text at its very edge would
+        // lose its first pixels, so a label there keeps two pixels of room inside.
+        if (row.left < 45 || row.top < 45) {
+            const int left = std::max(0, 45 - row.left), top = std::max(0, 45 - row.top);
+            const auto margins = [label, left, top] { label->setContentsMargins(Px(left), Px(top), 0, 0); };
+            margins();
+            FollowZoom(label, margins);
+        }
         widget = label;
         break;
     }

@@ -30,8 +30,17 @@ char32_t LocaleCharacter(const QString& text, char32_t fallback)
     return codes.size() == 1 ? static_cast<char32_t>(codes.front()) : fallback;
 }
 
-char32_t LocalePoint() { return LocaleCharacter(QLocale().decimalPoint(), U'.'); }
+char32_t LocalePoint() { return static_cast<char32_t>(LocaleDecimalPoint()); }
 char32_t LocaleGroup() { return LocaleCharacter(QLocale().groupSeparator(), U','); }
+
+} // namespace
+
+int LocaleDecimalPoint()
+{
+    return static_cast<int>(LocaleCharacter(QLocale().decimalPoint(), U'.'));
+}
+
+namespace {
 
 // Access keys and clicks act on what the boxes hold: the box being edited is read back, with its
 // messages, before an access key reaches its button and before a click on a button acts. A message
@@ -108,7 +117,18 @@ void EntryEditing::add(QWidget* control, const EntryRule& rule)
         connect(combo, &QComboBox::activated, this, [this] {
             if (clearResults)
                 clearResults();
+            // A list choice is an edit: the entry chosen is read back.
+            EntryChanged = 1;
         });
+    }
+}
+
+void EntryEditing::setLimit(QWidget* control, double limit, int message, const QString& text)
+{
+    if (Box* box = boxFor(control)) {
+        box->rule.limit = limit;
+        box->rule.limitMessage = message;
+        box->rule.limitText = text;
     }
 }
 
@@ -163,8 +183,13 @@ int EntryEditing::acceptKey(Box& box, int code)
     }
     switch (box.rule.filter) {
     case EntryFilter::Decimal: {
+        // The key replaces the selection, at the caret.
+        const QString text = box.edit->text();
+        const int start = box.edit->hasSelectedText() ? box.edit->selectionStart() : box.edit->cursorPosition();
+        const int end = box.edit->hasSelectedText() ? box.edit->selectionEnd() : start;
         int extra = box.rule.extraDecimals;
-        return DecimalKeyFilter(code, box.edit->text().toStdString(), extra, static_cast<int>(LocalePoint()));
+        return DecimalKeyFilter(code, text.left(start).toStdString(), extra, static_cast<int>(LocalePoint()),
+                                text.mid(end).toStdString());
     }
     case EntryFilter::Digits:
         return DigitKeyFilter(code);
@@ -236,6 +261,7 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
     if (event->key() == Qt::Key_Delete) {
         if (clearResults)
             clearResults();
+        EntryChanged = 1;
         return false;
     }
     const QString text = event->text();
@@ -276,21 +302,29 @@ void EntryEditing::readBack(QWidget* control)
         EntryChanged = 1;
     }
     if (EntryChanged == 1) {
+        const bool stored = box.rule.element >= 0 && box.rule.element < static_cast<int>(values_.size());
         Currency value;
         bool fits = true;
-        try {
-            value = Currency::fromDouble(TextToNumber(box.edit->text().toStdString()));
-        } catch (const CalcError&) {
-            fits = false;
+        const bool unchanged = stored && box.rule.display &&
+                               box.edit->text().trimmed() == box.rule.display(values_[box.rule.element]).trimmed();
+        if (unchanged) {
+            // The box still shows its stored value: that value, with all its digits, not the text.
+            value = values_[box.rule.element];
+        } else {
+            try {
+                value = Currency::fromDouble(TextToNumber(box.edit->text().toStdString()));
+            } catch (const CalcError&) {
+                fits = false;
+            }
         }
         if (!fits)
             ShowMessage(host_, 3);
-        if (box.rule.element >= 0 && box.rule.element < static_cast<int>(values_.size()))
+        if (stored)
             values_[box.rule.element] = value;
         if (box.rule.display)
             box.edit->setText(box.rule.display(value));
         EntryChanged = 0;
-        if (afterReadBack)
+        if (afterReadBack && !unchanged)
             afterReadBack(box.control);
     }
     readingBack_ = false;

@@ -22,6 +22,10 @@ class Host;
 
 enum class EntryFilter { Decimal, Digits, None };
 
+// The decimal separator of the user's locale when it is one character (else "."): typed into a
+// number box it enters as the point.
+int LocaleDecimalPoint();
+
 // How one entry box edits and shows its PlanInputs element.
 struct EntryRule {
     int element = 0;
@@ -53,6 +57,8 @@ public:
 
     // `control` is a QLineEdit (plain box, selects its text on focus) or an editable QComboBox.
     void add(QWidget* control, const EntryRule& rule);
+    // Changes a box's limit on leaving (a loan's term in months, a mortgage's in years).
+    void setLimit(QWidget* control, double limit, int message, const QString& text);
     // Where Enter in the last box moves the focus.
     void setAfterLast(QWidget* widget) { afterLast_ = widget; }
     QWidget* first() const;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "shell/calculator_screen.h"
 #include "shell/twips.h"
 
 namespace kestrova {
@@ -115,6 +116,66 @@ void SetFigureText(QLabel* label, const QString& text)
     const int room = label->contentsRect().width() - 2 * label->margin() - label->indent() - 2;
     label->setFont(FontToFit(base, text, room));
     label->setText(text);
+}
+
+namespace {
+
+// The caption's two lines for `room` pixels in `metrics`: its own break when both fit, else the
+// word break that fits with the longer first line, else its own break.
+QString CaptionLines(const QString& text, const QFontMetricsF& metrics, int room)
+{
+    const auto fits = [&](const QString& lines) {
+        for (const QString& line : lines.split(QLatin1Char('\n')))
+            if (metrics.horizontalAdvance(line) + 1 > room)
+                return false;
+        return true;
+    };
+    const QString own = TwoLineLabel(text);
+    if (fits(own))
+        return own;
+    const QString leading = text.startsWith(QLatin1Char(' ')) ? QStringLiteral(" ") : QString();
+    const QStringList words = text.simplified().split(QLatin1Char(' '));
+    for (qsizetype first = words.size() - 1; first >= 1; --first) {
+        const QString lines = leading + words.mid(0, first).join(QLatin1Char(' ')) + QLatin1Char('\n') +
+                              words.mid(first).join(QLatin1Char(' '));
+        if (fits(lines))
+            return lines;
+    }
+    return own;
+}
+
+void FitCaption(QLabel* label)
+{
+    const QString text = label->property("captionText").toString();
+    const QFont base = label->property("captionFont").value<QFont>();
+    const int room = label->contentsRect().width() - 2 * label->margin() - label->indent();
+    const QString lines = CaptionLines(text, QFontMetricsF(base), room);
+    QString widest;
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        if (QFontMetricsF(base).horizontalAdvance(line) > QFontMetricsF(base).horizontalAdvance(widest))
+            widest = line;
+    label->setFont(FontToFit(base, widest, room));
+    label->setText(lines);
+}
+
+} // namespace
+
+void SetCaptionText(QLabel* label, const QString& text)
+{
+    if (!label->property("captionFont").isValid()) {
+        label->setProperty("captionFont", label->font());
+        label->setWordWrap(false);
+        const double points = label->font().pointSizeF() / Zoom();
+        FollowZoom(label, [label, points] {
+            QFont zoomed = label->property("captionFont").value<QFont>();
+            if (points > 0)
+                zoomed.setPointSizeF(ZoomedPoints(points));
+            label->setProperty("captionFont", zoomed);
+            FitCaption(label);
+        });
+    }
+    label->setProperty("captionText", text);
+    FitCaption(label);
 }
 
 QFont FigureDelegate::cellFont(const QStyleOptionViewItem& option, const QModelIndex& index) const

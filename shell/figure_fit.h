@@ -30,6 +30,10 @@ void KeepFigureInSight(QLineEdit* box);
 // Shows a figure in a label, in a smaller font when it is wider than the label.
 void SetFigureText(QLabel* label, const QString& text);
 
+// A caption of two lines shown whole: broken at its run of blanks (TwoLineLabel) where both lines
+// fit the label's width, else after the word that lets both fit, else in a smaller font.
+void SetCaptionText(QLabel* label, const QString& text);
+
 // Grid cells: a text wider than its cell is drawn in a smaller font instead of being elided; one
 // too wide even in the smallest font widens its column.
 class FigureDelegate : public QStyledItemDelegate {

@@ -34,7 +34,7 @@ const ControlDef MenuTable[] = {
     {"Ratios", ControlKind::Button, "&Kestrova Menu", 4900, 1500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"CompCompare", ControlKind::Button, "&Find Annual Compound Growth", 4905, 2100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"HowGetRich", ControlKind::Button, "&How to Get Rich and Stay Rich", 4900, 2700, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"HowtoUse", ControlKind::Button, "How to Use the &Program", 4920, 3300, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
+    {"HowtoUse", ControlKind::Button, "How to &Use the Program", 4920, 3300, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"About", ControlKind::Button, "&About...", 4900, 3900, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"PtrFnt", ControlKind::Button, "Persona&lize Settings", 4905, 4500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"Exit", ControlKind::Button, "E&xit Program", 4900, 5100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},

@@ -23,7 +23,7 @@ const ControlDef HeaderTable[] = {
 };
 }
 
-QString AskPrintHeader(Host& host)
+std::optional<QString> AskPrintHeader(Host& host)
 {
     PrintHeaderDialog dialog(host);
     host.dialogs().run(dialog);
@@ -46,9 +46,9 @@ PrintHeaderDialog::PrintHeaderDialog(Host& host) : QDialog(host.frame()), host_(
         header_ = box->text();
         QDialog::accept();
     });
-    // Cancel, and closing the window any other way, print nothing.
+    // Cancel, Escape and closing the window any other way print nothing.
     connect(cancel, &QPushButton::clicked, this, [this] {
-        header_ = QStringLiteral("1");
+        header_.reset();
         reject();
     });
     box->setFocus();

@@ -5,27 +5,30 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 namespace kestrova {
 
 class Host;
 
-// Returns the typed header, or "1" when the dialog was cancelled (the caller then prints nothing).
-QString AskPrintHeader(Host& host);
+// Returns the typed header, any text ("1" too); nothing when the dialog was cancelled (the caller
+// then prints nothing).
+std::optional<QString> AskPrintHeader(Host& host);
 
 // The dialog (window name "PrinterHeaderInput").
 class PrintHeaderDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PrintHeaderDialog(Host& host);
-    // The header after the dialog closed: the text, or "1" when it was not continued.
-    QString header() const { return header_; }
+    // The header after the dialog closed: the text, or nothing when it was not continued.
+    std::optional<QString> header() const { return header_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     Host& host_;
-    QString header_ = QStringLiteral("1");
+    std::optional<QString> header_;
 };
 
 } // namespace kestrova

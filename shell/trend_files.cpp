@@ -26,9 +26,10 @@ bool IsPriceFileName(const QString& name)
     return name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path)
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, int* weeksLeftOut)
 {
-    return files::ImportPriceFile(FileNameBytes(path).toStdString(), ShortDatePattern().toStdString());
+    return files::ImportPriceFile(FileNameBytes(path).toStdString(), ShortDatePattern().toStdString(),
+                                  weeksLeftOut);
 }
 
 } // namespace kestrova

@@ -24,7 +24,8 @@ QString SaveTrendFile(const QString& path, const TrendDatabase& db);
 bool IsPriceFileName(const QString& name);
 // Reads a price history at `path` into a new database titled from the file name (read as
 // Windows-1252 when it is not UTF-8), named as its .ksv file, dates in the short date format or
-// ISO; a file that cannot be read or used gives the error.
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path);
+// ISO; a file that cannot be read or used gives the error. `weeksLeftOut` receives how many older
+// weeks did not fit the table.
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, int* weeksLeftOut = nullptr);
 
 } // namespace kestrova

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -230,11 +232,47 @@ void PlaceToolWindow(QWidget* window, int layoutHeight)
         frame->move(ToolWindowPosition(layoutHeight));
 }
 
+void FitWidthToTitle(QWidget* dialog)
+{
+    if (!dialog || !dialog->isWindow() || dialog->windowTitle().isEmpty())
+        return;
+    // The title bar's font is the window manager's, often wider than the program's: a bold one of
+    // ten points is the measure; its buttons and icon take about this much beside the title.
+    constexpr int TitleBarChrome = 110;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    bold.setPointSizeF(std::max(bold.pointSizeF(), 10.0));
+    // A fifth more for the wider faces window managers use.
+    const int needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) * 6 / 5 + TitleBarChrome;
+    if (dialog->layout()) {
+        dialog->setMinimumWidth(std::max(dialog->minimumWidth(), needed));
+        return;
+    }
+    const QVariant size = dialog->property(TwipsFixedSizeProperty);
+    if (!size.isValid())
+        return;
+    const int width = Px(size.toSize().width());
+    const int extra = std::max(0, needed - width);
+    dialog->setFixedWidth(width + extra);
+    // The controls keep their places, centred in the wider window.
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant rect = child->property(TwipsGeometryProperty);
+        if (rect.isValid() && !child->isWindow())
+            child->move(Px(rect.toRect().x()) + extra / 2, child->y());
+    }
+    if (extra > 0 && !dialog->property("kestrovaTitleFitted").toBool()) {
+        dialog->setProperty("kestrovaTitleFitted", true);
+        // The zoom lays the window out anew from its twips: the title is fitted again after it.
+        FollowZoom(dialog, [dialog] { FitWidthToTitle(dialog); });
+    }
+}
+
 void PlaceDialog(QWidget* dialog, const QWidget* frame, int layoutHeight, QPoint largeOffset,
                  QPoint smallOffset)
 {
     if (!dialog || !frame)
         return;
+    FitWidthToTitle(dialog);
     const QPoint offset = layoutHeight > 8500 ? largeOffset : smallOffset;
     const QPoint origin = frame->frameGeometry().topLeft();
     dialog->move(origin + QPoint(Px(offset.x()), Px(offset.y())));

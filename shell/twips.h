@@ -72,8 +72,11 @@ QWidget* ToolFrame(QWidget* window);
 void BringToFront(QWidget* window);
 // Moves a tool window (a sub-window of the main window's area) by the layout rule.
 void PlaceToolWindow(QWidget* window, int layoutHeight);
+// Widens a dialog whose title would not fit its title bar, its controls centred in the wider
+// window (laid out dialogs only get the minimum width).
+void FitWidthToTitle(QWidget* dialog);
 // Moves a floating dialog to the main window's left/top plus one of two offset pairs (twips),
-// kept inside the screen.
+// kept inside the screen; a title too long for the dialog's width widens it first.
 void PlaceDialog(QWidget* dialog, const QWidget* frame, int layoutHeight, QPoint largeOffset,
                  QPoint smallOffset);
 

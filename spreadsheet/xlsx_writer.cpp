@@ -7,12 +7,39 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstring>
+#include <locale.h>
 
 namespace kestrova {
 
 namespace {
+
+// The library writes its numbers with printf, which follows the C library's locale: under a
+// comma-decimal one every figure and width would be written "0,06125". The writing thread takes
+// the C locale's numbers while the book is written.
+class PointNumbers {
+public:
+    PointNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0)))
+    {
+        if (c_)
+            previous_ = uselocale(c_);
+    }
+    ~PointNumbers()
+    {
+        if (c_) {
+            uselocale(previous_);
+            freelocale(c_);
+        }
+    }
+    PointNumbers(const PointNumbers&) = delete;
+    PointNumbers& operator=(const PointNumbers&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = static_cast<locale_t>(0);
+};
 
 std::string CellName(int row, int column)
 {
@@ -193,6 +220,7 @@ std::string SheetName(const std::string& title)
 
 std::string WriteXlsx(const ExportTable& table, const std::string& path, const std::string& workFolder)
 {
+    const PointNumbers points;
     lxw_workbook_options options = {};
     std::string tmpdir = workFolder;
     if (!tmpdir.empty())

@@ -13,8 +13,6 @@
 #include <QTableView>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/key_filter.h"
 #include "core/number_format.h"
@@ -104,9 +102,7 @@ QString PlainNumber(double value) { return Q(Trim(NumberToText(value))); }
 // The factor holds single precision: its seven digits, not the binary tail.
 QString FactorText(float factor)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(factor));
-    return PlainNumber(std::strtod(buffer, nullptr));
+    return PlainNumber(SevenDigits(static_cast<double>(factor)));
 }
 
 QString YearText(Currency year) { return Q(FormatNumber(year.toDouble(), "####")); }
@@ -186,6 +182,8 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     grid_->setItemDelegate(new FigureDelegate(grid_));
     AttachGridExports(grid_, host_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the grid for the next control instead of walking its cells.
+    grid_->setTabKeyNavigation(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
@@ -333,6 +331,13 @@ void DatabaseEditor::dateLeft()
         box("InDate")->setText(FormatShortDate(date));
 }
 
+void DatabaseEditor::takeBoxes()
+{
+    earnings_.commit();
+    readFactor();
+    host_.state().Trend.DatabaseTitle = box("DBName")->text().toStdString();
+}
+
 void DatabaseEditor::readFactor()
 {
     const double factor = TextToNumber(box("TEFName")->text().toStdString());
@@ -373,7 +378,7 @@ void DatabaseEditor::showTableFull()
 
 void DatabaseEditor::addRecord()
 {
-    earnings_.commit();
+    takeBoxes();
     AppState& s = host_.state();
     TrendDatabase& db = s.Trend;
     QLineEdit* valueBox = box("InValue");
@@ -396,6 +401,9 @@ void DatabaseEditor::addRecord()
             result = task.EditMode == 1 ? CorrectRecord(db, task.EditRecord, date, true, value)
                                         : InsertRecord(db, date, true, value);
         }
+        // A corrected or inserted record is unsaved work, as an added one is.
+        if (result != 10 && result != TableFullMessage)
+            db.DatabaseChanged = 1;
         if (result == 10) {
             s.Message.detail = FormatShortDate(db.TrendRecords[1].date).toStdString();
             ShowMessage(host_, 10);
@@ -426,7 +434,7 @@ void DatabaseEditor::addRecord()
 
 void DatabaseEditor::correctRecord()
 {
-    earnings_.commit();
+    takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount == 0) {
         ShowMessage(host_, 18);
@@ -474,6 +482,8 @@ void DatabaseEditor::correctRecord()
         }
         task.EditMode = 0;
         task.EditRecord = 0;
+        if (result == 0)
+            db.DatabaseChanged = 1;
         fillGrid();
         if (result != 0)
             ShowMessage(host_, 7);
@@ -486,7 +496,7 @@ void DatabaseEditor::correctRecord()
 
 void DatabaseEditor::deleteAll()
 {
-    earnings_.commit();
+    takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) == 6)
         return;
@@ -505,7 +515,7 @@ void DatabaseEditor::deleteAll()
 
 void DatabaseEditor::toRatios()
 {
-    earnings_.commit();
+    takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount < 2) {
         ShowMessage(host_, 29);
@@ -520,13 +530,13 @@ void DatabaseEditor::toRatios()
 
 void DatabaseEditor::printClicked()
 {
-    earnings_.commit();
+    takeBoxes();
     PrintDatabase(host_);
 }
 
 void DatabaseEditor::exitClicked()
 {
-    earnings_.commit();
+    takeBoxes();
     task.EditMode = 0;
     readFactor();
     CompactEarnings(host_.state().Trend);
@@ -536,6 +546,12 @@ void DatabaseEditor::exitClicked()
 
 bool DatabaseEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == box("TEFName") && event->type() == QEvent::FocusOut) {
+        // Read when left, as every box is, so that a redisplay shows the factor typed.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            readFactor();
+        return false;
+    }
     if (watched == box("InDate") && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // A message window or a menu taking the focus is not the box being left.
@@ -574,8 +590,19 @@ bool DatabaseEditor::eventFilter(QObject* watched, QEvent* event)
     if (edit == box("InDate"))
         return !(code == 8 || code == 127 || code == '.' || code == '-' || code == '/' || (code >= '0' && code <= '9'));
     if (edit == box("InValue")) {
+        // The key replaces the selection (a value selected to be typed over), at the caret.
+        const QString text = edit->text();
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
         int extra = 0;
-        return DecimalKeyFilter(code, edit->text().toStdString(), extra) == 0;
+        const int typed = DecimalKeyFilter(code, text.left(start).toStdString(), extra, LocaleDecimalPoint(),
+                                           text.mid(end).toStdString());
+        if (typed != 0 && typed != code) {
+            // The locale's decimal separator enters as the point.
+            edit->insert(QString(QChar(typed)));
+            return true;
+        }
+        return typed == 0;
     }
     if (edit == box("TEFName"))
         return !(code >= '0' && code <= '9');

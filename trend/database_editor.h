@@ -84,6 +84,8 @@ private:
     bool readDate(CalendarDate& date, bool refocus);
     void dateLeft();
     void readFactor();
+    // Takes what the boxes hold (earnings, factor, title) before a button acts on the database.
+    void takeBoxes();
     void setTaskButtonsVisible(bool visible);
     void endTask(int result);
     void showTableFull();

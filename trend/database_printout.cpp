@@ -19,13 +19,13 @@ void PrintDatabase(Host& host)
         ShowMessage(host, 8);
         return;
     }
-    const QString header = AskPrintHeader(host);
-    if (header == QStringLiteral("1"))
+    const std::optional<QString> header = AskPrintHeader(host);
+    if (!header)
         return;
     Report report;
     {
         Hourglass wait;
-        const TrendPrintOptions options{header.toStdString(), ShortDatePattern().toStdString(), state.PrinterFontChoice};
+        const TrendPrintOptions options{header->toStdString(), ShortDatePattern().toStdString(), state.PrinterFontChoice};
         PrintTrendDatabase(report, state.Trend, options);
     }
     PrintReport(host, report);

@@ -179,6 +179,9 @@ void ExtractWindow::helpClicked()
         help->setFocus();
     } else {
         button->setText(QStringLiteral("Quick &Help"));
+        // The panel's focus goes back to its button, not on to "&Cancel".
+        if (help->hasFocus())
+            button->setFocus(Qt::OtherFocusReason);
         help->hide();
     }
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "core/number_format.h"
 #include "core/trend_check.h"
 #include "core/trend_database.h"
 #include "shell/app_state.h"
@@ -71,6 +72,9 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
             ShowMessage(host_, 28);
             return;
         }
+        // The extraction replaces the records in memory.
+        if (!mayLeave())
+            return;
         openScreen(screens_.extraction);
         openScreen(screens_.editor);
     });
@@ -121,17 +125,23 @@ void TrendMenu::openFile()
 {
     AppState& state = host_.state();
     TrendDatabase& db = state.Trend;
+    // Another database would replace records added or changed since the last save: asked first.
+    if (!mayLeave())
+        return;
     const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
     if (chosen && IsPriceFileName(chosen->name)) {
         // A price history replaces the database only when it reads as one.
         std::variant<TrendDatabase, PriceImportError> imported;
+        int weeksLeftOut = 0;
         {
             Hourglass wait;
-            imported = ImportPriceFile(chosen->path());
+            imported = ImportPriceFile(chosen->path(), &weeksLeftOut);
         }
         if (auto* read = std::get_if<TrendDatabase>(&imported)) {
             db = std::move(*read);
             ShowFileInMemory();
+            if (weeksLeftOut > 0)
+                reportWeeksLeftOut(chosen->name, weeksLeftOut);
             reportFindings(chosen->name);
         } else {
             MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
@@ -139,19 +149,21 @@ void TrendMenu::openFile()
             host_.dialogs().run(box);
         }
     } else if (chosen) {
+        // Read aside: a file that cannot be read leaves the database in memory as it was.
+        TrendDatabase read;
         int result = 0;
         {
             Hourglass wait;
-            result = OpenTrendFile(chosen->path(), db);
+            result = OpenTrendFile(chosen->path(), read);
         }
-        if (result == 0)
-            db.DatabaseFile = chosen->name.toStdString();
-        ShowFileInMemory();
         if (result != 0) {
             ShowMessage(host_, 13);
-            ResetTrendDatabase(db, TrendCapacityOnStart);
-            ShowFileInMemory();
         } else {
+            db = std::move(read);
+            db.DatabaseFile = chosen->name.toStdString();
+            // The database is its file now: nothing in it is unsaved.
+            db.DatabaseChanged = 0;
+            ShowFileInMemory();
             reportFindings(chosen->name);
         }
     }
@@ -161,13 +173,26 @@ void TrendMenu::openFile()
 
 void TrendMenu::reportFindings(const QString& fileName)
 {
-    const std::string summary = SummariseTrendFindings(CheckTrendSeries(host_.state().Trend));
+    // Only findings that change a figure the screens show; a gap of a holiday week changes none.
+    const std::string summary = SummariseFigureFindings(CheckTrendSeries(host_.state().Trend));
     if (summary.empty())
         return;
-    MessageWindow box(host_, QStringLiteral("%1 was read, but its records hold %2. "
-                                            "\"kestrova-report check %1\" lists each with its records.")
+    MessageWindow box(host_, QStringLiteral("%1 was read, but its records hold %2, which the averages and "
+                                            "graphs take as they stand. Check them in the editor.")
                                  .arg(fileName, QString::fromStdString(summary)));
     box.setObjectName(QStringLiteral("DataCheck"));
+    host_.dialogs().run(box);
+}
+
+void TrendMenu::reportWeeksLeftOut(const QString& fileName, int weeksLeftOut)
+{
+    const TrendDatabase& db = host_.state().Trend;
+    const auto count = [](long n) { return QString::fromStdString(FormatNumber(static_cast<double>(n), "#,,##0")); };
+    MessageWindow box(host_, QStringLiteral("%1 holds %2 weeks; the newest %3 were kept and %4 older %5 left out.")
+                                 .arg(fileName, count(db.RecordCount + weeksLeftOut), count(db.RecordCount),
+                                      count(weeksLeftOut), weeksLeftOut == 1 ? QStringLiteral("week was")
+                                                                             : QStringLiteral("weeks were")));
+    box.setObjectName(QStringLiteral("ImportLeftOut"));
     host_.dialogs().run(box);
 }
 

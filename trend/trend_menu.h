@@ -46,11 +46,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // True when leaving may go on: no added records unsaved, or the user answered No.
+    // True when leaving, or replacing the database, may go on: no records added or changed since
+    // the last save, or the user answered No to going back to save them.
     bool mayLeave();
     void openScreen(const TrendScreens::Opener& opener);
     // One message naming how many of each data-quality finding the file just read has; none when clean.
     void reportFindings(const QString& fileName);
+    // How many weeks of a price history were kept and how many older ones did not fit.
+    void reportWeeksLeftOut(const QString& fileName, int weeksLeftOut);
 
     Host& host_;
     TrendScreens screens_;

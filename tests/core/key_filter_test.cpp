@@ -54,6 +54,37 @@ TEST(DecimalKeyFilter, ExtraDecimalsAllowOneKeyThenReset)
     EXPECT_EQ(extra, 2);
 }
 
+TEST(DecimalKeyFilter, JudgesTheTextTheKeyWouldMake)
+{
+    struct Case {
+        int key;
+        const char* before; // the text before the caret, a selection left out
+        const char* after;  // the text after the caret
+        int extra;
+        int expected;
+    };
+    const Case cases[] = {
+        // 12.34 selected whole and typed over.
+        {'5', "", "", 0, '5'},
+        // The caret before the point: the whole part grows.
+        {'9', "12", ".34", 0, '9'},
+        {'9', "", "12.34", 0, '9'},
+        // The caret among the decimals.
+        {'9', "12.", "4", 0, '9'},
+        {'9', "12.3", "4", 0, 0},
+        {'9', "12.", "", 0, '9'},
+        // The last decimal selected and typed over.
+        {'9', "12.3", "", 0, '9'},
+        {'9', "7.1", "2", 3, '9'},
+        {'9', "7.1", "23", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + "|" + c.after);
+        int extra = c.extra;
+        EXPECT_EQ(DecimalKeyFilter(c.key, c.before, extra, '.', c.after), c.expected);
+    }
+}
+
 TEST(DecimalKeyFilter, TheLocaleSeparatorIsThePoint)
 {
     struct Case {

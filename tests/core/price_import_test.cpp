@@ -117,10 +117,13 @@ TEST(ImportPrices, TwentyYearsOfDaysKeepTheNewestThousandWeeks)
     CalendarDate day{2000, 1, 3};
     for (int i = 0; i < 7300; ++i, day = day.addDays(1))
         csv += day.toIso() + "," + std::to_string(i) + "\n";
-    const auto result = ImportPrices(csv, "Long", "");
+    int leftOut = -1;
+    const auto result = ImportPrices(csv, "Long", "", &leftOut);
     ASSERT_TRUE(std::holds_alternative<TrendDatabase>(result));
     const TrendDatabase& db = std::get<TrendDatabase>(result);
     EXPECT_EQ(db.RecordCount, MaxImportedRecords);
+    // 7,300 days from a Monday are 1,043 weeks, the last of them partly.
+    EXPECT_EQ(leftOut, 43);
     // The last day is the newest record; each record is a Sunday one week before the last.
     const CalendarDate last = CalendarDate{2000, 1, 3}.addDays(7299);
     EXPECT_EQ(db.TrendRecords[1].date, last);

@@ -59,6 +59,22 @@ TEST(ComputeAverages, MarketDirection)
     }
 }
 
+TEST(ComputeAverages, EqualAtTheCentIsSideways)
+{
+    // Every flat price level from 0.01 to 7.15: eight equal records are "Sideways", whatever
+    // the binary tails of their sums.
+    for (int cents = 1; cents <= 715; ++cents) {
+        const double level = cents / 100.0;
+        SCOPED_TRACE(level);
+        EXPECT_EQ(Text(ComputeAverages(WithValues(std::vector<double>(8, level)), "$"), "Label16"), "Sideways ");
+    }
+    EXPECT_EQ(Text(ComputeAverages(WithValues(std::vector<double>(8, 19.85)), "$"), "Label16"), "Sideways ");
+    // A cent apart in the shown averages is a move.
+    EXPECT_EQ(Text(ComputeAverages(WithValues({19.86, 19.86, 19.85, 19.85, 19.85, 19.85, 19.85, 19.85}), "$"),
+                   "Label16"),
+              "Upswing ");
+}
+
 TEST(ComputeAverages, WindowsLongerThanTheSeriesShowZero)
 {
     const AveragesResult r = ComputeAverages(WithValues({1, 2, 3, 4, 5}), "$");
@@ -101,6 +117,16 @@ TEST(ComputeAverages, PriceEarningsRiskAndTarget)
         {15, ".00%", false, " Could Remain at:", "30.00   ", " Risk at 15 times Earnings"},
         {12.5f, "-16.67%", true, " Could Drop to:", "25.00   ", " Risk at 12.5 times Earnings"},
     };
+    // A ratio equal to the factor at the hundredth of a percent: the price could remain.
+    {
+        TrendDatabase db = WithValues({6.60, 6.50});
+        SetEarnings(db, {{1995, .55}}, 12);
+        const AveragesResult r = ComputeAverages(db, "$");
+        EXPECT_EQ(Text(r, "Label17"), ".00%");
+        EXPECT_FALSE(r.riskInRed);
+        EXPECT_EQ(Text(r, "Label49"), " Could Remain at:");
+        EXPECT_EQ(Text(r, "Label50"), "6.60   ");
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.factor);
         TrendDatabase db = WithValues({30, 28});
@@ -164,6 +190,8 @@ TEST(ComputeAverages, Message27NamesTheFailingValue)
         {"zero last", {0, 0}, {{1995, 2}}, ""},
         // A zero earnings figure in an older year: the earnings loop's position names record 2.
         {"zero earnings", {30, 28, 26}, {{1995, 2}, {1994, 1.5}, {1993, 0}}, " 28"},
+        // A sum past the largest double: the record that overflowed it.
+        {"sum overflows", {1e308, 1e308, 5}, {}, " 1E+308"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

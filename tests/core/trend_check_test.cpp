@@ -53,6 +53,28 @@ TEST(CheckTrendSeries, EachFindingOnASmallFixture)
     EXPECT_TRUE(CheckTrendSeries(Series({{{2024, 1, 8}, 10}, {{2024, 1, 1}, 10}})).empty());
 }
 
+TEST(SummariseFigureFindings, NamesOnlyTheKindsFoundThatChangeAFigure)
+{
+    const auto finding = [](TrendFindingKind kind) { return TrendFinding{kind, 1, 2, 0, 0}; };
+    using K = TrendFindingKind;
+    struct Case {
+        std::vector<TrendFinding> findings;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{finding(K::MissingWeeks)}, ""},
+        {{finding(K::MissingWeeks), finding(K::LargeMove)}, "1 move of more than 40 %"},
+        {{finding(K::DuplicateDate), finding(K::DuplicateDate)}, "2 duplicate dates"},
+        {{finding(K::LargeMove), finding(K::DuplicateDate), finding(K::OutOfOrder), finding(K::LargeMove)},
+         "1 duplicate date, 1 date out of order and 2 moves of more than 40 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(SummariseFigureFindings(c.findings), c.summary);
+    }
+}
+
 } // namespace
 
 namespace report {

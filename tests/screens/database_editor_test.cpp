@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -74,6 +75,83 @@ private slots:
     {
         world_.reset();
         Settle();
+    }
+
+    // A factor or title typed and a button pressed from the box (its access key): what was typed
+    // stays in the box and in the database.
+    void whatWasTypedSurvivesTheButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("answer"); // the button of the dialog it opens; "" for none but a message
+        // No value: message 20, after which the screen is shown again.
+        QTest::newRow("Add Record") << "AddRecord" << int(Qt::Key_A) << "";
+        // No: the database is erased, and the screen shown again.
+        QTest::newRow("Delete All") << "NewFile" << int(Qt::Key_D) << "AllNo";
+        QTest::newRow("Correct Record") << "CorrRecord" << int(Qt::Key_C) << "NoAccept";
+    }
+
+    void whatWasTypedSurvivesTheButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QString, answer);
+        world_->fill(3);
+        openEditor();
+        TypeInto(box("TEFName"), "17");
+        if (!answer.isEmpty())
+            world_->dialogs.queue.push_back(Press(answer));
+        QPointer<QPushButton> pressed = editor()->findChild<QPushButton*>(button);
+        QTest::keyClick(box("TEFName"), Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(!pressed->isDown());
+        Settle();
+        QCOMPARE(box("TEFName")->text(), QString("17"));
+        QCOMPARE(world_->db().EarningsFactor, 17.0f);
+        TypeInto(box("DBName"), "Renamed Fund");
+        if (!answer.isEmpty())
+            world_->dialogs.queue.push_back(Press(answer == "AllNo" ? "AllYes" : answer));
+        QTest::keyClick(box("DBName"), Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(!pressed->isDown());
+        Settle();
+        QCOMPARE(box("DBName")->text(), QString("Renamed Fund"));
+        QCOMPARE(world_->db().DatabaseTitle, std::string("Renamed Fund"));
+    }
+
+    // A value with two decimals, selected and typed over: the key is judged by the text it makes.
+    void aValueSelectedIsTypedOver_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Ctrl+A, all of it") << false << "45.67" << "45.67";
+        // A double click takes the word under it: the decimals after the point.
+        QTest::newRow("double click on the decimals") << true << "9" << "19.9";
+    }
+
+    void aValueSelectedIsTypedOver()
+    {
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        world_->fill(3);
+        world_->db().TrendRecords[2].value = 19.85;
+        openEditor();
+        world_->dialogs.queue.push_back(Prompt(0, "2"));
+        QVERIFY(world_->click("DatabaseEditor", "CorrRecord"));
+        QLineEdit* value = box("InValue");
+        QCOMPARE(value->text(), QString("19.85"));
+        value->setFocus();
+        if (doubleClick)
+            QTest::mouseDClick(value, Qt::LeftButton, {}, QPoint(value->width() - 6, value->height() / 2));
+        else
+            QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(value->hasSelectedText());
+        QTest::keyClicks(value, typed);
+        QCOMPARE(value->text(), shown);
+        // Typed at the end past two decimals, a digit is still refused.
+        QTest::keyClick(value, Qt::Key_End);
+        QTest::keyClicks(value, "88");
+        QVERIFY2(value->text().section('.', 1).size() <= 2, qPrintable(value->text()));
     }
 
     void addsWeekByWeek()

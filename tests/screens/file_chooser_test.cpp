@@ -410,7 +410,7 @@ private slots:
             return box.result();
         });
         QVERIFY(!ChooseFile(window, 1, {}, true));
-        QVERIFY2(message.contains("Not a directory"), qPrintable(message));
+        QVERIFY2(message.contains(kestrova::testing::SystemReason(ENOTDIR)), qPrintable(message));
         QCOMPARE(pathAfter, path_);
 
         if (::geteuid() == 0)
@@ -432,7 +432,7 @@ private slots:
         });
         ChooseFile(window, 1, {}, true);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY2(message.contains("Permission denied"), qPrintable(message));
+        QVERIFY2(message.contains(kestrova::testing::SystemReason(EACCES)), qPrintable(message));
         QCOMPARE(pathAfter, path_);
     }
 

@@ -228,11 +228,19 @@ private slots:
         f.calculate();
         QVERIFY(!f.cell(1, 1).isEmpty());
         QComboBox* box = f.combo("InInvest");
+        const Currency before = f.state().PlanInputs[2];
+        // A leading blank deleted leaves the figure shown: it keeps its value.
         f.focus(box);
         box->lineEdit()->setCursorPosition(0);
         QTest::keyClick(box, Qt::Key_Delete);
         QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 1).isEmpty());
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[2], before);
+        // The whole text deleted stores 0.
+        f.focus(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(f.state().PlanInputs[2], Currency());
         QCOMPARE(box->currentText(), QString("         $.00"));
@@ -358,19 +366,20 @@ private slots:
         QVERIFY(!f.window.findChild<QWidget*>("GraphsAll"));
     }
 
-    void printoutAsksForTheHeaderAndCancelPrintsNothing()
+    void printoutAsksForTheHeaderAndOnlyCancelPrintsNothing()
     {
         Fixture f;
         f.calculate();
         f.dialogs.queue.push_back([](QDialog& d) {
-            d.findChild<QLineEdit*>("InFName")->setText("1");
-            QTest::mouseClick(d.findChild<QPushButton*>("Acept"), Qt::LeftButton);
+            d.findChild<QLineEdit*>("InFName")->setText("Plan");
+            QTest::mouseClick(d.findChild<QPushButton*>("NAcept"), Qt::LeftButton);
             return d.result();
         });
         QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown, QStringList{"PrinterHeaderInput"});
+        // A header of "1" is printed like any other.
         f.dialogs.queue.push_back([](QDialog& d) {
-            d.findChild<QLineEdit*>("InFName")->setText("Plan");
+            d.findChild<QLineEdit*>("InFName")->setText("1");
             QTest::mouseClick(d.findChild<QPushButton*>("Acept"), Qt::LeftButton);
             return d.result();
         });

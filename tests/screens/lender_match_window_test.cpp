@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -293,6 +294,25 @@ private slots:
         QCOMPARE(f.dialogs.shown, QStringList({"LenderFigures"}));
         QCOMPARE(f.state().Loan.Compounding, std::string(CompoundingTexts[0]));
         QCOMPARE(f.state().Loan.DaysIndex, 1);
+    }
+
+    void aCommaLocaleTakesItsSeparatorAsThePoint()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Fixture f;
+        f.loan("100000", "6", "25");
+        f.answerFigures("644,30", {{"500,00", "144,30"}});
+        QStringList shown;
+        f.dialogs.queue.push_back([&shown](QDialog& d) {
+            shown = Lines(d);
+            QTest::mouseClick(d.findChild<QPushButton*>("ReportClose"), Qt::LeftButton);
+            return d.result();
+        });
+        testing::ChooseFromContextMenu(f.grid(), Entry);
+        QLocale::setDefault(before);
+        QCOMPARE(f.dialogs.shown, QStringList({"LenderFigures", "LenderRanking"}));
+        QVERIFY2(shown.join('\n').contains("644.30"), qPrintable(shown.join('\n')));
     }
 
     void theFiguresAreKeptForTheNextMatchAndALoanThatCannotBeCalculatedSaysSo()

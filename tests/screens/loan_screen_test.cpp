@@ -250,9 +250,9 @@ private slots:
         QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment No."));
         f.calculate();
         QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), QString(" Payment  Date"));
-        QCOMPARE(f.cell(1, 0), QString("2027-01-31"));
-        QCOMPARE(f.cell(2, 0), QString("2027-02-28"));
-        QCOMPARE(f.cell(300, 0), QString("2051-12-31"));
+        QCOMPARE(f.cell(1, 0), testing::ShortDate(2027, 1, 31));
+        QCOMPARE(f.cell(2, 0), testing::ShortDate(2027, 2, 28));
+        QCOMPARE(f.cell(300, 0), testing::ShortDate(2051, 12, 31));
 
         // An additional payment in year 3 shortens the schedule to 272 payments.
         f.answerExtra({{3, "5000"}});
@@ -287,7 +287,8 @@ private slots:
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(f.state().MortgageFileName, std::string("home.umd"));
         const QByteArray saved = ReadAll(path);
-        QVERIFY(saved.startsWith("100000,6.125,25,\"   Semiannual\",\"      Monthly\",\"2027-01-31\",1,1,2,25,1,1,365,\"O\",0\r\n"));
+        QVERIFY(saved.startsWith("100000,6.125,25,\"   Semiannual\",\"      Monthly\",\"" + testing::ShortDate(2027, 1, 31).toLatin1() +
+                                 "\",1,1,2,25,1,1,365,\"O\",0\r\n"));
         QVERIFY(saved.contains("\r\n3,5000\r\n"));
 
         f.type("InPrincipal", "5");
@@ -306,6 +307,42 @@ private slots:
         QCOMPARE(f.summaryTexts(), figures);
         QCOMPARE(f.allCells(), cells);
         QCOMPARE(f.state().GraphPoints, 273);
+    }
+
+    void aLoanFileOpenedAsAMortgageShowsAndSavesAsALoan()
+    {
+        Fixture f;
+        f.state().ChooserDirectory = (folder_.path() + "/").toStdString();
+        const QString path = folder_.path() + "/car.umd";
+        WriteAll(path, "20000,8.5,3,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,0,2,365,\"O\",0\r\n");
+        f.answerChooser(path);
+        f.click("MLoadFile");
+        QVERIFY(f.state().GraphPoints > 0);
+        // The loan's captions, title, months and month limit.
+        QCOMPARE(f.window.windowTitle(), QString("Personal Loan Tables"));
+        QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), QString(" Payback period of the\nloan in months."));
+        // Broken where both lines fit its room: the whole caption is in sight above its value.
+        QCOMPARE(f.screen->findChild<QLabel*>("Label11")->text(), QString(" No. months to\nfinal payment."));
+        QCOMPARE(f.box("InTerm")->text().trimmed(), QString("36"));
+        QCOMPARE(f.combo("InTerm")->itemText(0), QString("24"));
+        f.type("InTerm", "500");
+        QCOMPARE(f.state().MessageNumber, 5);
+        QCOMPARE(f.box("InTerm")->text().trimmed(), QString("480"));
+        f.type("InTerm", "36");
+        f.calculate();
+        // Saved as a loan: the chooser offers the name under the loan extension.
+        std::string offered;
+        f.dialogs.onShow = [&offered, &f](QDialog& d) {
+            if (d.objectName() == "FileDir")
+                offered = f.state().ChooserFileName;
+        };
+        const QString saved = folder_.path() + "/car.uld";
+        f.answerChooser(saved);
+        f.click("MSaveFile");
+        f.dialogs.onShow = nullptr;
+        QCOMPARE(offered, std::string("car.uld"));
+        QVERIFY(ReadAll(saved).startsWith("20000,8.5,3,"));
+        QCOMPARE(f.state().LoanFileName, std::string("car.uld"));
     }
 
     void loanPathWithAcceleratedPaymentsAndItsDayBasis()
@@ -335,8 +372,8 @@ private slots:
         f.calculate();
         QCOMPARE(f.summary("InDays"), QString("365.25"));
         QCOMPARE(f.summary("NumPmtsYear").trimmed(), QString("26"));
-        QCOMPARE(f.cell(1, 0), QString("2027-03-15"));
-        QCOMPARE(f.cell(2, 0), QString("2027-03-29"));
+        QCOMPARE(f.cell(1, 0), testing::ShortDate(2027, 3, 15));
+        QCOMPARE(f.cell(2, 0), testing::ShortDate(2027, 3, 29));
 
         f.answerExtra({{2, "1000"}});
         f.click("MAddPrePay");
@@ -357,7 +394,8 @@ private slots:
         f.answerChooser(path);
         f.click("MSaveFile");
         QVERIFY(ReadAll(path).startsWith(
-            "10000,6.125,5,\"      Monthly\",\" Biweekly(Acc)\",\"2027-03-15\",1,0,2,5,1,2,365.25,\"O\",0\r\n"));
+            "10000,6.125,5,\"      Monthly\",\" Biweekly(Acc)\",\"" + testing::ShortDate(2027, 3, 15).toLatin1() +
+            "\",1,0,2,5,1,2,365.25,\"O\",0\r\n"));
         f.type("InTerm", "12");
         QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
         f.answerChooser(path);
@@ -418,11 +456,23 @@ private slots:
     {
         Fixture f;
         f.state().Loan.FirstPaymentDate.reset();
-        f.dialogs.queue.push_back([](QDialog& d) {
+        // "&OK" on an empty box is refused as any text that is no date; Escape then cancels.
+        bool stayed = false;
+        f.dialogs.queue.push_back([&stayed](QDialog& d) {
             QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
+            stayed = d.isVisible();
+            QTest::keyClick(d.findChild<QLineEdit*>("InDate"), Qt::Key_Escape);
             return d.result();
         });
         f.click("MDateNumber");
+        QVERIFY(stayed);
+        QCOMPARE(f.dialogs.shown, (QStringList{"MortDateInput", "Amsgbox"}));
+        QCOMPARE(f.state().MessageNumber, 30);
+        QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment dates"));
+        f.calculate();
+        QVERIFY(f.state().GraphPoints > 0);
+        // Dates asked for without one, as a data file can ask: message 3.
+        f.state().Loan.ShowDates = 1;
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 3);
     }
@@ -434,7 +484,7 @@ private slots:
         QString shownAfter;
         f.dialogs.queue.push_back([&shownAfter](QDialog& d) {
             auto* box = d.findChild<QLineEdit*>("InDate");
-            if (box->text() != "2026-02-28")
+            if (box->text() != testing::ShortDate(2026, 2, 28))
                 return 0;
             QTest::keyClicks(box, "2026-02-30");
             QTest::mouseClick(d.findChild<QPushButton*>("OkExit"), Qt::LeftButton);
@@ -448,7 +498,7 @@ private slots:
         f.click("MDateNumber");
         QCOMPARE(f.dialogs.shown, (QStringList{"MortDateInput", "Amsgbox"}));
         QCOMPARE(f.state().MessageNumber, 30);
-        QCOMPARE(shownAfter, QString("2026-02-28"));
+        QCOMPARE(shownAfter, testing::ShortDate(2026, 2, 28));
         QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2028, 2, 29}));
     }
 
@@ -461,7 +511,8 @@ private slots:
         f.click("MDateNumber");
         f.calculate();
         QCOMPARE((QStringList{f.cell(1, 0), f.cell(2, 0), f.cell(3, 0), f.cell(4, 0)}),
-                 (QStringList{"2027-01-31", "2027-02-14", "2027-02-28", "2027-03-14"}));
+                 (QStringList{testing::ShortDate(2027, 1, 31), testing::ShortDate(2027, 2, 14), testing::ShortDate(2027, 2, 28),
+                              testing::ShortDate(2027, 3, 14)}));
     }
 
     void theLargestScheduleFillsEveryRow()
@@ -647,7 +698,7 @@ private slots:
         QVERIFY2(inputs.contains("<f>PMT(C7,C6,-B1)*B8</f>"), qPrintable(inputs));
         // The inputs are the shown schedule's: the principal, the rate as a share, two periods a year.
         QVERIFY2(inputs.contains(QRegularExpression("<c r=\"B1\"[^>]*><v>100000</v>")), qPrintable(inputs));
-        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B2\"[^>]*><v>0.06125</v>")));
+        QVERIFY(inputs.contains(QRegularExpression("<c r=\"B2\"[^>]*><v>0\\.06125</v>")));
         QVERIFY(inputs.contains(QRegularExpression("<c r=\"B3\"[^>]*><v>2</v>")));
         // The computed payment unrounded, as the schedule uses it, beside the live formula.
         QVERIFY(inputs.contains(QRegularExpression("<c r=\"B9\"[^>]*><v>647\\.2555\\d*</v>")));

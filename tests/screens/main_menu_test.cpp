@@ -69,7 +69,7 @@ const ButtonRow Buttons[] = {
     {"Ratios", "&Kestrova Menu", 4900, 1500},
     {"CompCompare", "&Find Annual Compound Growth", 4905, 2100},
     {"HowGetRich", "&How to Get Rich and Stay Rich", 4900, 2700},
-    {"HowtoUse", "How to Use the &Program", 4920, 3300},
+    {"HowtoUse", "How to &Use the Program", 4920, 3300},
     {"About", "&About...", 4900, 3900},
     {"PtrFnt", "Persona&lize Settings", 4905, 4500},
     {"Exit", "E&xit Program", 4900, 5100},

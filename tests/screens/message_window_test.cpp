@@ -79,8 +79,7 @@ private slots:
         const QString text = Shown(window, dialogs, 30);
         const QString prefix = "Wrong date entry. Correct date format is ";
         QVERIFY2(text.startsWith(prefix), qPrintable(text));
-        // The test runs in the C locale, whose short format is the numeric year-month-day order.
-        QCOMPARE(text.mid(prefix.size()), QDate::currentDate().toString("yyyy-MM-dd"));
+        QCOMPARE(text.mid(prefix.size()), QDate::currentDate().toString(kestrova::testing::TestDatePattern()));
     }
 
     void windowLooksAndBehavesAsAMessage()

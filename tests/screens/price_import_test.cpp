@@ -2,6 +2,7 @@
 // The trend menu's open takes a CSV price history: the chooser lists it, a good file becomes
 // the database (changed, titled from its name), a bad one names its line and changes nothing.
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -70,6 +71,25 @@ private slots:
         window->state().Trend.DatabaseChanged = 0;
     }
 
+    void aHistoryLongerThanTheTableSaysWhatWasLeftOut()
+    {
+        QByteArray csv = "Date,Close\n";
+        QDate day(2000, 1, 3);
+        for (int i = 0; i < 7300; ++i, day = day.addDays(1))
+            csv += day.toString(Qt::ISODate).toLatin1() + "," + QByteArray::number(10 + i % 7) + "\n";
+        WriteAll(folder_.filePath("long.csv"), csv);
+        auto window = openTrendMenu();
+        messages_.clear();
+        dialogs_.shown.clear();
+        dialogs_.queue.push_back(Choose("long.csv"));
+        Open(*window);
+        QCOMPARE(window->state().Trend.RecordCount, 1000);
+        QVERIFY(dialogs_.shown.contains("ImportLeftOut"));
+        QCOMPARE(messages_.first(), QString("long.csv holds 1,043 weeks; the newest 1,000 were kept and 43 older weeks "
+                                            "were left out."));
+        window->state().Trend.DatabaseChanged = 0;
+    }
+
     void aBrokenHistoryNamesItsLineAndKeepsTheDatabase()
     {
         auto window = openTrendMenu();
@@ -77,8 +97,12 @@ private slots:
         Open(*window);
         const TrendDatabase before = window->state().Trend;
         messages_.clear();
+        dialogs_.shown.clear();
+        // The import is unsaved: another file is asked for only after the save question.
+        dialogs_.queue.push_back(testing::Press("AllNo"));
         dialogs_.queue.push_back(Choose("broken.csv"));
         Open(*window);
+        QCOMPARE(dialogs_.shown, (QStringList{"AllYesNo", "FileDir", "Amsgbox"}));
         QCOMPARE(messages_, QStringList{"Cannot import broken.csv: Line 3: the price \"ten\" is not a number."});
         QVERIFY(window->state().Trend == before);
         window->state().Trend.DatabaseChanged = 0;

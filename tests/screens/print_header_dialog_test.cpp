@@ -21,19 +21,23 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("header");
-        QTest::newRow("typed and continued") << "Plan for 2025" << "Acept" << "Plan for 2025";
-        QTest::newRow("empty header prints") << "" << "Acept" << "";
-        QTest::newRow("double quote refused") << "My \"best\" plan" << "Acept" << "My best plan";
-        QTest::newRow("cancel") << "anything" << "NAcept" << "1";
-        QTest::newRow("closed by the window") << "anything" << "" << "1";
+        QTest::addColumn<std::optional<QString>>("header");
+        const std::optional<QString> cancelled;
+        QTest::newRow("typed and continued") << "Plan for 2025" << "Acept" << std::optional<QString>("Plan for 2025");
+        QTest::newRow("empty header prints") << "" << "Acept" << std::optional<QString>("");
+        QTest::newRow("double quote refused") << "My \"best\" plan" << "Acept" << std::optional<QString>("My best plan");
+        // A header of "1" is a header like any other.
+        QTest::newRow("the header 1") << "1" << "Acept" << std::optional<QString>("1");
+        QTest::newRow("cancel") << "anything" << "NAcept" << cancelled;
+        QTest::newRow("Escape") << "anything" << "Escape" << cancelled;
+        QTest::newRow("closed by the window") << "anything" << "" << cancelled;
     }
 
     void header()
     {
         QFETCH(QString, typed);
         QFETCH(QString, button);
-        QFETCH(QString, header);
+        QFETCH(std::optional<QString>, header);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         bool startedEmpty = false;
@@ -43,6 +47,8 @@ private slots:
             QTest::keyClicks(box, typed);
             if (button.isEmpty())
                 dialog.close();
+            else if (button == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
             else
                 QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
             return dialog.result();
@@ -69,7 +75,7 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             return dialog.result();
         });
-        QCOMPARE(AskPrintHeader(window), QString("Header"));
+        QCOMPARE(AskPrintHeader(window), std::optional<QString>("Header"));
         QVERIFY(focusMoved);
     }
 };

@@ -48,9 +48,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("a new file") << "report.pdf" << false << "";
         QTest::newRow("an old file replaced") << "old.pdf" << false << "";
-        QTest::newRow("no room for files") << "old.pdf" << true << "File too large";
+        QTest::newRow("no room for files") << "old.pdf" << true << kestrova::testing::SystemReason(EFBIG);
         QTest::newRow("a FIFO") << "pipe" << false << "Not a regular file";
-        QTest::newRow("a folder") << "folder" << false << "Is a directory";
+        QTest::newRow("a folder") << "folder" << false << kestrova::testing::SystemReason(EISDIR);
     }
 
     void printingToAPdfFile()
@@ -117,7 +117,7 @@ private slots:
             NoRoomForFiles noRoom;
             QVERIFY(!WriteReportPdf(SmallReport(), path, &error));
         }
-        QCOMPARE(error, QString("File too large"));
+        QCOMPARE(error, kestrova::testing::SystemReason(EFBIG));
         QCOMPARE(ReadAll(path), QByteArray("old bytes"));
     }
 };

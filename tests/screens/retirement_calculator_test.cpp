@@ -97,6 +97,30 @@ private slots:
         QCOMPARE(graphs->title(), QString("Retirement value at end of each Year"));
     }
 
+    void fixedAmountFillsAnUntouchedCapitalOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("capital");
+        QTest::newRow("untouched") << QString() << 100000.0;
+        QTest::newRow("typed") << QString("600000") << 600000.0;
+        QTest::newRow("typed as the default") << QString("500000") << 500000.0;
+    }
+
+    void fixedAmountFillsAnUntouchedCapitalOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, capital);
+        Fixture f;
+        if (!typed.isEmpty())
+            f.type("InInvest", typed);
+        f.click("Option2");
+        QCOMPARE(f.state().PlanInputs[1], C(capital));
+        // Back and forth again: what the box holds now is kept.
+        f.click("Option1");
+        f.click("Option2");
+        QCOMPARE(f.state().PlanInputs[1], C(capital));
+    }
+
     void switchingTheChoiceSetsItUpAndEmptiesTheResults()
     {
         Fixture f;
@@ -111,11 +135,12 @@ private slots:
         QVERIFY(f.cell(1, 1).isEmpty());
         QVERIFY(!f.control("InTerm")->isVisible());
         QVERIFY(!f.control("Label3")->isVisible());
-        QCOMPARE(f.state().PlanInputs[1], C(100000));
+        // The capital typed stays; the other boxes take the choice's defaults.
+        QCOMPARE(f.state().PlanInputs[1], C(250000));
         QCOMPARE(f.state().PlanInputs[2], C(12));
         QCOMPARE(f.state().PlanInputs[3], C(1000));
         QCOMPARE(f.state().PlanInputs[4], C(20));
-        QCOMPARE(f.box("InInvest")->text(), QString("  $100,000.00"));
+        QCOMPARE(f.box("InInvest")->text(), QString("  $250,000.00"));
         QCOMPARE(f.box("InRateDrawn")->text(), QString("    $1,000.00"));
         QVERIFY(f.box("InTerm")->text().isEmpty());
         QCOMPARE(f.list("InRateDrawn"), (QStringList{"1000", "2000", "3000", "4000"}));
@@ -135,7 +160,7 @@ private slots:
         QVERIFY(help->toPlainText().startsWith(" Using Percentage Option."));
         f.click("RHelp");
         // Back in "Percentage" the capital stays, the withdrawal and years are set up again.
-        QCOMPARE(f.state().PlanInputs[1], C(100000));
+        QCOMPARE(f.state().PlanInputs[1], C(250000));
         QCOMPARE(f.state().PlanInputs[3], C(8));
         QCOMPARE(f.state().PlanInputs[4], C(20));
         QVERIFY(f.control("InTerm")->isVisible());

@@ -4,6 +4,7 @@
 // that answers modal dialogs without blocking, and the main window and keys a user gives a tool.
 
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QAbstractScrollArea>
 #include <QListView>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -22,6 +24,9 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,9 +53,42 @@ inline QTemporaryDir& FreshHome()
     QDir().mkpath(dir.path() + "/runtime");
     QFile::setPermissions(dir.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (dir.path() + "/runtime").toUtf8());
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
+    // The locale the run asks for (the second run of each screen test asks for a comma-decimal one).
+    const QByteArray locale = qEnvironmentVariable("KESTROVA_TEST_LOCALE", "C").toUtf8();
+    qputenv("LC_ALL", locale);
+    qputenv("LANG", locale);
     return dir;
+}
+
+// The short date form the run's locale gives (the year widened to four digits): the C locale's
+// has month names, which a box cannot take back, so it is the numeric year-month-day order.
+inline QString TestDatePattern()
+{
+    return qEnvironmentVariable("KESTROVA_TEST_LOCALE").startsWith(QLatin1String("de_DE")) ? QStringLiteral("dd.MM.yyyy")
+                                                                                          : QStringLiteral("yyyy-MM-dd");
+}
+
+// A date as the run's locale shows it.
+inline QString ShortDate(int year, int month, int day)
+{
+    return QDate(year, month, day).toString(TestDatePattern());
+}
+
+// False, with the reason, when a run asked for a locale that did not take effect: without it
+// generated, glibc would fall back to the C locale and the run would test nothing new.
+inline bool TestLocaleInEffect(QString* reason)
+{
+    const QString wanted = qEnvironmentVariable("KESTROVA_TEST_LOCALE");
+    if (wanted.isEmpty() || wanted == QLatin1String("C"))
+        return true;
+    const QString point = QString::fromLatin1(std::localeconv()->decimal_point);
+    if (point != QLocale().decimalPoint()) {
+        *reason = QStringLiteral("%1: the C library's decimal point is \"%2\", the locale's \"%3\"; "
+                                 "generate the locale (scripts/test does)")
+                      .arg(wanted, point, QLocale().decimalPoint());
+        return false;
+    }
+    return true;
 }
 
 // Deleted windows go at the next turn of the event loop; this lets them go now.
@@ -88,6 +126,12 @@ public:
         return result;
     }
 };
+
+// The system's reason for an error number, in the language of the run's locale.
+inline QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The whole file, or nothing when it cannot be read.
 inline QByteArray ReadAll(const QString& path)
@@ -280,6 +324,11 @@ inline void RecordMessages(ScriptedDialogs& dialogs, QStringList& messages)
         kestrova::testing::FreshHome();                                                             \
         QApplication app(argc, argv);                                                               \
         kestrova::SetUpApplication(app);                                                            \
+        QString localeProblem;                                                                      \
+        if (!kestrova::testing::TestLocaleInEffect(&localeProblem)) {                              \
+            qCritical("%s", qPrintable(localeProblem));                                             \
+            return 1;                                                                               \
+        }                                                                                           \
         TestClass test;                                                                             \
         return QTest::qExec(&test, argc, argv);                                                     \
     }

@@ -295,7 +295,7 @@ private slots:
         case Fault::Folder:
             QVERIFY(QFile::remove(SettingsFilePath()));
             QVERIFY(QDir().mkpath(SettingsFilePath() + "/inner"));
-            reason = "Is a directory";
+            reason = kestrova::testing::SystemReason(EISDIR);
             break;
         case Fault::UnchangeableFile:
         case Fault::UnchangeableFolder:
@@ -320,7 +320,7 @@ private slots:
             reason = "There is no home folder";
             break;
         case Fault::FileSizeLimit:
-            reason = "File too large";
+            reason = kestrova::testing::SystemReason(EFBIG);
             break;
         }
         // What the menu reads now is what is on disk.
@@ -370,7 +370,7 @@ private slots:
         if (!reason.isEmpty())
             QCOMPARE(message, "Cannot save " + named + ": " + reason + ".");
         else
-            QVERIFY2(message.contains("Operation not permitted") || message.contains("Permission denied"),
+            QVERIFY2(message.contains(kestrova::testing::SystemReason(EPERM)) || message.contains(kestrova::testing::SystemReason(EACCES)),
                      qPrintable(message));
         // The menu and the settings stay what is on disk.
         QCOMPARE(label->isVisible() ? label->text() : QString(), oldName);

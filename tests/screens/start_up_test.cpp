@@ -145,8 +145,8 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config);
         QCOMPARE(dialogs.shown, QStringList{"Amsgbox"});
         if (kind == "read-only") {
-            const bool known = message == expected.arg(odd, "Operation not permitted") ||
-                               message == expected.arg(odd, "Permission denied");
+            const bool known = message == expected.arg(odd, testing::SystemReason(EPERM)) ||
+                               message == expected.arg(odd, testing::SystemReason(EACCES));
             QVERIFY2(known, qPrintable(message));
         } else {
             QCOMPARE(message, kind == "file" ? expected.arg(odd) : expected);

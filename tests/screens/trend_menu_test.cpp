@@ -168,16 +168,15 @@ private slots:
             << "findings.ksv"
             << QByteArray("4,0,\"Findings\",0\r\n1,#2024-03-29#,20\r\n2,#2024-03-15#,19.5\r\n"
                           "3,#2024-03-15#,19\r\n4,#2024-03-08#,40\r\n")
-            << "findings.ksv was read, but its records hold 1 gap of more than 10 days, 1 duplicate date, "
-               "0 dates out of order, 1 move of more than 40 %. \"kestrova-report check findings.ksv\" lists each "
-               "with its records.";
+            << "findings.ksv was read, but its records hold 1 duplicate date and 1 move of more than 40 %, which "
+               "the averages and graphs take as they stand. Check them in the editor.";
         QTest::newRow("a clean file") << "Sample.ksv" << QByteArray() << "";
-        // Four weeks without a price between the two imported weeks.
+        // Four weeks without a price between the two imported weeks change no figure: no note.
+        QTest::newRow("a gap alone") << "gappy.csv" << QByteArray("Date,Close\n2024-01-02,10\n2024-01-30,10.5\n") << "";
         QTest::newRow("an imported history")
-            << "gappy.csv" << QByteArray("Date,Close\n2024-01-02,10\n2024-01-30,10.5\n")
-            << "gappy.csv was read, but its records hold 1 gap of more than 10 days, 0 duplicate dates, "
-               "0 dates out of order, 0 moves of more than 40 %. \"kestrova-report check gappy.csv\" lists each "
-               "with its records.";
+            << "jumpy.csv" << QByteArray("Date,Close\n2024-01-02,10\n2024-01-09,20\n")
+            << "jumpy.csv was read, but its records hold 1 move of more than 40 %, which the averages and graphs "
+               "take as they stand. Check them in the editor.";
         QTest::newRow("a clean import") << "weekly.csv" << QByteArray("Date,Close\n2024-01-02,10\n2024-01-09,10.5\n")
                                         << "";
     }
@@ -201,7 +200,7 @@ private slots:
         window->state().Trend.DatabaseChanged = 0;
     }
 
-    void aFileThatCannotBeOpenedGivesMessage13AndAnEmptyDatabase_data()
+    void aFileThatCannotBeOpenedGivesMessage13AndKeepsTheDatabase_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -217,7 +216,7 @@ private slots:
         QTest::newRow("a FIFO") << "pipe.ksv" << QByteArray() << "fifo";
     }
 
-    void aFileThatCannotBeOpenedGivesMessage13AndAnEmptyDatabase()
+    void aFileThatCannotBeOpenedGivesMessage13AndKeepsTheDatabase()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
@@ -228,9 +227,12 @@ private slots:
         Click(*window, "LoadaFile");
         QCOMPARE(window->state().Trend.RecordCount, 104);
         window->state().Trend.DatabaseChanged = 1;
+        const TrendDatabase before = window->state().Trend;
 
         // The chooser accepts a regular file; what lies there is replaced before it is read.
         WriteAll(target, "placeholder");
+        // Records changed since the last save: the save question comes first.
+        dialogs_.queue.push_back(testing::Press("AllNo"));
         dialogs_.queue.push_back([&](QDialog& dialog) {
             const int result = Choose(name)(dialog);
             QFile::remove(target);
@@ -243,15 +245,12 @@ private slots:
             return result;
         });
         Click(*window, "LoadaFile");
-        QCOMPARE(dialogs_.shown.last(), QString("Amsgbox"));
+        QCOMPARE(dialogs_.shown.mid(dialogs_.shown.size() - 3), (QStringList{"AllYesNo", "FileDir", "Amsgbox"}));
         QCOMPARE(messages_, QStringList{"File not found or wrong format. Check Filename and/or Directory."});
-        const TrendDatabase& db = window->state().Trend;
-        QCOMPARE(db.RecordCount, 0);
-        QCOMPARE(db.capacity(), 1002);
-        QVERIFY(db.DatabaseTitle.empty());
-        QVERIFY(db.DatabaseFile.empty());
-        QCOMPARE(db.EarningsFactor, 0.0f);
-        QVERIFY(Info(*window)->isHidden());
+        // The database in memory is kept, unsaved changes and all.
+        QVERIFY(window->state().Trend == before);
+        QVERIFY(!Info(*window)->isHidden());
+        window->state().Trend.DatabaseChanged = 0;
         if (kind == "folder")
             QDir(target).removeRecursively();
         else
