@@ -154,6 +154,7 @@ int LastRateChangeYear(const LoanInputs& in)
 std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& in)
 {
     const int last = LastRateChangeYear(in);
+    std::vector<bool> taken(static_cast<std::size_t>(last) + 1, false);
     for (std::size_t k = 0; k < in.RateChanges.size(); ++k) {
         const RateChange& c = in.RateChanges[k];
         if (c.FromYear < 2 || c.FromYear > last) {
@@ -165,10 +166,10 @@ std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& in)
         if (c.Rate <= Currency{})
             return RateChangeProblem{RateChangeRule::RateNotAboveZero, k,
                                      ChangeText(c.FromYear, "the rate must be above 0.")};
-        for (std::size_t j = 0; j < k; ++j)
-            if (in.RateChanges[j].FromYear == c.FromYear)
-                return RateChangeProblem{RateChangeRule::DuplicateYear, k,
-                                         ChangeText(c.FromYear, "one change a year at most.")};
+        if (taken[static_cast<std::size_t>(c.FromYear)])
+            return RateChangeProblem{RateChangeRule::DuplicateYear, k,
+                                     ChangeText(c.FromYear, "one change a year at most.")};
+        taken[static_cast<std::size_t>(c.FromYear)] = true;
     }
     return std::nullopt;
 }

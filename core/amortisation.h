@@ -95,7 +95,7 @@ enum class RateChangeRule {
 };
 
 struct RateChangeProblem {
-    RateChangeRule rule;
+    RateChangeRule rule = RateChangeRule::YearOutsideTerm;
     std::size_t index = 0; // the first entry of `RateChanges` that breaks a rule
     std::string text;      // what to show, naming the year and the rule
 };
