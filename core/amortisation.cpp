@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/amortisation.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace kestrova {
 
@@ -47,9 +50,129 @@ AmortSchedule Failed(int message)
     return s;
 }
 
+AmortSchedule Refused(RateRefusal why, std::string text)
+{
+    AmortSchedule s = Failed(3);
+    s.refusal = why;
+    s.refusalText = std::move(text);
+    return s;
+}
+
 bool Finite(double v) { return std::isfinite(v); }
 
+std::string Whole(long v)
+{
+    char buffer[24];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+// A loan's term is a whole number of months, held in years to four decimals (4.1667).
+double TermYears(const LoanInputs& in)
+{
+    return in.TableMode == 2 ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
+}
+
+// What one annual rate comes to with the loan's compounding and frequency.
+struct RateFactors {
+    double base; // 1 + R/m
+    double iM;   // monthly
+    double iQ;   // per period of the frequency
+    double i;    // the rate each row's interest runs at
+};
+
+RateFactors FactorsAt(double R, int m, double q, const Frequency& f)
+{
+    // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
+    const float mOver12 = static_cast<float>(m) / 12.0f;
+    RateFactors k;
+    k.base = 1.0 + R / m;
+    k.iM = std::pow(k.base, static_cast<double>(mOver12)) - 1.0;
+    k.iQ = std::pow(k.base, m / q) - 1.0;
+    k.i = f.kind == 0 ? k.iM : k.iQ;
+    return k;
+}
+
+// The monthly annuity of `balance` discounted by `V` over the term left, scaled for the frequency.
+double AnnuityPayment(double balance, double iM, double rateScale, double V)
+{
+    return balance * (iM * rateScale) / (1.0 - V);
+}
+
+// The changes in year order, less those to the rate already in force.
+std::vector<RateChange> EffectiveChanges(const LoanInputs& in)
+{
+    std::vector<RateChange> sorted = in.RateChanges;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const RateChange& a, const RateChange& b) { return a.FromYear < b.FromYear; });
+    std::vector<RateChange> out;
+    Currency inForce = in.Rate;
+    for (const RateChange& c : sorted)
+        if (c.Rate != inForce) {
+            out.push_back(c);
+            inForce = c.Rate;
+        }
+    return out;
+}
+
+// What plain monthly payments over the whole term pay when renewed at each change: each
+// period's monthly annuity times its months, the balance carried to the next by the annuity's
+// own closed form.
+double RenewedMonthlyTotal(double P, double T, int m, double q, const Frequency& f, RateFactors k,
+                           const std::vector<RateChange>& changes)
+{
+    double balance = P, total = 0;
+    int fromYear = 1;
+    for (std::size_t c = 0;; ++c) {
+        const double yearsLeft = T - (fromYear - 1);
+        const double payment = AnnuityPayment(balance, k.iM, 1.0, 1.0 / std::pow(k.base, yearsLeft * m));
+        if (c == changes.size())
+            return total + payment * 12.0 * yearsLeft;
+        const int months = 12 * (changes[c].FromYear - fromYear);
+        const double growth = std::pow(1.0 + k.iM, months);
+        total += payment * months;
+        balance = balance * growth - payment * (growth - 1.0) / k.iM;
+        fromYear = changes[c].FromYear;
+        k = FactorsAt(changes[c].Rate.toDouble() / 100.0, m, q, f);
+    }
+}
+
+std::string ChangeText(long year, std::string_view rule)
+{
+    return "Rate change in year " + Whole(year) + ": " + std::string(rule);
+}
+
 } // namespace
+
+int LastRateChangeYear(const LoanInputs& in)
+{
+    const double months = std::round(TermYears(in) * 12.0);
+    if (!(months > 0))
+        return 0;
+    return static_cast<int>(std::min(std::ceil(months / 12.0), 10000.0));
+}
+
+std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& in)
+{
+    const int last = LastRateChangeYear(in);
+    std::vector<bool> taken(static_cast<std::size_t>(last) + 1, false);
+    for (std::size_t k = 0; k < in.RateChanges.size(); ++k) {
+        const RateChange& c = in.RateChanges[k];
+        if (c.FromYear < 2 || c.FromYear > last) {
+            const std::string rule = last < 2 ? "the term has no year after the first."
+                                              : "the year must be from 2 to " + Whole(last) +
+                                                    "; year 1 has the annual interest rate.";
+            return RateChangeProblem{RateChangeRule::YearOutsideTerm, k, ChangeText(c.FromYear, rule)};
+        }
+        if (c.Rate <= Currency{})
+            return RateChangeProblem{RateChangeRule::RateNotAboveZero, k,
+                                     ChangeText(c.FromYear, "the rate must be above 0.")};
+        if (taken[static_cast<std::size_t>(c.FromYear)])
+            return RateChangeProblem{RateChangeRule::DuplicateYear, k,
+                                     ChangeText(c.FromYear, "one change a year at most.")};
+        taken[static_cast<std::size_t>(c.FromYear)] = true;
+    }
+    return std::nullopt;
+}
 
 DayBasis DayBasisFor(int daysIndex)
 {
@@ -109,8 +232,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
 {
     const double P = in.Principal.toDouble();
     const double R = in.Rate.toDouble() / 100.0;
-    // A loan's term is a whole number of months, held in years to four decimals (4.1667).
-    const double T = in.TableMode == 2 ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
+    const double T = TermYears(in);
 
     if (in.TableMode == 1 && T >= 41.0)
         return Failed(5);
@@ -119,6 +241,9 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     const Frequency* f = FindFrequency(in.Frequency);
     if (m == 0 || f == nullptr || !(P > 0) || !(R > 0) || !(T > 0))
         return Failed(3);
+    if (!in.RateChanges.empty())
+        if (const std::optional<RateChangeProblem> problem = CheckRateChanges(in))
+            return Refused(RateRefusal::BrokenRule, problem->text);
     const bool dated = in.ShowDates == 1;
     if (dated && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
         return Failed(3);
@@ -128,19 +253,19 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     const double q = f->qFixed ? f->qFixed : (f->weekly ? basis.WeeklyPeriods : basis.BiweeklyPeriods);
     const bool annual = in.PaymentView == 1;
 
-    // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
-    const float mOver12 = static_cast<float>(m) / 12.0f;
-    const double base = 1.0 + R / m;
-    const double iM = std::pow(base, static_cast<double>(mOver12)) - 1.0;
-    const double iQ = std::pow(base, m / q) - 1.0;
-    const double growth = std::pow(base, T * m);
+    const RateFactors first = FactorsAt(R, m, q, *f);
+    const double iM = first.iM;
+    const double iQ = first.iQ;
+    const double growth = std::pow(first.base, T * m);
     const double V = 1.0 / growth;
-    const double normalTotal = P * iM / (1.0 - V) * 12.0 * T;
-    const double iP = iM * f->rateScale;
-    const double A = P * iP / (1.0 - V);
-    const double i = f->kind == 0 ? iM : iQ;
+    const std::vector<RateChange> changes = EffectiveChanges(in);
+    const double normalTotal = changes.empty() ? P * iM / (1.0 - V) * 12.0 * T
+                                               : RenewedMonthlyTotal(P, T, m, q, *f, first, changes);
+    double A = AnnuityPayment(P, iM, f->rateScale, V);
+    double i = first.i;
     if (!Finite(growth) || !Finite(iM) || !Finite(iQ) || !Finite(normalTotal) || !Finite(A) || !Finite(i))
         return Failed(3);
+    const bool keepPayment = in.OnRateChange == RateChangePayment::Keep;
 
     const double nominal = f->kind == 0 ? T * 12.0 : (f->kind == 2 ? T * 26.0 + 50.0 : T * 52.0 + 50.0);
     const long N = std::lround(nominal);
@@ -153,6 +278,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     s.PaymentView = annual ? 1 : 2;
     s.ShowDates = dated ? 1 : 0;
     s.DaysInYear = basis.DaysInYear;
+    s.RatePeriods.push_back({1, 1, in.Rate, A});
     s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
     s.AmortRows.emplace_back();
 
@@ -165,10 +291,38 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     int semimonthlyCount = 0;
     long dateOffset = -f->step;
     CalendarDate previousDate;
+    std::size_t nextChange = 0;
+    Currency rateInForce = in.Rate;
+    bool termMoved = false; // a kept payment decides the length, up to the table's limit
+    long limit = N;
 
-    for (long r = 1; r <= N; ++r) {
+    for (long r = 1; r <= limit; ++r) {
         if ((r - 1) % p == 0) {
             const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(p) + 1.0f));
+            // A change lands before the year's additional payment, which then shortens the term
+            // as it always does. A schedule already paid off never reaches it.
+            if (nextChange < changes.size() && changes[nextChange].FromYear == year && !(B < 0)) {
+                const RateChange& change = changes[nextChange++];
+                const RateFactors k = FactorsAt(change.Rate.toDouble() / 100.0, m, q, *f);
+                i = k.i;
+                I = i * B;
+                if (keepPayment) {
+                    if (!(I < A))
+                        return Refused(RateRefusal::PaymentBelowInterest,
+                                       "With the payment kept, from year " + Whole(year) +
+                                           " the payment no longer covers the interest: choose a new payment "
+                                           "at each change, or a lower rate.");
+                    termMoved = true;
+                    limit = std::max<long>(limit, MaxRows + 1);
+                } else {
+                    A = AnnuityPayment(B, k.iM, f->rateScale, 1.0 / std::pow(k.base, (T - (year - 1)) * m));
+                }
+                if (!Finite(i) || !Finite(I) || !Finite(A))
+                    return Failed(3);
+                C = A - I;
+                rateInForce = change.Rate;
+                s.RatePeriods.push_back({year, static_cast<int>(r), change.Rate, A});
+            }
             const double X = year <= MaxExtraYear ? in.ExtraPayments[year].toDouble() : 0.0;
             const double previousPrincipal = r == 1 ? 0.0 : s.AmortRows[r - 1].number(3);
             if (X < B - previousPrincipal) {
@@ -186,12 +340,16 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
         C = A - I;
         if (interest < 0)
             break;
+        if (r > MaxRows && termMoved)
+            return Refused(RateRefusal::TooLong, "With the payment kept, the loan runs past " +
+                                                     Whole(MaxRows) + " payments.");
         if (r > MaxRows || !Finite(B))
             return Failed(3);
 
         cumInterest += interest;
         cumPrincipal += principal;
         AmortRow row;
+        row.Rate = rateInForce;
         row.cells[1] = static_cast<double>(r);
         row.cells[2] = interest;
         row.cells[3] = principal;
@@ -240,6 +398,9 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
 
     if (annual) {
         const int Y = static_cast<int>(std::nearbyint(static_cast<double>(s.YearsToFinal) + 0.49));
+        if (Y > MaxFoldYears && termMoved)
+            return Refused(RateRefusal::TooLong,
+                           "With the payment kept, the loan runs past " + Whole(MaxFoldYears) + " years.");
         if (Y > MaxFoldYears)
             return Failed(3);
         std::vector<AmortRow> years(static_cast<std::size_t>(Y) + 1);
@@ -250,6 +411,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
             out.cells[1] = static_cast<double>(y);
             for (int r = (y - 1) * p + 1; r <= y * p && r <= lastRow; ++r) {
                 const AmortRow& row = s.AmortRows[r];
+                out.Rate = row.Rate;
                 sumInterest += row.number(2);
                 sumPrincipal += row.number(3);
                 out.cells[4] = row.number(4);
