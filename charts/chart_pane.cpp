@@ -1,57 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/chart_pane.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStackedLayout>
 
-#include <map>
-#include <string>
-
 #include "shell/dialogs.h"
 #include "shell/host.h"
+#include "shell/program_modules.h"
 #include "shell/twips.h"
 
 namespace kestrova {
-
-namespace {
-
-// A chart module's entry point, looked up beside the program or in the installed module folder;
-// loaded once, and a failure said once in `why` each time it is asked for.
-QFunctionPointer LoadModule(const char* library, const char* symbol, QString* why)
-{
-    struct Loaded {
-        QFunctionPointer entry = nullptr;
-        QString failure;
-    };
-    static std::map<std::string, Loaded> modules;
-    auto [at, added] = modules.try_emplace(library);
-    Loaded& loaded = at->second;
-    if (added) {
-        const QString dir = QCoreApplication::applicationDirPath();
-        const QStringList folders = {dir, dir + "/../bin", dir + "/../lib/kestrova"};
-        for (const QString& folder : folders) {
-            QLibrary file(QDir(folder).filePath(QString::fromLatin1(library)));
-            if (!file.load()) {
-                loaded.failure = file.errorString();
-                continue;
-            }
-            loaded.entry = file.resolve(symbol);
-            if (loaded.entry)
-                break;
-            loaded.failure = file.errorString();
-        }
-    }
-    if (!loaded.entry && why)
-        *why = loaded.failure;
-    return loaded.entry;
-}
-
-} // namespace
 
 ChartPane::ChartPane(QWidget* window) : QWidget(window)
 {
@@ -60,7 +20,7 @@ ChartPane::ChartPane(QWidget* window) : QWidget(window)
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
     QString why;
-    if (auto entry = reinterpret_cast<FlatChartModuleFunction>(LoadModule(FlatChartLibraryName, FlatChartModuleSymbol, &why)))
+    if (auto entry = reinterpret_cast<FlatChartModuleFunction>(LoadProgramModule(FlatChartLibraryName, FlatChartModuleSymbol, &why)))
         flatModule_ = entry();
     if (flatModule_) {
         flat_.reset(flatModule_->create(this));
@@ -117,7 +77,7 @@ bool ChartPane::build3D(const Bars3DData& data, QString* why)
         return true;
     }
     QString failure;
-    auto create = reinterpret_cast<CreateBars3DFunction>(LoadModule(Bars3DLibraryName, CreateBars3DSymbol, &failure));
+    auto create = reinterpret_cast<CreateBars3DFunction>(LoadProgramModule(Bars3DLibraryName, CreateBars3DSymbol, &failure));
     if (!create) {
         if (why)
             *why = QStringLiteral("The three-dimensional chart module could not be loaded (%1).").arg(failure);

@@ -3,6 +3,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
@@ -11,6 +16,59 @@
 #include "shell/paths.h"
 
 namespace kestrova {
+
+namespace {
+
+// A style icon read from its image the first time it is drawn.
+class DeferredIcon : public QIconEngine {
+public:
+    DeferredIcon(const QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (icon_.isNull())
+            icon_ = (style_ ? style_.data() : QApplication::style())->standardIcon(which_);
+        return icon_;
+    }
+
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QIcon icon_;
+};
+
+// Every tool window's frame asks for the title bar's icons (its own and its system menu's),
+// which are image files whose reading loads every image format plugin: at start, for frames
+// that never show them. They are read when first drawn instead.
+class ProgramStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which >= SP_TitleBarMenuButton && which <= SP_TitleBarContextHelpButton && !option)
+            return QIcon(new DeferredIcon(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+} // namespace
 
 void SetUpApplication(QApplication& app)
 {
@@ -23,6 +81,7 @@ void SetUpApplication(QApplication& app)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     app.setFont(font);
+    app.setStyle(new ProgramStyle);
 }
 
 void PrepareUserFolders()

@@ -21,8 +21,9 @@
 #include "shell/file_io.h"
 #include "shell/host.h"
 #include "shell/paths.h"
+#include "shell/program_modules.h"
 #include "shell/save_failure.h"
-#include "spreadsheet/xlsx_writer.h"
+#include "spreadsheet/xlsx_module.h"
 
 namespace kestrova {
 
@@ -151,7 +152,11 @@ QString SaveTableXlsx(const ExportTable& table, const QString& path)
     if (!work.isValid())
         return work.errorString();
     const QString draft = work.filePath(QStringLiteral("export.xlsx"));
-    const std::string error = WriteXlsx(table, QFile::encodeName(draft).toStdString());
+    QString why;
+    const auto module = reinterpret_cast<XlsxModuleFunction>(LoadProgramModule(XlsxLibraryName, XlsxModuleSymbol, &why));
+    if (!module)
+        return QStringLiteral("The spreadsheet module could not be loaded (%1)").arg(why);
+    const std::string error = module()->write(table, QFile::encodeName(draft).toStdString());
     if (!error.empty())
         return QString::fromStdString(error);
     QString reason;
