@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -59,28 +58,31 @@ void TypeName(QDialog& dialog, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// The names the file list shows, once its folder has been listed.
+// The names the file list shows, in its order.
 QStringList ListedNames(QDialog& dialog)
 {
-    auto* list = dialog.findChild<QListView*>("FileListBox");
-    auto* model = qobject_cast<QFileSystemModel*>(list->model());
+    const QAbstractItemModel* model = dialog.findChild<QListView*>("FileListBox")->model();
     QStringList names;
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row)
-        names << model->fileName(model->index(row, 0, root));
-    names.sort();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
     return names;
 }
 
 QModelIndex ListedIndex(QDialog& dialog, const QString& name)
 {
-    auto* list = dialog.findChild<QListView*>("FileListBox");
-    auto* model = qobject_cast<QFileSystemModel*>(list->model());
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row)
-        if (model->fileName(model->index(row, 0, root)) == name)
-            return model->index(row, 0, root);
+    const QAbstractItemModel* model = dialog.findChild<QListView*>("FileListBox")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == name)
+            return model->index(row, 0);
     return {};
+}
+
+// The entry of the directory list that shows `name`, anywhere in it.
+QModelIndex FolderIndex(QTreeView* tree, const QString& name)
+{
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
 }
 
 } // namespace
@@ -119,7 +121,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("trend") << 1 << "*.ksv" << "Kestrova Data (*.ksv)"
-                               << QStringList{"Sample.ksv", "UPPER.KSV", "fund.2024.ksv", "lower.ksv"};
+                               << QStringList{"fund.2024.ksv", "lower.ksv", "Sample.ksv", "UPPER.KSV"};
         QTest::newRow("net worth") << 2 << "*.nwx" << "Net Worth Data (*.nwx)" << QStringList{};
         QTest::newRow("mortgage") << 3 << "*.umd" << "Mortgage Data (*.umd)" << QStringList{"home.umd"};
         QTest::newRow("loan") << 4 << "*.uld" << "Loan Database (*.uld)" << QStringList{};
@@ -155,21 +157,21 @@ private slots:
         QCOMPARE(window.state().ChooserFileType, 0);
     }
 
-    void aNameWithoutTheExtensionIsRefused_data()
+    void aNameWithAnotherExtensionIsRefused_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("no extension") << 1 << "mydata" << "Must use .ksv" << "*.ksv";
         QTest::newRow("another extension") << 1 << "notes.txt" << "Must use .ksv" << "*.ksv";
         QTest::newRow("extension not last") << 1 << "data.ksv.bak" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("a dot at the end") << 1 << "data." << "Must use .ksv" << "*.ksv";
         QTest::newRow("net worth") << 2 << "worth.ksv" << "Must use .NWX" << "*.nwx";
-        QTest::newRow("mortgage") << 3 << "house" << "Must use .UMD" << "*.umd";
+        QTest::newRow("mortgage") << 3 << "house.uld" << "Must use .UMD" << "*.umd";
         QTest::newRow("loan") << 4 << "car.umd" << "Must use .ULD" << "*.uld";
     }
 
-    void aNameWithoutTheExtensionIsRefused()
+    void aNameWithAnotherExtensionIsRefused()
     {
         QFETCH(int, type);
         QFETCH(QString, typed);
@@ -181,9 +183,10 @@ private slots:
             startIn(window);
             QString shownMessage, boxAfter;
             bool stillOpen = false;
+            int boxWidth = 0, titleWidth = 0;
             dialogs.queue.push_back([&](QDialog& dialog) {
                 TypeName(dialog, typed);
-                Click(dialog, "DlgButton0");
+                QTest::keyClick(NameBox(dialog), Qt::Key_Return);
                 stillOpen = dialog.isVisible() && dialog.result() == 0;
                 boxAfter = NameBox(dialog)->text();
                 Click(dialog, "DlgButton1");
@@ -191,6 +194,10 @@ private slots:
             });
             dialogs.queue.push_back([&](QDialog& box) {
                 shownMessage = static_cast<QMessageBox&>(box).text();
+                QFont title = box.font();
+                title.setBold(true);
+                titleWidth = QFontMetrics(title).horizontalAdvance(box.windowTitle());
+                boxWidth = box.width();
                 box.accept();
                 return box.result();
             });
@@ -199,6 +206,108 @@ private slots:
             QCOMPARE(shownMessage, message);
             QVERIFY(stillOpen);
             QCOMPARE(boxAfter, filter);
+            // Beside its title a title bar holds an icon and buttons: the short message keeps room for them.
+            QVERIFY2(boxWidth >= titleWidth + 150, qPrintable(QString("%1 for a title of %2").arg(boxWidth).arg(titleWidth)));
+        }
+    }
+
+    void aNameWithoutAnExtensionGetsTheTypes_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key"); // how the choice is made after typing
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("name"); // empty: the dialog stays open, the filter in its name box
+        QTest::newRow("save a mortgage") << true << 3 << "My house" << int(Qt::Key_Return) << "" << "My house.umd";
+        QTest::newRow("save a loan with Alt+S") << true << 4 << "car" << int(Qt::Key_S) << "" << "car.uld";
+        QTest::newRow("save a trend file") << true << 1 << "fund" << int(Qt::Key_Return) << "" << "fund.ksv";
+        QTest::newRow("save into a typed folder") << true << 1 << "sub/fresh" << int(Qt::Key_Return) << "/sub" << "fresh.ksv";
+        QTest::newRow("open a file there") << false << 1 << "Sample" << int(Qt::Key_Return) << "" << "Sample.ksv";
+        QTest::newRow("open with Alt+O") << false << 3 << "home" << int(Qt::Key_O) << "" << "home.umd";
+        QTest::newRow("open a file not there") << false << 1 << "notes" << int(Qt::Key_Return) << "" << "";
+    }
+
+    void aNameWithoutAnExtensionGetsTheTypes()
+    {
+        QFETCH(bool, save);
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, directory);
+        QFETCH(QString, name);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString boxAfter;
+        bool active = false;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            // Access keys act in the active window.
+            active = kestrova::testing::MakeActive(dialog);
+            TypeName(dialog, typed);
+            QTest::keyClick(NameBox(dialog), Qt::Key(key), key == Qt::Key_Return ? Qt::NoModifier : Qt::AltModifier);
+            // An access key presses its button for a moment before it acts.
+            auto* button = dialog.findChild<QPushButton*>("DlgButton0");
+            static_cast<void>(QTest::qWaitFor([&] { return !button->isDown(); }, 2000));
+            QCoreApplication::processEvents();
+            boxAfter = NameBox(dialog)->text();
+            if (dialog.isVisible())
+                QTest::keyClick(NameBox(dialog), Qt::Key_Escape);
+            return dialog.result();
+        });
+        const auto chosen = ChooseFile(window, type, {}, save);
+        QVERIFY(active);
+        QCOMPARE(dialogs.shown, QStringList{"FileDir"});
+        if (name.isEmpty()) {
+            QVERIFY(!chosen);
+            QCOMPARE(boxAfter, QString::fromUtf8(ChooserKind(type)->filter));
+            return;
+        }
+        QVERIFY(chosen);
+        QCOMPARE(chosen->directory, path_ + directory + "/");
+        QCOMPARE(chosen->name, name);
+    }
+
+    void escapeCancelsFromEveryControl_data()
+    {
+        QTest::addColumn<int>("tabs"); // Tab presses from the name box before Escape
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name box") << 0 << "TextBox";
+        QTest::newRow("file list") << 1 << "FileListBox";
+        QTest::newRow("directory list") << 2 << "DirsBox";
+        QTest::newRow("drives") << 3 << "DriveDropDown";
+        QTest::newRow("open button") << 4 << "DlgButton0";
+        QTest::newRow("cancel button") << 5 << "DlgButton1";
+    }
+
+    void escapeCancelsFromEveryControl()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QString, focus);
+        for (bool save : {false, true}) {
+            ScriptedDialogs dialogs;
+            MainWindow window(dialogs);
+            startIn(window);
+            window.state().ChooserDirectory = (path_ + "/").toStdString();
+            QString focused;
+            int typeWhenClosed = -1;
+            dialogs.queue.push_back([&](QDialog& dialog) {
+                if (!kestrova::testing::MakeActive(dialog))
+                    return int(QDialog::Accepted);
+                QTest::keyClicks(NameBox(dialog), "typed");
+                for (int k = 0; k < tabs; ++k)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                typeWhenClosed = window.state().ChooserFileType;
+                return dialog.result();
+            });
+            QVERIFY(!ChooseFile(window, 1, {}, save));
+            QCOMPARE(focused, focus);
+            QCOMPARE(typeWhenClosed, ChooserCancelled);
+            QCOMPARE(window.state().ChooserFileType, 0);
+            // The folder shown stays the one to start in next time.
+            QCOMPARE(window.state().ChooserDirectory, (path_ + "/").toStdString());
         }
     }
 
@@ -445,8 +554,7 @@ private slots:
         QStringList drives, names;
         dialogs.queue.push_back([&](QDialog& dialog) {
             auto* tree = dialog.findChild<QTreeView*>("DirsBox");
-            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-            const QModelIndex sub = model->index(path_ + "/sub");
+            const QModelIndex sub = FolderIndex(tree, "sub");
             tree->scrollTo(sub);
             WaitUntil([&] { return tree->visualRect(sub).isValid(); });
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(sub).center());
