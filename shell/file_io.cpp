@@ -4,13 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "shell/file_names.h"
 
 namespace kestrova {
 
@@ -32,7 +34,17 @@ QString TooLargeReason(qint64 limit)
     return QStringLiteral("File is larger than %1 bytes").arg(limit);
 }
 
-// The suffix QSaveFile gives its temporary file: a dot and six letters or digits.
+// Six letters or digits: the suffix of a temporary file beside its target.
+QByteArray RandomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, '0');
+    for (char& c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return suffix;
+}
+
+// The suffix a save gives its temporary file: a dot and six letters or digits.
 bool IsTemporarySuffix(QStringView suffix)
 {
     if (suffix.size() != 7 || suffix.front() != u'.')
@@ -49,33 +61,82 @@ QString SaveFileSafely(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         return QStringLiteral("No file name");
-    const QByteArray name = QFile::encodeName(path);
+    // The name's own bytes: a name that is not UTF-8 is saved under exactly that name.
+    const QByteArray name = FileNameBytes(path);
     struct stat info {};
+    bool replacing = false;
     if (::stat(name.constData(), &info) == 0) {
         if (!S_ISREG(info.st_mode))
             return NotRegularReason(info.st_mode);
-        // QSaveFile refuses a file it may not replace in words of its own; the system says why.
         if (::access(name.constData(), W_OK) != 0)
             return SystemReason(errno);
+        replacing = true;
     } else if (errno != ENOENT) {
         return SystemReason(errno);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    // QSaveFile::commit() flushes without reporting a short write; the flush is checked here.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("The file could not be written") : reason;
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+    // The new bytes go to a file of their own in the same folder, nameless while it is written
+    // where the file system allows, and take the old file's name only once they are all on disk.
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool nameless = fd >= 0;
+    QByteArray temporary;
+    for (int attempt = 0; !nameless && attempt < 100; ++attempt) {
+        temporary = name + '.' + RandomSuffix();
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            break;
     }
-    if (::fsync(file.handle()) != 0) {
-        const QString reason = SystemReason(errno);
-        file.cancelWriting();
-        return reason;
+    if (fd < 0)
+        return SystemReason(errno);
+    auto fail = [&](int error) {
+        ::close(fd);
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
+        return SystemReason(error);
+    };
+    // The file keeps the rights of the one it replaces.
+    if (replacing && ::fchmod(fd, info.st_mode & 07777) != 0)
+        return fail(errno);
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t done = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return fail(done < 0 ? errno : EIO);
+        written += done;
     }
-    if (!file.commit())
-        return file.errorString();
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (nameless) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary = name + '.' + RandomSuffix();
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            const int error = errno;
+            temporary.clear();
+            if (error != EEXIST)
+                return fail(error);
+        }
+        if (temporary.isEmpty())
+            return fail(EEXIST);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return SystemReason(error);
+    }
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return SystemReason(error);
+    }
+    // The folder's entry is on disk too, so the new name survives a power cut.
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return {};
 }
 
@@ -86,7 +147,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 limit, QSt
             *reason = why;
         return std::nullopt;
     };
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileNameBytes(path);
     struct stat info {};
     // A FIFO or device is never opened: opening one can block or act on the device.
     if (::stat(name.constData(), &info) != 0)

@@ -7,9 +7,12 @@ namespace {
 
 constexpr char16_t ByteMark = 0xDC00; // a byte b >= 0x80 that is not UTF-8 stands as ByteMark + b
 
-bool IsByte(QChar c)
+// Whether text[i] stands for a byte: a low surrogate of that range without its high one (the
+// second half of a character beyond U+FFFF may fall in the same range).
+bool IsByte(QStringView text, qsizetype i)
 {
-    return c.unicode() >= ByteMark + 0x80 && c.unicode() <= ByteMark + 0xFF;
+    const char16_t c = text[i].unicode();
+    return c >= ByteMark + 0x80 && c <= ByteMark + 0xFF && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
 // The length of the well-formed UTF-8 sequence at `at` (1 to 4), or 0 when there is none.
@@ -70,18 +73,15 @@ QString FileNameText(QByteArrayView bytes)
 QByteArray FileNameBytes(const QString& text)
 {
     bool plain = true;
-    for (QChar c : text)
-        if (IsByte(c)) {
-            plain = false;
-            break;
-        }
+    for (qsizetype i = 0; i < text.size() && plain; ++i)
+        plain = !IsByte(text, i);
     if (plain)
         return text.toUtf8();
     QByteArray bytes;
     bytes.reserve(text.size());
     qsizetype run = 0; // the start of the text not yet written
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsByte(text[i]))
+        if (!IsByte(text, i))
             continue;
         bytes += QStringView(text).sliced(run, i - run).toUtf8();
         bytes += char(text[i].unicode() - ByteMark);
@@ -94,9 +94,9 @@ QByteArray FileNameBytes(const QString& text)
 QString ShownFileName(const QString& text)
 {
     QString shown = text;
-    for (QChar& c : shown)
-        if (IsByte(c))
-            c = QChar::ReplacementCharacter;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (IsByte(text, i))
+            shown[i] = QChar::ReplacementCharacter;
     return shown;
 }
 

@@ -14,15 +14,22 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/trend_database.h"
 #include "screen_support.h"
 #include "shell/app_state.h"
 #include "shell/file_chooser.h"
+#include "shell/file_names.h"
 #include "shell/main_window.h"
+#include "trend_fixture.h"
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
 
 namespace {
 
@@ -85,6 +92,84 @@ QModelIndex FolderIndex(QTreeView* tree, const QString& name)
     return found.isEmpty() ? QModelIndex() : found.first();
 }
 
+// Writes `bytes` to the file whose name is exactly `name`.
+void PutBytes(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+QByteArray BytesOf(const QByteArray& name)
+{
+    QByteArray bytes;
+    const int fd = ::open(name.constData(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    if (fd >= 0)
+        ::close(fd);
+    return bytes;
+}
+
+// Removes a folder and all in it, whatever their names' bytes.
+void RemoveTree(const QByteArray& folder)
+{
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray path = folder + "/" + name;
+            struct stat info {};
+            if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                RemoveTree(path);
+            else
+                ::unlink(path.constData());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(folder.constData());
+}
+
+// The names in a folder, by their bytes.
+QList<QByteArray> NamesIn(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArray TrendFileOf(double value)
+{
+    TrendDatabase db;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    db.DatabaseTitle = "Bytes Fund";
+    db.RecordCount = 2;
+    db.TrendRecords[1] = {1, CalendarDate{2024, 1, 12}, value};
+    db.TrendRecords[2] = {2, CalendarDate{2024, 1, 5}, value - 1};
+    return QByteArray::fromStdString(WriteTrendFile(db));
+}
+
+void ClickRow(QDialog& dialog, int row, bool twice = false)
+{
+    auto* list = dialog.findChild<QListView*>("FileListBox");
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QPoint at = list->visualRect(index).center();
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
 } // namespace
 
 class FileChooserTest : public QObject {
@@ -100,6 +185,12 @@ private:
     }
 
 private slots:
+    void cleanupTestCase()
+    {
+        // The temporary folder cannot remove names that are not UTF-8 by itself.
+        RemoveTree(FileNameBytes(path_));
+    }
+
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
@@ -543,6 +634,88 @@ private slots:
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY2(message.contains("Permission denied"), qPrintable(message));
         QCOMPARE(pathAfter, path_);
+    }
+
+    // Names that are not UTF-8: two files shown alike, and a folder, in a folder of their own.
+    void namesThatAreNotUtf8AreChosenByTheirBytes_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("chosen"); // below the folder of its own
+        QTest::newRow("open the first") << false << "click 0" << QByteArray("Pr\xEAt.ksv");
+        QTest::newRow("open the second shown alike") << false << "click 1" << QByteArray("Pr\xEBt.ksv");
+        QTest::newRow("save over one") << true << "click 1" << QByteArray("Pr\xEBt.ksv");
+        QTest::newRow("double click") << false << "double 0" << QByteArray("Pr\xEAt.ksv");
+        QTest::newRow("inside such a folder") << true << "folder" << QByteArray("D\xE9p\xF4t/in.ksv");
+    }
+
+    void namesThatAreNotUtf8AreChosenByTheirBytes()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, how);
+        QFETCH(QByteArray, chosen);
+        const QByteArray own = FileNameBytes(path_) + "/bytes";
+        ::mkdir(own.constData(), 0755);
+        ::mkdir((own + "/D\xE9p\xF4t").constData(), 0755);
+        PutBytes(own + "/Pr\xEAt.ksv", TrendFileOf(10));
+        PutBytes(own + "/Pr\xEBt.ksv", TrendFileOf(20));
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.state().ChooserDirectory = (own + "/").toStdString();
+        QStringList listed, folders;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            listed = ListedNames(dialog);
+            if (how == "folder") {
+                auto* tree = dialog.findChild<QTreeView*>("DirsBox");
+                const QModelIndex inside = FolderIndex(tree, QString("D\uFFFDp\uFFFDt"));
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(inside).center());
+                TypeName(dialog, "in");
+                QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+            } else {
+                ClickRow(dialog, how.back().digitValue(), how.startsWith("double"));
+                if (dialog.isVisible())
+                    QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+            }
+            return dialog.result();
+        });
+        const auto result = ChooseFile(window, 1, {}, save);
+        QCOMPARE(listed, (QStringList{"Pr\uFFFDt.ksv", "Pr\uFFFDt.ksv"}));
+        QVERIFY(result);
+        QCOMPARE(FileNameBytes(result->path()), own + "/" + chosen);
+        QCOMPARE(QByteArray::fromStdString(window.state().ChooserDirectory + window.state().ChooserFileName),
+                 own + "/" + chosen);
+    }
+
+    // Through the trend menu: the file clicked is the file read, and the file saved over.
+    void aTrendFileNamedInBytesOpensAndSavesUnderItsName()
+    {
+        const QByteArray own = FileNameBytes(path_) + "/trend bytes";
+        ::mkdir(own.constData(), 0755);
+        const QByteArray first = "Pr\xEAt.ksv", second = "Pr\xEBt.ksv";
+        PutBytes(own + "/" + first, TrendFileOf(10));
+        PutBytes(own + "/" + second, TrendFileOf(20));
+        ScriptedDialogs dialogs;
+        auto window = kestrova::testing::OpenTrendMenu(dialogs, FileNameText(own));
+        auto clickAndAccept = [](int row) {
+            return [row](QDialog& dialog) {
+                ClickRow(dialog, row);
+                Click(dialog, "DlgButton0");
+                return dialog.result();
+            };
+        };
+        auto* menu = window->findChild<QWidget*>("Trendmenu");
+        dialogs.queue.push_back(clickAndAccept(1));
+        QTest::mouseClick(menu->findChild<QPushButton*>("LoadaFile"), Qt::LeftButton);
+        Settle();
+        QCOMPARE(window->state().Trend.TrendRecords[1].value, 20.0);
+        window->state().Trend.TrendRecords[1].value = 30;
+        dialogs.queue.push_back(clickAndAccept(0));
+        QTest::mouseClick(menu->findChild<QPushButton*>("Saveafile"), Qt::LeftButton);
+        Settle();
+        QCOMPARE(window->state().Trend.DatabaseChanged, 0);
+        QCOMPARE(BytesOf(own + "/" + first), QByteArray::fromStdString(WriteTrendFile(window->state().Trend)));
+        QCOMPARE(BytesOf(own + "/" + second), TrendFileOf(20));
+        QCOMPARE(NamesIn(own), (QList<QByteArray>{first, second}));
     }
 
     void theDirectoryListAndTheDrivesFollowTheFolder()
