@@ -119,48 +119,32 @@ bool IsDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-QChar Folded(QChar c)
+// A name's place in the order people expect: letters without regard to case, runs of digits by
+// their value ("fund9" before "fund10"). Each run of digits stands as its length (leading zeros
+// aside) and its digits, so that the keys compare as plain texts.
+QString SortKey(const QString& name)
 {
-    if (c.unicode() < 128)
-        return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c;
-    return c.toCaseFolded();
-}
-
-// Names in the order people expect: letters without regard to case, runs of digits by their
-// value ("fund9" before "fund10"); names equal so are ordered by their characters.
-bool NaturallyBefore(QStringView a, QStringView b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
-            qsizetype si = i, sj = j;
-            while (si < a.size() && a[si] == u'0')
-                ++si;
-            while (sj < b.size() && b[sj] == u'0')
-                ++sj;
-            qsizetype ei = si, ej = sj;
-            while (ei < a.size() && IsDigit(a[ei]))
-                ++ei;
-            while (ej < b.size() && IsDigit(b[ej]))
-                ++ej;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj;
-            for (qsizetype k = 0; k < ei - si; ++k)
-                if (a[si + k] != b[sj + k])
-                    return a[si + k] < b[sj + k];
-            i = ei;
-            j = ej;
+    QString key;
+    key.reserve(name.size() + 4);
+    for (qsizetype i = 0; i < name.size();) {
+        const QChar c = name[i];
+        if (IsDigit(c)) {
+            qsizetype start = i;
+            while (start < name.size() && name[start] == u'0')
+                ++start;
+            qsizetype end = start;
+            while (end < name.size() && IsDigit(name[end]))
+                ++end;
+            key += QChar(char16_t(u'0' + std::min<qsizetype>(end - start, 0x30)));
+            key += QStringView(name).sliced(start, end - start);
+            i = std::max(end, i + 1);
             continue;
         }
-        const QChar x = Folded(a[i]), y = Folded(b[j]);
-        if (x != y)
-            return x < y;
+        key += c.unicode() < 128 ? (c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c)
+                                 : c.toCaseFolded();
         ++i;
-        ++j;
     }
-    if (a.size() - i != b.size() - j)
-        return a.size() - i < b.size() - j;
-    return a < b;
+    return key;
 }
 
 // The file list's filters: "*.ksv" compares the name's end, any other pattern is a wildcard;
@@ -171,42 +155,33 @@ public:
     {
         static const QRegularExpression plainSuffix(QStringLiteral("^\\*\\.[^*?\\[\\]]+$"));
         for (const QString& pattern : patterns) {
-            if (plainSuffix.match(pattern).hasMatch() && pattern.toLatin1() == pattern.toUtf8())
-                suffixes_.push_back(pattern.mid(1).toLatin1().toLower());
+            if (plainSuffix.match(pattern).hasMatch())
+                suffixes_ << pattern.mid(1);
             else
                 patterns_.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
         }
     }
 
-    bool matches(QByteArrayView bytes, const QString& text) const
+    bool matches(const QString& name) const
     {
-        for (const QByteArray& suffix : suffixes_) {
-            if (bytes.size() < suffix.size())
-                continue;
-            const QByteArrayView end = bytes.last(suffix.size());
-            if (std::equal(end.begin(), end.end(), suffix.begin(), [](char c, char s) {
-                    return (c >= 'A' && c <= 'Z' ? char(c + 32) : c) == s;
-                }))
+        for (const QString& suffix : suffixes_)
+            if (name.endsWith(suffix, Qt::CaseInsensitive))
                 return true;
-        }
         for (const QRegularExpression& pattern : patterns_)
-            if (pattern.match(text).hasMatch())
+            if (pattern.match(name).hasMatch())
                 return true;
         return false;
     }
 
-    bool needsText() const { return !patterns_.empty(); }
-
 private:
-    std::vector<QByteArray> suffixes_;
+    QStringList suffixes_;
     std::vector<QRegularExpression> patterns_;
 };
 
-// What one reading of a folder gives: its regular files and its folders (hidden ones left out),
-// by their bytes.
+// What one reading of a folder gives: its regular files and its folders (hidden ones left out).
 struct FolderContents {
-    std::vector<QByteArray> files;
-    std::vector<QByteArray> folders;
+    QStringList files;
+    QStringList folders;
     int error = 0;
 };
 
@@ -232,22 +207,26 @@ FolderContents ReadFolder(const QString& folder)
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
         }
         if (type == DT_REG)
-            contents.files.emplace_back(name);
+            contents.files << FileNameText(name);
         else if (type == DT_DIR)
-            contents.folders.emplace_back(name);
+            contents.folders << FileNameText(name);
     }
     ::closedir(dir);
     return contents;
 }
 
-QStringList SortedNames(const std::vector<QByteArray>& names)
+QStringList Sorted(const QStringList& names)
 {
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(names.size()));
-    for (const QByteArray& name : names)
-        texts << FileNameText(name);
-    std::sort(texts.begin(), texts.end(), [](const QString& a, const QString& b) { return NaturallyBefore(a, b); });
-    return texts;
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names)
+        keyed.emplace_back(SortKey(name), name);
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (auto& [key, name] : keyed)
+        sorted << std::move(name);
+    return sorted;
 }
 
 // The directory list: the folders down to the one shown and the folders inside it, indented
@@ -435,10 +414,6 @@ bool FileChooser::moveTo(const QString& folder)
 {
     const QString base = path_.isEmpty() ? CurrentFolder() : path_;
     const QString target = QDir::cleanPath(folder.startsWith('/') ? folder : base + '/' + folder);
-    if (const QString problem = FolderProblem(target); !problem.isEmpty()) {
-        standardMessage(problem + ": " + ShownFileName(target));
-        return false;
-    }
     // The one reading of the folder gives both lists.
     FolderContents contents = ReadFolder(target);
     if (contents.error != 0) {
@@ -449,7 +424,7 @@ bool FileChooser::moveTo(const QString& folder)
     folderFiles_ = std::move(contents.files);
     relist();
     showDriveOf(path_);
-    showFolders(SortedNames(contents.folders));
+    showFolders(Sorted(contents.folders));
     const QString shown = ShownFileName(path_);
     pathSpec_->setToolTip(shown);
     pathSpec_->setText(pathSpec_->fontMetrics().elidedText(shown, Qt::ElideLeft, pathSpec_->width()));
@@ -462,11 +437,11 @@ void FileChooser::relist()
     if (kind_ && ListsPriceFiles(host_.state().ChooserFileType, save_) && filter_ == QString::fromUtf8(kind_->filter))
         filters << QStringLiteral("*.csv");
     const NameFilter filter(filters);
-    std::vector<QByteArray> passed;
-    for (const QByteArray& name : folderFiles_)
-        if (filter.matches(name, filter.needsText() ? FileNameText(name) : QString()))
-            passed.push_back(name);
-    files_->setNames(SortedNames(passed));
+    QStringList passed;
+    for (const QString& name : folderFiles_)
+        if (filter.matches(name))
+            passed << name;
+    files_->setNames(Sorted(passed));
     chosenRow_ = -1;
     fileList_->clearSelection();
     fileList_->setCurrentIndex({});
@@ -484,12 +459,14 @@ void FileChooser::showFolders(const QStringList& subfolders)
         walked = walked == "/" ? walked + part : walked + '/' + part;
         chain << walked;
     }
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    if (openFolder_.isNull()) {
+        openFolder_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        closedFolder_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
     QStandardItem* parent = folders_->invisibleRootItem();
     for (qsizetype k = 0; k < chain.size(); ++k) {
         const QString name = k == 0 ? ShownFileName(root) : ShownFileName(chain[k].mid(chain[k].lastIndexOf('/') + 1));
-        auto* item = new QStandardItem(open, name);
+        auto* item = new QStandardItem(openFolder_, name);
         item->setData(chain[k], Qt::UserRole);
         parent->appendRow(item);
         parent = item;
@@ -498,7 +475,7 @@ void FileChooser::showFolders(const QStringList& subfolders)
     inside.reserve(subfolders.size());
     const QString prefix = path_ == "/" ? path_ : path_ + '/';
     for (const QString& name : subfolders) {
-        auto* item = new QStandardItem(closed, ShownFileName(name));
+        auto* item = new QStandardItem(closedFolder_, ShownFileName(name));
         item->setData(prefix + name, Qt::UserRole);
         inside << item;
     }

@@ -3,13 +3,13 @@
 // The file chooser: one modal dialog for opening and saving every kind of data file. It insists
 // on the extension of the requested file type; it never opens or creates a file itself.
 
-#include <QByteArray>
 #include <QDialog>
+#include <QIcon>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -95,8 +95,9 @@ private:
     QString path_;
     QString drive_;
     QString filter_;
-    std::vector<QByteArray> folderFiles_; // the regular files of the folder shown, as read
-    QPersistentModelIndex here_;          // the folder shown in the directory list
+    QStringList folderFiles_; // the regular files of the folder shown, as read
+    QPersistentModelIndex here_; // the folder shown in the directory list
+    QIcon openFolder_, closedFolder_;
     int chosenRow_ = -1; // the listed file last put into the name box
     QLineEdit* nameBox_ = nullptr;
     QLabel* pathSpec_ = nullptr;

@@ -132,11 +132,6 @@ QString SaveFileSafely(const QString& path, const QByteArray& bytes)
         ::unlink(temporary.constData());
         return SystemReason(error);
     }
-    // The folder's entry is on disk too, so the new name survives a power cut.
-    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
     return {};
 }
 
