@@ -8,6 +8,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
@@ -55,6 +60,58 @@ private:
     QIcon icon_;
 };
 
+// The style keeps the pixmaps it draws buttons, boxes and frames with under the identity of the
+// palette drawn with, and every widget given a palette (a shaded panel, a yellow entry box, and
+// all inside them) has one of its own: each screen opened anew would add its own copies until the
+// cache is full. Drawing goes through one palette object per set of colours instead.
+class SharedPalettes {
+public:
+    // The palette object that stands for `palette`'s colours.
+    const QPalette& of(const QPalette& palette)
+    {
+        for (auto at = known_.begin(); at != known_.end(); ++at)
+            if (*at == palette) {
+                // The most used stay in front, where they are found first.
+                if (at != known_.begin())
+                    std::iter_swap(at, std::prev(at));
+                return at == known_.begin() ? *at : *std::prev(at);
+            }
+        if (known_.size() == Most)
+            known_.pop_back();
+        known_.push_back(palette);
+        return known_.back();
+    }
+
+private:
+    static constexpr size_t Most = 64;
+    std::deque<QPalette> known_;
+};
+
+// Draws with the shared palette of the option's colours, in the option's colour group.
+class SharedPaletteDrawing {
+public:
+    SharedPaletteDrawing(SharedPalettes& palettes, const QStyleOption* option)
+        : option_(const_cast<QStyleOption*>(option))
+    {
+        if (!option_)
+            return;
+        own_ = option_->palette;
+        option_->palette = palettes.of(own_);
+        option_->palette.setCurrentColorGroup(own_.currentColorGroup());
+    }
+    ~SharedPaletteDrawing()
+    {
+        if (option_)
+            option_->palette = own_;
+    }
+    SharedPaletteDrawing(const SharedPaletteDrawing&) = delete;
+    SharedPaletteDrawing& operator=(const SharedPaletteDrawing&) = delete;
+
+private:
+    QStyleOption* option_;
+    QPalette own_;
+};
+
 // Every tool window's frame asks for the title bar's icons (its own and its system menu's),
 // which are image files whose reading loads every image format plugin: at start, for frames
 // that never show them. They are read when first drawn instead.
@@ -66,6 +123,28 @@ public:
             return QIcon(new DeferredIcon(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        SharedPaletteDrawing shared(palettes_, option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        SharedPaletteDrawing shared(palettes_, option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        SharedPaletteDrawing shared(palettes_, option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    mutable SharedPalettes palettes_;
 };
 
 } // namespace
