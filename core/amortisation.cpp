@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/amortisation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrova {
@@ -105,120 +106,172 @@ std::vector<double> AmortSchedule::balances() const
     return out;
 }
 
-AmortSchedule CalculateSchedule(const LoanInputs& in)
+namespace {
+
+// What every payment is worked out from: the checks and closed forms before the first row.
+struct Plan {
+    int message = 0; // 0, else the catalogue message of a calculation that cannot start
+    const Frequency* f = nullptr;
+    int p = 0;
+    double P = 0, iM = 0, iQ = 0, A = 0, i = 0, normalTotal = 0;
+    long N = 0; // the payments the schedule may run to
+    DayBasis basis;
+};
+
+Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
 {
+    const auto power = [powers](double base, double exponent) {
+        return powers ? powers->pow(base, exponent) : std::pow(base, exponent);
+    };
+    Plan plan;
     const double P = in.Principal.toDouble();
     const double R = in.Rate.toDouble() / 100.0;
     // A loan's term is a whole number of months, held in years to four decimals (4.1667).
     const double T = in.TableMode == 2 ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
 
-    if (in.TableMode == 1 && T >= 41.0)
-        return Failed(5);
-
+    if (in.TableMode == 1 && T >= 41.0) {
+        plan.message = 5;
+        return plan;
+    }
     const int m = CompoundingPeriods(in.Compounding);
     const Frequency* f = FindFrequency(in.Frequency);
+    plan.message = 3;
     if (m == 0 || f == nullptr || !(P > 0) || !(R > 0) || !(T > 0))
-        return Failed(3);
-    const bool dated = in.ShowDates == 1;
-    if (dated && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
-        return Failed(3);
+        return plan;
+    if (in.ShowDates == 1 && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
+        return plan;
 
     const DayBasis basis = DayBasisFor(in.DaysIndex);
-    const int p = f->p;
     const double q = f->qFixed ? f->qFixed : (f->weekly ? basis.WeeklyPeriods : basis.BiweeklyPeriods);
-    const bool annual = in.PaymentView == 1;
 
     // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
     const float mOver12 = static_cast<float>(m) / 12.0f;
     const double base = 1.0 + R / m;
-    const double iM = std::pow(base, static_cast<double>(mOver12)) - 1.0;
-    const double iQ = std::pow(base, m / q) - 1.0;
-    const double growth = std::pow(base, T * m);
+    const double iM = power(base, static_cast<double>(mOver12)) - 1.0;
+    const double iQ = power(base, m / q) - 1.0;
+    const double growth = power(base, T * m);
     const double V = 1.0 / growth;
     const double normalTotal = P * iM / (1.0 - V) * 12.0 * T;
     const double iP = iM * f->rateScale;
     const double A = P * iP / (1.0 - V);
     const double i = f->kind == 0 ? iM : iQ;
     if (!Finite(growth) || !Finite(iM) || !Finite(iQ) || !Finite(normalTotal) || !Finite(A) || !Finite(i))
-        return Failed(3);
+        return plan;
 
     const double nominal = f->kind == 0 ? T * 12.0 : (f->kind == 2 ? T * 26.0 + 50.0 : T * 52.0 + 50.0);
-    const long N = std::lround(nominal);
+    plan = {0, f, f->p, P, iM, iQ, A, i, normalTotal, std::lround(nominal), basis};
+    return plan;
+}
 
-    AmortSchedule s;
-    s.Payment = A;
-    s.PeriodicRate = iQ;
-    s.MonthlyRate = iM;
-    s.PaymentsPerYear = p;
-    s.PaymentView = annual ? 1 : 2;
-    s.ShowDates = dated ? 1 : 0;
-    s.DaysInYear = basis.DaysInYear;
-    s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
-    s.AmortRows.emplace_back();
-
-    double B = P;
-    double I = i * P;
-    double C = A - I;
-    double cumInterest = 0;
-    double cumPrincipal = 0;
-    int lastRow = 0;
-    int semimonthlyCount = 0;
-    long dateOffset = -f->step;
-    CalendarDate previousDate;
-
-    for (long r = 1; r <= N; ++r) {
-        if ((r - 1) % p == 0) {
-            const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(p) + 1.0f));
+// The payments 1..stop, each given to paid(r, interest, principal, balance) until the debt is
+// paid or paid() says no; extra payments at the start of each year where the debt allows them,
+// each year applied given to extra(year). Returns the last payment made (0 for none), or -1
+// when the balance overflowed or the schedule ran past the rows it can have.
+template <class Paid, class Extra>
+long Pay(const Plan& plan, const LoanInputs& in, long stop, Paid&& paid, Extra&& extra)
+{
+    double B = plan.P;
+    double I = plan.i * plan.P;
+    double C = plan.A - I;
+    double previousPrincipal = 0;
+    long last = 0;
+    int inYear = 0; // payments made in the year so far: (r - 1) % p
+    for (long r = 1; r <= stop; ++r, inYear = inYear + 1 == plan.p ? 0 : inYear + 1) {
+        if (inYear == 0) {
+            const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(plan.p) + 1.0f));
             const double X = year <= MaxExtraYear ? in.ExtraPayments[year].toDouble() : 0.0;
-            const double previousPrincipal = r == 1 ? 0.0 : s.AmortRows[r - 1].number(3);
             if (X < B - previousPrincipal) {
                 C += X;
-                if (X != 0) {
-                    ++s.AppliedExtraCount;
-                    s.AppliedExtraYears.push_back(year);
-                }
+                if (X != 0)
+                    extra(year);
             }
         }
         const double interest = I;
         const double principal = C;
         B -= C;
-        I = i * B;
-        C = A - I;
+        I = plan.i * B;
+        C = plan.A - I;
         if (interest < 0)
             break;
         if (r > MaxRows || !Finite(B))
-            return Failed(3);
-
-        cumInterest += interest;
-        cumPrincipal += principal;
-        AmortRow row;
-        row.cells[1] = static_cast<double>(r);
-        row.cells[2] = interest;
-        row.cells[3] = principal;
-        row.cells[4] = B;
-        row.cells[5] = cumInterest;
-        row.cells[6] = cumPrincipal;
-        if (!annual) {
-            if (dated) {
-                if (p == 24 && ++semimonthlyCount % 2 == 0) {
-                    row.cells[7] = previousDate.addDays(14);
-                } else {
-                    const long units = f->step + dateOffset;
-                    previousDate = f->unit == DateUnit::Month
-                        ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
-                        : in.FirstPaymentDate->addDays(units);
-                    row.cells[7] = previousDate;
-                    dateOffset += f->step;
-                }
-                if (!row.date()->isValid())
-                    return Failed(3);
-            } else if ((r - 1) % p == 0) {
-                row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
-            }
-        }
-        s.AmortRows.push_back(row);
-        lastRow = static_cast<int>(r);
+            return -1;
+        if (!paid(r, interest, principal, B))
+            return -1;
+        previousPrincipal = principal;
+        last = r;
     }
+    return last;
+}
+
+} // namespace
+
+AmortSchedule CalculateSchedule(const LoanInputs& in)
+{
+    const Plan plan = Prepare(in);
+    if (plan.message != 0)
+        return Failed(plan.message);
+    const Frequency* f = plan.f;
+    const int p = plan.p;
+    const long N = plan.N;
+    const double P = plan.P, normalTotal = plan.normalTotal;
+    const bool dated = in.ShowDates == 1;
+    const bool annual = in.PaymentView == 1;
+
+    AmortSchedule s;
+    s.Payment = plan.A;
+    s.PeriodicRate = plan.iQ;
+    s.MonthlyRate = plan.iM;
+    s.PaymentsPerYear = p;
+    s.PaymentView = annual ? 1 : 2;
+    s.ShowDates = dated ? 1 : 0;
+    s.DaysInYear = plan.basis.DaysInYear;
+    s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
+    s.AmortRows.emplace_back();
+
+    double cumInterest = 0;
+    double cumPrincipal = 0;
+    int semimonthlyCount = 0;
+    long dateOffset = -f->step;
+    CalendarDate previousDate;
+    const long paidTo = Pay(
+        plan, in, N,
+        [&](long r, double interest, double principal, double B) {
+            cumInterest += interest;
+            cumPrincipal += principal;
+            AmortRow& row = s.AmortRows.emplace_back();
+            row.cells[1] = static_cast<double>(r);
+            row.cells[2] = interest;
+            row.cells[3] = principal;
+            row.cells[4] = B;
+            row.cells[5] = cumInterest;
+            row.cells[6] = cumPrincipal;
+            if (!annual) {
+                if (dated) {
+                    if (p == 24 && ++semimonthlyCount % 2 == 0) {
+                        row.cells[7] = previousDate.addDays(14);
+                    } else {
+                        const long units = f->step + dateOffset;
+                        previousDate = f->unit == DateUnit::Month
+                            ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
+                            : in.FirstPaymentDate->addDays(units);
+                        row.cells[7] = previousDate;
+                        dateOffset += f->step;
+                    }
+                    if (!row.date()->isValid())
+                        return false;
+                } else if ((r - 1) % p == 0) {
+                    row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
+                }
+            }
+            return true;
+        },
+        [&](int year) {
+            ++s.AppliedExtraCount;
+            s.AppliedExtraYears.push_back(year);
+        });
+    if (paidTo < 0)
+        return Failed(3);
+    const int lastRow = static_cast<int>(paidTo);
     if (lastRow == 0)
         return Failed(3);
 
@@ -291,6 +344,63 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     if (s.GraphPoints <= 0)
         return Failed(3);
     return s;
+}
+
+double RatePowers::pow(double base, double exponent)
+{
+    // Conventions of one compounding follow each other: the powers of one base are kept.
+    if (base != base_) {
+        known_.clear();
+        base_ = base;
+    }
+    for (const Power& p : known_)
+        if (p.exponent == exponent)
+            return p.value;
+    const double value = std::pow(base, exponent);
+    known_.push_back({exponent, value});
+    return value;
+}
+
+SchedulePayments FirstPayments(const LoanInputs& in, int rows, RatePowers* powers)
+{
+    SchedulePayments out;
+    const Plan plan = Prepare(in, powers);
+    out.message = plan.message;
+    if (plan.message != 0)
+        return out;
+    out.Payment = plan.A;
+    rows = std::clamp(rows, 0, MaxFirstPayments);
+    // A schedule that may run past the rows it can have is worked out whole, to see it fail.
+    if (plan.N > MaxRows) {
+        const AmortSchedule whole = CalculateSchedule(in);
+        out.message = whole.ok() ? 0 : (whole.message != 0 ? whole.message : 3);
+        out.Rows = std::min(rows, whole.LastRow);
+        for (int r = 1; r <= out.Rows; ++r) {
+            out.Interest[r] = whole.AmortRows[r].number(2);
+            out.Principal[r] = whole.AmortRows[r].number(3);
+        }
+        return out;
+    }
+    // One payment beyond the rows tells whether they end the schedule: its last one settles the debt.
+    std::array<double, MaxFirstPayments + 2> balance;
+    const long stop = std::min<long>(plan.N, rows + 1);
+    const long last = Pay(
+        plan, in, stop,
+        [&](long r, double interest, double principal, double B) {
+            out.Interest[r] = interest;
+            out.Principal[r] = principal;
+            balance[r] = B;
+            return true;
+        },
+        [](int) {});
+    if (last <= 0) {
+        out.message = 3;
+        return out;
+    }
+    if (last < stop || stop == plan.N)
+        out.Principal[last] = last == 1 ? plan.P : balance[last - 1];
+    out.Rows = static_cast<int>(std::min<long>(last, rows));
+    return out;
 }
 
 } // namespace kestrova

@@ -319,11 +319,21 @@ public:
         const QStringList categories = UprightCategories(data.barLabels);
         if (categories_->categories() != categories)
             categories_->setCategories(categories);
-        SetPlainScale(plainScale_, data);
+        if (plainScale_->min() != data.valueLow || plainScale_->max() != data.valueHigh)
+            plainScale_->setRange(data.valueLow, data.valueHigh);
+        if (plainScale_->tickCount() != std::max(1, data.valueSteps) + 1)
+            plainScale_->setTickCount(std::max(1, data.valueSteps) + 1);
+        if (plainScale_->labelFormat() != data.valueFormat)
+            plainScale_->setLabelFormat(data.valueFormat);
+        const bool recolour = colour_ != data.colour || tellApart_ != data.tellApart;
         colour_ = data.colour;
         tellApart_ = data.tellApart;
-        setLines(data);
-        applyColour();
+        // A page without lines after one without them leaves the legend as it is.
+        const bool relined = !lines_.empty() || !data.lines.isEmpty();
+        if (relined)
+            setLines(data);
+        if (recolour || relined)
+            applyColour();
     }
 
     void setColour(bool colour) override
