@@ -11,6 +11,8 @@ extern "C" Q_DECL_EXPORT QWidget* kestrova_bare_bars3d(QWidget* parent, const QL
                                                       const QStringList& labels)
 {
     auto* bars = new Q3DBars;
+    // Without shadows, as the program draws its bars: the least drawing of the same chart.
+    bars->setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
     auto* row = new QBarDataRow;
     for (double value : values)
         row->append(QBarDataItem(static_cast<float>(value)));
