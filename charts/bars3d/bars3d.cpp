@@ -281,7 +281,7 @@ public:
         const QSize size = (QSizeF(surface.size()) * fine).toSize();
         const QImage bars = bars_->renderToImage(4, QSize(size.width(), qRound(size.height() * BelowView)));
         painter.drawImage(QRectF(surface), bars, QRectF(QPointF(0, 0), QSizeF(size)));
-        if (key_->isVisible())
+        if (!key_->isHidden())
             key_->draw(painter, QRectF(key_->geometry()));
         painter.restore();
     }
