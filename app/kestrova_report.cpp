@@ -43,7 +43,8 @@ int SavedFile(const std::string& file, const std::string& reason)
 int WriteXlsx(const std::string& file, const kestrova::ExportTable& table)
 {
     std::string reason;
-    const auto save = reinterpret_cast<SaveXlsxFunction>(LoadModuleFunction(XlsxModuleFile, SaveXlsxSymbol, &reason));
+    const auto save = reinterpret_cast<kestrova::SaveXlsxFunction>(
+        LoadModuleFunction(kestrova::XlsxModuleFile, kestrova::SaveXlsxSymbol, &reason));
     if (save)
         save(table, file, reason);
     return SavedFile(file, reason);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "spreadsheet/xlsx_module.h"
+
 namespace kestrova {
 struct ExportTable;
 }
@@ -17,13 +19,10 @@ namespace kestrova::report {
 // The modules' file names and entry points, shared with the modules themselves.
 inline constexpr const char* LocaleModuleFile = "libkreportlocale.so";
 inline constexpr const char* PdfModuleFile = "libkreportpdf.so";
-inline constexpr const char* XlsxModuleFile = "libkreportxlsx.so";
 // std::size_t kestrova_short_date_pattern(char* out, std::size_t room): the pattern's length.
 inline constexpr const char* ShortDatePatternSymbol = "kestrova_short_date_pattern";
 // bool kestrova_render_report_pdf(const ReportPdfPages&, std::string& pdf, std::string& error)
 inline constexpr const char* RenderReportPdfSymbol = "kestrova_render_report_pdf";
-// void kestrova_save_xlsx(const ExportTable&, const std::string& path, std::string& reason)
-inline constexpr const char* SaveXlsxSymbol = "kestrova_save_xlsx";
 
 // A printout's pages for the PDF module: its lines, and the Courier choice.
 struct ReportPdfPages {
@@ -32,7 +31,6 @@ struct ReportPdfPages {
 };
 using ShortDatePatternFunction = std::size_t (*)(char* out, std::size_t room);
 using RenderReportPdfFunction = bool (*)(const ReportPdfPages& pages, std::string& pdf, std::string& error);
-using SaveXlsxFunction = void (*)(const ExportTable& table, const std::string& path, std::string& reason);
 
 // The entry point `symbol` of the module `file`, looked for in the program's own folder, then in
 // ../lib/kestrova and ../bin beside it (an installed and a built tree); nullptr and `why` when

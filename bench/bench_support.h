@@ -32,7 +32,8 @@
 
 namespace kestrova::bench {
 
-// Seconds per iteration by run name; runs timed by hand end in "/manual_time".
+// Seconds per iteration by run name; runs timed by hand end in "/manual_time". A run that
+// failed (SkipWithError) is held as a negative time.
 using Times = std::map<std::string, double>;
 
 class TimesReporter : public benchmark::ConsoleReporter {
@@ -40,14 +41,19 @@ public:
     Times seconds;
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.error_occurred) {
+                seconds[run.benchmark_name()] = -1;
+                continue;
+            }
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 // The fastest repetition: a run that met a slow spell of the machine says nothing of the code.
                 const double perIteration = run.real_accumulated_time / static_cast<double>(run.iterations);
                 const auto [at, added] = seconds.emplace(run.benchmark_name(), perIteration);
-                if (!added)
+                if (!added && at->second >= 0)
                     at->second = std::min(at->second, perIteration);
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -81,15 +87,21 @@ struct Target {
 // "(target at most 1.50)" with "  OVER" past it, or "(target 1.5)" followed by "met" or "MISSED".
 enum class Wording { AtMost, MetOrMissed };
 
-// One line per target whose two runs ran; true when all of them are met.
+// One line per target; true when all of them are met. A target neither of whose runs was chosen
+// (--benchmark_filter) is left out; one whose run failed, or whose other run is missing, is missed.
 inline bool PrintRatios(const Times& times, const std::vector<Target>& targets, Wording wording)
 {
     bool allMet = true;
     for (const Target& t : targets) {
         const auto m = times.find(t.measured);
         const auto b = times.find(t.limit);
-        if (m == times.end() || b == times.end() || b->second <= 0)
+        if (m == times.end() && b == times.end())
             continue;
+        if (m == times.end() || b == times.end() || m->second < 0 || b->second <= 0) {
+            std::printf("%s / %s: a run failed or did not run  MISSED\n", t.measured.c_str(), t.limit.c_str());
+            allMet = false;
+            continue;
+        }
         const double ratio = m->second / b->second;
         const bool met = ratio <= t.atMost;
         const char* a = t.measured.c_str();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Exports of the largest schedule (2,130 rows) to .xlsx and CSV against libxlsxwriter and a bare
-// ofstream writing the same cells (target 1.5 times), and a 20-year daily price history (5,000
-// lines) imported against a bare read of its lines (target 3 times).
+// The export of the largest schedule (2,130 rows) to .xlsx against libxlsxwriter writing the same
+// cells (target 1.5 times), and a 20-year daily price history (5,000 lines) imported against a
+// bare read of its lines (target 3 times). The CSV export is measured from the grid, on the loan
+// screen (loan_screen_bench).
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -96,46 +96,6 @@ void BM_BareXlsx(benchmark::State& state)
 }
 BENCHMARK(BM_BareXlsx)->Unit(benchmark::kMillisecond);
 
-void BM_ExportCsv(benchmark::State& state)
-{
-    const ExportTable t = ScheduleTable();
-    const std::string path = bench::ScratchPath("export.csv").toStdString();
-    for (auto _ : state) {
-        std::ofstream out(path, std::ios::binary);
-        out << TableCsv(t);
-    }
-}
-BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
-
-// The same cells in plain decimals with snprintf into an ofstream.
-void BM_BareCsv(benchmark::State& state)
-{
-    const AmortSchedule& s = Largest();
-    const std::string path = bench::ScratchPath("bare.csv").toStdString();
-    for (auto _ : state) {
-        std::ofstream out(path, std::ios::binary);
-        out << "Year,Payment,Interest,Principal,Balance,Cumulative Interest,Cumulative Principal,Date\n";
-        char buffer[64];
-        for (int r = 1; r <= s.LastRow; ++r) {
-            const AmortRow& row = s.AmortRows[r];
-            for (int c = 0; c <= 6; ++c) {
-                if (row.written(c)) {
-                    std::snprintf(buffer, sizeof buffer, c <= 1 ? "%.0f," : "%.2f,", row.number(c));
-                    out << buffer;
-                } else {
-                    out << ',';
-                }
-            }
-            if (const CalendarDate* d = row.date()) {
-                std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d->year, d->month, d->day);
-                out << buffer;
-            }
-            out << '\n';
-        }
-    }
-}
-BENCHMARK(BM_BareCsv)->Unit(benchmark::kMillisecond);
-
 const std::string& DailyPrices()
 {
     static const std::string csv = [] {
@@ -186,7 +146,6 @@ int main(int argc, char** argv)
     const bench::Times times = bench::RunBenchmarks(argc, argv);
     const bool met = bench::PrintRatios(times,
                                         {{"BM_ExportXlsx", "BM_BareXlsx", 1.5},
-                                         {"BM_ExportCsv", "BM_BareCsv", 1.5},
                                          {"BM_ImportPrices", "BM_BareLines", 3.0}},
                                         bench::Wording::MetOrMissed);
     return met ? 0 : 1;

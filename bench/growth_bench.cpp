@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
     const bench::Times times = bench::RunBenchmarks(argc, argv);
-    bench::PrintRatios(times,
-                       {{"BM_CalculateToGrid", "BM_BareGrid", 1.5}, {"BM_PrintoutToPdf", "BM_BarePrinter", 1.5}},
-                       bench::Wording::AtMost);
-    return 0;
+    const bool met = bench::PrintRatios(
+        times, {{"BM_CalculateToGrid", "BM_BareGrid", 1.5}, {"BM_PrintoutToPdf", "BM_BarePrinter", 1.5}},
+        bench::Wording::AtMost);
+    return met ? 0 : 1;
 }

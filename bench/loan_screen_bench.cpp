@@ -3,8 +3,10 @@
 // payment, dated: 2,064 grid rows): "&Calculate" up to the painted grid, and scrolling that grid
 // from its first to its last row a page at a time, each against a bare QTableView of the same
 // size, font and column widths over a plain model holding the same cell texts. The bare
-// calculation computes the same schedule and shows the texts made beforehand. Target: at most
-// 1.5 times each limit.
+// calculation computes the same schedule and shows the texts made beforehand. And the grid's
+// "Export as CSV..." once its file is chosen: the table the grid shows, written as CSV and saved
+// safely on the disk, against the same schedule's figures in plain decimals written with
+// snprintf, flushed to the disk and renamed into place. Target: at most 1.5 times each limit.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +16,15 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
+#include <QDir>
+#include <QTemporaryDir>
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "bench/bench_support.h"
 #include "core/amortisation.h"
@@ -24,6 +32,7 @@
 #include "loans/loan_screen.h"
 #include "shell/app_state.h"
 #include "shell/dates.h"
+#include "shell/grid_exports.h"
 #include "shell/main_window.h"
 
 using namespace kestrova;
@@ -164,6 +173,59 @@ void BareCalculateToGrid(benchmark::State& state)
     });
 }
 
+// On the disk, where exports go.
+QString ExportPath(const char* name)
+{
+    static QTemporaryDir dir(QDir::tempPath() + "/kestrova-bench-XXXXXX");
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+void ExportCsv(benchmark::State& state)
+{
+    Screen& s = World();
+    s.calc->click();
+    Screen::Settle();
+    const QString path = ExportPath("export.csv");
+    TimeOnThread(state, [&] {
+        if (!SaveTableCsv(TableFromGrid(*s.grid, s.window->state().CurrencySymbol).table, path).isEmpty())
+            state.SkipWithError("the export failed");
+    });
+}
+
+void BareCsv(benchmark::State& state)
+{
+    const LoanInputs in = Largest();
+    const AmortSchedule schedule = CalculateSchedule(in);
+    const std::string path = ExportPath("bare.csv").toStdString();
+    const std::string temporary = path + ".new";
+    TimeOnThread(state, [&] {
+        std::string csv = "Year,Payment,Interest,Principal,Balance,Cumulative Interest,Cumulative Principal,Date\n";
+        char cell[64];
+        for (int r = 1; r <= schedule.LastRow; ++r) {
+            const AmortRow& row = schedule.AmortRows[r];
+            for (int c = 0; c <= 6; ++c) {
+                if (row.written(c)) {
+                    std::snprintf(cell, sizeof cell, c <= 1 ? "%.0f," : "%.2f,", row.number(c));
+                    csv += cell;
+                } else {
+                    csv += ',';
+                }
+            }
+            if (const CalendarDate* d = row.date()) {
+                std::snprintf(cell, sizeof cell, "%04d-%02d-%02d", d->year, d->month, d->day);
+                csv += cell;
+            }
+            csv += '\n';
+        }
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool done = fd >= 0 && ::write(fd, csv.data(), csv.size()) == static_cast<ssize_t>(csv.size()) &&
+                          ::fsync(fd) == 0;
+        ::close(fd);
+        if (!done || ::rename(temporary.c_str(), path.c_str()) != 0)
+            state.SkipWithError("the bare export failed");
+    });
+}
+
 void ScrollGrid(benchmark::State& state)
 {
     Screen& s = World();
@@ -191,14 +253,18 @@ int main(int argc, char** argv)
     const std::pair<const char*, Run> runs[] = {{"CalculateToGrid", CalculateToGrid},
                                                 {"BareCalculateToGrid", BareCalculateToGrid},
                                                 {"ScrollGrid", ScrollGrid},
-                                                {"BareScrollGrid", BareScrollGrid}};
+                                                {"BareScrollGrid", BareScrollGrid},
+                                                {"ExportCsv", ExportCsv},
+                                                {"BareCsv", BareCsv}};
     for (const auto& [name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
     const bench::Times times = bench::RunBenchmarks(argc, argv);
-    bench::PrintRatios(times,
-                       {{"CalculateToGrid/min_time:3.000/manual_time", "BareCalculateToGrid/min_time:3.000/manual_time", 1.5},
-                        {"ScrollGrid/min_time:3.000/manual_time", "BareScrollGrid/min_time:3.000/manual_time", 1.5}},
-                       bench::Wording::AtMost);
+    const bool met = bench::PrintRatios(
+        times,
+        {{"CalculateToGrid/min_time:3.000/manual_time", "BareCalculateToGrid/min_time:3.000/manual_time", 1.5},
+         {"ScrollGrid/min_time:3.000/manual_time", "BareScrollGrid/min_time:3.000/manual_time", 1.5},
+         {"ExportCsv/min_time:3.000/manual_time", "BareCsv/min_time:3.000/manual_time", 1.5}},
+        bench::Wording::AtMost);
     TheScreen.reset();
-    return 0;
+    return met ? 0 : 1;
 }

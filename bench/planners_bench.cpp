@@ -261,6 +261,6 @@ int main(int argc, char** argv)
         targets.push_back({n + "/CalculateToGrid/manual_time", n + "/BareGrid/manual_time", 1.5});
         targets.push_back({n + "/PrintoutToPdf", n + "/BarePrinter", 1.5});
     }
-    bench::PrintRatios(times, targets, bench::Wording::AtMost);
-    return 0;
+    const bool met = bench::PrintRatios(times, targets, bench::Wording::AtMost);
+    return met ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Matching a 30-year monthly mortgage against all 120 conventions, held to 1.5 times the 120
-// bare schedule computations it is made of.
+// Matching a 30-year monthly mortgage and three statement rows against all 120 conventions, held
+// to 1.5 times the least any match must work out: per convention the closed-form payment and the
+// interest and principal of the statement's rows, each compared in cents with the lender's.
 
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -33,26 +36,48 @@ void BM_ReconcileAll(benchmark::State& state)
         benchmark::DoNotOptimize(ranking.data());
     }
 }
-BENCHMARK(BM_ReconcileAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconcileAll)->Unit(benchmark::kMicrosecond);
 
-void BM_Bare120Schedules(benchmark::State& state)
+void BM_BarePaymentsAndRows(benchmark::State& state)
 {
     const LenderFigures lender = ThirtyYearMortgage();
+    const double P = lender.Principal.toDouble(), R = lender.Rate.toDouble() / 100, T = lender.Term.toDouble();
+    const int rows = static_cast<int>(lender.Rows.size());
+    const auto cents = [](double v) { return std::llround(v * 100.0); };
+    // The lender's figures in cents, once.
+    const long long payment = cents(lender.Payment);
+    std::vector<std::pair<long long, long long>> statement;
+    for (const LenderRow& row : lender.Rows)
+        statement.emplace_back(cents(row.Interest), cents(row.Principal));
     for (auto _ : state)
         for (int c = 0; c < 5; ++c)
             for (int f = 0; f < 6; ++f)
                 for (int d = 0; d < 4; ++d) {
-                    AmortSchedule s = CalculateSchedule(LenderConvention(lender, c, f, d));
-                    benchmark::DoNotOptimize(s.AmortRows.data());
+                    const int m = CompoundingPeriods(CompoundingTexts[c]);
+                    const int p = PaymentsPerYear(FrequencyTexts[f]);
+                    const double periods = f >= 2 ? (f % 2 == 0 ? DayBasisFor(d).BiweeklyPeriods : DayBasisFor(d).WeeklyPeriods) : p;
+                    const double base = 1 + R / m;
+                    const double monthly = std::pow(base, m / 12.0) - 1;
+                    const double rate = std::pow(base, m / periods) - 1;
+                    const double A = P * monthly * PaymentScale(FrequencyTexts[f]) / (1 - 1 / std::pow(base, T * m));
+                    long long differences = std::llabs(cents(A) - payment);
+                    double balance = P;
+                    for (int r = 1; r <= rows; ++r) {
+                        const double interest = balance * rate;
+                        balance -= A - interest;
+                        differences += std::llabs(cents(interest) - statement[r - 1].first) +
+                                       std::llabs(cents(A - interest) - statement[r - 1].second);
+                    }
+                    benchmark::DoNotOptimize(differences);
                 }
 }
-BENCHMARK(BM_Bare120Schedules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePaymentsAndRows)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bench::Times times = bench::RunBenchmarks(argc, argv);
-    const bool met = bench::PrintRatios(times, {{"BM_ReconcileAll", "BM_Bare120Schedules", 1.5}}, bench::Wording::MetOrMissed);
+    const bool met = bench::PrintRatios(times, {{"BM_ReconcileAll", "BM_BarePaymentsAndRows", 1.5}}, bench::Wording::MetOrMissed);
     return met ? 0 : 1;
 }

@@ -102,8 +102,8 @@ int main(int argc, char** argv)
     std::printf("bare window : %8.1f ms  %8ld KiB peak\n", bt * 1000, bm);
     std::printf("kestrova    : %8.1f ms  %8ld KiB peak\n", kt * 1000, km);
     std::printf("time ratio  : %8.2f  (target at most 1.50)\n", timeRatio);
-    std::printf("memory ratio: %8.2f  (target at most 1.50)\n", memRatio);
-    const bool met = timeRatio <= 1.5 && memRatio <= 1.5;
+    std::printf("memory ratio: %8.2f  (target at most 1.15)\n", memRatio);
+    const bool met = timeRatio <= 1.5 && memRatio <= 1.15;
     std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);

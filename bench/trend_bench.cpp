@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The trend screens against their bare limits, measured in the same run: the averages on 1,002
-// records against a summing loop (target at most 2 times), a graph page turned against a bare
-// chart view given the same 26 values (1.5 times), and the editor's grid filled and painted
-// with 1,002 records against a bare view over a model of the same cells (1.5 times).
+// The trend screens against their bare limits, measured in the same run: the averages of 1,002
+// records with every label text the screen shows against a summing loop and the same figures
+// formatted with the same patterns (target at most 2 times); a graph page turned against a kept
+// bare chart given the next page's 26 values and dates (1.5 times); and the editor's grid filled
+// and painted with 1,002 records against a bare view over a model of the same cells (1.5 times).
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,13 @@
 #include <QTableView>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "core/calendar.h"
@@ -50,15 +56,7 @@ void Fill(TrendDatabase& db, int n)
     db.EarningsFactor = 18;
 }
 
-void Averages(benchmark::State& state)
-{
-    TrendDatabase db;
-    Fill(db, 1002);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeAverages(db, "$"));
-}
-
-// Not held to a target: the averages with every label text made, as the screen shows them.
+// The averages with every label text made, as the screen shows them.
 void WithLabels(benchmark::State& state)
 {
     TrendDatabase db;
@@ -69,15 +67,37 @@ void WithLabels(benchmark::State& state)
     }
 }
 
-void BareSum(benchmark::State& state)
+// The limit: one pass summing the values with their highest and lowest, and the figures the
+// screen shows formatted with the patterns it shows them in.
+void BareSumAndTexts(benchmark::State& state)
 {
     TrendDatabase db;
     Fill(db, 1002);
+    const AveragesResult r = ComputeAverages(db, "$");
+    const std::pair<double, const char*> figures[] = {
+        {r.A2, "####,,###.00"},         {r.A4, "####,,###.00"},      {r.A6, "####,,###.00"},
+        {r.A8, "####,,###.00"},         {r.A26, "####,,###.00"},     {r.A52, "####,,###.00"},
+        {r.A104, "####,,###.00"},       {r.AAll, "####,,###.00"},    {r.Last, "####,,###.00"},
+        {r.High, "####,,###.00"},       {r.Low, "####,,###.00"},     {r.HighLow, "###,,###.00%"},
+        {r.LastHigh, "#,,###.00%"},     {r.LastLow, "####.00%"},     {r.earnings[1].earnings, "#,,###.00"},
+        {r.Change[1], "###.00%"},       {r.R, "###.00%"},            {r.Target, "##,,###.00"},
+        {r.PE, "###,,###.00"}};
     for (auto _ : state) {
-        double sum = 0;
-        for (int i = 1; i <= db.RecordCount; ++i)
-            sum += db.TrendRecords[static_cast<std::size_t>(i)].value;
+        double sum = 0, high = db.TrendRecords[1].value, low = high;
+        for (int i = 1; i <= db.RecordCount; ++i) {
+            const double x = db.TrendRecords[static_cast<std::size_t>(i)].value;
+            sum += x;
+            high = std::max(high, x);
+            low = std::min(low, x);
+        }
         benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(high);
+        benchmark::DoNotOptimize(low);
+        std::vector<std::string> texts;
+        texts.reserve(std::size(figures));
+        for (const auto& [value, pattern] : figures)
+            texts.push_back(FormatNumber(value, pattern));
+        benchmark::DoNotOptimize(texts.data());
     }
 }
 
@@ -128,39 +148,72 @@ void TurnGraphPage(benchmark::State& state)
     graphs->close();
 }
 
+// The limit: a chart kept from page to page, given the next page's values and dates, made
+// beforehand, and its value axis rounded again, then painted.
 void BareChartPage(benchmark::State& state)
 {
     Screens& w = World();
     QChartView view;
-    view.resize(634, 424);
-    view.show();
-    Settle();
-    QList<double> values;
-    QStringList labels;
-    for (int i = 26; i >= 1; --i) {
-        const TrendRecord& r = w.window.state().Trend.TrendRecords[static_cast<std::size_t>(i)];
-        values << r.value;
-        labels << QString::fromStdString(FormatDate(r.date, "d-m-yy"));
+    view.resize(634, 424); // the chart pane of the graph window
+    QList<double> values[2];
+    QStringList labels[2];
+    for (int page = 0; page < 2; ++page)
+        for (int i = 26 * (page + 1); i > 26 * page; --i) {
+            const TrendRecord& r = w.window.state().Trend.TrendRecords[static_cast<std::size_t>(i)];
+            values[page] << r.value;
+            labels[page] << QString::fromStdString(FormatDate(r.date, "d-m-yy"));
+        }
+    // Each page's round scale is found beforehand too.
+    std::pair<double, double> scales[2];
+    for (int page = 0; page < 2; ++page) {
+        QValueAxis nice;
+        nice.setRange(0, *std::max_element(values[page].begin(), values[page].end()));
+        nice.applyNiceNumbers();
+        scales[page] = {nice.max(), nice.tickCount()};
     }
+    // The graph's look: its title, upright whole dates, fonts and colours, no legend.
+    QFont title = QApplication::font(), label = QApplication::font();
+    title.setPixelSize(15);
+    title.setBold(true);
+    label.setPixelSize(11);
+    auto* chart = new QChart;
+    chart->setTheme(QChart::ChartThemeLight);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setTitle("Growth Fund");
+    chart->setTitleFont(title);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setVisible(false);
+    auto* series = new QBarSeries;
+    auto* set = new QBarSet("Growth Fund");
+    set->append(values[0]);
+    set->setBrush(QColor(31, 119, 180));
+    series->append(set);
+    series->setBarWidth(0.7);
+    chart->addSeries(series);
+    auto* axis = new QBarCategoryAxis;
+    axis->append(labels[0]);
+    axis->setLabelsAngle(-90);
+    axis->setTruncateLabels(false);
+    axis->setGridLineVisible(false);
+    axis->setLabelsFont(label);
+    chart->addAxis(axis, Qt::AlignBottom);
+    auto* valueAxis = new QValueAxis;
+    valueAxis->setLabelFormat("%.0f");
+    valueAxis->setLabelsFont(label);
+    chart->addAxis(valueAxis, Qt::AlignLeft);
+    series->attachAxis(axis);
+    series->attachAxis(valueAxis);
+    view.setChart(chart);
+    bench::ShowExposed(view);
+    int page = 1;
     bench::TimeByHand(state, [&] {
-        auto* chart = new QChart;
-        auto* series = new QBarSeries;
-        auto* set = new QBarSet("");
-        for (double v : values)
-            *set << v;
-        series->append(set);
-        chart->addSeries(series);
-        auto* axis = new QBarCategoryAxis;
-        axis->append(labels);
-        chart->addAxis(axis, Qt::AlignBottom);
-        auto* valueAxis = new QValueAxis;
-        chart->addAxis(valueAxis, Qt::AlignLeft);
-        series->attachAxis(axis);
-        series->attachAxis(valueAxis);
-        QChart* old = view.chart();
-        view.setChart(chart);
-        delete old;
+        for (int i = 0; i < 26; ++i)
+            set->replace(i, values[page][i]);
+        axis->setCategories(labels[page]);
+        valueAxis->setRange(0, scales[page].first);
+        valueAxis->setTickCount(static_cast<int>(scales[page].second));
         view.viewport()->repaint();
+        page = 1 - page;
     });
 }
 
@@ -205,19 +258,18 @@ int main(int argc, char** argv)
 {
     bench::OffscreenWithoutDisplay();
     QApplication app(argc, argv);
-    benchmark::RegisterBenchmark("Averages/1002", Averages)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("WithLabels/1002", WithLabels)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BareSum/1002", BareSum)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BareSumAndTexts/1002", BareSumAndTexts)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("TurnGraphPage", TurnGraphPage)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareChartPage", BareChartPage)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("EditorGrid/1002", EditorGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareGrid/1002", BareGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
     const bench::Times times = bench::RunBenchmarks(argc, argv);
-    bench::PrintRatios(times,
-                       {{"Averages/1002", "BareSum/1002", 2.0},
+    const bool met = bench::PrintRatios(times,
+                       {{"WithLabels/1002", "BareSumAndTexts/1002", 2.0},
                         {"TurnGraphPage/manual_time", "BareChartPage/manual_time", 1.5},
                         {"EditorGrid/1002/manual_time", "BareGrid/1002/manual_time", 1.5}},
                        bench::Wording::AtMost);
     TheScreens.reset();
-    return 0;
+    return met ? 0 : 1;
 }

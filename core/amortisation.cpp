@@ -80,14 +80,19 @@ struct RateFactors {
     double i;    // the rate each row's interest runs at
 };
 
-RateFactors FactorsAt(double R, int m, double q, const Frequency& f)
+double Power(RatePowers* powers, double base, double exponent)
+{
+    return powers ? powers->pow(base, exponent) : std::pow(base, exponent);
+}
+
+RateFactors FactorsAt(double R, int m, double q, const Frequency& f, RatePowers* powers = nullptr)
 {
     // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
     const float mOver12 = static_cast<float>(m) / 12.0f;
     RateFactors k;
     k.base = 1.0 + R / m;
-    k.iM = std::pow(k.base, static_cast<double>(mOver12)) - 1.0;
-    k.iQ = std::pow(k.base, m / q) - 1.0;
+    k.iM = Power(powers, k.base, static_cast<double>(mOver12)) - 1.0;
+    k.iQ = Power(powers, k.base, m / q) - 1.0;
     k.i = f.kind == 0 ? k.iM : k.iQ;
     return k;
 }
@@ -228,109 +233,149 @@ std::vector<double> AmortSchedule::balances() const
     return out;
 }
 
-AmortSchedule CalculateSchedule(const LoanInputs& in)
+namespace {
+
+// What every payment is worked out from: the checks and closed forms before the first row.
+struct Plan {
+    int message = 0; // 0, else the catalogue message of a calculation that cannot start
+    RateRefusal refusal = RateRefusal::None;
+    std::string refusalText;
+    const Frequency* f = nullptr;
+    int p = 0, m = 0;
+    double P = 0, T = 0, q = 0, iM = 0, iQ = 0, A = 0, i = 0, normalTotal = 0;
+    long N = 0; // the payments the schedule may run to
+    DayBasis basis;
+    std::vector<RateChange> changes; // in year order, each to another rate
+    bool keepPayment = false;
+};
+
+Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
 {
+    Plan plan;
     const double P = in.Principal.toDouble();
     const double R = in.Rate.toDouble() / 100.0;
     const double T = TermYears(in);
 
-    if (in.TableMode == 1 && T >= 41.0)
-        return Failed(5);
-
+    if (in.TableMode == 1 && T >= 41.0) {
+        plan.message = 5;
+        return plan;
+    }
     const int m = CompoundingPeriods(in.Compounding);
     const Frequency* f = FindFrequency(in.Frequency);
+    plan.message = 3;
     if (m == 0 || f == nullptr || !(P > 0) || !(R > 0) || !(T > 0))
-        return Failed(3);
+        return plan;
     if (!in.RateChanges.empty())
-        if (const std::optional<RateChangeProblem> problem = CheckRateChanges(in))
-            return Refused(RateRefusal::BrokenRule, problem->text);
-    const bool dated = in.ShowDates == 1;
-    if (dated && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
-        return Failed(3);
+        if (const std::optional<RateChangeProblem> problem = CheckRateChanges(in)) {
+            plan.refusal = RateRefusal::BrokenRule;
+            plan.refusalText = problem->text;
+            return plan;
+        }
+    if (in.ShowDates == 1 && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
+        return plan;
 
     const DayBasis basis = DayBasisFor(in.DaysIndex);
-    const int p = f->p;
     const double q = f->qFixed ? f->qFixed : (f->weekly ? basis.WeeklyPeriods : basis.BiweeklyPeriods);
-    const bool annual = in.PaymentView == 1;
 
-    const RateFactors first = FactorsAt(R, m, q, *f);
-    const double iM = first.iM;
-    const double iQ = first.iQ;
-    const double growth = std::pow(first.base, T * m);
+    const RateFactors first = FactorsAt(R, m, q, *f, powers);
+    const double growth = Power(powers, first.base, T * m);
     const double V = 1.0 / growth;
-    const std::vector<RateChange> changes = EffectiveChanges(in);
-    const double normalTotal = changes.empty() ? P * iM / (1.0 - V) * 12.0 * T
+    std::vector<RateChange> changes = EffectiveChanges(in);
+    const double normalTotal = changes.empty() ? P * first.iM / (1.0 - V) * 12.0 * T
                                                : RenewedMonthlyTotal(P, T, m, q, *f, first, changes);
-    double A = AnnuityPayment(P, iM, f->rateScale, V);
-    double i = first.i;
-    if (!Finite(growth) || !Finite(iM) || !Finite(iQ) || !Finite(normalTotal) || !Finite(A) || !Finite(i))
-        return Failed(3);
-    const bool keepPayment = in.OnRateChange == RateChangePayment::Keep;
+    const double A = AnnuityPayment(P, first.iM, f->rateScale, V);
+    if (!Finite(growth) || !Finite(first.iM) || !Finite(first.iQ) || !Finite(normalTotal) || !Finite(A) ||
+        !Finite(first.i))
+        return plan;
 
     const double nominal = f->kind == 0 ? T * 12.0 : (f->kind == 2 ? T * 26.0 + 50.0 : T * 52.0 + 50.0);
-    const long N = std::lround(nominal);
+    plan.message = 0;
+    plan.f = f;
+    plan.p = f->p;
+    plan.m = m;
+    plan.P = P;
+    plan.T = T;
+    plan.q = q;
+    plan.iM = first.iM;
+    plan.iQ = first.iQ;
+    plan.A = A;
+    plan.i = first.i;
+    plan.normalTotal = normalTotal;
+    plan.N = std::lround(nominal);
+    plan.basis = basis;
+    plan.changes = std::move(changes);
+    plan.keepPayment = in.OnRateChange == RateChangePayment::Keep;
+    return plan;
+}
 
-    AmortSchedule s;
-    s.Payment = A;
-    s.PeriodicRate = iQ;
-    s.MonthlyRate = iM;
-    s.PaymentsPerYear = p;
-    s.PaymentView = annual ? 1 : 2;
-    s.ShowDates = dated ? 1 : 0;
-    s.DaysInYear = basis.DaysInYear;
-    s.RatePeriods.push_back({1, 1, in.Rate, A});
-    s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
-    s.AmortRows.emplace_back();
+// How a run of payments ended: the last payment made (0 for none), or -1 when the balance
+// overflowed, the schedule ran past the rows it can have, or a rate change was refused.
+struct Paid {
+    long last = 0;
+    RateRefusal refusal = RateRefusal::None;
+    std::string refusalText;
+    bool termMoved = false; // a kept payment decided the length
+};
 
-    double B = P;
-    double I = i * P;
+// The payments 1..stop, each given to paid(r, interest, principal, balance, rate) until the debt
+// is paid or paid() says no; a rate change at the start of its year, given to changed(year, r,
+// rate, payment), then that year's extra payment where the debt allows it, given to extra(year).
+// A kept payment lets the whole schedule (stop at the nominal term) run on to the rows it can have.
+template <class OnPaid, class OnChange, class OnExtra>
+Paid Pay(const Plan& plan, const LoanInputs& in, long stop, OnPaid&& paid, OnChange&& changed, OnExtra&& extra)
+{
+    Paid out;
+    double A = plan.A;
+    double i = plan.i;
+    double B = plan.P;
+    double I = i * plan.P;
     double C = A - I;
-    double cumInterest = 0;
-    double cumPrincipal = 0;
-    int lastRow = 0;
-    int semimonthlyCount = 0;
-    long dateOffset = -f->step;
-    CalendarDate previousDate;
+    double previousPrincipal = 0;
     std::size_t nextChange = 0;
     Currency rateInForce = in.Rate;
-    bool termMoved = false; // a kept payment decides the length, up to the table's limit
-    long limit = N;
-
-    for (long r = 1; r <= limit; ++r) {
-        if ((r - 1) % p == 0) {
-            const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(p) + 1.0f));
+    long limit = stop;
+    int inYear = 0; // payments made in the year so far: (r - 1) % p
+    const auto refuse = [&out](RateRefusal why, std::string text) {
+        out.last = -1;
+        out.refusal = why;
+        out.refusalText = std::move(text);
+        return out;
+    };
+    for (long r = 1; r <= limit; ++r, inYear = inYear + 1 == plan.p ? 0 : inYear + 1) {
+        if (inYear == 0) {
+            const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(plan.p) + 1.0f));
             // A change lands before the year's additional payment, which then shortens the term
             // as it always does. A schedule already paid off never reaches it.
-            if (nextChange < changes.size() && changes[nextChange].FromYear == year && !(B < 0)) {
-                const RateChange& change = changes[nextChange++];
-                const RateFactors k = FactorsAt(change.Rate.toDouble() / 100.0, m, q, *f);
+            if (nextChange < plan.changes.size() && plan.changes[nextChange].FromYear == year && !(B < 0)) {
+                const RateChange& change = plan.changes[nextChange++];
+                const RateFactors k = FactorsAt(change.Rate.toDouble() / 100.0, plan.m, plan.q, *plan.f);
                 i = k.i;
                 I = i * B;
-                if (keepPayment) {
+                if (plan.keepPayment) {
                     if (!(I < A))
-                        return Refused(RateRefusal::PaymentBelowInterest,
-                                       "With the payment kept, from year " + Whole(year) +
-                                           " the payment no longer covers the interest: choose a new payment "
-                                           "at each change, or a lower rate.");
-                    termMoved = true;
-                    limit = std::max<long>(limit, MaxRows + 1);
+                        return refuse(RateRefusal::PaymentBelowInterest,
+                                      "With the payment kept, from year " + Whole(year) +
+                                          " the payment no longer covers the interest: choose a new payment "
+                                          "at each change, or a lower rate.");
+                    out.termMoved = true;
+                    if (stop == plan.N)
+                        limit = std::max<long>(limit, MaxRows + 1);
                 } else {
-                    A = AnnuityPayment(B, k.iM, f->rateScale, 1.0 / std::pow(k.base, (T - (year - 1)) * m));
+                    A = AnnuityPayment(B, k.iM, plan.f->rateScale, 1.0 / std::pow(k.base, (plan.T - (year - 1)) * plan.m));
                 }
-                if (!Finite(i) || !Finite(I) || !Finite(A))
-                    return Failed(3);
+                if (!Finite(i) || !Finite(I) || !Finite(A)) {
+                    out.last = -1;
+                    return out;
+                }
                 C = A - I;
                 rateInForce = change.Rate;
-                s.RatePeriods.push_back({year, static_cast<int>(r), change.Rate, A});
+                changed(year, r, change.Rate, A);
             }
             const double X = year <= MaxExtraYear ? in.ExtraPayments[year].toDouble() : 0.0;
-            const double previousPrincipal = r == 1 ? 0.0 : s.AmortRows[r - 1].number(3);
             if (X < B - previousPrincipal) {
                 C += X;
-                if (X != 0) {
-                    ++s.AppliedExtraCount;
-                    s.AppliedExtraYears.push_back(year);
-                }
+                if (X != 0)
+                    extra(year);
             }
         }
         const double interest = I;
@@ -340,43 +385,97 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
         C = A - I;
         if (interest < 0)
             break;
-        if (r > MaxRows && termMoved)
-            return Refused(RateRefusal::TooLong, "With the payment kept, the loan runs past " +
-                                                     Whole(MaxRows) + " payments.");
-        if (r > MaxRows || !Finite(B))
-            return Failed(3);
-
-        cumInterest += interest;
-        cumPrincipal += principal;
-        AmortRow row;
-        row.Rate = rateInForce;
-        row.cells[1] = static_cast<double>(r);
-        row.cells[2] = interest;
-        row.cells[3] = principal;
-        row.cells[4] = B;
-        row.cells[5] = cumInterest;
-        row.cells[6] = cumPrincipal;
-        if (!annual) {
-            if (dated) {
-                if (p == 24 && ++semimonthlyCount % 2 == 0) {
-                    row.cells[7] = previousDate.addDays(14);
-                } else {
-                    const long units = f->step + dateOffset;
-                    previousDate = f->unit == DateUnit::Month
-                        ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
-                        : in.FirstPaymentDate->addDays(units);
-                    row.cells[7] = previousDate;
-                    dateOffset += f->step;
-                }
-                if (!row.date()->isValid())
-                    return Failed(3);
-            } else if ((r - 1) % p == 0) {
-                row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
-            }
+        if (r > MaxRows && out.termMoved)
+            return refuse(RateRefusal::TooLong,
+                          "With the payment kept, the loan runs past " + Whole(MaxRows) + " payments.");
+        if (r > MaxRows || !Finite(B) || !paid(r, interest, principal, B, rateInForce)) {
+            out.last = -1;
+            return out;
         }
-        s.AmortRows.push_back(row);
-        lastRow = static_cast<int>(r);
+        previousPrincipal = principal;
+        out.last = r;
     }
+    return out;
+}
+
+} // namespace
+
+AmortSchedule CalculateSchedule(const LoanInputs& in)
+{
+    const Plan plan = Prepare(in);
+    if (plan.refusal != RateRefusal::None)
+        return Refused(plan.refusal, plan.refusalText);
+    if (plan.message != 0)
+        return Failed(plan.message);
+    const Frequency* f = plan.f;
+    const int p = plan.p;
+    const long N = plan.N;
+    const double P = plan.P, normalTotal = plan.normalTotal;
+    const bool dated = in.ShowDates == 1;
+    const bool annual = in.PaymentView == 1;
+
+    AmortSchedule s;
+    s.Payment = plan.A;
+    s.PeriodicRate = plan.iQ;
+    s.MonthlyRate = plan.iM;
+    s.PaymentsPerYear = p;
+    s.PaymentView = annual ? 1 : 2;
+    s.ShowDates = dated ? 1 : 0;
+    s.DaysInYear = plan.basis.DaysInYear;
+    s.RatePeriods.push_back({1, 1, in.Rate, plan.A});
+    s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
+    s.AmortRows.emplace_back();
+
+    double cumInterest = 0;
+    double cumPrincipal = 0;
+    int semimonthlyCount = 0;
+    long dateOffset = -f->step;
+    CalendarDate previousDate;
+    const Paid paid = Pay(
+        plan, in, N,
+        [&](long r, double interest, double principal, double B, Currency rate) {
+            cumInterest += interest;
+            cumPrincipal += principal;
+            AmortRow& row = s.AmortRows.emplace_back();
+            row.Rate = rate;
+            row.cells[1] = static_cast<double>(r);
+            row.cells[2] = interest;
+            row.cells[3] = principal;
+            row.cells[4] = B;
+            row.cells[5] = cumInterest;
+            row.cells[6] = cumPrincipal;
+            if (!annual) {
+                if (dated) {
+                    if (p == 24 && ++semimonthlyCount % 2 == 0) {
+                        row.cells[7] = previousDate.addDays(14);
+                    } else {
+                        const long units = f->step + dateOffset;
+                        previousDate = f->unit == DateUnit::Month
+                            ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
+                            : in.FirstPaymentDate->addDays(units);
+                        row.cells[7] = previousDate;
+                        dateOffset += f->step;
+                    }
+                    if (!row.date()->isValid())
+                        return false;
+                } else if ((r - 1) % p == 0) {
+                    row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
+                }
+            }
+            return true;
+        },
+        [&](int year, long r, Currency rate, double payment) {
+            s.RatePeriods.push_back({year, static_cast<int>(r), rate, payment});
+        },
+        [&](int year) {
+            ++s.AppliedExtraCount;
+            s.AppliedExtraYears.push_back(year);
+        });
+    if (paid.refusal != RateRefusal::None)
+        return Refused(paid.refusal, paid.refusalText);
+    if (paid.last < 0)
+        return Failed(3);
+    const int lastRow = static_cast<int>(paid.last);
     if (lastRow == 0)
         return Failed(3);
 
@@ -398,7 +497,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
 
     if (annual) {
         const int Y = static_cast<int>(std::nearbyint(static_cast<double>(s.YearsToFinal) + 0.49));
-        if (Y > MaxFoldYears && termMoved)
+        if (Y > MaxFoldYears && paid.termMoved)
             return Refused(RateRefusal::TooLong,
                            "With the payment kept, the loan runs past " + Whole(MaxFoldYears) + " years.");
         if (Y > MaxFoldYears)
@@ -453,6 +552,63 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     if (s.GraphPoints <= 0)
         return Failed(3);
     return s;
+}
+
+double RatePowers::pow(double base, double exponent)
+{
+    // Conventions of one compounding follow each other: the powers of one base are kept.
+    if (base != base_) {
+        known_.clear();
+        base_ = base;
+    }
+    for (const Power& p : known_)
+        if (p.exponent == exponent)
+            return p.value;
+    const double value = std::pow(base, exponent);
+    known_.push_back({exponent, value});
+    return value;
+}
+
+SchedulePayments FirstPayments(const LoanInputs& in, int rows, RatePowers* powers)
+{
+    SchedulePayments out;
+    const Plan plan = Prepare(in, powers);
+    out.message = plan.message;
+    if (plan.message != 0)
+        return out;
+    out.Payment = plan.A;
+    rows = std::clamp(rows, 0, MaxFirstPayments);
+    // A schedule that may run past the rows it can have is worked out whole, to see it fail.
+    if (plan.N > MaxRows) {
+        const AmortSchedule whole = CalculateSchedule(in);
+        out.message = whole.ok() ? 0 : (whole.message != 0 ? whole.message : 3);
+        out.Rows = std::min(rows, whole.LastRow);
+        for (int r = 1; r <= out.Rows; ++r) {
+            out.Interest[r] = whole.AmortRows[r].number(2);
+            out.Principal[r] = whole.AmortRows[r].number(3);
+        }
+        return out;
+    }
+    // One payment beyond the rows tells whether they end the schedule: its last one settles the debt.
+    std::array<double, MaxFirstPayments + 2> balance;
+    const long stop = std::min<long>(plan.N, rows + 1);
+    const long last = Pay(
+        plan, in, stop,
+        [&](long r, double interest, double principal, double B, Currency) {
+            out.Interest[r] = interest;
+            out.Principal[r] = principal;
+            balance[r] = B;
+            return true;
+        },
+        [](int, long, Currency, double) {}, [](int) {}).last;
+    if (last <= 0) {
+        out.message = 3;
+        return out;
+    }
+    if (last < stop || stop == plan.N)
+        out.Principal[last] = last == 1 ? plan.P : balance[last - 1];
+    out.Rows = static_cast<int>(std::min<long>(last, rows));
+    return out;
 }
 
 } // namespace kestrova

@@ -184,4 +184,33 @@ struct AmortSchedule {
 
 AmortSchedule CalculateSchedule(const LoanInputs& inputs);
 
+inline constexpr int MaxFirstPayments = 12;
+
+// The regular payment and the first payments of a schedule, as CalculateSchedule's per-payment
+// rows give them, without working out the rest.
+struct SchedulePayments {
+    int message = 0; // 0, else the catalogue message with which the schedule fails
+    double Payment = 0;
+    int Rows = 0;    // the payments below: those asked for, fewer when the debt is paid sooner
+    std::array<double, MaxFirstPayments + 2> Interest{};  // [1..Rows]
+    std::array<double, MaxFirstPayments + 2> Principal{}; // [1..Rows]
+};
+// The powers a schedule's rates are worked out with, kept for the schedules of one loan under
+// other conventions, which share most of them.
+class RatePowers {
+public:
+    double pow(double base, double exponent);
+
+private:
+    struct Power {
+        double exponent, value;
+    };
+    double base_ = 0;
+    std::vector<Power> known_;
+};
+
+// The first `rows` (at most MaxFirstPayments) payments of the schedule of `inputs`; `powers`,
+// when given, keeps the powers for the next call.
+SchedulePayments FirstPayments(const LoanInputs& inputs, int rows, RatePowers* powers = nullptr);
+
 } // namespace kestrova

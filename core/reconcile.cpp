@@ -15,9 +15,10 @@ struct Comparison {
     ReconcileMatch& match;
     bool differed = false;
 
-    void compare(int row, ReconcileColumn column, double ours, double theirs)
+    // `theirs` in cents, as the statement prints it.
+    void compare(int row, ReconcileColumn column, double ours, long long theirs)
     {
-        const double difference = static_cast<double>(Cents(ours) - Cents(theirs)) / 100.0;
+        const double difference = static_cast<double>(Cents(ours) - theirs) / 100.0;
         match.TotalDifference += std::fabs(difference);
         if (difference == 0) {
             ++match.MatchedFigures;
@@ -80,44 +81,71 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
 {
     std::vector<ReconcileMatch> out;
     out.reserve(CompoundingTexts.size() * FrequencyTexts.size() * 4);
-    for (int c = 0; c < static_cast<int>(CompoundingTexts.size()); ++c)
-        for (int f = 0; f < static_cast<int>(FrequencyTexts.size()); ++f)
+    const int rows = std::max(1, static_cast<int>(lender.Rows.size()));
+    // The lender's figures in cents, once.
+    const long long payment = Cents(lender.Payment);
+    std::vector<std::pair<long long, long long>> statement;
+    for (const LenderRow& row : lender.Rows)
+        statement.emplace_back(Cents(row.Interest), Cents(row.Principal));
+    LoanInputs in = LenderConvention(lender, 0, 0, 0);
+    RatePowers powers;
+    for (int c = 0; c < static_cast<int>(CompoundingTexts.size()); ++c) {
+        in.Compounding = CompoundingTexts[c];
+        for (int f = 0; f < static_cast<int>(FrequencyTexts.size()); ++f) {
+            in.Frequency = FrequencyTexts[f];
             for (int d = 0; d < 4; ++d) {
-                ReconcileMatch m;
+                ReconcileMatch& m = out.emplace_back();
                 m.CompoundingIndex = c;
                 m.FrequencyIndex = f;
                 m.DaysIndex = d;
-                const AmortSchedule s = CalculateSchedule(LenderConvention(lender, c, f, d));
-                if (!s.ok()) {
-                    m.message = s.message != 0 ? s.message : 3;
-                    out.push_back(m);
+                in.DaysIndex = d;
+                // Only the payment and the statement's rows are compared: the rest is not calculated.
+                const SchedulePayments s = FirstPayments(in, rows, &powers);
+                if (s.message != 0) {
+                    m.message = s.message;
                     continue;
                 }
                 m.Payment = static_cast<double>(Cents(s.Payment)) / 100.0;
                 Comparison cmp{m};
-                cmp.compare(0, ReconcileColumn::Payment, s.Payment, lender.Payment);
-                for (std::size_t k = 0; k < lender.Rows.size(); ++k) {
+                cmp.compare(0, ReconcileColumn::Payment, s.Payment, payment);
+                for (std::size_t k = 0; k < statement.size(); ++k) {
                     const int row = static_cast<int>(k) + 1;
                     // A schedule that ends before the statement's row owes nothing in it.
-                    const bool have = row <= s.LastRow;
-                    cmp.compare(row, ReconcileColumn::Interest, have ? s.AmortRows[row].number(2) : 0.0,
-                                lender.Rows[k].Interest);
-                    cmp.compare(row, ReconcileColumn::Principal, have ? s.AmortRows[row].number(3) : 0.0,
-                                lender.Rows[k].Principal);
+                    const bool have = row <= s.Rows;
+                    cmp.compare(row, ReconcileColumn::Interest, have ? s.Interest[row] : 0.0, statement[k].first);
+                    cmp.compare(row, ReconcileColumn::Principal, have ? s.Principal[row] : 0.0, statement[k].second);
                 }
-                out.push_back(m);
             }
-    std::stable_sort(out.begin(), out.end(), [](const ReconcileMatch& a, const ReconcileMatch& b) {
-        const bool aFailed = a.message != 0, bFailed = b.message != 0;
-        if (aFailed != bFailed)
-            return bFailed;
-        // Totals are whole cents; compare them as cents so equal totals tie exactly.
-        const long long at = Cents(a.TotalDifference), bt = Cents(b.TotalDifference);
-        if (at != bt)
-            return at < bt;
-        return LeadingAgreement(a) > LeadingAgreement(b);
-    });
-    return out;
+        }
+    }
+    // Failed conventions last, then by the total difference (whole cents, so equal totals tie
+    // exactly), then by how far each agrees from the start; the list order among equals.
+    struct Rank {
+        bool failed;
+        long long total;
+        int agreement;
+        int index;
+        bool operator<(const Rank& b) const
+        {
+            if (failed != b.failed)
+                return b.failed;
+            if (total != b.total)
+                return total < b.total;
+            if (agreement != b.agreement)
+                return agreement > b.agreement;
+            return index < b.index;
+        }
+    };
+    std::vector<Rank> ranks;
+    ranks.reserve(out.size());
+    for (int k = 0; k < static_cast<int>(out.size()); ++k)
+        ranks.push_back({out[k].message != 0, Cents(out[k].TotalDifference), LeadingAgreement(out[k]), k});
+    std::sort(ranks.begin(), ranks.end());
+    std::vector<ReconcileMatch> ranked;
+    ranked.reserve(out.size());
+    for (const Rank& rank : ranks)
+        ranked.push_back(out[static_cast<size_t>(rank.index)]);
+    return ranked;
 }
 
 } // namespace kestrova

@@ -25,7 +25,7 @@
 #include "loans/extra_payments_editor.h"
 #include "loans/lender_match_window.h"
 #include "loans/schedule_model.h"
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 #include "shell/app_state.h"
 #include "shell/dates.h"
 #include "shell/dialogs.h"

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "core/number_format.h"
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/message_window.h"

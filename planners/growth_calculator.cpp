@@ -12,7 +12,7 @@
 #include "core/number_format.h"
 #include "core/plan_comparison.h"
 #include "core/plan_printouts.h"
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 #include "planners/yearly_amount_window.h"
 #include "shell/message_window.h"
 #include "shell/app_state.h"

@@ -1,26 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/file_chooser.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QStorageInfo>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "shell/app_state.h"
 #include "shell/controls.h"
 #include "shell/dialogs.h"
+#include "shell/file_names.h"
 #include "shell/host.h"
 #include "shell/twips.h"
 
@@ -48,15 +55,45 @@ const ControlDef ChooserTable[] = {
     {"DlgButton1", ControlKind::Button, "&Cancel", 5850, 585, 1185, 420},
 };
 
-// The system's reason why a folder cannot be listed; empty when it can.
+// Room a window manager's title bar takes beside the title: its icon and buttons.
+constexpr int TitleBarTwips = 2400;
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The system's reason why `folder` is not a folder that can be listed; empty when it is one.
 QString FolderProblem(const QString& folder)
 {
-    const QByteArray name = QFile::encodeName(folder);
+    const QByteArray name = FileNameBytes(folder);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return SystemReason(errno);
+    if (!S_ISDIR(info.st_mode))
+        return SystemReason(ENOTDIR);
     DIR* dir = ::opendir(name.constData());
     if (!dir)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return SystemReason(errno);
     ::closedir(dir);
     return {};
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileNameBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+QString CurrentFolder()
+{
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return QDir::homePath();
+        buffer.resize(buffer.size() * 2);
+    }
+    return FileNameText(buffer.data());
 }
 
 bool HasWildcard(const QString& text)
@@ -64,10 +101,9 @@ bool HasWildcard(const QString& text)
     return text.contains('*') || text.contains('?');
 }
 
-// The extension of the name's last part: from its last "." on, in upper case.
-QString ExtensionOf(const QString& text)
+// The extension of a name: from its last "." on, in upper case; empty when it has no ".".
+QString ExtensionOf(const QString& name)
 {
-    const QString name = text.mid(text.lastIndexOf('/') + 1);
     const qsizetype dot = name.lastIndexOf('.');
     return dot < 0 ? QString() : name.mid(dot).toUpper();
 }
@@ -78,7 +114,174 @@ bool ListsPriceFiles(int fileType, bool save)
     return fileType == ChooserTrendFile && !save;
 }
 
+bool IsDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// A name's place in the order people expect: letters without regard to case, runs of digits by
+// their value ("fund9" before "fund10"). Each run of digits stands as its length (leading zeros
+// aside) and its digits, so that the keys compare as plain texts.
+QString SortKey(const QString& name)
+{
+    QString key;
+    key.reserve(name.size() + 4);
+    for (qsizetype i = 0; i < name.size();) {
+        const QChar c = name[i];
+        if (IsDigit(c)) {
+            qsizetype start = i;
+            while (start < name.size() && name[start] == u'0')
+                ++start;
+            qsizetype end = start;
+            while (end < name.size() && IsDigit(name[end]))
+                ++end;
+            key += QChar(char16_t(u'0' + std::min<qsizetype>(end - start, 0x30)));
+            key += QStringView(name).sliced(start, end - start);
+            i = std::max(end, i + 1);
+            continue;
+        }
+        key += c.unicode() < 128 ? (c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + 32) : c)
+                                 : c.toCaseFolded();
+        ++i;
+    }
+    return key;
+}
+
+// The file list's filters: "*.ksv" compares the name's end, any other pattern is a wildcard;
+// both without regard to case.
+class NameFilter {
+public:
+    explicit NameFilter(const QStringList& patterns)
+    {
+        static const QRegularExpression plainSuffix(QStringLiteral("^\\*\\.[^*?\\[\\]]+$"));
+        for (const QString& pattern : patterns) {
+            if (plainSuffix.match(pattern).hasMatch())
+                suffixes_ << pattern.mid(1);
+            else
+                patterns_.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+        }
+    }
+
+    bool matches(const QString& name) const
+    {
+        for (const QString& suffix : suffixes_)
+            if (name.endsWith(suffix, Qt::CaseInsensitive))
+                return true;
+        for (const QRegularExpression& pattern : patterns_)
+            if (pattern.match(name).hasMatch())
+                return true;
+        return false;
+    }
+
+private:
+    QStringList suffixes_;
+    std::vector<QRegularExpression> patterns_;
+};
+
+// What one reading of a folder gives: its regular files and its folders (hidden ones left out).
+struct FolderContents {
+    QStringList files;
+    QStringList folders;
+    int error = 0;
+};
+
+FolderContents ReadFolder(const QString& folder)
+{
+    FolderContents contents;
+    DIR* dir = ::opendir(FileNameBytes(folder).constData());
+    if (!dir) {
+        contents.error = errno;
+        return contents;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.')
+            continue;
+        unsigned char type = entry->d_type;
+        // A link counts as what it leads to; some file systems do not say what an entry is.
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info {};
+            if (::fstatat(fd, name, &info, 0) != 0)
+                continue;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_REG)
+            contents.files << FileNameText(name);
+        else if (type == DT_DIR)
+            contents.folders << FileNameText(name);
+    }
+    ::closedir(dir);
+    return contents;
+}
+
+QStringList Sorted(const QStringList& names)
+{
+    std::vector<std::pair<QString, QString>> keyed;
+    keyed.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names)
+        keyed.emplace_back(SortKey(name), name);
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (auto& [key, name] : keyed)
+        sorted << std::move(name);
+    return sorted;
+}
+
+// The directory list: the folders down to the one shown and the folders inside it, indented
+// without branch lines, as they are always all open.
+class FolderTree : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
+
 } // namespace
+
+// The files of the folder shown that pass the filter, by name; each shown as a person reads it.
+class FolderFilesModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setNames(QStringList names)
+    {
+        beginResetModel();
+        names_ = std::move(names);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= names_.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+            return shown(index.row());
+        return {};
+    }
+
+    const QString& name(int row) const { return names_[row]; }
+    QString shown(int row) const { return ShownFileName(names_[row]); }
+
+    int rowOfName(const QString& name) const { return static_cast<int>(names_.indexOf(name)); }
+    int rowShownAs(const QString& text) const
+    {
+        for (int row = 0; row < names_.size(); ++row)
+            if (shown(row) == text)
+                return row;
+        return -1;
+    }
+
+private:
+    QStringList names_;
+};
 
 const ChooserFileKind* ChooserKind(int fileType)
 {
@@ -91,7 +294,7 @@ std::optional<ChosenFile> ChooseFile(Host& host, int fileType, const QString& su
 {
     AppState& state = host.state();
     state.ChooserFileType = fileType;
-    state.ChooserFileName = suggestedName.toStdString();
+    state.ChooserFileName = FileNameBytes(suggestedName).toStdString();
     std::optional<ChosenFile> chosen;
     {
         FileChooser chooser(host, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
@@ -100,8 +303,7 @@ std::optional<ChosenFile> ChooseFile(Host& host, int fileType, const QString& su
             state.ChooserFileType = ChooserCancelled;
     }
     if (state.ChooserFileType != ChooserCancelled)
-        chosen = ChosenFile{QString::fromStdString(state.ChooserDirectory),
-                            QString::fromStdString(state.ChooserFileName)};
+        chosen = ChosenFile{FileNameText(state.ChooserDirectory), FileNameText(state.ChooserFileName)};
     state.ChooserFileType = 0;
     return chosen;
 }
@@ -125,27 +327,28 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
         accept->setText(QStringLiteral("&Save"));
     accept->setDefault(true);
 
-    fileModel_ = new QFileSystemModel(this);
-    fileModel_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    fileModel_->setNameFilterDisables(false);
+    files_ = new FolderFilesModel(this);
     fileList_ = new QListView(this);
     fileList_->setObjectName("FileListBox");
     SetTwipsGeometry(fileList_, 270, 810, 2265, 1980);
     fileList_->setUniformItemSizes(true);
     fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fileList_->setModel(fileModel_);
+    fileList_->setModel(files_);
 
-    dirModel_ = new QFileSystemModel(this);
-    dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    dirsBox_ = new QTreeView(this);
+    folders_ = new QStandardItemModel(this);
+    dirsBox_ = new FolderTree(this);
     dirsBox_->setObjectName("DirsBox");
     SetTwipsGeometry(dirsBox_, 2790, 810, 2715, 1830);
     dirsBox_->setHeaderHidden(true);
+    dirsBox_->setIndentation(Px(165));
+    // Long names scroll rather than lose their ends.
+    dirsBox_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dirsBox_->header()->setStretchLastSection(false);
     dirsBox_->setUniformRowHeights(true);
     dirsBox_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dirsBox_->setModel(dirModel_);
-    for (int column = 1; column < dirModel_->columnCount(); ++column)
-        dirsBox_->hideColumn(column);
+    dirsBox_->setItemsExpandable(false);
+    dirsBox_->setRootIsDecorated(false);
+    dirsBox_->setModel(folders_);
     // Tab order of the original controls: name, files, directories, drives, buttons.
     setTabOrder(nameBox_, fileList_);
     setTabOrder(fileList_, dirsBox_);
@@ -153,35 +356,20 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     setTabOrder(drives_, accept);
     setTabOrder(accept, cancel);
 
-    connect(fileList_, &QListView::clicked, this,
-            [this](const QModelIndex& index) { nameBox_->setText(fileModel_->fileName(index)); });
+    connect(fileList_, &QListView::clicked, this, [this](const QModelIndex& index) { fileChosen(index.row()); });
     connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 if (index.isValid())
-                    nameBox_->setText(fileModel_->fileName(index));
+                    fileChosen(index.row());
             });
     connect(fileList_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        const QString name = fileModel_->fileName(index);
-        nameBox_->setText(name);
-        acceptChoice(path_, name);
-    });
-    connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (loaded != path_)
-            return;
-        expandFolder();
-        // A name already in the box is shown selected once its folder is listed.
-        if (fileList_->currentIndex().isValid())
-            return;
-        const QModelIndex index = fileModel_->index(QDir(path_).filePath(nameBox_->text()));
-        if (index.isValid() && index.parent() == fileList_->rootIndex()) {
-            QSignalBlocker quiet(fileList_->selectionModel());
-            fileList_->setCurrentIndex(index);
-        }
+        fileChosen(index.row());
+        acceptChoice(path_, files_->name(index.row()));
     });
     auto folderChosen = [this](const QModelIndex& index) {
-        const QString folder = dirModel_->filePath(index);
-        if (folder != path_ && !moveTo(folder))
-            dirsBox_->setCurrentIndex(dirModel_->index(path_));
+        const QString folder = index.data(Qt::UserRole).toString();
+        if (!folder.isEmpty() && folder != path_ && !moveTo(folder))
+            dirsBox_->setCurrentIndex(here_);
     };
     connect(dirsBox_, &QTreeView::clicked, this, folderChosen);
     connect(dirsBox_, &QTreeView::activated, this, folderChosen);
@@ -193,65 +381,109 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     openSteps();
 }
 
+FileChooser::~FileChooser() = default;
+
 void FileChooser::openSteps()
 {
     AppState& state = host_.state();
     kind_ = ChooserKind(state.ChooserFileType);
     filter_ = kind_ ? QString::fromUtf8(kind_->filter) : QStringLiteral("*");
-    setFilter(filter_);
     fileTypes_->setText(kind_ ? QString::fromUtf8(kind_->typeLabel) : QString());
 
-    QString start = QString::fromStdString(state.ChooserDirectory);
+    QString start = FileNameText(state.ChooserDirectory);
     while (start.size() > 1 && start.endsWith('/'))
         start.chop(1);
-    const QString here = QDir::currentPath();
-    if (start.isEmpty() || !QFileInfo(start).isDir() || !FolderProblem(start).isEmpty())
-        start = here;
+    if (start.isEmpty() || !FolderProblem(start).isEmpty())
+        start = CurrentFolder();
     if (!moveTo(start))
         moveTo(QDir::homePath());
 
     resetNameBox();
-    const QString suggested = QString::fromStdString(state.ChooserFileName);
-    if (!suggested.isEmpty() && !suggested.contains('/') && QFileInfo(QDir(path_).filePath(suggested)).isFile())
-        nameBox_->setText(suggested);
+    // The suggested name is shown when the file list holds exactly that name.
+    const QString suggested = FileNameText(state.ChooserFileName);
+    if (const int row = suggested.contains('/') ? -1 : files_->rowOfName(suggested); row >= 0 && !suggested.isEmpty()) {
+        QSignalBlocker quiet(fileList_->selectionModel());
+        fileList_->setCurrentIndex(files_->index(row));
+        chosenRow_ = row;
+        nameBox_->setText(files_->shown(row));
+    }
     selectNameBox();
 }
 
 bool FileChooser::moveTo(const QString& folder)
 {
-    const QString target = QDir::cleanPath(QDir(path_.isEmpty() ? QDir::currentPath() : path_).absoluteFilePath(folder));
-    if (!QFileInfo(target).isDir()) {
-        standardMessage(QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ": " + target);
-        return false;
-    }
-    if (const QString problem = FolderProblem(target); !problem.isEmpty()) {
-        standardMessage(problem + ": " + target);
+    const QString base = path_.isEmpty() ? CurrentFolder() : path_;
+    const QString target = QDir::cleanPath(folder.startsWith('/') ? folder : base + '/' + folder);
+    // The one reading of the folder gives both lists.
+    FolderContents contents = ReadFolder(target);
+    if (contents.error != 0) {
+        standardMessage(SystemReason(contents.error) + ": " + ShownFileName(target));
         return false;
     }
     path_ = target;
-    fileModel_->setRootPath(path_);
-    fileList_->setRootIndex(fileModel_->index(path_));
-    fileList_->clearSelection();
-    fileList_->setCurrentIndex({});
+    folderFiles_ = std::move(contents.files);
+    relist();
     showDriveOf(path_);
-    const QModelIndex here = dirModel_->index(path_);
-    dirsBox_->setCurrentIndex(here);
-    dirsBox_->scrollTo(here);
-    // The files come first: the folder's own subfolders are listed once its files are.
-    expandPending_ = true;
-    if (!fileModel_->canFetchMore(fileModel_->index(path_)))
-        expandFolder();
-    pathSpec_->setToolTip(path_);
-    pathSpec_->setText(pathSpec_->fontMetrics().elidedText(path_, Qt::ElideLeft, pathSpec_->width()));
+    showFolders(Sorted(contents.folders));
+    const QString shown = ShownFileName(path_);
+    pathSpec_->setToolTip(shown);
+    pathSpec_->setText(pathSpec_->fontMetrics().elidedText(shown, Qt::ElideLeft, pathSpec_->width()));
     return true;
 }
 
-void FileChooser::expandFolder()
+void FileChooser::relist()
 {
-    if (!expandPending_)
-        return;
-    expandPending_ = false;
-    dirsBox_->expand(dirModel_->index(path_));
+    QStringList filters{filter_};
+    if (kind_ && ListsPriceFiles(host_.state().ChooserFileType, save_) && filter_ == QString::fromUtf8(kind_->filter))
+        filters << QStringLiteral("*.csv");
+    const NameFilter filter(filters);
+    QStringList passed;
+    for (const QString& name : folderFiles_)
+        if (filter.matches(name))
+            passed << name;
+    files_->setNames(Sorted(passed));
+    chosenRow_ = -1;
+    fileList_->clearSelection();
+    fileList_->setCurrentIndex({});
+}
+
+void FileChooser::showFolders(const QStringList& subfolders)
+{
+    folders_->clear();
+    // The drive's root, each folder down to the one shown, then the folders inside it.
+    const QString root = drive_.isEmpty() ? QStringLiteral("/") : drive_;
+    QStringList chain{root};
+    const QString below = path_ == root ? QString() : path_.mid(root == "/" ? 1 : root.size() + 1);
+    QString walked = root;
+    for (const QString& part : below.split('/', Qt::SkipEmptyParts)) {
+        walked = walked == "/" ? walked + part : walked + '/' + part;
+        chain << walked;
+    }
+    if (openFolder_.isNull()) {
+        openFolder_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        closedFolder_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+    QStandardItem* parent = folders_->invisibleRootItem();
+    for (qsizetype k = 0; k < chain.size(); ++k) {
+        const QString name = k == 0 ? ShownFileName(root) : ShownFileName(chain[k].mid(chain[k].lastIndexOf('/') + 1));
+        auto* item = new QStandardItem(openFolder_, name);
+        item->setData(chain[k], Qt::UserRole);
+        parent->appendRow(item);
+        parent = item;
+    }
+    QList<QStandardItem*> inside;
+    inside.reserve(subfolders.size());
+    const QString prefix = path_ == "/" ? path_ : path_ + '/';
+    for (const QString& name : subfolders) {
+        auto* item = new QStandardItem(closedFolder_, ShownFileName(name));
+        item->setData(prefix + name, Qt::UserRole);
+        inside << item;
+    }
+    parent->appendRows(inside);
+    dirsBox_->expandAll();
+    here_ = parent->index();
+    dirsBox_->setCurrentIndex(here_);
+    dirsBox_->scrollTo(here_);
 }
 
 void FileChooser::fillDrives()
@@ -280,15 +512,9 @@ void FileChooser::showDriveOf(const QString& path)
     }
     if (best < 0)
         return;
-    {
-        QSignalBlocker quiet(drives_);
-        drives_->setCurrentIndex(best);
-    }
-    const QString root = drives_->itemData(best).toString();
-    if (dirModel_->rootPath() != root) {
-        dirModel_->setRootPath(root);
-        dirsBox_->setRootIndex(dirModel_->index(root));
-    }
+    QSignalBlocker quiet(drives_);
+    drives_->setCurrentIndex(best);
+    drive_ = drives_->itemData(best).toString();
 }
 
 void FileChooser::driveChosen(int index)
@@ -303,10 +529,7 @@ void FileChooser::driveChosen(int index)
 void FileChooser::setFilter(const QString& filter)
 {
     filter_ = filter;
-    QStringList filters{filter_};
-    if (kind_ && ListsPriceFiles(host_.state().ChooserFileType, save_) && filter_ == QString::fromUtf8(kind_->filter))
-        filters << QStringLiteral("*.csv");
-    fileModel_->setNameFilters(filters);
+    relist();
 }
 
 void FileChooser::resetNameBox()
@@ -320,27 +543,60 @@ void FileChooser::selectNameBox()
     nameBox_->setFocus();
 }
 
+void FileChooser::fileChosen(int row)
+{
+    if (row < 0 || row >= files_->rowCount())
+        return;
+    chosenRow_ = row;
+    nameBox_->setText(files_->shown(row));
+}
+
+QString FileChooser::typedName(const QString& text) const
+{
+    if (chosenRow_ >= 0 && chosenRow_ < files_->rowCount() && files_->shown(chosenRow_) == text)
+        return files_->name(chosenRow_);
+    const int row = files_->rowShownAs(text);
+    return row >= 0 ? files_->name(row) : text;
+}
+
 void FileChooser::standardMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kestrova"), text, QMessageBox::Ok, this);
     box.setObjectName("ChooserMessage");
+    // A short message makes a narrow box: it keeps the width of its title and the title bar's buttons.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + Px(TitleBarTwips);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     host_.dialogs().run(box);
 }
 
 void FileChooser::acceptClicked()
 {
     const QString text = nameBox_->text();
-    const bool priceFile = ListsPriceFiles(host_.state().ChooserFileType, save_) && ExtensionOf(text) == ".CSV";
-    if (kind_ && ExtensionOf(text) != QString::fromUtf8(kind_->extension) && !priceFile) {
+    const qsizetype slash = text.lastIndexOf('/');
+    QString name = text.mid(slash + 1);
+    const QString extension = ExtensionOf(name);
+    const bool priceFile = ListsPriceFiles(host_.state().ChooserFileType, save_) && extension == ".CSV";
+    if (kind_ && !name.isEmpty() && extension.isEmpty()) {
+        // A name without an extension is given the type's.
+        name += QString::fromUtf8(kind_->filter).mid(1);
+    } else if (kind_ && !extension.isEmpty() && extension != QString::fromUtf8(kind_->extension) && !priceFile) {
         standardMessage(QString::fromUtf8(kind_->message));
         resetNameBox();
         selectNameBox();
         return;
     }
-    const qsizetype slash = text.lastIndexOf('/');
-    const QString name = text.mid(slash + 1);
     // A typed folder part moves the lists there first; the name is then taken in that folder.
     if (slash >= 0 && !moveTo(slash == 0 ? QStringLiteral("/") : text.left(slash))) {
+        selectNameBox();
+        return;
+    }
+    if (name.isEmpty()) {
+        resetNameBox();
         selectNameBox();
         return;
     }
@@ -350,15 +606,16 @@ void FileChooser::acceptClicked()
         selectNameBox();
         return;
     }
-    const QString full = QDir(path_).filePath(name);
+    name = typedName(name);
     if (save_) {
         acceptChoice(path_, name);
         return;
     }
-    if (QFileInfo(full).isFile()) {
-        const QModelIndex index = fileModel_->index(full);
-        if (index.isValid())
-            fileList_->setCurrentIndex(index);
+    if (IsRegularFile(path_ + '/' + name)) {
+        if (const int row = files_->rowOfName(name); row >= 0) {
+            QSignalBlocker quiet(fileList_->selectionModel());
+            fileList_->setCurrentIndex(files_->index(row));
+        }
         acceptChoice(path_, name);
         return;
     }
@@ -372,8 +629,8 @@ void FileChooser::acceptChoice(const QString& directory, const QString& name)
     QString folder = directory;
     if (!folder.endsWith('/'))
         folder += '/';
-    state.ChooserDirectory = folder.toStdString();
-    state.ChooserFileName = name.toStdString();
+    state.ChooserDirectory = FileNameBytes(folder).toStdString();
+    state.ChooserFileName = FileNameBytes(name).toStdString();
     if (kind_)
         setFilter(QString::fromUtf8(kind_->filter));
     accept();

@@ -7,12 +7,11 @@
 
 #include "core/code_page.h"
 #include "files/file_io.h"
+#include "shell/file_names.h"
 
 namespace kestrova {
 
 namespace {
-
-constexpr char16_t EscapedByte = 0xDC00;
 
 std::string Bytes(const QString& path)
 {
@@ -20,42 +19,6 @@ std::string Bytes(const QString& path)
 }
 
 } // namespace
-
-QString FileNameFromBytes(const QByteArray& bytes)
-{
-    QString name;
-    name.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size();) {
-        const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (const std::size_t length = Utf8CharacterLength(text, static_cast<std::size_t>(i))) {
-            name += QString::fromUtf8(bytes.constData() + i, static_cast<qsizetype>(length));
-            i += static_cast<qsizetype>(length);
-        } else {
-            name += QChar(char16_t(EscapedByte + static_cast<unsigned char>(bytes[i])));
-            ++i;
-        }
-    }
-    return name;
-}
-
-QByteArray FileNameBytes(const QString& name)
-{
-    QByteArray bytes;
-    bytes.reserve(name.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        // A lone low surrogate in the byte range stands for that byte.
-        if (c >= EscapedByte + 0x80 && c <= EscapedByte + 0xFF) {
-            bytes += static_cast<char>(c - EscapedByte);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
-            bytes += QStringView(name).mid(i, 2).toUtf8();
-            ++i;
-        } else {
-            bytes += QStringView(name).mid(i, 1).toUtf8();
-        }
-    }
-    return bytes;
-}
 
 bool PathExists(const QString& path)
 {
@@ -71,7 +34,7 @@ bool IsFolder(const QString& path)
 
 QString FileNameFromEnvironment(const char* variable)
 {
-    return FileNameFromBytes(qgetenv(variable));
+    return FileNameText(qgetenv(variable));
 }
 
 QString SaveFileSafely(const QString& path, const QByteArray& bytes)

@@ -8,16 +8,12 @@
 
 #include <optional>
 
+#include "shell/file_names.h"
+
 namespace kestrova {
 
-// A file name is bytes, and need not be UTF-8. FileNameFromBytes reads its UTF-8 and keeps each
-// byte that is not UTF-8 as a character of its own (U+DC80..U+DCFF), so that FileNameBytes gives
-// back exactly the bytes it came from. Every file routine here takes names in that form; a name
-// listed from a folder is made with FileNameFromBytes. QFile::decodeName would instead turn such
-// bytes into U+FFFD, a name of another file.
-QString FileNameFromBytes(const QByteArray& bytes);
-QByteArray FileNameBytes(const QString& name);
-
+// Every file routine here takes names as FileNameText (shell/file_names.h) makes them from the
+// system's bytes, so that a name that is not UTF-8 keeps its bytes.
 // Whether anything, or a folder, is at `path` (links followed), for names in that form.
 bool PathExists(const QString& path);
 bool IsFolder(const QString& path);

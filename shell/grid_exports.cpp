@@ -20,8 +20,9 @@
 #include "shell/file_io.h"
 #include "shell/host.h"
 #include "shell/paths.h"
+#include "shell/program_modules.h"
 #include "shell/save_failure.h"
-#include "spreadsheet/xlsx_writer.h"
+#include "spreadsheet/xlsx_module.h"
 
 namespace kestrova {
 
@@ -86,11 +87,13 @@ GridTable TableFromGrid(const QTableView& grid, const std::string& currency)
         return out;
     const std::string datePattern = ShortDatePattern().toStdString();
     const int columns = model->columnCount();
-    QStringList headings;
+    std::vector<bool> rateColumn;
     for (int c = 0; c < columns; ++c) {
-        headings << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
-        out.table.headings.push_back(headings.back().toStdString());
+        const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+        rateColumn.push_back(IsRateHeading(heading));
+        out.table.headings.push_back(heading.toStdString());
     }
+    const QString symbol = QString::fromStdString(currency);
     out.table.currency = currency;
     out.table.title = grid.window()->windowTitle().simplified().toStdString();
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -99,8 +102,7 @@ GridTable TableFromGrid(const QTableView& grid, const std::string& currency)
         for (int c = 0; c < columns; ++c) {
             const QString shown = model->data(model->index(r, c), Qt::DisplayRole).toString();
             ExportCell cell = ReadShownCell(shown.toStdString(), currency, datePattern);
-            if (cell.kind == CellKind::Money && IsRateHeading(headings[c]) &&
-                !shown.trimmed().startsWith(QString::fromStdString(currency)))
+            if (cell.kind == CellKind::Money && rateColumn[c] && !shown.trimmed().startsWith(symbol))
                 cell.kind = CellKind::Percent;
             empty = empty && cell.kind == CellKind::Empty;
             row.push_back(std::move(cell));
@@ -145,7 +147,13 @@ QString SaveTableCsv(const ExportTable& table, const QString& path)
 
 QString SaveTableXlsx(const ExportTable& table, const QString& path)
 {
-    return QString::fromStdString(SaveXlsxFile(table, FileNameBytes(path).toStdString()));
+    QString why;
+    const auto save = reinterpret_cast<SaveXlsxFunction>(LoadProgramModule(XlsxLibraryName, SaveXlsxSymbol, &why));
+    if (!save)
+        return QStringLiteral("The spreadsheet module could not be loaded (%1)").arg(why);
+    std::string reason;
+    save(table, FileNameBytes(path).toStdString(), reason);
+    return QString::fromStdString(reason);
 }
 
 void AttachGridExports(QTableView* grid, Host& host, GridTableSource source)

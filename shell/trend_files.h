@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and saving .ksv trend files on disk (files/trend_file_io.h) for the windows' QString
-// names (FileNameFromBytes) and the short date format.
+// names (FileNameText) and the short date format.
 
 #include <QString>
 

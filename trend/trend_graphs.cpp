@@ -2,27 +2,18 @@
 #include "trend/trend_graphs.h"
 
 #include <QAction>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCoreApplication>
-#include <QLegend>
-#include <QLegendMarker>
-#include <QLineSeries>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QValueAxis>
 
 #include <cmath>
 #include <memory>
 
+#include "charts/chart_pane.h"
 #include "core/calendar.h"
 #include "core/fair_value_bands.h"
 #include "core/number_format.h"
-#include "planners/chart_pane.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
@@ -78,28 +69,18 @@ double LevelPrice(const FairValueBand& band, int level)
     return level == 0 ? band.high : level == 1 ? band.fair : band.low;
 }
 
-// The value axis from 0 to a round number above the highest value.
-QValueAxis* ValueAxis(const QList<double>& values, double atLeast = 0)
+// The value labels: whole numbers from 20 up, else two decimals.
+QString ValueFormat(const NiceScale& scale)
+{
+    return scale.high >= 20 ? QStringLiteral("%.0f") : QStringLiteral("%.2f");
+}
+
+double Highest(const QList<double>& values, double atLeast = 0)
 {
     double high = atLeast;
     for (double v : values)
         high = std::max(high, v);
-    auto* axis = new QValueAxis;
-    axis->setRange(0, high > 0 ? high : 1);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(axis->max() >= 20 ? "%.0f" : "%.2f");
-    axis->setLabelsFont(ChartFont(ChartLabelPixels));
-    return axis;
-}
-
-// The 3D chart's value axis is the flat chart's: the same range, steps and labels.
-void TakeValueScale(Bars3DData& data, const QValueAxis& axis)
-{
-    data.valueLow = axis.min();
-    data.valueHigh = axis.max();
-    data.valueSteps = axis.tickCount() - 1;
-    const QByteArray format = axis.labelFormat().toLatin1();
-    data.valueText = [format](double v) { return QString::asprintf(format.constData(), v); };
+    return high;
 }
 
 } // namespace
@@ -137,6 +118,12 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
         menu.exec(flat->mapToGlobal(at));
     });
     updateBandsAction();
+    // A zoom re-lays out the button strip and draws a flat chart in the zoomed fonts.
+    FollowZoom(this, [this] {
+        arrange();
+        if (ChartStyle == 1)
+            drawFlat();
+    });
 
     ChartStyle = 0;
     const int n = host_.state().Trend.RecordCount;
@@ -232,29 +219,17 @@ void TrendGraphs::draw()
     drawFlat();
 }
 
-void TrendGraphs::drawFlat()
+FlatChartData TrendGraphs::flatData() const
 {
-    QChart* chart = NewBarChart(QString::fromStdString(host_.state().Trend.DatabaseTitle));
-    auto* series = new QBarSeries;
-    auto* set = new QBarSet(chart->title());
-    for (double v : values_)
-        *set << v;
-    series->append(set);
-    series->setBarWidth(0.7);
-    chart->addSeries(series);
-
+    FlatChartData data;
+    data.title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
+    data.zoom = Zoom();
+    data.setName = data.title;
+    data.values = values_;
+    data.barWidth = 0.7;
     // Every bar keeps its date: the labels stand upright so that 26 of them fit side by side.
-    auto* dates = new QBarCategoryAxis;
-    QStringList categories;
-    for (int i = 0; i < labels_.size(); ++i)
-        // The axis keeps one entry per text: empty points are told apart by invisible marks.
-        categories << (labels_[i].isEmpty() ? QString(i + 1, QChar(0x200B)) : labels_[i]);
-    dates->append(categories);
-    dates->setLabelsFont(ChartFont(ChartLabelPixels));
-    dates->setLabelsAngle(-90);
-    dates->setTruncateLabels(false);
-    dates->setGridLineVisible(false);
-    chart->addAxis(dates, Qt::AlignBottom);
+    data.uprightLabels = true;
+    data.barLabels = labels_;
     // Shown bands stand inside the chart: the axis reaches the highest of them on the page.
     double highestBand = 0;
     const FairValueBands bands = ComputeFairValueBands(host_.state().Trend);
@@ -262,15 +237,20 @@ void TrendGraphs::drawFlat()
         for (int year : years_)
             if (const FairValueBand* band = year ? BandForYear(bands, year) : nullptr)
                 highestBand = std::max(highestBand, band->high);
-    QValueAxis* axis = ValueAxis(values_, highestBand);
-    chart->addAxis(axis, Qt::AlignLeft);
-    series->attachAxis(dates);
-    series->attachAxis(axis);
+    const NiceScale scale = pane_->niceScale(Highest(values_, highestBand));
+    data.valueLow = scale.low;
+    data.valueHigh = scale.high;
+    data.valueSteps = scale.steps;
+    data.valueFormat = ValueFormat(scale);
     if (highestBand > 0)
-        addBandLines(chart, dates, axis, bands);
+        data.lines = bandLines(bands);
+    return data;
+}
 
-    pane_->showFlat(chart);
-    applyColour(true);
+void TrendGraphs::drawFlat()
+{
+    // Pages, bands and colours change the chart kept; only a chart of another shape is new.
+    pane_->updateFlat(flatData());
 }
 
 bool TrendGraphs::draw3D()
@@ -281,15 +261,20 @@ bool TrendGraphs::draw3D()
     data.labels = labels_;
     data.values = values_;
     data.colour = true;
-    const std::unique_ptr<QValueAxis> axis(ValueAxis(values_));
-    TakeValueScale(data, *axis);
-    // Each page is a chart of its own.
+    // The 3D chart's value axis is the flat chart's without bands: the same range, steps and labels.
+    const NiceScale scale = pane_->niceScale(Highest(values_));
+    data.valueLow = scale.low;
+    data.valueHigh = scale.high;
+    data.valueSteps = scale.steps;
+    const QByteArray format = ValueFormat(scale).toLatin1();
+    data.valueText = [format](double v) { return QString::asprintf(format.constData(), v); };
     return pane_->build3D(data, &problem_);
 }
 
-void TrendGraphs::addBandLines(QChart* chart, QBarCategoryAxis* dates, QValueAxis* axis, const FairValueBands& bands)
+QList<ChartLine> TrendGraphs::bandLines(const FairValueBands& bands) const
 {
     // Points of one earnings year form a segment; the line spans their bars edge to edge.
+    QList<ChartLine> lines;
     bool named[3] = {};
     for (int first = 0; first < years_.size();) {
         const FairValueBand* band = years_[first] ? BandForYear(bands, years_[first]) : nullptr;
@@ -299,56 +284,28 @@ void TrendGraphs::addBandLines(QChart* chart, QBarCategoryAxis* dates, QValueAxi
             ++last;
         if (band) {
             for (int level = 0; level < 3; ++level) {
-                auto* line = new QLineSeries;
-                line->setObjectName(QString::fromLatin1(BandLevels[level].name));
-                line->setName(BandName(bands.factor, level));
-                const double price = LevelPrice(*band, level);
-                line->append(first - 0.5, price);
-                line->append(last + 0.5, price);
-                chart->addSeries(line);
-                line->attachAxis(dates);
-                line->attachAxis(axis);
+                ChartLine line;
+                line.objectName = QString::fromLatin1(BandLevels[level].name);
+                line.name = BandName(bands.factor, level);
+                line.from = first - 0.5;
+                line.to = last + 0.5;
+                line.value = LevelPrice(*band, level);
+                line.colour = BandLevels[level].colour;
+                line.dashes = BandLevels[level].dashes;
                 // One legend entry per level, however many years the page spans.
-                for (QLegendMarker* marker : chart->legend()->markers(line))
-                    marker->setVisible(!named[level]);
+                line.inLegend = !named[level];
                 named[level] = true;
+                lines << line;
             }
         }
         first = last + 1;
     }
-    QLegend* legend = chart->legend();
-    for (QAbstractSeries* series : chart->series())
-        if (qobject_cast<QBarSeries*>(series))
-            for (QLegendMarker* marker : legend->markers(series))
-                marker->setVisible(false);
-    legend->setFont(ChartFont(ChartLabelPixels));
-    legend->setAlignment(Qt::AlignTop);
-    // Each entry drawn as its line, dashes and all.
-    legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
-    legend->setVisible(true);
+    return lines;
 }
 
 void TrendGraphs::applyColour(bool colour)
 {
-    if (pane_->showing3D()) {
-        pane_->bars3D()->setColour(colour);
-        return;
-    }
-    QChart* chart = pane_->chart();
-    if (!chart)
-        return;
-    ColourBars(chart, colour, false);
-    for (QAbstractSeries* series : chart->series())
-        if (auto* line = qobject_cast<QLineSeries*>(series))
-            for (const BandLevel& level : BandLevels)
-                if (line->objectName() == QLatin1String(level.name))
-                {
-                    // Flat ends: square ones would close the gaps of the short dashes.
-                    QPen pen(colour ? level.colour : QColor(Qt::black), 2, Qt::SolidLine, Qt::FlatCap);
-                    if (!level.dashes.isEmpty())
-                        pen.setDashPattern(level.dashes);
-                    line->setPen(pen);
-                }
+    pane_->setColour(colour);
 }
 
 void TrendGraphs::updateBandsAction()
@@ -443,12 +400,6 @@ void TrendGraphs::exitClicked()
         BringToFront(paths_.averages());
     else if (caller == 2)
         paths_.showMenu();
-    // A zoom re-lays out the button strip and draws a flat chart in the zoomed fonts.
-    FollowZoom(this, [this] {
-        arrange();
-        if (ChartStyle == 1)
-            drawFlat();
-    });
 }
 
 void TrendGraphs::resizeEvent(QResizeEvent* event)

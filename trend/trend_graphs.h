@@ -10,16 +10,16 @@
 #include "shell/controls.h"
 
 class QAction;
-class QBarCategoryAxis;
 class QChart;
 class QPainter;
 class QPushButton;
-class QValueAxis;
 
 namespace kestrova {
 
 class ChartPane;
+struct ChartLine;
 struct FairValueBands;
+struct FlatChartData;
 class Host;
 class TrendPaths;
 
@@ -66,6 +66,8 @@ private:
     // Reads the page's points from the database; false (message 36) at a value a chart cannot take.
     bool loadPoints();
     void draw();
+    // The flat chart of the page: its bars, dates, scale and, when shown, the bands.
+    FlatChartData flatData() const;
     void drawFlat();
     // The chart above the button strip, at the window's size.
     void arrange();
@@ -74,8 +76,8 @@ private:
     void applyColour(bool colour);
     // Enables the bands toggle where the database holds earnings and a factor, else says why not.
     void updateBandsAction();
-    // The band lines of the page's earnings years over the bars, and their legend.
-    void addBandLines(QChart* chart, QBarCategoryAxis* dates, QValueAxis* axis, const FairValueBands& bands);
+    // The band lines of the page's earnings years over the bars.
+    QList<ChartLine> bandLines(const FairValueBands& bands) const;
     void setShowBands(bool on);
 
     Host& host_;

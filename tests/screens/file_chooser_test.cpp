@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,15 +14,22 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/trend_database.h"
 #include "screen_support.h"
 #include "shell/app_state.h"
 #include "shell/file_chooser.h"
+#include "shell/file_names.h"
 #include "shell/main_window.h"
+#include "trend_fixture.h"
 
 using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
+using kestrova::testing::Settle;
 
 namespace {
 
@@ -59,28 +65,109 @@ void TypeName(QDialog& dialog, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// The names the file list shows, once its folder has been listed.
+// The names the file list shows, in its order.
 QStringList ListedNames(QDialog& dialog)
 {
-    auto* list = dialog.findChild<QListView*>("FileListBox");
-    auto* model = qobject_cast<QFileSystemModel*>(list->model());
+    const QAbstractItemModel* model = dialog.findChild<QListView*>("FileListBox")->model();
     QStringList names;
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row)
-        names << model->fileName(model->index(row, 0, root));
-    names.sort();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
     return names;
 }
 
 QModelIndex ListedIndex(QDialog& dialog, const QString& name)
 {
-    auto* list = dialog.findChild<QListView*>("FileListBox");
-    auto* model = qobject_cast<QFileSystemModel*>(list->model());
-    const QModelIndex root = list->rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row)
-        if (model->fileName(model->index(row, 0, root)) == name)
-            return model->index(row, 0, root);
+    const QAbstractItemModel* model = dialog.findChild<QListView*>("FileListBox")->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == name)
+            return model->index(row, 0);
     return {};
+}
+
+// The entry of the directory list that shows `name`, anywhere in it.
+QModelIndex FolderIndex(QTreeView* tree, const QString& name)
+{
+    const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                                                       Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+// Writes `bytes` to the file whose name is exactly `name`.
+void PutBytes(const QByteArray& name, const QByteArray& bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+QByteArray BytesOf(const QByteArray& name)
+{
+    QByteArray bytes;
+    const int fd = ::open(name.constData(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    if (fd >= 0)
+        ::close(fd);
+    return bytes;
+}
+
+// Removes a folder and all in it, whatever their names' bytes.
+void RemoveTree(const QByteArray& folder)
+{
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray path = folder + "/" + name;
+            struct stat info {};
+            if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                RemoveTree(path);
+            else
+                ::unlink(path.constData());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(folder.constData());
+}
+
+// The names in a folder, by their bytes.
+QList<QByteArray> NamesIn(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(folder.constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                names << QByteArray(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArray TrendFileOf(double value)
+{
+    TrendDatabase db;
+    ResetTrendDatabase(db, TrendCapacityOnStart);
+    db.DatabaseTitle = "Bytes Fund";
+    db.RecordCount = 2;
+    db.TrendRecords[1] = {1, CalendarDate{2024, 1, 12}, value};
+    db.TrendRecords[2] = {2, CalendarDate{2024, 1, 5}, value - 1};
+    return QByteArray::fromStdString(WriteTrendFile(db));
+}
+
+void ClickRow(QDialog& dialog, int row, bool twice = false)
+{
+    auto* list = dialog.findChild<QListView*>("FileListBox");
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    const QPoint at = list->visualRect(index).center();
+    if (twice)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -98,6 +185,12 @@ private:
     }
 
 private slots:
+    void cleanupTestCase()
+    {
+        // The temporary folder cannot remove names that are not UTF-8 by itself.
+        RemoveTree(FileNameBytes(path_));
+    }
+
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
@@ -119,7 +212,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("trend") << 1 << "*.ksv" << "Kestrova Data (*.ksv)"
-                               << QStringList{"Sample.ksv", "UPPER.KSV", "fund.2024.ksv", "lower.ksv"};
+                               << QStringList{"fund.2024.ksv", "lower.ksv", "Sample.ksv", "UPPER.KSV"};
         QTest::newRow("net worth") << 2 << "*.nwx" << "Net Worth Data (*.nwx)" << QStringList{};
         QTest::newRow("mortgage") << 3 << "*.umd" << "Mortgage Data (*.umd)" << QStringList{"home.umd"};
         QTest::newRow("loan") << 4 << "*.uld" << "Loan Database (*.uld)" << QStringList{};
@@ -155,21 +248,21 @@ private slots:
         QCOMPARE(window.state().ChooserFileType, 0);
     }
 
-    void aNameWithoutTheExtensionIsRefused_data()
+    void aNameWithAnotherExtensionIsRefused_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("no extension") << 1 << "mydata" << "Must use .ksv" << "*.ksv";
         QTest::newRow("another extension") << 1 << "notes.txt" << "Must use .ksv" << "*.ksv";
         QTest::newRow("extension not last") << 1 << "data.ksv.bak" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("a dot at the end") << 1 << "data." << "Must use .ksv" << "*.ksv";
         QTest::newRow("net worth") << 2 << "worth.ksv" << "Must use .NWX" << "*.nwx";
-        QTest::newRow("mortgage") << 3 << "house" << "Must use .UMD" << "*.umd";
+        QTest::newRow("mortgage") << 3 << "house.uld" << "Must use .UMD" << "*.umd";
         QTest::newRow("loan") << 4 << "car.umd" << "Must use .ULD" << "*.uld";
     }
 
-    void aNameWithoutTheExtensionIsRefused()
+    void aNameWithAnotherExtensionIsRefused()
     {
         QFETCH(int, type);
         QFETCH(QString, typed);
@@ -181,9 +274,10 @@ private slots:
             startIn(window);
             QString shownMessage, boxAfter;
             bool stillOpen = false;
+            int boxWidth = 0, titleWidth = 0;
             dialogs.queue.push_back([&](QDialog& dialog) {
                 TypeName(dialog, typed);
-                Click(dialog, "DlgButton0");
+                QTest::keyClick(NameBox(dialog), Qt::Key_Return);
                 stillOpen = dialog.isVisible() && dialog.result() == 0;
                 boxAfter = NameBox(dialog)->text();
                 Click(dialog, "DlgButton1");
@@ -191,6 +285,10 @@ private slots:
             });
             dialogs.queue.push_back([&](QDialog& box) {
                 shownMessage = static_cast<QMessageBox&>(box).text();
+                QFont title = box.font();
+                title.setBold(true);
+                titleWidth = QFontMetrics(title).horizontalAdvance(box.windowTitle());
+                boxWidth = box.width();
                 box.accept();
                 return box.result();
             });
@@ -199,6 +297,108 @@ private slots:
             QCOMPARE(shownMessage, message);
             QVERIFY(stillOpen);
             QCOMPARE(boxAfter, filter);
+            // Beside its title a title bar holds an icon and buttons: the short message keeps room for them.
+            QVERIFY2(boxWidth >= titleWidth + 150, qPrintable(QString("%1 for a title of %2").arg(boxWidth).arg(titleWidth)));
+        }
+    }
+
+    void aNameWithoutAnExtensionGetsTheTypes_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key"); // how the choice is made after typing
+        QTest::addColumn<QString>("directory");
+        QTest::addColumn<QString>("name"); // empty: the dialog stays open, the filter in its name box
+        QTest::newRow("save a mortgage") << true << 3 << "My house" << int(Qt::Key_Return) << "" << "My house.umd";
+        QTest::newRow("save a loan with Alt+S") << true << 4 << "car" << int(Qt::Key_S) << "" << "car.uld";
+        QTest::newRow("save a trend file") << true << 1 << "fund" << int(Qt::Key_Return) << "" << "fund.ksv";
+        QTest::newRow("save into a typed folder") << true << 1 << "sub/fresh" << int(Qt::Key_Return) << "/sub" << "fresh.ksv";
+        QTest::newRow("open a file there") << false << 1 << "Sample" << int(Qt::Key_Return) << "" << "Sample.ksv";
+        QTest::newRow("open with Alt+O") << false << 3 << "home" << int(Qt::Key_O) << "" << "home.umd";
+        QTest::newRow("open a file not there") << false << 1 << "notes" << int(Qt::Key_Return) << "" << "";
+    }
+
+    void aNameWithoutAnExtensionGetsTheTypes()
+    {
+        QFETCH(bool, save);
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, directory);
+        QFETCH(QString, name);
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        startIn(window);
+        QString boxAfter;
+        bool active = false;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            // Access keys act in the active window.
+            active = kestrova::testing::MakeActive(dialog);
+            TypeName(dialog, typed);
+            QTest::keyClick(NameBox(dialog), Qt::Key(key), key == Qt::Key_Return ? Qt::NoModifier : Qt::AltModifier);
+            // An access key presses its button for a moment before it acts.
+            auto* button = dialog.findChild<QPushButton*>("DlgButton0");
+            static_cast<void>(QTest::qWaitFor([&] { return !button->isDown(); }, 2000));
+            QCoreApplication::processEvents();
+            boxAfter = NameBox(dialog)->text();
+            if (dialog.isVisible())
+                QTest::keyClick(NameBox(dialog), Qt::Key_Escape);
+            return dialog.result();
+        });
+        const auto chosen = ChooseFile(window, type, {}, save);
+        QVERIFY(active);
+        QCOMPARE(dialogs.shown, QStringList{"FileDir"});
+        if (name.isEmpty()) {
+            QVERIFY(!chosen);
+            QCOMPARE(boxAfter, QString::fromUtf8(ChooserKind(type)->filter));
+            return;
+        }
+        QVERIFY(chosen);
+        QCOMPARE(chosen->directory, path_ + directory + "/");
+        QCOMPARE(chosen->name, name);
+    }
+
+    void escapeCancelsFromEveryControl_data()
+    {
+        QTest::addColumn<int>("tabs"); // Tab presses from the name box before Escape
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("name box") << 0 << "TextBox";
+        QTest::newRow("file list") << 1 << "FileListBox";
+        QTest::newRow("directory list") << 2 << "DirsBox";
+        QTest::newRow("drives") << 3 << "DriveDropDown";
+        QTest::newRow("open button") << 4 << "DlgButton0";
+        QTest::newRow("cancel button") << 5 << "DlgButton1";
+    }
+
+    void escapeCancelsFromEveryControl()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QString, focus);
+        for (bool save : {false, true}) {
+            ScriptedDialogs dialogs;
+            MainWindow window(dialogs);
+            startIn(window);
+            window.state().ChooserDirectory = (path_ + "/").toStdString();
+            QString focused;
+            int typeWhenClosed = -1;
+            dialogs.queue.push_back([&](QDialog& dialog) {
+                if (!kestrova::testing::MakeActive(dialog))
+                    return int(QDialog::Accepted);
+                QTest::keyClicks(NameBox(dialog), "typed");
+                for (int k = 0; k < tabs; ++k)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                typeWhenClosed = window.state().ChooserFileType;
+                return dialog.result();
+            });
+            QVERIFY(!ChooseFile(window, 1, {}, save));
+            QCOMPARE(focused, focus);
+            QCOMPARE(typeWhenClosed, ChooserCancelled);
+            QCOMPARE(window.state().ChooserFileType, 0);
+            // The folder shown stays the one to start in next time.
+            QCOMPARE(window.state().ChooserDirectory, (path_ + "/").toStdString());
         }
     }
 
@@ -436,6 +636,88 @@ private slots:
         QCOMPARE(pathAfter, path_);
     }
 
+    // Names that are not UTF-8: two files shown alike, and a folder, in a folder of their own.
+    void namesThatAreNotUtf8AreChosenByTheirBytes_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("chosen"); // below the folder of its own
+        QTest::newRow("open the first") << false << "click 0" << QByteArray("Pr\xEAt.ksv");
+        QTest::newRow("open the second shown alike") << false << "click 1" << QByteArray("Pr\xEBt.ksv");
+        QTest::newRow("save over one") << true << "click 1" << QByteArray("Pr\xEBt.ksv");
+        QTest::newRow("double click") << false << "double 0" << QByteArray("Pr\xEAt.ksv");
+        QTest::newRow("inside such a folder") << true << "folder" << QByteArray("D\xE9p\xF4t/in.ksv");
+    }
+
+    void namesThatAreNotUtf8AreChosenByTheirBytes()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, how);
+        QFETCH(QByteArray, chosen);
+        const QByteArray own = FileNameBytes(path_) + "/bytes";
+        ::mkdir(own.constData(), 0755);
+        ::mkdir((own + "/D\xE9p\xF4t").constData(), 0755);
+        PutBytes(own + "/Pr\xEAt.ksv", TrendFileOf(10));
+        PutBytes(own + "/Pr\xEBt.ksv", TrendFileOf(20));
+        ScriptedDialogs dialogs;
+        MainWindow window(dialogs);
+        window.state().ChooserDirectory = (own + "/").toStdString();
+        QStringList listed, folders;
+        dialogs.queue.push_back([&](QDialog& dialog) {
+            listed = ListedNames(dialog);
+            if (how == "folder") {
+                auto* tree = dialog.findChild<QTreeView*>("DirsBox");
+                const QModelIndex inside = FolderIndex(tree, QString("D\uFFFDp\uFFFDt"));
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(inside).center());
+                TypeName(dialog, "in");
+                QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+            } else {
+                ClickRow(dialog, how.back().digitValue(), how.startsWith("double"));
+                if (dialog.isVisible())
+                    QTest::keyClick(NameBox(dialog), Qt::Key_Return);
+            }
+            return dialog.result();
+        });
+        const auto result = ChooseFile(window, 1, {}, save);
+        QCOMPARE(listed, (QStringList{"Pr\uFFFDt.ksv", "Pr\uFFFDt.ksv"}));
+        QVERIFY(result);
+        QCOMPARE(FileNameBytes(result->path()), own + "/" + chosen);
+        QCOMPARE(QByteArray::fromStdString(window.state().ChooserDirectory + window.state().ChooserFileName),
+                 own + "/" + chosen);
+    }
+
+    // Through the trend menu: the file clicked is the file read, and the file saved over.
+    void aTrendFileNamedInBytesOpensAndSavesUnderItsName()
+    {
+        const QByteArray own = FileNameBytes(path_) + "/trend bytes";
+        ::mkdir(own.constData(), 0755);
+        const QByteArray first = "Pr\xEAt.ksv", second = "Pr\xEBt.ksv";
+        PutBytes(own + "/" + first, TrendFileOf(10));
+        PutBytes(own + "/" + second, TrendFileOf(20));
+        ScriptedDialogs dialogs;
+        auto window = kestrova::testing::OpenTrendMenu(dialogs, FileNameText(own));
+        auto clickAndAccept = [](int row) {
+            return [row](QDialog& dialog) {
+                ClickRow(dialog, row);
+                Click(dialog, "DlgButton0");
+                return dialog.result();
+            };
+        };
+        auto* menu = window->findChild<QWidget*>("Trendmenu");
+        dialogs.queue.push_back(clickAndAccept(1));
+        QTest::mouseClick(menu->findChild<QPushButton*>("LoadaFile"), Qt::LeftButton);
+        Settle();
+        QCOMPARE(window->state().Trend.TrendRecords[1].value, 20.0);
+        window->state().Trend.TrendRecords[1].value = 30;
+        dialogs.queue.push_back(clickAndAccept(0));
+        QTest::mouseClick(menu->findChild<QPushButton*>("Saveafile"), Qt::LeftButton);
+        Settle();
+        QCOMPARE(window->state().Trend.DatabaseChanged, 0);
+        QCOMPARE(BytesOf(own + "/" + first), QByteArray::fromStdString(WriteTrendFile(window->state().Trend)));
+        QCOMPARE(BytesOf(own + "/" + second), TrendFileOf(20));
+        QCOMPARE(NamesIn(own), (QList<QByteArray>{first, second}));
+    }
+
     void theDirectoryListAndTheDrivesFollowTheFolder()
     {
         ScriptedDialogs dialogs;
@@ -445,8 +727,7 @@ private slots:
         QStringList drives, names;
         dialogs.queue.push_back([&](QDialog& dialog) {
             auto* tree = dialog.findChild<QTreeView*>("DirsBox");
-            auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-            const QModelIndex sub = model->index(path_ + "/sub");
+            const QModelIndex sub = FolderIndex(tree, "sub");
             tree->scrollTo(sub);
             WaitUntil([&] { return tree->visualRect(sub).isValid(); });
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(sub).center());

@@ -23,7 +23,7 @@
 #include "loans/extra_payments_editor.h"
 #include "loans/loan_screen.h"
 #include "loans/schedule_model.h"
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 #include "screen_support.h"
 #include "shell/dates.h"
 #include "shell/app_state.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 #include "screen_support.h"
 #include "shell/app_state.h"
 #include "shell/main_menu.h"

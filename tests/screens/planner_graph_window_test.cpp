@@ -18,7 +18,7 @@
 #include <QValueAxis>
 #include <QtTest>
 
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"

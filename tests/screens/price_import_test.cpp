@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -50,6 +49,8 @@ private slots:
         WriteAll(folder_.filePath("ACME Fund.csv"),
                  "\xEF\xBB\xBF" "Date,Open,Close\r\n2024-01-02,1,10.5\r\n2024-01-05,1,11\r\n2024-01-08,1,12\r\n");
         WriteAll(folder_.filePath("broken.csv"), "Date,Close\n2024-01-02,10\n2024-01-03,ten\n");
+        WriteAll(folder_.filePath("Held.ksv"), "");
+        WriteAll(folder_.filePath("notes.txt"), "");
     }
 
     void aPriceHistoryBecomesTheChangedDatabase()
@@ -58,8 +59,8 @@ private slots:
         QStringList listed;
         dialogs_.queue.push_back(Choose("ACME Fund.csv", &listed));
         Open(*window);
-        QVERIFY(listed.contains("*.csv"));
-        QVERIFY(listed.contains("*.ksv"));
+        // The open lists the price histories beside the trend files.
+        QCOMPARE(listed, (QStringList{"ACME Fund.csv", "broken.csv", "Held.ksv"}));
         const TrendDatabase& db = window->state().Trend;
         QCOMPARE(db.RecordCount, 2);
         QCOMPARE(db.TrendRecords[1].date, (CalendarDate{2024, 1, 8}));

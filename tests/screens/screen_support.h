@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -201,15 +200,15 @@ inline ScriptedDialogs::Handler Press(const QString& button)
 }
 
 // Answers the file chooser by typing `text` into its name box and pressing its accept button;
-// `listed` receives the file patterns its list offered.
+// `listed` receives the names its file list showed.
 inline ScriptedDialogs::Handler Choose(const QString& text, QStringList* listed = nullptr)
 {
     return [text, listed](QDialog& dialog) {
         if (listed) {
-            auto* list = dialog.findChild<QListView*>();
-            auto* model = qobject_cast<QFileSystemModel*>(list ? list->model() : nullptr);
-            if (model)
-                *listed = model->nameFilters();
+            listed->clear();
+            auto* list = dialog.findChild<QListView*>("FileListBox");
+            for (int row = 0; list && row < list->model()->rowCount(); ++row)
+                *listed << list->model()->index(row, 0).data().toString();
         }
         auto* box = dialog.findChild<QLineEdit*>("TextBox");
         box->selectAll();

@@ -298,7 +298,7 @@ TEST_F(FileIoTest, FileNamesAreBytes)
     const QByteArray names[] = {"Pr\xeat.ksv", "\x80\x81.csv", "a\xc3", "Soci\xc3\xa9t\xc3\xa9.ksv", "\xf0\x9f\x92\xb0.pdf"};
     for (const QByteArray& bytes : names) {
         SCOPED_TRACE(bytes.toHex().toStdString());
-        const QString name = FileNameFromBytes(bytes);
+        const QString name = FileNameText(bytes);
         EXPECT_EQ(FileNameBytes(name), bytes);
         const QString file = dir.path() + "/" + name;
         EXPECT_EQ(SaveFileSafely(file, "saved"), QString());
@@ -308,7 +308,7 @@ TEST_F(FileIoTest, FileNamesAreBytes)
         ASSERT_EQ(::unlink(onDisk.constData()), 0);
     }
     // Valid UTF-8 reads as it does in Qt.
-    EXPECT_EQ(FileNameFromBytes("Soci\xc3\xa9t\xc3\xa9.ksv"), QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9.ksv"));
+    EXPECT_EQ(FileNameText("Soci\xc3\xa9t\xc3\xa9.ksv"), QString::fromUtf8("Soci\xc3\xa9t\xc3\xa9.ksv"));
     EXPECT_EQ(Entries(dir.path()), QStringList());
 }
 

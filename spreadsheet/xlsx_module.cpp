@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The spreadsheet module of kestrova-report: a results table saved as .xlsx through the safe save.
+// The spreadsheet module: a results table saved as .xlsx through the safe save.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "app/report_modules.h"
+#include "spreadsheet/xlsx_module.h"
 #include "spreadsheet/xlsx_writer.h"
 
 namespace {
 
-// The spreadsheet library writes lines of its own on standard error when it fails; the tool says
-// what failed in its own one line instead.
+// The spreadsheet library writes lines of its own on standard error when it fails; the caller says
+// what failed in its own words instead.
 class QuietStandardError {
 public:
     QuietStandardError()

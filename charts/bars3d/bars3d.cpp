@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "planners/bars3d/bars3d_api.h"
+#include "charts/bars3d/bars3d_api.h"
 
 #include <Q3DBars>
 #include <QBar3DSeries>
 #include <QBarDataProxy>
 #include <QCategory3DAxis>
 #include <QLabel>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -56,18 +54,22 @@ private:
 // The key beside a comparison chart: each bar's number and its row's text, in columns of 12.
 class Key : public QWidget {
 public:
-    Key(const QStringList& texts, double zoom, QWidget* parent) : QWidget(parent), texts_(texts)
+    Key(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("Bars3DKey")); }
+
+    void setTexts(const QStringList& texts, double zoom)
     {
-        setObjectName(QStringLiteral("Bars3DKey"));
+        texts_ = texts;
         QFont font = this->font();
         font.setPixelSize(Zoomed(TextPixels, zoom));
         setFont(font);
         const QFontMetrics metrics(font);
+        textWidth_ = 0;
         for (const QString& entry : entries())
             textWidth_ = std::max(textWidth_, metrics.horizontalAdvance(entry) + 2);
         textWidth_ = std::min(textWidth_, Zoomed(180, zoom));
         rowHeight_ = metrics.height() + 4;
         setFixedWidth(columns() * (textWidth_ + 12) + 8);
+        update();
     }
 
     QStringList entries() const
@@ -125,14 +127,9 @@ public:
         widget_->setObjectName(QStringLiteral("Bars3D"));
         auto* layout = new QVBoxLayout(widget_);
         layout->setContentsMargins(0, 0, 0, 0);
-        title_ = new QLabel(data.title, widget_);
+        title_ = new QLabel(widget_);
         title_->setObjectName(QStringLiteral("Bars3DTitle"));
         title_->setAlignment(Qt::AlignCenter);
-        // Pixels, as in the flat chart, so that a printout keeps the screen's proportions.
-        QFont font = title_->font();
-        font.setBold(true);
-        font.setPixelSize(Zoomed(15, data.zoom));
-        title_->setFont(font);
         layout->addWidget(title_);
         auto* row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
@@ -140,29 +137,16 @@ public:
         container_ = QWidget::createWindowContainer(bars_, widget_);
         container_->setObjectName(QStringLiteral("Bars3DSurface"));
         row->addWidget(container_, 1);
-        if (!data.keyTexts.isEmpty()) {
-            key_ = new Key(data.keyTexts, data.zoom, widget_);
-            row->addWidget(key_);
-        }
+        key_ = new Key(widget_);
+        row->addWidget(key_);
         layout->addLayout(row, 1);
 
-        auto* proxy = new QBarDataProxy;
-        auto* values = new QBarDataRow;
-        for (double value : data.values)
-            values->append(QBarDataItem(static_cast<float>(value)));
-        proxy->resetArray(new QBarDataArray{values}, QStringList{QString()},
-                          data.axisLabels.isEmpty() ? data.labels : data.axisLabels);
-        series_ = new QBar3DSeries(proxy);
+        series_ = new QBar3DSeries(new QBarDataProxy);
         series_->setMesh(QAbstract3DSeries::MeshBar);
         series_->setItemLabelFormat(QStringLiteral("@colLabel: @valueLabel"));
         bars_->addSeries(series_);
         QValue3DAxis* valueAxis = bars_->valueAxis();
-        valueAxis->setTitle(data.valueAxisTitle);
-        valueAxis->setTitleVisible(!data.valueAxisTitle.isEmpty());
         valueAxis->setTitleFixed(false);
-        valueAxis->setFormatter(new ValueFormatter(data.valueText));
-        valueAxis->setRange(static_cast<float>(data.valueLow), static_cast<float>(data.valueHigh));
-        valueAxis->setSegmentCount(std::max(1, data.valueSteps));
         valueAxis->setSubSegmentCount(1);
         bars_->columnAxis()->setLabelAutoRotation(30);
         valueAxis->setLabelAutoRotation(30);
@@ -173,14 +157,38 @@ public:
         // One row of bars seen from a little to the left and above, close enough to fill the view.
         bars_->setAspectRatio(1.6);
         bars_->setHorizontalAspectRatio(0);
-        Q3DCamera* camera = bars_->scene()->activeCamera();
-        camera->setCameraPosition(-10.0f, 10.0f, 100.0f);
-        camera->setZoomLevel(ZoomFor(static_cast<int>(data.values.size()), !data.valueAxisTitle.isEmpty(),
-                                     WidestValueLabel(data)));
+        bars_->scene()->activeCamera()->setCameraPosition(-10.0f, 10.0f, 100.0f);
         // The camera looks at the floor, which would sit in the middle of the view with nothing
         // below it: the drawing area reaches below the view so that the floor sits near its foot.
         QObject::connect(bars_, &QWindow::heightChanged, bars_, [this] { frame(); });
         QObject::connect(bars_, &QWindow::widthChanged, bars_, [this] { frame(); });
+        setData(data);
+    }
+
+    void setData(const Bars3DData& data) override
+    {
+        title_->setText(data.title);
+        // Pixels, as in the flat chart, so that a printout keeps the screen's proportions.
+        QFont font = title_->font();
+        font.setBold(true);
+        font.setPixelSize(Zoomed(15, data.zoom));
+        title_->setFont(font);
+        key_->setTexts(data.keyTexts, data.zoom);
+        key_->setVisible(!data.keyTexts.isEmpty());
+
+        auto* values = new QBarDataRow;
+        for (double value : data.values)
+            values->append(QBarDataItem(static_cast<float>(value)));
+        series_->dataProxy()->resetArray(new QBarDataArray{values}, QStringList{QString()},
+                                         data.axisLabels.isEmpty() ? data.labels : data.axisLabels);
+        QValue3DAxis* valueAxis = bars_->valueAxis();
+        valueAxis->setTitle(data.valueAxisTitle);
+        valueAxis->setTitleVisible(!data.valueAxisTitle.isEmpty());
+        valueAxis->setFormatter(new ValueFormatter(data.valueText));
+        valueAxis->setRange(static_cast<float>(data.valueLow), static_cast<float>(data.valueHigh));
+        valueAxis->setSegmentCount(std::max(1, data.valueSteps));
+        bars_->scene()->activeCamera()->setZoomLevel(
+            ZoomFor(static_cast<int>(data.values.size()), !data.valueAxisTitle.isEmpty(), WidestValueLabel(data)));
         setColour(data.colour);
     }
 
@@ -273,7 +281,7 @@ public:
         const QSize size = (QSizeF(surface.size()) * fine).toSize();
         const QImage bars = bars_->renderToImage(4, QSize(size.width(), qRound(size.height() * BelowView)));
         painter.drawImage(QRectF(surface), bars, QRectF(QPointF(0, 0), QSizeF(size)));
-        if (key_)
+        if (!key_->isHidden())
             key_->draw(painter, QRectF(key_->geometry()));
         painter.restore();
     }
@@ -301,15 +309,7 @@ private:
 extern "C" Q_DECL_EXPORT kestrova::Bars3DView* kestrova_create_bars3d(const kestrova::Bars3DData& data,
                                                                    QWidget* parent, QString* why)
 {
-    QOpenGLContext probe;
-    QOffscreenSurface surface;
-    surface.create();
-    if (!probe.create() || !probe.makeCurrent(&surface)) {
-        if (why)
-            *why = QStringLiteral("This computer offers no OpenGL rendering, which three-dimensional charts need.");
-        return nullptr;
-    }
-    probe.doneCurrent();
+    // The graph makes its own OpenGL context; without one there is no 3D chart on this machine.
     auto* bars = new Q3DBars;
     if (!bars->hasContext()) {
         delete bars;

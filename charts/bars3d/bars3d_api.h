@@ -35,6 +35,8 @@ public:
     virtual ~Bars3DView() = default;
     // The chart as a widget; owned by the parent given at creation.
     virtual QWidget* widget() = 0;
+    // The same chart with the bars, labels, scale and key of `data`, as a page turn does.
+    virtual void setData(const Bars3DData& data) = 0;
     virtual void setColour(bool colour) = 0;
     // Draws the chart as shown (title and bars) into `target` of any painter, a printer's
     // included: the title as text, the bars rendered off-screen as finely as the target needs.

@@ -15,7 +15,6 @@ namespace kestrova {
 
 class Host;
 class ChartPane;
-class ComparisonLegend;
 
 class PlannerGraphWindow : public QWidget {
     Q_OBJECT
@@ -67,7 +66,6 @@ private:
     QPointer<QWidget> planner_;
     Controls controls_;
     ChartPane* pane_ = nullptr;
-    QPointer<ComparisonLegend> legend_; // owned by the flat chart
     bool comparison_ = false;
     bool colour_ = false;
     QString title_;

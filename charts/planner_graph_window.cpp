@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "planners/planner_graph_window.h"
+#include "charts/planner_graph_window.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QStackedBarSeries>
 
 #include <cmath>
 
 #include "core/number_format.h"
 #include "core/year_series.h"
-#include "planners/chart_pane.h"
+#include "charts/chart_pane.h"
 #include "shell/main_window.h"
 #include "shell/yes_no_prompt.h"
 #include "shell/app_state.h"
@@ -43,7 +36,6 @@ QString YearLabel(double year)
     return QString::number(static_cast<long long>(std::llround(year)));
 }
 
-constexpr int LegendTextWidth = 150;
 // Above this many points only every k-th category label is written, so none run together.
 constexpr int MaxAxisLabels = 25;
 
@@ -65,31 +57,6 @@ QStringList ShownLabels(const QStringList& labels)
     for (int i = 0; i < n; ++i)
         shown << ((n - 1 - i) % step == 0 ? labels[i] : QString());
     return shown;
-}
-
-// The point labels under the bars, centred on each bar.
-QCategoryAxis* PointAxis(const QStringList& labels)
-{
-    const QStringList shown = ShownLabels(labels);
-    const int n = static_cast<int>(shown.size());
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setStartValue(-0.5);
-    axis->setRange(-0.5, n - 0.5);
-    axis->setGridLineVisible(false);
-    axis->setTruncateLabels(false);
-    QStringList used;
-    for (int i = 0; i < n; ++i) {
-        if (shown[i].isEmpty())
-            continue;
-        // The axis keeps one entry per text: an invisible mark tells repeated texts apart.
-        QString label = shown[i];
-        while (used.contains(label))
-            label += QChar(0x200B);
-        used << label;
-        axis->append(label, i);
-    }
-    return axis;
 }
 
 // The value scale of both charts: from zero (or the lowest value) to a round number above the
@@ -144,88 +111,7 @@ ValueScale ScaleFor(const QList<double>& values, const QString& currency)
     return scale;
 }
 
-QCategoryAxis* ValueAxis(const ValueScale& scale)
-{
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setTruncateLabels(false);
-    axis->setStartValue(scale.low);
-    axis->setRange(scale.low, scale.high);
-    for (int k = 0; k <= scale.ticks; ++k) {
-        const double v = scale.low + k * scale.step;
-        axis->append(scale.text(v), v);
-    }
-    return axis;
-}
-
 } // namespace
-
-// The comparison chart's legend: one entry per row beside the plot, in columns of at most 12 so
-// that every row is shown; the chart's right margin makes room for it.
-class ComparisonLegend : public QObject {
-public:
-    ComparisonLegend(QChart* chart, const QStringList& texts) : QObject(chart), chart_(chart)
-    {
-        const QFont font = ChartFont(ChartLabelPixels);
-        const QFontMetrics metrics(font);
-        for (const QString& text : texts) {
-            Entry entry;
-            entry.marker = new QGraphicsRectItem(chart);
-            entry.text = new QGraphicsSimpleTextItem(metrics.elidedText(text, Qt::ElideRight, LegendTextWidth), chart);
-            entry.text->setFont(font);
-            entry.text->setToolTip(text);
-            textWidth_ = std::max(textWidth_, entry.text->boundingRect().width());
-            entries_.push_back(entry);
-        }
-        rowHeight_ = metrics.height() + 4;
-        // Up to 22 rows: two columns of at most 12 fit the chart's height at any window size.
-        columns_ = std::max(1, (static_cast<int>(entries_.size()) + RowsPerColumn - 1) / RowsPerColumn);
-        QMargins margins = chart->margins();
-        margins.setRight(static_cast<int>(std::ceil(columns_ * columnWidth() + 2 * Gap)));
-        chart->setMargins(margins);
-        connect(chart, &QChart::plotAreaChanged, this, [this] { place(); });
-    }
-
-    // Marker colours follow the bar sets, one set per entry.
-    void follow(const QList<QBarSet*>& sets)
-    {
-        for (int i = 0; i < sets.size() && i < static_cast<int>(entries_.size()); ++i) {
-            entries_[i].marker->setBrush(sets[i]->brush());
-            entries_[i].marker->setPen(sets[i]->pen());
-        }
-    }
-
-    void place()
-    {
-        const QRectF plot = chart_->plotArea();
-        const int n = static_cast<int>(entries_.size());
-        const int rows = (n + columns_ - 1) / columns_;
-        const double top = plot.top() + std::max(0.0, (plot.height() - rows * rowHeight_) / 2);
-        for (int i = 0; i < n; ++i) {
-            const double x = plot.right() + 2 * Gap + (i / rows) * columnWidth();
-            const double y = top + (i % rows) * rowHeight_;
-            entries_[i].marker->setRect(x, y + (rowHeight_ - MarkerSize) / 2, MarkerSize, MarkerSize);
-            entries_[i].text->setPos(x + MarkerSize + Gap,
-                                     y + (rowHeight_ - entries_[i].text->boundingRect().height()) / 2);
-        }
-    }
-
-private:
-    double columnWidth() const { return MarkerSize + Gap + textWidth_ + 2 * Gap; }
-
-    static constexpr int RowsPerColumn = 12;
-    static constexpr double MarkerSize = 10;
-    static constexpr double Gap = 5;
-    struct Entry {
-        QGraphicsRectItem* marker = nullptr;
-        QGraphicsSimpleTextItem* text = nullptr;
-    };
-    QChart* chart_;
-    std::vector<Entry> entries_;
-    double textWidth_ = 0;
-    double rowHeight_ = 16;
-    int columns_ = 1;
-};
 
 PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* parent)
     : QWidget(parent), host_(host), planner_(planner)
@@ -340,52 +226,34 @@ void PlannerGraphWindow::drawFlat()
     twoD->show();
     twoD->setEnabled(false);
 
-    QChart* chart = NewBarChart(title_);
-    const int n = static_cast<int>(values_.size());
+    FlatChartData data;
+    data.title = title_;
+    data.zoom = Zoom();
+    data.values = values_;
+    data.colour = colour_;
     QStringList axisLabels;
     if (comparison_) {
-        // One data set; each point carries its own legend text, so each gets its own entry.
-        auto* series = new QStackedBarSeries;
-        for (int i = 0; i < n; ++i) {
-            auto* set = new QBarSet(labels_[i]);
-            for (int j = 0; j < n; ++j)
-                *set << (i == j ? values_[i] : 0.0);
-            series->append(set);
+        // Each point carries its own legend text, so each is a bar set with its own key entry.
+        data.setPerBar = true;
+        data.barWidth = 0.7;
+        for (int i = 0; i < values_.size(); ++i)
             axisLabels << QString::number(i + 1);
-        }
-        series->setBarWidth(0.7);
-        chart->addSeries(series);
         // The filler point of a one-row chart has no entry.
-        legend_ = new ComparisonLegend(chart, labels_.mid(0, std::max(1, host_.state().GraphPoints)));
+        data.keyTexts = labels_.mid(0, std::max(1, host_.state().GraphPoints));
+        data.tellApart = true;
     } else {
-        auto* series = new QBarSeries;
-        auto* set = new QBarSet(title_);
-        for (int i = 0; i < n; ++i)
-            *set << values_[i];
+        data.setName = title_;
+        data.barWidth = 0.8;
         axisLabels = labels_;
-        series->append(set);
-        series->setBarWidth(0.8);
-        chart->addSeries(series);
     }
-    QCategoryAxis* categories = PointAxis(axisLabels);
-    categories->setLabelsFont(ChartFont(ChartLabelPixels));
-    chart->addAxis(categories, Qt::AlignBottom);
-
-    QCategoryAxis* valueAxis = ValueAxis(ScaleFor(values_, valueCurrency()));
-    valueAxis->setLabelsFont(ChartFont(ChartLabelPixels));
-    valueAxis->setTitleFont(ChartFont(ChartLabelPixels, true));
-    if (!axisTitle_.isEmpty())
-        valueAxis->setTitleText(axisTitle_);
-    chart->addAxis(valueAxis, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(categories);
-        series->attachAxis(valueAxis);
-    }
-
-    if (!comparison_)
-        legend_ = nullptr;
-    pane_->showFlat(chart);
-    applyColour();
+    data.barLabels = ShownLabels(axisLabels);
+    const ValueScale scale = ScaleFor(values_, valueCurrency());
+    data.valueLow = scale.low;
+    data.valueHigh = scale.high;
+    data.valueSteps = scale.ticks;
+    data.valueText = [scale](double v) { return scale.text(v); };
+    data.valueAxisTitle = axisTitle_;
+    pane_->showFlat(data);
 }
 
 QString PlannerGraphWindow::valueCurrency() const
@@ -397,18 +265,7 @@ QString PlannerGraphWindow::valueCurrency() const
 
 void PlannerGraphWindow::applyColour()
 {
-    if (pane_->showing3D()) {
-        pane_->bars3D()->setColour(colour_);
-        return;
-    }
-    QChart* chart = pane_->chart();
-    if (!chart)
-        return;
-    ColourBars(chart, colour_, comparison_);
-    if (legend_)
-        for (QAbstractSeries* series : chart->series())
-            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
-                legend_->follow(bars->barSets());
+    pane_->setColour(colour_);
 }
 
 bool PlannerGraphWindow::create3D()
