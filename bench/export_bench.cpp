@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The export of the largest schedule (2,130 rows) to .xlsx against libxlsxwriter writing the same
-// cells (target 1.5 times), and a 20-year daily price history (5,000 lines) imported against a
+// The export of the largest schedule (2,130 rows) to .xlsx, its workbook made and written to a file,
+// against libxlsxwriter writing the same cells (target 1.5 times), and a 20-year daily price history (5,000 lines) imported against a
 // bare read of its lines (target 3 times). The CSV export is measured from the grid, on the loan
 // screen (loan_screen_bench).
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -13,7 +14,8 @@
 
 #include "bench/bench_support.h"
 #include "core/amortisation.h"
-#include "core/export_table.h"
+#include "core/result_table.h"
+#include "core/schedule_table.h"
 #include "core/price_import.h"
 #include "spreadsheet/xlsx_writer.h"
 
@@ -21,44 +23,32 @@ namespace {
 
 using namespace kestrova;
 
-const AmortSchedule& Largest()
+LoanInputs LargestInputs()
 {
-    static const AmortSchedule s = [] {
-        LoanInputs in;
-        in.Term = Currency::fromUnits(40 * Currency::Scale);
-        in.Frequency = "      1 Week";
-        in.PaymentView = 2;
-        in.ShowDates = 1;
-        in.FirstPaymentDate = CalendarDate{2024, 1, 31};
-        return CalculateSchedule(in);
-    }();
-    return s;
+    LoanInputs in;
+    in.Term = Currency::fromUnits(40 * Currency::Scale);
+    in.Frequency = "      1 Week";
+    in.PaymentView = 2;
+    in.ShowDates = 1;
+    in.FirstPaymentDate = CalendarDate{2024, 1, 31};
+    return in;
 }
 
-ExportTable ScheduleTable()
+const AmortSchedule& Largest()
 {
-    const AmortSchedule& s = Largest();
-    ExportTable t;
-    t.title = "Loan";
-    t.headings = {"Year", "Payment", "Interest", "Principal", "Balance", "Cumulative Interest", "Cumulative Principal", "Date"};
-    for (int r = 1; r <= s.LastRow; ++r) {
-        const AmortRow& row = s.AmortRows[r];
-        std::vector<ExportCell> cells;
-        for (int c = 0; c <= 6; ++c)
-            cells.push_back(row.written(c) ? ExportCell::Of(c <= 1 ? CellKind::Whole : CellKind::Money, row.number(c))
-                                           : ExportCell{});
-        cells.push_back(row.date() ? ExportCell::OfDate(*row.date()) : ExportCell{});
-        t.rows.push_back(std::move(cells));
-    }
-    return t;
+    static const AmortSchedule s = CalculateSchedule(LargestInputs());
+    return s;
 }
 
 void BM_ExportXlsx(benchmark::State& state)
 {
-    const ExportTable t = ScheduleTable();
+    const ResultTable t = ScheduleTable(LargestInputs(), Largest());
     const std::string path = bench::ScratchPath("export.xlsx").toStdString();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteXlsx(t, path));
+    for (auto _ : state) {
+        const std::string bytes = XlsxBytes(t, {HeadingForm::Report, "$", "Loan"});
+        std::ofstream(path, std::ios::binary) << bytes;
+        benchmark::DoNotOptimize(bytes.data());
+    }
     state.counters["rows"] = static_cast<double>(t.rows.size());
 }
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -41,6 +42,23 @@ CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
     }
     result.totals = {n + 1, CheckedFinite(invested), CheckedFinite(totalGrowth), value};
     return result;
+}
+
+ResultTable CapitalTable(const CapitalResult& result)
+{
+    ResultTable table;
+    table.title = "Amount of Annual Investment Required";
+    table.columns = {
+        PlannerYearColumn("Year Number"),
+        PlannerAmountColumn("invested", "        Annual        Investment"),
+        PlannerAmountColumn("growth", "Interest/Growth Compounded"),
+        PlannerAmountColumn("value", "            Current             Value"),
+    };
+    for (const CapitalRow& row : result.rows)
+        table.addRow({double(row.year), row.invested, row.growth, row.value});
+    const CapitalRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, SumTotal(t.invested), OwnTotal(t.growth), OwnTotal(t.value)}};
+    return table;
 }
 
 Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,

@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -37,6 +38,10 @@ struct CapitalResult {
 };
 
 CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs);
+
+// The year table: year, investment, growth as shown and value, with the total invested, the
+// growth of every year before it was rounded, and the final value.
+ResultTable CapitalTable(const CapitalResult& result);
 
 // The printout, from the header line to the end of the document.
 Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,

@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -42,6 +43,9 @@ struct CompoundTable {
 // Computes one entry and appends it to the table and its print page; returns the new entry.
 const CompoundEntry& AddCompoundEntry(CompoundTable& table, const CompoundInputs& inputs,
                                       const std::string& currency);
+
+// The entries as a table: name, term, cost, value, the annual compound rate and the total gain.
+ResultTable CompoundEntriesTable(const CompoundTable& table);
 
 // The entry's printed lines: an empty line, the name (when there is one), the figures, a separator.
 std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const std::string& currency);

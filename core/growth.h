@@ -10,6 +10,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -69,6 +70,18 @@ struct ComparisonPages {
 };
 
 inline constexpr int MaxComparisonRows = 22;
+
+// One calculated plan of the comparisons table.
+struct GrowthCalculation {
+    GrowthInputs inputs;
+    GrowthResult result;
+};
+
+// The year table: year, invested, growth and value, with the total invested, the total growth
+// (the final value less the total invested) and the final value.
+ResultTable GrowthYearsTable(const GrowthResult& result);
+// The comparisons table: one row a plan, its years, inputs, total invested and final value.
+ResultTable GrowthComparisonsTable(const std::vector<GrowthCalculation>& plans);
 
 // The year-table printout, from the header line to the end of the document.
 Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,

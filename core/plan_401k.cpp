@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -73,6 +74,27 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
     }
     result.totals = {0, n, total.toDouble(), CheckedFinite(year.value - total.toDouble()), year.value};
     return result;
+}
+
+ResultTable Plan401kTable(const Plan401kResult& result)
+{
+    ResultTable table;
+    table.title = "401(k) Investment Growth Calculations";
+    table.columns = {
+        PlannerYearColumn(" Year Number"),
+        PlannerAmountColumn("salary", "    Annual     Salary"),
+        PlannerAmountColumn("contribution", " Combined Contributions"),
+        PlannerAmountColumn("growth", "Interest/Growth Compounded"),
+        PlannerAmountColumn("value", "          Current          Value"),
+    };
+    if (result.balanceRow())
+        table.addRow({{}, {}, {}, {}, result.balance}, "balance");
+    for (const Plan401kRow& row : result.rows)
+        table.addRow({double(row.year), row.salary, row.contribution, row.growth, row.value});
+    const Plan401kRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, {}, OwnTotal(t.contribution), DifferenceTotal(t.growth, 4, 2),
+                                          OwnTotal(t.value)}};
+    return table;
 }
 
 Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,

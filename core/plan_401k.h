@@ -8,6 +8,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -45,6 +46,11 @@ struct Plan401kResult {
 };
 
 Plan401kResult Calculate401k(const Plan401kInputs& inputs);
+
+// The year table: the opening balance in a row of its own when it is shown, then year, salary,
+// contribution, growth and value, with the contributions and the balance together, the final
+// value less them, and the final value.
+ResultTable Plan401kTable(const Plan401kResult& result);
 
 // One year of the table for a yearly return `rate` in single precision, as the planner holds it,
 // and `inflation` (a fraction): the growth as money and the value at the year's end. The odds of a

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -89,6 +90,23 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
 }
 
 } // namespace
+
+ResultTable RetirementTable(const RetirementResult& result)
+{
+    ResultTable table;
+    table.title = "Retirement Income Calculation";
+    table.columns = {
+        PlannerYearColumn(" Year   Number"),
+        PlannerAmountColumn("growth", " Interest/Growth  Compounded"),
+        PlannerAmountColumn("income", " Annual Income Withdrawn"),
+        PlannerAmountColumn("value", "          Current            Value"),
+    };
+    for (const RetirementRow& row : result.rows)
+        table.addRow({double(row.year), row.growth, row.income, row.value});
+    const RetirementRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, SumTotal(t.growth), SumTotal(t.income), OwnTotal(t.value)}};
+    return table;
+}
 
 std::optional<RetirementRow> PercentageYear(Currency value, double withdrawn, float rate)
 {

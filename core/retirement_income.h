@@ -10,6 +10,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -47,6 +48,10 @@ struct RetirementResult {
 };
 
 RetirementResult CalculateRetirement(const RetirementInputs& inputs);
+
+// The year table of either choice: year, growth, income and value, with the total growth and
+// income and the value of the last year.
+ResultTable RetirementTable(const RetirementResult& result);
 
 // The yearly arithmetic, for a yearly return `rate` in single precision as the planner holds it;
 // the odds of a plan run the same years with drawn rates.

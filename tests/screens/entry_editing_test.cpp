@@ -154,9 +154,9 @@ private slots:
         } else
             PressAccessKey(combo, Qt::Key(key), target);
         QCOMPARE(f.dialogs.shown, dialogs);
-        QCOMPARE(f.state().PlanInputs[element], C(stored));
+        QCOMPARE(f.screen->entryValue(element), C(stored));
         QCOMPARE(combo->currentText(), shown);
-        QCOMPARE(f.state().GraphPoints, points);
+        QCOMPARE(f.screen->hasResults(), points > 0);
         if (button == "SCalc" && element == 3)
             QCOMPARE(f.cell(1, 2), QString("90.00")); // year 1 grows at the typed 9%
     }
@@ -199,7 +199,7 @@ private slots:
                 return 0;
             QTest::keyClicks(deposit, "20");
             PressAccessKey(deposit, Qt::Key_I, insert);
-            insertedAfterEdit = f.state().PlanInputs[2].toDouble();
+            insertedAfterEdit = f.screen->entryValue(2).toDouble();
             // The option click reads the box back and calculates with it.
             QTest::keyClicks(deposit, "100");
             QTest::mouseClick(d.findChild<QRadioButton*>("Option2"), Qt::LeftButton);
@@ -211,7 +211,7 @@ private slots:
         QTest::mouseClick(f.button("YearSavings"), Qt::LeftButton);
         QCOMPARE(afterCalculate, QString("      $127.80|          12.00%"));
         QCOMPARE(insertedAfterEdit, 1000.0);
-        QCOMPARE(f.state().PlanInputs[2], C(430));
+        QCOMPARE(f.screen->entryValue(2), C(430));
     }
 
     void pastedAndTypedTextPassTheKeyFilter_data()
@@ -264,15 +264,15 @@ private slots:
         Fixture f;
         QLocale::setDefault(QLocale(locale));
         QTest::mouseClick(f.button("SCalc"), Qt::LeftButton);
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(f.screen->hasResults());
         QComboBox* combo = f.combo(box);
         f.focus(combo);
         Enter(combo, how, text);
         // The pasted text replaced the box, as the first typed key does, and emptied the results.
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QVERIFY(f.cell(1, 3).isEmpty());
         QTest::keyClick(combo, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[element], C(stored));
+        QCOMPARE(f.screen->entryValue(element), C(stored));
         QCOMPARE(combo->currentText(), shown);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
