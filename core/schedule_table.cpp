@@ -100,6 +100,7 @@ ResultTable ScheduleTable(const LoanInputs& in, const AmortSchedule& s)
     if (!s.ok() || s.LastRow >= static_cast<int>(s.AmortRows.size()))
         return table;
 
+    table.rows.reserve(static_cast<std::size_t>(s.LastRow));
     for (int r = 1; r <= s.LastRow; ++r) {
         const AmortRow& row = s.AmortRows[static_cast<std::size_t>(r)];
         std::vector<ResultValue> cells(table.columns.size());

@@ -37,13 +37,18 @@ void ResultsModel::show(std::shared_ptr<const ResultTable> table, ShownForm form
     const int rows = std::max(rows_, ResultGrid(table.get()).rows());
     const bool sameShape = rows == rows_ && oldColumns == ResultGrid(table.get()).columns();
     if (sameShape) {
+        std::vector<std::string> headings;
+        for (int c = 0; c < oldColumns; ++c)
+            headings.push_back(grid_.heading(c));
         place(std::move(table));
         form_ = std::move(form);
         shown_ = true;
         // Same shape: the view repaints without relaying out its rows and columns.
         if (rows_ > 0 && columns() > 0)
             emit dataChanged(index(0, 0), index(rows_ - 1, columns() - 1), {Qt::DisplayRole});
-        emit headerDataChanged(Qt::Horizontal, 0, columns() - 1);
+        for (int c = 0; c < columns(); ++c)
+            if (grid_.heading(c) != headings[static_cast<std::size_t>(c)])
+                emit headerDataChanged(Qt::Horizontal, c, c);
         return;
     }
     beginResetModel();
