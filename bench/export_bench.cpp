@@ -49,7 +49,7 @@ void BM_ExportXlsx(benchmark::State& state)
         std::ofstream(path, std::ios::binary) << bytes;
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.counters["rows"] = static_cast<double>(t.rows.size());
+    state.counters["rows"] = t.rowCount();
 }
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 

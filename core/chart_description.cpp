@@ -30,7 +30,7 @@ std::vector<YearValue> YearRows(const ResultTable& table, std::string_view value
     std::vector<YearValue> out;
     const int year = table.column("year");
     const int value = table.column(valueColumn);
-    for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
+    for (int r = 0; r < table.rowCount(); ++r)
         if (const std::optional<double> y = table.number(r, year))
             out.push_back({*y, table.number(r, value).value_or(0.0)});
     return out;
@@ -87,12 +87,12 @@ ChartDescription ComparisonChart(const ResultTable& table, std::string_view valu
     // Percents are drawn as percents.
     const bool fraction = value >= 0 && table.columns[value].kind == ColumnKind::Percent && table.columns[value].percentOfOne;
     std::vector<double> values;
-    for (int r = 0; r < static_cast<int>(table.rows.size()); ++r) {
+    for (int r = 0; r < table.rowCount(); ++r) {
         const double v = table.number(r, value).value_or(0.0);
         values.push_back(Currency::fromDouble(fraction ? v * 100 : v).toDouble());
     }
     ChartDescription chart =
-        Bars(std::move(title), static_cast<int>(table.rows.size()), std::move(labels), std::move(values));
+        Bars(std::move(title), table.rowCount(), std::move(labels), std::move(values));
     chart.kind = ChartKind::Comparison;
     chart.valueAxisTitle = std::move(valueAxisTitle);
     chart.money = money;
@@ -103,7 +103,7 @@ ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& sc
 {
     std::vector<double> balances{0.0};
     const int balance = table.column("balance");
-    for (int r = 0; r < static_cast<int>(table.rows.size()); ++r)
+    for (int r = 0; r < table.rowCount(); ++r)
         balances.push_back(table.number(r, balance).value_or(0.0));
     const YearSeries series =
         BuildYearSeries(balances, schedule.YearsToFinal, schedule.PaymentView, schedule.PaymentsPerYear, start);

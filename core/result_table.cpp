@@ -17,17 +17,120 @@ int ResultTable::column(std::string_view wanted) const
     return -1;
 }
 
-std::optional<double> ResultTable::number(int row, int c) const
+const ResultTable::Cell* ResultTable::at(int row, int c) const
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || c < 0 || c >= static_cast<int>(rows[row].cells.size()))
-        return std::nullopt;
-    return NumberOf(rows[row].cells[c]);
+    if (row < 0 || row >= rows_ || c < 0 || static_cast<std::size_t>(c) >= width_)
+        return nullptr;
+    return &cells_[static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(c)];
 }
 
-void ResultTable::addRow(std::vector<ResultValue> cells, std::string name)
+std::optional<double> ResultTable::number(int row, int c) const
 {
-    cells.resize(columns.size());
-    rows.push_back({std::move(cells), std::move(name)});
+    const Cell* cell = at(row, c);
+    if (!cell || cell->holds != Cell::Holds::Number)
+        return std::nullopt;
+    return cell->number;
+}
+
+bool ResultTable::empty(int row, int c) const
+{
+    const Cell* cell = at(row, c);
+    return !cell || cell->holds == Cell::Holds::Nothing;
+}
+
+ResultValue ResultTable::value(int row, int c) const
+{
+    const Cell* cell = at(row, c);
+    if (!cell)
+        return {};
+    switch (cell->holds) {
+    case Cell::Holds::Number:
+        return cell->number;
+    case Cell::Holds::Date:
+        return CalendarDate{static_cast<int>(cell->number), static_cast<std::int16_t>(cell->extra >> 16),
+                            static_cast<std::int16_t>(cell->extra & 0xFFFF)};
+    case Cell::Holds::Text:
+        return texts_[cell->extra];
+    case Cell::Holds::Nothing:
+        break;
+    }
+    return {};
+}
+
+const std::string& ResultTable::rowName(int row) const
+{
+    static const std::string none;
+    for (const auto& [at, name] : names_)
+        if (at == row)
+            return name;
+    return none;
+}
+
+void ResultTable::reserveRows(int rows)
+{
+    cells_.reserve(static_cast<std::size_t>(std::max(rows, 0)) * columns.size());
+}
+
+void ResultTable::fitColumns()
+{
+    const std::size_t width = columns.size();
+    if (rows_ == 0)
+        width_ = width;
+    if (width <= width_)
+        return;
+    // A column added after the first rows: they get an empty cell in it.
+    std::vector<Cell> wider(static_cast<std::size_t>(rows_) * width);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(rows_); ++r)
+        std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(r * width_), width_,
+                    wider.begin() + static_cast<std::ptrdiff_t>(r * width));
+    cells_ = std::move(wider);
+    width_ = width;
+}
+
+int ResultTable::addEmptyRow()
+{
+    fitColumns();
+    cells_.resize(cells_.size() + width_);
+    return rows_++;
+}
+
+void ResultTable::set(int row, int c, const ResultValue& value)
+{
+    if (row < 0 || row >= rows_ || c < 0 || static_cast<std::size_t>(c) >= columns.size())
+        return;
+    fitColumns();
+    Cell& cell = cells_[static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(c)];
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        // A text written over a text takes its place in the texts.
+        if (cell.holds == Cell::Holds::Text) {
+            texts_[cell.extra] = *text;
+        } else {
+            cell.extra = static_cast<std::uint32_t>(texts_.size());
+            texts_.push_back(*text);
+        }
+        cell.holds = Cell::Holds::Text;
+        cell.number = 0;
+        return;
+    }
+    cell = {};
+    if (const double* number = std::get_if<double>(&value)) {
+        cell.holds = Cell::Holds::Number;
+        cell.number = *number;
+    } else if (const CalendarDate* date = std::get_if<CalendarDate>(&value)) {
+        cell.holds = Cell::Holds::Date;
+        cell.number = date->year;
+        cell.extra = static_cast<std::uint32_t>(static_cast<std::uint16_t>(date->month)) << 16 |
+                     static_cast<std::uint16_t>(date->day);
+    }
+}
+
+void ResultTable::addRow(const std::vector<ResultValue>& cells, std::string name)
+{
+    const int row = addEmptyRow();
+    for (std::size_t c = 0; c < cells.size() && c < width_; ++c)
+        set(row, static_cast<int>(c), cells[c]);
+    if (!name.empty())
+        names_.emplace_back(row, std::move(name));
 }
 
 std::optional<double> NumberOf(const ResultValue& value)
@@ -198,7 +301,7 @@ std::string GridText(const ResultGrid& grid, int firstRow, int lastRow, int firs
             switch (place.part) {
             case ResultGrid::Part::Row:
                 for (std::size_t k = 0; k < parts.size(); ++k)
-                    fields[at + k] = PlainValue(table->columns[parts[k]], table->rows[place.index].cells[parts[k]],
+                    fields[at + k] = PlainValue(table->columns[parts[k]], table->value(place.index, parts[k]),
                                                 HeadingForm::Shown);
                 break;
             case ResultGrid::Part::Totals:
@@ -220,7 +323,7 @@ std::string GridText(const ResultGrid& grid, int firstRow, int lastRow, int firs
                     break;
                 const std::vector<int>& own = appendix.gridColumns[g];
                 for (std::size_t k = 0; k < own.size() && k < parts.size(); ++k)
-                    fields[at + k] = PlainValue(appendix.columns[own[k]], appendix.rows[place.index].cells[own[k]],
+                    fields[at + k] = PlainValue(appendix.columns[own[k]], appendix.value(place.index, own[k]),
                                                 HeadingForm::Shown);
                 break;
             }
@@ -300,7 +403,7 @@ ResultGrid::ResultGrid(const ResultTable* table) : table_(table)
             gridColumns_.push_back({static_cast<int>(c)});
     else
         gridColumns_ = table->gridColumns;
-    rows_ = static_cast<int>(table->rows.size());
+    rows_ = table->rowCount();
     if (table->totals) {
         totalsRow_ = rows_ + table->totals->gapRows + 1;
         rows_ = totalsRow_;
@@ -308,7 +411,7 @@ ResultGrid::ResultGrid(const ResultTable* table) : table_(table)
     for (const ResultTable& appendix : table->appendices) {
         const int title = rows_ + appendix.gapRows + 1;
         appendixTitleRows_.push_back(title);
-        rows_ = title + appendix.gapRows + static_cast<int>(appendix.rows.size());
+        rows_ = title + appendix.gapRows + appendix.rowCount();
     }
 }
 
@@ -336,7 +439,7 @@ ResultGrid::Place ResultGrid::place(int gridRow) const
 {
     if (!table_ || gridRow < 1)
         return {};
-    if (gridRow <= static_cast<int>(table_->rows.size()))
+    if (gridRow <= table_->rowCount())
         return {Part::Row, gridRow - 1, 0};
     if (table_->totals && gridRow == totalsRow_)
         return {Part::Totals, 0, 0};
@@ -345,7 +448,7 @@ ResultGrid::Place ResultGrid::place(int gridRow) const
         if (gridRow == title)
             return {Part::AppendixTitle, 0, static_cast<int>(a)};
         const int index = gridRow - title - table_->appendices[a].gapRows - 1;
-        if (index >= 0 && index < static_cast<int>(table_->appendices[a].rows.size()))
+        if (index >= 0 && index < table_->appendices[a].rowCount())
             return {Part::AppendixRow, index, static_cast<int>(a)};
     }
     return {};
@@ -359,16 +462,14 @@ std::string ResultGrid::text(int gridRow, int g, const ShownForm& form) const
     const std::vector<int>& parts = gridColumns_[g];
     switch (at.part) {
     case Part::Row: {
-        const ResultRow& row = table_->rows[at.index];
         if (parts.size() == 1)
-            return ShownValue(table_->columns[parts.front()], row.cells[parts.front()], form);
+            return ShownValue(table_->columns[parts.front()], table_->value(at.index, parts.front()), form);
         // Side by side, an empty part keeps its width in blanks.
         std::string text;
         for (int c : parts) {
             const ResultColumn& column = table_->columns[c];
-            text += std::holds_alternative<std::monostate>(row.cells[c])
-                        ? std::string(static_cast<std::size_t>(column.width), ' ')
-                        : ShownValue(column, row.cells[c], form);
+            text += table_->empty(at.index, c) ? std::string(static_cast<std::size_t>(column.width), ' ')
+                                               : ShownValue(column, table_->value(at.index, c), form);
         }
         return text;
     }
@@ -390,7 +491,7 @@ std::string ResultGrid::text(int gridRow, int g, const ShownForm& form) const
             return {};
         std::string text;
         for (int c : appendix.gridColumns[g])
-            text += ShownValue(appendix.columns[c], appendix.rows[at.index].cells[c], form);
+            text += ShownValue(appendix.columns[c], appendix.value(at.index, c), form);
         return text;
     }
     case Part::None:
@@ -426,16 +527,16 @@ std::string TableCsv(const ResultTable& table, HeadingForm form)
         return GridText(grid, 1, grid.rows(), 0, grid.columns() - 1, ',', &EncodeCsv);
     }
     std::string out;
-    out.reserve(64 * (table.rows.size() + 2));
+    out.reserve(64 * static_cast<std::size_t>(table.rowCount() + 2));
     std::vector<std::string> fields;
     for (const ResultColumn& column : table.columns)
         fields.push_back(column.name);
     AppendLine(out, fields, ',', &EncodeCsv);
-    for (const ResultRow& row : table.rows) {
+    for (int r = 0; r < table.rowCount(); ++r) {
         for (std::size_t c = 0; c < table.columns.size(); ++c)
-            fields[c] = c < row.cells.size() ? PlainValue(table.columns[c], row.cells[c], form) : std::string();
-        if (!row.name.empty() && !fields.empty() && fields[0].empty())
-            fields[0] = row.name;
+            fields[c] = PlainValue(table.columns[c], table.value(r, static_cast<int>(c)), form);
+        if (!fields.empty() && fields[0].empty() && !table.rowName(r).empty())
+            fields[0] = table.rowName(r);
         AppendLine(out, fields, ',', &EncodeCsv);
     }
     if (table.totals && table.totals->inReportCsv) {

@@ -5,6 +5,7 @@
 // each total is formed. The results grids, the clipboard, CSV, spreadsheets and charts all read
 // it; nothing reads shown text back. Errors: none; every table gives a text.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +48,6 @@ struct ResultColumn {
 // An empty cell, a number, a date or a text.
 using ResultValue = std::variant<std::monostate, double, CalendarDate, std::string>;
 
-struct ResultRow {
-    std::vector<ResultValue> cells; // one per column
-    // A row that is not one of the table's own (the 401(k) plan's opening balance): its name,
-    // written in the first cell of the report tool's CSV.
-    std::string name;
-};
-
 enum class TotalRule {
     None,       // no total
     Sum,        // the sum of its column's rows
@@ -94,10 +88,10 @@ struct SheetInput {
     int decimals = 2;                // shown decimals of the value and of the formula's result
 };
 
-struct ResultTable {
+class ResultTable {
+public:
     std::string title; // the sheet's name and the suggested file name
     std::vector<ResultColumn> columns;
-    std::vector<ResultRow> rows;
     std::optional<ResultTotals> totals;
     std::vector<SheetInput> inputs; // a spreadsheet's second sheet "Inputs" when not empty
 
@@ -113,9 +107,38 @@ struct ResultTable {
     int gapRows = 1; // an appendix: empty grid rows before its title, and between it and its rows
 
     int column(std::string_view name) const; // the index of the column of that name, or -1
-    // The number in row `row` of column `column`; nullopt for an empty cell, a text or a date.
+
+    int rowCount() const { return rows_; }
+    // A row of one cell a column (those left out are empty). A row that is not one of the table's
+    // own (the 401(k) plan's opening balance) has a name, which the report tool's CSV writes in
+    // its first cell.
+    void addRow(const std::vector<ResultValue>& cells, std::string name = {});
+    void reserveRows(int rows);
+    // A row of empty cells, to be filled with set(); its index.
+    int addEmptyRow();
+    void set(int row, int column, const ResultValue& value);
+    ResultValue value(int row, int column) const;
+    // The number in a cell; nullopt for an empty cell, a text or a date.
     std::optional<double> number(int row, int column) const;
-    void addRow(std::vector<ResultValue> cells, std::string name = {});
+    bool empty(int row, int column) const;
+    const std::string& rowName(int row) const;
+
+private:
+    // A cell in sixteen bytes, so that a schedule of two thousand payments is one small block.
+    struct Cell {
+        enum class Holds : std::uint8_t { Nothing, Number, Date, Text };
+        double number = 0;
+        // A date: its year in `number`, month and day here, 16 bits each. A text: its index.
+        std::uint32_t extra = 0;
+        Holds holds = Holds::Nothing;
+    };
+    const Cell* at(int row, int column) const;
+    void fitColumns(); // a cell a column in every row
+    std::vector<Cell> cells_; // row by row, one a column
+    std::size_t width_ = 0;   // the columns of a row as stored
+    int rows_ = 0;
+    std::vector<std::string> texts_;
+    std::vector<std::pair<int, std::string>> names_;
 };
 
 // The value of a number cell, nullopt for the other kinds.

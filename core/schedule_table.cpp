@@ -100,16 +100,16 @@ ResultTable ScheduleTable(const LoanInputs& in, const AmortSchedule& s)
     if (!s.ok() || s.LastRow >= static_cast<int>(s.AmortRows.size()))
         return table;
 
-    table.rows.reserve(static_cast<std::size_t>(s.LastRow));
+    table.reserveRows(s.LastRow);
     for (int r = 1; r <= s.LastRow; ++r) {
         const AmortRow& row = s.AmortRows[static_cast<std::size_t>(r)];
-        std::vector<ResultValue> cells(table.columns.size());
-        cells[Row] = double(r);
+        const int at = table.addEmptyRow();
+        table.set(at, Row, double(r));
         for (int c = 0; c <= 7; ++c)
-            cells[static_cast<std::size_t>(Year + c)] = CellValue(row.cells[static_cast<std::size_t>(c)]);
+            if (row.written(c))
+                table.set(at, Year + c, CellValue(row.cells[static_cast<std::size_t>(c)]));
         if (rates)
-            cells[Date + 1] = row.Rate.toDouble();
-        table.rows.push_back({std::move(cells), {}});
+            table.set(at, Date + 1, row.Rate.toDouble());
     }
     const AmortRow& last = s.AmortRows[static_cast<std::size_t>(s.LastRow)];
     ResultTotals totals;

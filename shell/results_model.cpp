@@ -7,6 +7,19 @@
 
 namespace kestrova {
 
+namespace {
+
+// A table's columns and their places in the grid, without its rows.
+ResultTable ShapeOf(const ResultTable& table)
+{
+    ResultTable shape;
+    shape.columns = table.columns;
+    shape.gridColumns = table.gridColumns;
+    return shape;
+}
+
+} // namespace
+
 void ResultsModel::place(std::shared_ptr<const ResultTable> table)
 {
     table_ = std::move(table);
@@ -16,7 +29,7 @@ void ResultsModel::place(std::shared_ptr<const ResultTable> table)
 void ResultsModel::setShape(const ResultTable& shape)
 {
     beginResetModel();
-    place(std::make_shared<const ResultTable>(ResultTable{.columns = shape.columns, .gridColumns = shape.gridColumns}));
+    place(std::make_shared<const ResultTable>(ShapeOf(shape)));
     shown_ = false;
     endResetModel();
 }
@@ -73,7 +86,7 @@ std::shared_ptr<const ResultTable> ResultsModel::exportTable() const
 {
     if (shown_ || !table_)
         return table_;
-    return std::make_shared<const ResultTable>(ResultTable{.columns = table_->columns, .gridColumns = table_->gridColumns});
+    return std::make_shared<const ResultTable>(ShapeOf(*table_));
 }
 
 QString ResultsModel::cell(int gridRow, int column) const

@@ -371,17 +371,16 @@ std::string TableSheet(const ResultTable& table, Styles& styles, const XlsxOptio
         sheet.width(static_cast<int>(i), std::max(8, std::min(CharacterCount(heading), 16)));
     }
     int row = 1;
-    for (const ResultRow& r : table.rows) {
+    for (int r = 0; r < table.rowCount(); ++r) {
         sheet.startRow(row);
         for (std::size_t i = 0; i < columns.size(); ++i) {
             const int c = columns[i];
-            if (c < static_cast<int>(r.cells.size()))
-                WriteValue(sheet, styles, static_cast<int>(i), table.columns[static_cast<std::size_t>(c)],
-                           r.cells[static_cast<std::size_t>(c)], options);
+            WriteValue(sheet, styles, static_cast<int>(i), table.columns[static_cast<std::size_t>(c)], table.value(r, c),
+                       options);
         }
-        if (!r.name.empty() && options.form == HeadingForm::Report && !columns.empty() &&
-            std::holds_alternative<std::monostate>(r.cells[static_cast<std::size_t>(columns.front())]))
-            sheet.text(0, r.name);
+        if (options.form == HeadingForm::Report && !columns.empty() && table.empty(r, columns.front()) &&
+            !table.rowName(r).empty())
+            sheet.text(0, table.rowName(r));
         ++row;
     }
     if (table.totals) {
@@ -427,13 +426,13 @@ std::string TableSheet(const ResultTable& table, Styles& styles, const XlsxOptio
             sheet.startRow(row++);
             for (std::size_t g = 0; g < appendix.titleCells.size() && g < firstOf.size(); ++g)
                 sheet.text(firstOf[g], Trim(appendix.titleCells[g]));
-            for (const ResultRow& r : appendix.rows) {
+            for (int r = 0; r < appendix.rowCount(); ++r) {
                 sheet.startRow(row++);
                 for (std::size_t g = 0; g < appendix.gridColumns.size() && g < firstOf.size(); ++g) {
                     int at = firstOf[g];
                     for (int c : appendix.gridColumns[g])
                         WriteValue(sheet, styles, at++, appendix.columns[static_cast<std::size_t>(c)],
-                                   r.cells[static_cast<std::size_t>(c)], options);
+                                   appendix.value(r, c), options);
                 }
             }
         }

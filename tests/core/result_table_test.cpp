@@ -135,6 +135,32 @@ ResultTable Sample()
     return t;
 }
 
+TEST(ResultTable, CellsKeepWhatWasSetThroughOverwritesAndALaterColumn)
+{
+    ResultTable t = Sample();
+    EXPECT_EQ(t.value(0, 5), ResultValue(CalendarDate{2026, 1, 2}));
+    EXPECT_EQ(t.value(0, 4), ResultValue{std::string("a, \"b\"")});
+    EXPECT_TRUE(t.empty(1, 2));
+    EXPECT_FALSE(t.number(1, 4));
+    EXPECT_TRUE(t.empty(2, 0)); // no such row
+    t.set(1, 4, std::string("d"));
+    t.set(0, 4, 7.5);
+    t.set(1, 5, CalendarDate{9999, 12, 31});
+    EXPECT_EQ(t.value(1, 4), ResultValue{std::string("d")});
+    EXPECT_EQ(t.number(0, 4), 7.5);
+    EXPECT_EQ(t.value(1, 5), ResultValue(CalendarDate{9999, 12, 31}));
+    // A column added after the rows: empty in them, and it takes values.
+    t.columns.push_back(Money("later"));
+    EXPECT_TRUE(t.empty(0, 6));
+    t.set(1, 6, 12.25);
+    t.addRow({3.0});
+    EXPECT_EQ(t.number(1, 6), 12.25);
+    EXPECT_EQ(t.value(1, 5), ResultValue(CalendarDate{9999, 12, 31}));
+    EXPECT_EQ(t.number(0, 3), 100000.0);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_TRUE(t.empty(2, 6));
+}
+
 TEST(ResultGrid, RowsTotalsAndAppendixInTheirPlaces)
 {
     const ResultTable t = Sample();
@@ -264,14 +290,8 @@ protected:
 TEST_F(XlsxFile, NumbersAsComputedFormatsFrozenHeadingAndDates)
 {
     ResultTable t = Sample();
-    t.rows[1].cells[3] = 874.69;
-    t.rows[0].cells[3] = 1.0 / 3.0;
-    t.columns.push_back({.name = "rate", .heading = "Rate", .kind = ColumnKind::Percent, .pattern = "###.000",
-                         .suffix = "%"});
-    for (ResultRow& row : t.rows)
-        row.cells.resize(t.columns.size());
-    t.rows[0].cells.back() = 6.125;
-    t.totals->cells.resize(t.columns.size());
+    t.set(1, 3, 874.69);
+    t.set(0, 3, 1.0 / 3.0);
     const std::map<std::string, SheetCell> cells = write(t);
     const std::string sheet = Unzip(path, "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos) << sheet;
@@ -279,18 +299,29 @@ TEST_F(XlsxFile, NumbersAsComputedFormatsFrozenHeadingAndDates)
     // Every digit the value has, and no more: no binary tail.
     EXPECT_EQ(cells.at("D3").value, "874.69");
     EXPECT_EQ(std::stod(cells.at("D2").value), 1.0 / 3.0);
-    EXPECT_EQ(cells.at("G2").value, "0.06125");
     // Dates are day numbers of the spreadsheet's calendar: 2026-01-02 is 46024.
     EXPECT_EQ(cells.at("F2").value, "46024");
     EXPECT_EQ(cells.at("A1").text, "row");
     EXPECT_EQ(cells.at("E3").text, " c ");
     EXPECT_EQ(cells.at("A4").text, "total");
     EXPECT_EQ(cells.at("D4").formula, "SUM(D2:D3)");
-    const std::string styles = Unzip(path, "xl/styles.xml");
+    std::string styles = Unzip(path, "xl/styles.xml");
     EXPECT_NE(styles.find("formatCode=\"&quot;$&quot;#,##0.00\""), std::string::npos) << styles;
-    EXPECT_NE(styles.find("formatCode=\"0.000%\""), std::string::npos);
     EXPECT_NE(styles.find("formatCode=\"yyyy-mm-dd\""), std::string::npos);
     EXPECT_NE(Unzip(path, "xl/workbook.xml").find("name=\"Sample\""), std::string::npos);
+
+    // Percents are written as the fractions the format shows as percents.
+    ResultTable rates;
+    rates.columns = {{.name = "rate", .heading = "Rate", .kind = ColumnKind::Percent, .pattern = "###.000", .suffix = "%"},
+                     {.name = "gain", .heading = "Gain", .kind = ColumnKind::Percent, .pattern = "#,,###.00%",
+                      .percentOfOne = true}};
+    rates.addRow({6.125, 0.148698});
+    const std::map<std::string, SheetCell> rateCells = write(rates);
+    EXPECT_EQ(rateCells.at("A2").value, "0.06125");
+    EXPECT_EQ(rateCells.at("B2").value, "0.148698");
+    styles = Unzip(path, "xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"0.000%\""), std::string::npos);
+    EXPECT_NE(styles.find("formatCode=\"0.00%\""), std::string::npos);
 }
 
 TEST_F(XlsxFile, TheShownFormWritesTheGridsColumnsAndItsAppendix)
@@ -385,7 +416,7 @@ TEST_F(XlsxFile, EveryExportedColumnAddsUpToTheProgramsTotal)
         SCOPED_TRACE(name);
         ASSERT_TRUE(table.totals);
         const std::map<std::string, SheetCell> cells = write(table);
-        const int rows = static_cast<int>(table.rows.size());
+        const int rows = table.rowCount();
         const std::string totals = std::to_string(rows + 2);
         const auto total = [&](int column) { return std::stod(cells.at(Letter(column) + totals).value); };
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
@@ -449,6 +480,7 @@ TEST(Charts, YearValuesAndTheFillerOfOneResult)
     EXPECT_EQ(start.labels, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(start.values()[0], 100000);
     EXPECT_EQ(start.values()[1], *retirement.number(0, retirement.column("value")));
+    EXPECT_EQ(retirement.value(0, 0), ResultValue{1.0});
     EXPECT_TRUE(ChartDescription{}.empty());
 }
 
