@@ -321,38 +321,6 @@ double SevenDigits(double value)
     return out;
 }
 
-bool ReadShortDecimal(std::string_view text, char point, bool plus, double& value)
-{
-    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p < end && *p == '-';
-    if (negative || (plus && p < end && *p == '+'))
-        ++p;
-    // Unsigned, so that a long run of digits wraps harmlessly before it is refused below.
-    std::uint64_t digits = 0;
-    const char* const whole = p;
-    while (p < end && *p >= '0' && *p <= '9')
-        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    long count = p - whole;
-    long decimals = 0;
-    if (p < end && *p == point) {
-        const char* const fraction = ++p;
-        while (p < end && *p >= '0' && *p <= '9')
-            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        decimals = p - fraction;
-        // "5." is left to the caller.
-        if (decimals == 0)
-            return false;
-        count += decimals;
-    }
-    if (p != end || count == 0 || count > 15)
-        return false;
-    const double magnitude = static_cast<double>(digits) / Tens[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
 double TextToNumber(std::string_view text)
 {
     // Blanks are dropped wherever they stand; then the longest prefix that forms a number is read.
