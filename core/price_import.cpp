@@ -16,39 +16,27 @@ std::string PriceImportError::message() const
     return line > 0 ? "Line " + std::to_string(line) + ": " + reason + "." : reason + ".";
 }
 
-std::string_view DateOrderName(DateOrder order)
-{
-    switch (order) {
-    case DateOrder::MonthDayYear:
-        return "mdy";
-    case DateOrder::DayMonthYear:
-        return "dmy";
-    case DateOrder::YearMonthDay:
-        break;
-    }
-    return "ymd";
-}
-
-std::string_view DateOrderWords(DateOrder order)
-{
-    switch (order) {
-    case DateOrder::MonthDayYear:
-        return "month first";
-    case DateOrder::DayMonthYear:
-        return "day first";
-    case DateOrder::YearMonthDay:
-        break;
-    }
-    return "year first";
-}
-
 namespace {
 
 constexpr std::array AllOrders = {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay};
 
+// By DateOrder: the name dates= takes, and the words messages use.
+constexpr const char* OrderNames[] = {"mdy", "dmy", "ymd"};
+constexpr const char* OrderWordings[] = {"month first", "day first", "year first"};
+
 unsigned Bit(DateOrder order) { return 1u << static_cast<unsigned>(order); }
 
 } // namespace
+
+std::string_view DateOrderName(DateOrder order)
+{
+    return OrderNames[static_cast<std::size_t>(order)];
+}
+
+std::string_view DateOrderWords(DateOrder order)
+{
+    return OrderWordings[static_cast<std::size_t>(order)];
+}
 
 std::optional<DateOrder> DateOrderFromName(std::string_view name)
 {
