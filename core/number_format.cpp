@@ -24,31 +24,11 @@ int ExponentOf(const char* text)
     return negative ? -exponent : exponent;
 }
 
-// The digits of |value| written with 15 significant digits: value = 0.digits x 10^exponent.
+// Digits with the point after `exponent` of them: value = 0.digits x 10^exponent.
 struct Decimal {
     std::string digits; // no leading zeros, at least one digit
     int exponent = 0;   // position of the decimal point after `exponent` digits
 };
-
-Decimal ToDecimal15(double value)
-{
-    // The same exactly rounded digits as printf's "%.14e", without its cost.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
-    *written.ptr = '\0';
-    // buffer: d.ddddddddddddddde[+-]xx
-    Decimal d;
-    d.digits.push_back(buffer[0]);
-    const char* p = buffer + 2;
-    while (*p && *p != 'e')
-        d.digits.push_back(*p++);
-    d.exponent = (*p == 'e' ? ExponentOf(p + 1) : 0) + 1;
-    if (d.digits.find_first_not_of('0') == std::string::npos) {
-        d.digits = "0";
-        d.exponent = 1;
-    }
-    return d;
-}
 
 // Rounds half away from zero to `decimals` places; returns integer and fraction digit strings.
 void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std::string& fraction)
@@ -88,7 +68,9 @@ void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std:
     integerPart = first == std::string::npos ? std::string() : integerPart.substr(first);
 }
 
-// The same 15 digits as ToDecimal15, in place: |value| = 0.digits x 10^exponent, count >= 1.
+// The digits of |value| written with 15 significant digits (the same exactly rounded digits as
+// printf's "%.14e", trailing zeros left out where the shortest form has them), in place:
+// |value| = 0.digits x 10^exponent, count >= 1.
 struct Digits15 {
     char digits[24];
     int count = 0;
@@ -287,7 +269,8 @@ std::string NumberToText(double value)
         std::string integerPart;
         std::string fraction;
         // The 15 digits are already significant ones; keep them all, however small the value.
-        const Decimal d = ToDecimal15(magnitude);
+        const Digits15 digits = ToDigits15(magnitude);
+        const Decimal d{std::string(digits.digits, static_cast<size_t>(digits.count)), digits.exponent};
         RoundDecimal(d, d.exponent < 15 ? 15 - d.exponent : 0, integerPart, fraction);
         while (!fraction.empty() && fraction.back() == '0')
             fraction.pop_back();
