@@ -16,6 +16,8 @@ set(ENV{TMPDIR} "${scratch}/temp")
 # Inputs, and output targets that are refused: a folder, a FIFO, links to an input.
 file(WRITE "${scratch}/s.ksv" "2,0,\"T\",0\r\n1,#2024-01-08#,12\r\n2,#2024-01-01#,11\r\n")
 file(WRITE "${scratch}/p.csv" "Date,Close\n2024-01-02,10\n2024-01-09,11\n")
+# Month first or day first: nothing in it says which.
+file(WRITE "${scratch}/both.csv" "Date,Close\n1/5/2024,10\n8/5/2024,11\n")
 file(READ "${scratch}/s.ksv" ksv_before)
 file(READ "${scratch}/p.csv" csv_before)
 foreach(folder folder.csv folder.pdf folder.xlsx folder.ksv)
@@ -107,6 +109,13 @@ set(cases
   "2|growth --xlsx a.xlsx --xlsx b.xlsx"
   "2|trend s.ksv --sort --sort"
   "2|import p.csv --ksv a.ksv --ksv b.ksv"
+  "2|import p.csv dates=mdy dates=dmy"
+  # A value out of its rule; dates that read two ways without dates=.
+  "2|import p.csv dates=dym"
+  "2|import p.csv column="
+  "2|import both.csv"
+  "1|import p.csv column=Volume"
+  "0|import both.csv dates=dmy"
   # Options that do not go together.
   "2|growth --ksv out.ksv"
   "2|import p.csv --ksv out.ksv --csv"

@@ -17,6 +17,7 @@
 #include "shell/trend_files.h"
 #include "shell/twips.h"
 #include "shell/yes_no_prompt.h"
+#include "trend/date_order_question.h"
 
 namespace kestrova {
 
@@ -130,24 +131,7 @@ void TrendMenu::openFile()
         return;
     const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
     if (chosen && IsPriceFileName(chosen->name)) {
-        // A price history replaces the database only when it reads as one.
-        std::variant<TrendDatabase, PriceImportError> imported;
-        int weeksLeftOut = 0;
-        {
-            Hourglass wait;
-            imported = ImportPriceFile(chosen->path(), &weeksLeftOut);
-        }
-        if (auto* read = std::get_if<TrendDatabase>(&imported)) {
-            db = std::move(*read);
-            ShowFileInMemory();
-            if (weeksLeftOut > 0)
-                reportWeeksLeftOut(chosen->name, weeksLeftOut);
-            reportFindings(chosen->name);
-        } else {
-            MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
-                                         .arg(chosen->name, QString::fromStdString(std::get<PriceImportError>(imported).message())));
-            host_.dialogs().run(box);
-        }
+        openPriceHistory(chosen->path(), chosen->name);
     } else if (chosen) {
         // Read aside: a file that cannot be read leaves the database in memory as it was.
         TrendDatabase read;
@@ -169,6 +153,39 @@ void TrendMenu::openFile()
     }
     // Read, failed or cancelled: the editor follows.
     openScreen(screens_.editor);
+}
+
+void TrendMenu::openPriceHistory(const QString& path, const QString& fileName)
+{
+    // A price history replaces the database only when it reads as one.
+    PriceImportOptions options;
+    std::variant<TrendDatabase, PriceImportError> imported;
+    int weeksLeftOut = 0;
+    for (;;) {
+        {
+            Hourglass wait;
+            imported = ImportPriceFile(path, options, &weeksLeftOut);
+        }
+        const auto* error = std::get_if<PriceImportError>(&imported);
+        if (!error || error->readings.empty() || options.dateOrder)
+            break;
+        // Dates that read two ways are asked about, then read as the user says.
+        options.dateOrder = AskDateOrder(host_, fileName, *error);
+        if (!options.dateOrder)
+            return;
+    }
+    TrendDatabase& db = host_.state().Trend;
+    if (auto* read = std::get_if<TrendDatabase>(&imported)) {
+        db = std::move(*read);
+        ShowFileInMemory();
+        if (weeksLeftOut > 0)
+            reportWeeksLeftOut(fileName, weeksLeftOut);
+        reportFindings(fileName);
+    } else {
+        MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
+                                     .arg(fileName, QString::fromStdString(std::get<PriceImportError>(imported).message())));
+        host_.dialogs().run(box);
+    }
 }
 
 void TrendMenu::reportFindings(const QString& fileName)

@@ -38,6 +38,10 @@ public:
     void saveFile();
     void sortDatabase();
     void exitToMainMenu();
+    // A CSV price history at `path` (shown as `fileName`) made the database in memory, asking which
+    // reading is meant where its dates read two ways; a file that cannot be used says why and
+    // changes nothing.
+    void openPriceHistory(const QString& path, const QString& fileName);
 
     // Closing the main window: asks as the exit does; false keeps the program open.
     bool mayCloseProgram() override;

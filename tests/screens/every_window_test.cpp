@@ -224,6 +224,19 @@ const Reach Reaches[] = {
          w.open("Ratios", "Trendmenu");
          w.click("Trendmenu", "OpenDbase");
      }},
+    {"DateOrder",
+     [](World& w) {
+         static QTemporaryDir folder;
+         testing::WriteAll(folder.filePath("Dates.csv"), "Date,Close\n1/5/2024,2\n8/5/2024,2.5\n");
+         w.open("Ratios", "Trendmenu");
+         w.window->state().ChooserDirectory = (folder.path() + "/").toStdString();
+         w.dialogs.queue.push_back(testing::Choose("Dates.csv"));
+         w.dialogs.queue.push_back([](QDialog& d) {
+             d.reject();
+             return int(QDialog::Rejected);
+         });
+         w.click("Trendmenu", "LoadaFile");
+     }},
     {"RecordPrompt",
      [](World& w) {
          w.open("Ratios", "Trendmenu");
