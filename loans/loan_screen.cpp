@@ -589,6 +589,7 @@ void LoanScreen::openClicked()
             entries().EntryChanged = 0;
         }
         remembered.clear();
+        host().showOpenFile({});
         s.Message.readFault = read.fault;
         ShowMessage(host(), 13);
         s.Message.readFault.clear();
@@ -602,6 +603,7 @@ void LoanScreen::openClicked()
         name = (dot > 0 ? name.left(dot) : name) + extension;
     }
     (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
+    host().showOpenFile(chosen->name);
     calculateClicked();
 }
 
@@ -631,6 +633,7 @@ void LoanScreen::saveClicked()
         return;
     }
     remembered = chosen->name.toStdString();
+    host().showOpenFile(chosen->name);
 }
 
 void LoanScreen::matchLenderClicked()

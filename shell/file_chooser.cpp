@@ -334,6 +334,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     fileList_->setUniformItemSizes(true);
     fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileList_->setModel(files_);
+    fileList_->setAccessibleName(QStringLiteral("Files"));
 
     folders_ = new QStandardItemModel(this);
     dirsBox_ = new FolderTree(this);
@@ -349,6 +350,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     dirsBox_->setItemsExpandable(false);
     dirsBox_->setRootIsDecorated(false);
     dirsBox_->setModel(folders_);
+    dirsBox_->setAccessibleName(QStringLiteral("Folders"));
     // Tab order of the original controls: name, files, directories, drives, buttons.
     setTabOrder(nameBox_, fileList_);
     setTabOrder(fileList_, dirsBox_);

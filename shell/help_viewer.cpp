@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "shell/help_sections.h"
+
 namespace kestrova {
 
 namespace {
@@ -33,13 +35,17 @@ HelpViewer::HelpViewer(QWidget* parent) : QTextBrowser(parent)
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
 }
 
-void HelpViewer::open(const QString& file)
+void HelpViewer::open(const QString& address)
 {
-    const QFileInfo info(file);
+    const HelpPlace place = SplitHelpAddress(address);
+    const QFileInfo info(place.document);
     if (info.isFile() && info.isReadable()) {
         document_ = info.absoluteFilePath();
         setSearchPaths({info.absolutePath()});
-        setSource(QUrl::fromLocalFile(document_));
+        QUrl url = QUrl::fromLocalFile(document_);
+        if (!place.section.isEmpty())
+            url.setFragment(place.section);
+        setSource(url);
         return;
     }
     document_.clear();

@@ -32,6 +32,9 @@ public:
     virtual void returnToMenu(QWidget* closingTool) = 0;
     // Starts the help viewer on one of the two help documents ("use" or "rich").
     virtual void startHelp(const QString& document) = 0;
+    // The data file the open tool shows (a name without folder, as FileNameText gives it), named
+    // in the main window's title; empty for none. Opening another tool or the menu forgets it.
+    virtual void showOpenFile(const QString& fileName) = 0;
 };
 
 } // namespace kestrova

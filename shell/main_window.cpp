@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 
 #include "core/window_settings.h"
 #include "shell/file_io.h"
+#include "shell/help_sections.h"
 #include "shell/main_menu.h"
 #include "shell/paths.h"
 #include "shell/twips.h"
@@ -79,6 +82,22 @@ void MainWindow::init()
     helpLauncher_ = StartDetached;
     // F1 opens the guide from every window of the program, dialogs included.
     qApp->installEventFilter(this);
+
+    // The desktop's usual keys. Closing goes through the same guard as the window's close box; the
+    // others act as the screen's own button, so the box being edited is read back first.
+    const auto command = [this](QKeySequence key, const char* name, std::function<void()> act) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(QString::fromLatin1(name));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(act));
+    };
+    command(QKeySequence::Quit, "QuitKey", [this] { close(); });
+    command(QKeySequence::Print, "PrintKey", [this] {
+        pressScreenButton({"SPrinter", "CPrinter", "RPrinter", "FPrinter", "KPrinter", "MPrinter", "Printit",
+                           "Print1", "Ptr"});
+    });
+    command(QKeySequence::Save, "SaveKey", [this] { pressScreenButton({"MSaveFile", "Saveafile"}); });
+    command(QKeySequence::Open, "OpenKey", [this] { pressScreenButton({"MLoadFile", "LoadaFile"}); });
 
     restoreWindow();
 }
@@ -245,6 +264,7 @@ void MainWindow::openTool(const QString& buttonName)
     const auto found = tools_.constFind(buttonName);
     if (found == tools_.constEnd())
         return;
+    openFile_.clear();
     if (buttonName == "Savings")
         state_.GrowthMode = 1;
     else if (buttonName == "SavComp")
@@ -327,6 +347,7 @@ void MainWindow::showMenu()
 {
     if (menu_)
         return;
+    openFile_.clear();
     menu_ = new MainMenu(*this);
     connect(menu_, &MainMenu::firstPainted, this, [this] {
         if (!menuPaintReported_) {
@@ -339,7 +360,11 @@ void MainWindow::showMenu()
 
 void MainWindow::startHelp(const QString& document)
 {
-    const QString file = DataFile(document == "rich" ? "help-rich.html" : "help-use.html");
+    launchHelp(DataFile(document == "rich" ? "help-rich.html" : "help-use.html"));
+}
+
+void MainWindow::launchHelp(const QString& address)
+{
     QString program = QCoreApplication::applicationDirPath() + "/kestrova-help";
     if (!QFileInfo(program).isExecutable()) {
         const QString onPath = QStandardPaths::findExecutable("kestrova-help");
@@ -347,13 +372,88 @@ void MainWindow::startHelp(const QString& document)
             program = onPath;
     }
     // A viewer already running takes the document over; the one started here then ends.
-    if (!helpLauncher_ || helpLauncher_(program, {file}))
+    if (!helpLauncher_ || helpLauncher_(program, {address}))
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Help"),
                     QStringLiteral("The help viewer could not be started:\n%1").arg(QDir::toNativeSeparators(program)),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("HelpUnavailable"));
     dialogs().run(box);
+}
+
+void MainWindow::startHelpFor(QWidget* from)
+{
+    const QStringList documents = {DataFile("help-use.html"), DataFile("help-rich.html")};
+    // The windows from the one in use outwards, then the tool in use and the screens it lies over.
+    QList<QWidget*> windows;
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            windows << w;
+    for (QWidget* w = screenInUse(); w; w = OwnerOf(w))
+        if (!windows.contains(w))
+            windows << w;
+    QString address = documents.front();
+    for (QWidget* w : windows) {
+        const QString section = w->objectName();
+        if (section.isEmpty() || w == this)
+            continue;
+        if (const QString document = HelpDocumentWithSection(documents, section); !document.isEmpty()) {
+            address = HelpAddress(document, section);
+            break;
+        }
+    }
+    launchHelp(address);
+}
+
+void MainWindow::showOpenFile(const QString& fileName)
+{
+    openFile_ = fileName;
+    showTitle();
+}
+
+void MainWindow::showTitle()
+{
+    const QString title = openFile_.isEmpty() ? toolTitle_ : ShownFileName(openFile_) + QStringLiteral(" - ") + toolTitle_;
+    if (title == windowTitle())
+        return;
+    showingTitle_ = true;
+    setWindowTitle(title);
+    showingTitle_ = false;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || showingTitle_)
+        return;
+    toolTitle_ = windowTitle();
+    if (!openFile_.isEmpty())
+        showTitle();
+}
+
+QWidget* MainWindow::screenInUse() const
+{
+    if (!area_)
+        return nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea() == area_)
+            return w;
+    QMdiSubWindow* active = area_->activeSubWindow();
+    return active ? active->widget() : nullptr;
+}
+
+void MainWindow::pressScreenButton(const QStringList& buttonNames)
+{
+    QWidget* screen = screenInUse();
+    if (!screen)
+        return;
+    for (const QString& name : buttonNames) {
+        auto* button = screen->findChild<QPushButton*>(name);
+        if (button && button->isVisibleTo(screen) && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -415,7 +515,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        startHelp("use");
+        startHelpFor(static_cast<QWidget*>(watched));
         return true;
     }
     // The zoom keys act in the main window and its tools; a modal dialog is sized as it opens.

@@ -60,6 +60,10 @@ public:
     void showChild(QWidget* window) override;
     void returnToMenu(QWidget* closingTool) override;
     void startHelp(const QString& document) override;
+    void showOpenFile(const QString& fileName) override;
+    // F1: the help at the section of the window in use (that of `from`, a dialog, else the tool
+    // under it), at the top where the help has none.
+    void startHelpFor(QWidget* from);
 
     // The repositioning step: LayoutHeight from the window's height, then the active window and
     // the windows that move with it go to the layout's place.
@@ -83,6 +87,8 @@ protected:
     // Every open tool that guards unsaved work is asked first; one refusal keeps the program open.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A title set from anywhere (a tool, the menu) is the tool's; the open file's name goes before it.
+    void changeEvent(QEvent* event) override;
 
 private:
     void init();
@@ -94,6 +100,13 @@ private:
     // Scroll bars only when the open tool is larger than the window's area.
     void updateScrollBars();
     bool zoomKey(const QKeyEvent& key);
+    // Ctrl+P, Ctrl+S and Ctrl+O: the screen in use presses its button of that work, if it has one.
+    void pressScreenButton(const QStringList& buttonNames);
+    // The tool window (a window of the area) that holds the keyboard focus, else the active one.
+    QWidget* screenInUse() const;
+    void showTitle();
+    // Starts the help viewer on a document, or on "FILE#section".
+    void launchHelp(const QString& address);
 
     AppState state_;
     std::unique_ptr<DialogRunner> ownedDialogs_;
@@ -105,6 +118,10 @@ private:
     bool menuPaintReported_ = false;
     bool windowNotSavedReported_ = false;
     bool frameKnown_ = false;
+    // The title the open tool gave and the file it shows.
+    QString toolTitle_;
+    QString openFile_;
+    bool showingTitle_ = false;
     // The window's size at 100 % and the size the last zoom gave it.
     QSizeF unzoomedSize_;
     QSize zoomedSize_;

@@ -76,6 +76,8 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
         if (!mayLeave())
             return;
         openScreen(screens_.extraction);
+        // An extraction is a database of its own, not yet saved under its name.
+        ShowFileInMemory();
         openScreen(screens_.editor);
     });
     button("OpenDbase")->setEnabled(bool(screens_.editor));
@@ -94,6 +96,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
 
 void TrendMenu::ShowFileInMemory()
 {
+    host_.showOpenFile(QString::fromStdString(host_.state().Trend.DatabaseFile));
     const QString title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
     if (title.isEmpty()) {
         info_->clear();
@@ -221,6 +224,7 @@ void TrendMenu::saveFile()
     }
     db.DatabaseFile = chosen->name.toStdString();
     db.DatabaseChanged = 0;
+    ShowFileInMemory();
 }
 
 void TrendMenu::sortDatabase()
