@@ -2,6 +2,7 @@
 // The help viewer's window: documents, links inside them, the history keys.
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "screen_support.h"
@@ -33,6 +34,20 @@ private slots:
         QVERIFY(!viewer.isBackwardAvailable());
         QTest::keyClick(&viewer, Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(viewer.source(), followed);
+    }
+
+    void aSectionNamedAfterTheDocumentIsShown()
+    {
+        HelpViewer viewer;
+        viewer.resize(500, 300);
+        QVERIFY(testing::ShowActive(viewer));
+        viewer.open(KESTROVA_DATA_DIR "/help-use.html#FileDir");
+        QCOMPARE(viewer.source().fragment(), QString("FileDir"));
+        QCOMPARE(viewer.document(), QString(KESTROVA_DATA_DIR "/help-use.html"));
+        // The section is scrolled into sight: the top of the guide is not.
+        QVERIFY(viewer.verticalScrollBar()->value() > 0);
+        viewer.open(KESTROVA_DATA_DIR "/help-use.html");
+        QVERIFY(!viewer.source().hasFragment());
     }
 
     void aMissingDocumentIsSaidSo()
