@@ -153,12 +153,11 @@ public:
 
 private:
     // The cell that holds the keyboard's place in a grid or list: a frame two pixels wide in the
-    // text's colour, light on a selected cell, seen at once where the style's dotted line is not.
+    // text's colour around the cell, seen at once where the style's dotted line is not, also
+    // around a selected cell, whose colour the style draws inside it.
     static void drawCellFocus(const QStyleOption& option, QPainter& painter)
     {
-        const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option);
-        const bool onSelection = focus && focus->backgroundColor == option.palette.color(QPalette::Highlight);
-        const QColor colour = option.palette.color(onSelection ? QPalette::HighlightedText : QPalette::Text);
+        const QColor colour = option.palette.color(QPalette::Text);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

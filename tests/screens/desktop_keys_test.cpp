@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -213,6 +214,31 @@ private slots:
         }
         QCOMPARE(started.size(), 1);
         QCOMPARE(started[0], DataFile("help-use.html") + "#" + section);
+    }
+
+    // The cell the arrow keys move is framed in the text's colour, selected or not.
+    void theGridCellWithTheKeyboardIsFramed()
+    {
+        testing::GrowthFixture f;
+        f.calculate();
+        QTableView* grid = f.screen->findChild<QTableView*>("SGrid");
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Right);
+        const QModelIndex current = grid->currentIndex();
+        QCOMPARE(current.row(), 1);
+        QCOMPARE(current.column(), 1);
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(current);
+        const QColor frame = grid->palette().color(QPalette::Text);
+        const QPoint edges[] = {{cell.center().x(), cell.top() + 1}, {cell.center().x(), cell.bottom() - 1},
+                                {cell.left() + 1, cell.center().y()}, {cell.right() - 1, cell.center().y()}};
+        for (const QPoint& at : edges)
+            QVERIFY2(QColor(image.pixel(at)) == frame, qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
+        // Another cell has no frame.
+        const QRect other = grid->visualRect(grid->model()->index(3, 3));
+        QVERIFY(QColor(image.pixel(other.center().x(), other.top() + 1)) != frame);
     }
 
     void theTitleNamesTheFileTheToolShows()
