@@ -561,16 +561,22 @@ void LoanScreen::openClicked()
 {
     AppState& s = state();
     const bool loan = s.Loan.TableMode == 2;
-    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
     const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
-                                   QString::fromStdString(remembered), false);
-    if (!chosen || chosen->name.isEmpty())
-        return;
+                                   QString::fromStdString(loan ? s.LoanFileName : s.MortgageFileName), false);
+    if (chosen && !chosen->name.isEmpty())
+        openFile(*chosen);
+}
+
+void LoanScreen::openFile(const ChosenFile& file)
+{
+    AppState& s = state();
+    const bool loan = s.Loan.TableMode == 2;
+    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
     LoanFileRead read;
     bool readable = false;
     {
         Hourglass wait;
-        const auto bytes = ReadRegularFile(chosen->path(), static_cast<qint64>(LoanFileReadLimit));
+        const auto bytes = ReadRegularFile(file.path(), static_cast<qint64>(LoanFileReadLimit));
         if (bytes) {
             readable = true;
             read = ReadLoanFile(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())),
@@ -596,14 +602,14 @@ void LoanScreen::openClicked()
         return;
     }
     // A file of the other kind is saved again under its own kind's extension.
-    QString name = chosen->name;
+    QString name = file.name;
     if ((s.Loan.TableMode == 2) != loan) {
         const QString extension = s.Loan.TableMode == 2 ? QStringLiteral(".uld") : QStringLiteral(".umd");
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         name = (dot > 0 ? name.left(dot) : name) + extension;
     }
     (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
-    host().showOpenFile(chosen->name);
+    host().showOpenFile(file.name);
     calculateClicked();
 }
 

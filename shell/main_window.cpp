@@ -22,6 +22,7 @@
 #include "shell/file_io.h"
 #include "shell/help_sections.h"
 #include "shell/main_menu.h"
+#include "shell/message_window.h"
 #include "shell/paths.h"
 #include "shell/twips.h"
 
@@ -245,6 +246,54 @@ bool MainWindow::zoomKey(const QKeyEvent& key)
     return true;
 }
 
+void MainWindow::registerFileType(const QString& extension, const QString& buttonName, FileOpener opener)
+{
+    if (opener)
+        fileTypes_.insert(extension.toLower(), {buttonName, std::move(opener)});
+}
+
+void MainWindow::openFiles(const QStringList& paths)
+{
+    const auto typeOf = [this](const QString& path) {
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const auto type = dot > 0 ? fileTypes_.constFind(name.mid(dot).toLower()) : fileTypes_.constEnd();
+        return type != fileTypes_.constEnd() && tools_.contains(type->buttonName) ? &*type : nullptr;
+    };
+    // The first file of a type Kestrova opens is opened; one tool is open at a time.
+    qsizetype opened = -1;
+    for (qsizetype i = 0; i < paths.size() && opened < 0; ++i)
+        if (typeOf(paths[i]))
+            opened = i;
+    if (opened >= 0) {
+        const QString& path = paths[opened];
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const FileType* type = typeOf(path);
+        // The chooser starts where the file lies, as after choosing it there.
+        state_.ChooserDirectory = FileNameBytes(path.left(slash + 1)).toStdString();
+        if (QWidget* tool = openTool(type->buttonName))
+            type->opener(tool, ChosenFile{path.left(slash + 1), path.mid(slash + 1)});
+    }
+    // Named as the user named them, without the folder the program added.
+    const auto name = [](const QString& path) { return ShownFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)); };
+    QStringList others;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (i != opened)
+            others << name(paths[i]) + (typeOf(paths[i]) ? QString() : QStringLiteral(" (of no type Kestrova opens)"));
+    if (others.isEmpty())
+        return;
+    const QString text =
+        opened >= 0
+            ? QStringLiteral("Kestrova shows one file at a time: %1 is open. Not opened:\n%2")
+                  .arg(name(paths[opened]), others.join(QLatin1Char('\n')))
+            : QStringLiteral("Kestrova opens trend databases (.ksv), mortgage and loan data (.umd, .uld) and price "
+                             "histories (.csv). Not opened:\n%1")
+                  .arg(others.join(QLatin1Char('\n')));
+    MessageWindow box(*this, text);
+    box.setObjectName(QStringLiteral("FilesNotOpened"));
+    dialogs().run(box);
+}
+
 MainMenu* MainWindow::menu() const
 {
     return menu_;
@@ -259,11 +308,11 @@ void MainWindow::registerTool(const QString& buttonName, ToolFactory factory)
         menu_->updateToolButtons();
 }
 
-void MainWindow::openTool(const QString& buttonName)
+QWidget* MainWindow::openTool(const QString& buttonName)
 {
     const auto found = tools_.constFind(buttonName);
     if (found == tools_.constEnd())
-        return;
+        return nullptr;
     openFile_.clear();
     if (buttonName == "Savings")
         state_.GrowthMode = 1;
@@ -284,6 +333,7 @@ void MainWindow::openTool(const QString& buttonName)
         showChild(tool);
     else
         showMenu();
+    return tool;
 }
 
 void MainWindow::closeChild(QWidget* window)

@@ -15,6 +15,7 @@
 
 #include "shell/app_state.h"
 #include "shell/dialogs.h"
+#include "shell/file_chooser.h"
 #include "shell/host.h"
 
 class QMdiArea;
@@ -41,8 +42,17 @@ public:
     // clicking it closes the menu and shows factory(host).
     void registerTool(const QString& buttonName, ToolFactory factory);
     bool hasTool(const QString& buttonName) const { return tools_.contains(buttonName); }
-    // What a tool button does: sets the tool's mode, closes the menu and opens the tool.
-    void openTool(const QString& buttonName);
+    // What a tool button does: sets the tool's mode, closes the menu and opens the tool (returned).
+    QWidget* openTool(const QString& buttonName);
+
+    // How a tool opens a data file it was not asked for through its chooser (given on the
+    // command line): the extension (".umd"), the menu button that opens the tool, and the step.
+    using FileOpener = std::function<void(QWidget* tool, const ChosenFile& file)>;
+    void registerFileType(const QString& extension, const QString& buttonName, FileOpener opener);
+    // The files of `kestrova FILE...` (paths as FileNameText gives them): the first is opened in
+    // the tool of its type, with that tool's own messages; a file of no known type, and every
+    // further file, is named in one message.
+    void openFiles(const QStringList& paths);
 
     // Starts the help viewer: program and its one argument. Tests replace it.
     using HelpLauncher = std::function<bool(const QString& program, const QStringList& arguments)>;
@@ -114,6 +124,11 @@ private:
     QMdiArea* area_ = nullptr;
     QPointer<MainMenu> menu_;
     QHash<QString, ToolFactory> tools_;
+    struct FileType {
+        QString buttonName;
+        FileOpener opener;
+    };
+    QHash<QString, FileType> fileTypes_; // by extension, in lower case
     HelpLauncher helpLauncher_;
     bool menuPaintReported_ = false;
     bool windowNotSavedReported_ = false;

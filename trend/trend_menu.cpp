@@ -55,7 +55,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     for (const QString& name : controls_.names())
         if (auto* b = controls_.get<QPushButton>(name))
             b->setAutoDefault(false);
-    connect(button("LoadaFile"), &QPushButton::clicked, this, &TrendMenu::openFile);
+    connect(button("LoadaFile"), &QPushButton::clicked, this, qOverload<>(&TrendMenu::openFile));
     connect(button("Saveafile"), &QPushButton::clicked, this, &TrendMenu::saveFile);
     connect(button("SortDBase"), &QPushButton::clicked, this, &TrendMenu::sortDatabase);
     connect(button("ExitMenu"), &QPushButton::clicked, this, &TrendMenu::exitToMainMenu);
@@ -126,12 +126,17 @@ void TrendMenu::openScreen(const TrendScreens::Opener& opener)
 
 void TrendMenu::openFile()
 {
+    openFile(std::nullopt);
+}
+
+void TrendMenu::openFile(const std::optional<ChosenFile>& given)
+{
     AppState& state = host_.state();
     TrendDatabase& db = state.Trend;
     // Another database would replace records added or changed since the last save: asked first.
     if (!mayLeave())
         return;
-    const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
+    const auto chosen = given ? given : ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
     if (chosen && IsPriceFileName(chosen->name)) {
         // A price history replaces the database only when it reads as one.
         std::variant<TrendDatabase, PriceImportError> imported;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -239,6 +240,75 @@ private slots:
         // Another cell has no frame.
         const QRect other = grid->visualRect(grid->model()->index(3, 3));
         QVERIFY(QColor(image.pixel(other.center().x(), other.top() + 1)) != frame);
+    }
+
+    // kestrova FILE...: the first file of a kind Kestrova opens, in its tool, as its open does.
+    void filesOfTheCommandLineOpenInTheirTool_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("shown"); // the dialogs, in order
+        QTest::addColumn<QStringList>("named"); // in the message of the files not opened
+        const QString none = "Kestrova Menu";
+        QTest::newRow("trend database") << QStringList{"Sample.ksv"} << "DatabaseEditor"
+                                        << "Sample.ksv - Entry form for Database" << QStringList() << QStringList();
+        QTest::newRow("mortgage") << QStringList{"mortgage_extra.umd"} << "MortgageCalc"
+                                  << "mortgage_extra.umd - Mortgage Tables" << QStringList() << QStringList();
+        QTest::newRow("loan") << QStringList{"loan_dated.uld"} << "MortgageCalc"
+                              << "loan_dated.uld - Personal Loan Tables" << QStringList() << QStringList();
+        QTest::newRow("prices, in upper case") << QStringList{"PRICES.CSV"} << "DatabaseEditor"
+                                              << "PRICES.ksv - Entry form for Database" << QStringList() << QStringList();
+        QTest::newRow("missing") << QStringList{"missing.umd"} << "MortgageCalc" << "Mortgage Tables"
+                                 << QStringList{"Amsgbox"} << QStringList();
+        QTest::newRow("of another kind") << QStringList{"notes.txt"} << "MenuMain" << none
+                                         << QStringList{"FilesNotOpened"} << QStringList{"notes.txt"};
+        QTest::newRow("several") << QStringList{"notes.txt", "Sample.ksv", "mortgage_extra.umd"} << "DatabaseEditor"
+                                 << "Sample.ksv - Entry form for Database" << QStringList{"FilesNotOpened"}
+                                 << QStringList{"notes.txt", "mortgage_extra.umd"};
+    }
+    void filesOfTheCommandLineOpenInTheirTool()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, screen);
+        QFETCH(QString, title);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, named);
+        QFile::copy(KESTROVA_FIXTURES "/mortgage_extra.umd", path_ + "/mortgage_extra.umd");
+        QFile::copy(KESTROVA_FIXTURES "/loan_dated.uld", path_ + "/loan_dated.uld");
+        QFile::copy(KESTROVA_FIXTURES "/prices_daily.csv", path_ + "/PRICES.CSV");
+        testing::WriteAll(path_ + "/notes.txt", "a note\n");
+        ScriptedDialogs dialogs;
+        QString message;
+        dialogs.onShow = [&message](QDialog& dialog) {
+            if (auto* text = dialog.findChild<QPlainTextEdit*>("Textmsg"))
+                message = text->toPlainText();
+        };
+        MainWindow window{dialogs};
+        QVERIFY(testing::StartWithTools(window));
+        QStringList paths;
+        for (const QString& file : files)
+            paths << path_ + "/" + file;
+        window.openFiles(paths);
+        Settle();
+        QWidget* opened = window.findChild<QWidget*>(screen);
+        QVERIFY2(opened && opened->isVisible(), qPrintable(screen));
+        QCOMPARE(window.windowTitle(), title);
+        QStringList dialogsShown = dialogs.shown;
+        dialogsShown.removeAll("DataCheck");
+        dialogsShown.removeAll("ImportLeftOut");
+        QCOMPARE(dialogsShown, shown);
+        for (const QString& file : named)
+            QVERIFY2(message.contains(file), qPrintable(message));
+        if (screen == "MortgageCalc" && shown.isEmpty())
+            QVERIFY(window.state().GraphPoints > 0);
+        if (screen == "DatabaseEditor")
+            QVERIFY(window.state().Trend.RecordCount > 0);
+        if (shown == QStringList{"Amsgbox"})
+            QCOMPARE(window.state().MessageNumber, 13);
+        // The chooser starts where the file was.
+        if (screen != "MenuMain")
+            QCOMPARE(QString::fromStdString(window.state().ChooserDirectory), path_ + "/");
     }
 
     void theTitleNamesTheFileTheToolShows()
