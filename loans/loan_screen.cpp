@@ -118,6 +118,12 @@ QString Empty(int n) { return QString(n, QLatin1Char('\n')); }
 
 QString DatePattern() { return ShortDatePattern(); }
 
+// The chooser's type of a data file by its name, whichever table kind it holds.
+int LoanFileType(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".uld"), Qt::CaseInsensitive) ? ChooserLoanFile : ChooserMortgageFile;
+}
+
 // A schedule's plan, without how the screen shows it (rows, dates), which changes no figure.
 LoanInputs PlanOf(LoanInputs in)
 {
@@ -610,6 +616,7 @@ void LoanScreen::openFile(const ChosenFile& file)
     }
     (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
     host().showOpenFile(file.name);
+    host().rememberFile(LoanFileType(file.name), file.path());
     calculateClicked();
 }
 
@@ -640,6 +647,7 @@ void LoanScreen::saveClicked()
     }
     remembered = chosen->name.toStdString();
     host().showOpenFile(chosen->name);
+    host().rememberFile(LoanFileType(chosen->name), chosen->path());
 }
 
 void LoanScreen::matchLenderClicked()

@@ -106,10 +106,10 @@ void MainWindow::init()
 void MainWindow::restoreWindow()
 {
     const QString path = WindowSettingsPath();
-    WindowSettings saved;
     if (!path.isEmpty())
         if (const auto bytes = ReadRegularFile(path, static_cast<qint64>(WindowSettingsReadLimit)))
-            saved = ParseWindowSettings(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+            settings_ = ParseWindowSettings(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    const WindowSettings& saved = settings_;
     SetZoom(saved.zoom ? ValidZoom(*saved.zoom) : MinimumZoom);
 
     showMenu();
@@ -139,7 +139,7 @@ void MainWindow::rememberWindow()
     const bool maximised = isMaximized() || isFullScreen();
     // A maximised window remembers the place it returns to.
     const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
-    WindowSettings settings;
+    WindowSettings& settings = settings_;
     settings.zoom = Zoom();
     settings.position = WindowPair{normal.left(), normal.top()};
     settings.size = WindowPair{normal.width(), normal.height()};
@@ -453,6 +453,37 @@ void MainWindow::startHelpFor(QWidget* from)
         }
     }
     launchHelp(address);
+}
+
+namespace {
+
+// The recent lists' type names: the file type's extension.
+std::string RecentType(int fileType)
+{
+    const ChooserFileKind* kind = ChooserKind(fileType);
+    return kind ? QString::fromUtf8(kind->filter).mid(2).toLower().toStdString() : std::string();
+}
+
+} // namespace
+
+QStringList MainWindow::recentFiles(int fileType)
+{
+    QStringList files;
+    if (const auto found = settings_.recent.find(RecentType(fileType)); found != settings_.recent.end())
+        for (const std::string& path : found->second)
+            files << FileNameText(QByteArray::fromStdString(path));
+    return files;
+}
+
+void MainWindow::rememberFile(int fileType, const QString& path)
+{
+    const std::string type = RecentType(fileType);
+    const std::string bytes = FileNameBytes(path).toStdString();
+    const auto found = settings_.recent.find(type);
+    if (type.empty() || bytes.empty() || (found != settings_.recent.end() && !found->second.empty() && found->second.front() == bytes))
+        return;
+    RememberRecentFile(settings_, type, bytes);
+    rememberWindow();
 }
 
 void MainWindow::showOpenFile(const QString& fileName)

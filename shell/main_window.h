@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/window_settings.h"
 #include "shell/app_state.h"
 #include "shell/dialogs.h"
 #include "shell/file_chooser.h"
@@ -71,6 +72,8 @@ public:
     void returnToMenu(QWidget* closingTool) override;
     void startHelp(const QString& document) override;
     void showOpenFile(const QString& fileName) override;
+    QStringList recentFiles(int fileType) override;
+    void rememberFile(int fileType, const QString& path) override;
     // F1: the help at the section of the window in use (that of `from`, a dialog, else the tool
     // under it), at the top where the help has none.
     void startHelpFor(QWidget* from);
@@ -137,6 +140,8 @@ private:
     QString toolTitle_;
     QString openFile_;
     bool showingTitle_ = false;
+    // Window.conf as read at the start, with what this run changed: the recent files.
+    WindowSettings settings_;
     // The window's size at 100 % and the size the last zoom gave it.
     QSizeF unzoomedSize_;
     QSize zoomedSize_;

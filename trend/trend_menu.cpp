@@ -147,6 +147,7 @@ void TrendMenu::openFile(const std::optional<ChosenFile>& given)
         }
         if (auto* read = std::get_if<TrendDatabase>(&imported)) {
             db = std::move(*read);
+            host_.rememberFile(ChooserTrendFile, chosen->path());
             ShowFileInMemory();
             if (weeksLeftOut > 0)
                 reportWeeksLeftOut(chosen->name, weeksLeftOut);
@@ -171,6 +172,7 @@ void TrendMenu::openFile(const std::optional<ChosenFile>& given)
             db.DatabaseFile = chosen->name.toStdString();
             // The database is its file now: nothing in it is unsaved.
             db.DatabaseChanged = 0;
+            host_.rememberFile(ChooserTrendFile, chosen->path());
             ShowFileInMemory();
             reportFindings(chosen->name);
         }
@@ -229,6 +231,7 @@ void TrendMenu::saveFile()
     }
     db.DatabaseFile = chosen->name.toStdString();
     db.DatabaseChanged = 0;
+    host_.rememberFile(ChooserTrendFile, chosen->path());
     ShowFileInMemory();
 }
 
