@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/window_settings.h"
@@ -29,6 +31,10 @@
 namespace kestrova {
 
 namespace {
+
+// Every tool's fixed layout (the main menu's is a little narrower).
+constexpr int ToolWidthTwips = 9510;
+constexpr int ToolHeightTwips = 6825;
 
 bool StartDetached(const QString& program, const QStringList& arguments)
 {
@@ -110,7 +116,9 @@ void MainWindow::restoreWindow()
         if (const auto bytes = ReadRegularFile(path, static_cast<qint64>(WindowSettingsReadLimit)))
             settings_ = ParseWindowSettings(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
     const WindowSettings& saved = settings_;
-    SetZoom(saved.zoom ? ValidZoom(*saved.zoom) : MinimumZoom);
+    // A zoom remembered on a larger screen is brought down to what this one holds.
+    SetZoom(std::min(saved.zoom ? ValidZoom(*saved.zoom) : MinimumZoom, largestZoomStep()));
+    stepZoom_ = Zoom();
 
     showMenu();
     QPoint place(0, 0);
@@ -128,6 +136,11 @@ void MainWindow::restoreWindow()
     fitOnScreen(size.expandedTo(TwipsSize(9630, 7230)));
     if (saved.maximised.value_or(false))
         setWindowState(windowState() | Qt::WindowMaximized);
+    if (saved.fitToWindow.value_or(false)) {
+        fit_ = true;
+        area_->setMinimumSize(ToolWidthTwips / TwipsPerPixel, ToolHeightTwips / TwipsPerPixel);
+        fitZoomToWindow();
+    }
     reposition();
 }
 
@@ -140,7 +153,8 @@ void MainWindow::rememberWindow()
     // A maximised window remembers the place it returns to.
     const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
     WindowSettings& settings = settings_;
-    settings.zoom = Zoom();
+    settings.zoom = fit_ ? stepZoom_ : Zoom();
+    settings.fitToWindow = fit_;
     settings.position = WindowPair{normal.left(), normal.top()};
     settings.size = WindowPair{normal.width(), normal.height()};
     settings.maximised = maximised;
@@ -159,12 +173,38 @@ void MainWindow::rememberWindow()
 
 void MainWindow::setZoom(double zoom)
 {
+    const bool wasFitting = fit_;
+    fit_ = false;
+    if (area_)
+        area_->setMinimumSize(0, 0);
+    zoom = std::min(ValidZoom(zoom), largestZoomStep());
     const double old = Zoom();
     // The size before the tools grow: the area's least size may enlarge the window on the way.
     const QSize before = size();
-    if (!SetZoom(zoom))
+    if (!SetZoom(zoom)) {
+        stepZoom_ = Zoom();
+        if (wasFitting)
+            rememberWindow();
         return;
-    const double ratio = Zoom() / old;
+    }
+    stepZoom_ = Zoom();
+    rescaleWindows(Zoom() / old);
+    // Out of the fit, the window keeps the size the user gave it.
+    if (!wasFitting && !isMaximized() && !isFullScreen()) {
+        // Zooming back gives the size the window had: the size at 100 % is kept unrounded
+        // until the user resizes the window.
+        const QSizeF base = before == zoomedSize_ ? unzoomedSize_ : QSizeF(before) / old;
+        const QSize wanted(qRound(base.width() * Zoom()), qRound(base.height() * Zoom()));
+        fitOnScreen(wanted.expandedTo(TwipsSize(9630, 7230)));
+        unzoomedSize_ = base;
+        zoomedSize_ = size();
+    }
+    reposition();
+    rememberWindow();
+}
+
+void MainWindow::rescaleWindows(double ratio)
+{
     const auto subs = area_->subWindowList();
     for (QMdiSubWindow* sub : subs) {
         QWidget* window = sub->widget();
@@ -180,17 +220,69 @@ void MainWindow::setZoom(double zoom)
             sub->resize(sub->size() - window->size() + scaled);
         }
     }
-    if (!isMaximized() && !isFullScreen()) {
-        // Zooming back gives the size the window had: the size at 100 % is kept unrounded
-        // until the user resizes the window.
-        const QSizeF base = before == zoomedSize_ ? unzoomedSize_ : QSizeF(before) / old;
-        const QSize wanted(qRound(base.width() * Zoom()), qRound(base.height() * Zoom()));
-        fitOnScreen(wanted.expandedTo(TwipsSize(9630, 7230)));
-        unzoomedSize_ = base;
-        zoomedSize_ = size();
+}
+
+double MainWindow::largestZoomStep() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !area_)
+        return MaximumZoom;
+    const QSize room = screen->availableGeometry().size();
+    // What the window manager puts around the window: the title bar, borders. The area fills the
+    // window, which has no bars of its own.
+    const QSize chrome = WindowFrame(this).size() - size();
+    for (double zoom = MaximumZoom; zoom > MinimumZoom; zoom -= ZoomStep) {
+        const QSize tool(static_cast<int>(ToolWidthTwips * zoom / TwipsPerPixel),
+                         static_cast<int>(ToolHeightTwips * zoom / TwipsPerPixel));
+        if (tool.width() + chrome.width() <= room.width() && tool.height() + chrome.height() <= room.height())
+            return zoom;
     }
-    reposition();
+    return MinimumZoom;
+}
+
+void MainWindow::setFitToWindow(bool fit)
+{
+    if (fit == fit_)
+        return;
+    if (!fit) {
+        setZoom(stepZoom_);
+        return;
+    }
+    fit_ = true;
+    stepZoom_ = Zoom();
+    // The window may be made as small as a tool at 100 %; the tools follow it down to there.
+    area_->setMinimumSize(ToolWidthTwips / TwipsPerPixel, ToolHeightTwips / TwipsPerPixel);
+    fitZoomToWindow();
     rememberWindow();
+}
+
+void MainWindow::fitZoomToWindow()
+{
+    if (!fit_ || fitting_ || !area_)
+        return;
+    // The area fills the window: its room is known before the window is first laid out.
+    const int border = 2 * area_->frameWidth();
+    const QSize room = size() - QSize(border, border);
+    // The largest zoom, to the hundredth, at which the tool lies inside the area from its layout
+    // place: a pixel past the corner in the small layout, 1000 twips in from it in the large one.
+    const auto fitted = [&room](int inset) {
+        const double zoom = std::min((room.width() + 1.0) * TwipsPerPixel / (ToolWidthTwips + inset),
+                                     (room.height() + 1.0) * TwipsPerPixel / (ToolHeightTwips + inset));
+        return std::floor(zoom * 100) / 100;
+    };
+    double zoom = fitted(0);
+    // The layout follows the window's height in twips at that zoom.
+    if (frameGeometry().height() * double(TwipsPerPixel) / zoom > 8500)
+        zoom = fitted(1000);
+    zoom = std::clamp(zoom, MinimumZoom, MaximumFittedZoom);
+    if (std::abs(zoom - Zoom()) < 0.005)
+        return;
+    fitting_ = true;
+    const double old = Zoom();
+    if (SetFittedZoom(zoom))
+        rescaleWindows(Zoom() / old);
+    reposition();
+    fitting_ = false;
 }
 
 void MainWindow::fitOnScreen(QSize size)
@@ -225,20 +317,25 @@ bool MainWindow::zoomKey(const QKeyEvent& key)
 {
     if (!(key.modifiers() & Qt::ControlModifier) || (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    // From a fitted zoom, the next step up or down from it.
     double zoom = Zoom();
     switch (key.key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoom += ZoomStep;
+        zoom = std::floor(zoom / ZoomStep + 1e-9) * ZoomStep + ZoomStep;
         break;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        zoom -= ZoomStep;
+        zoom = std::ceil(zoom / ZoomStep - 1e-9) * ZoomStep - ZoomStep;
         break;
     case Qt::Key_0:
     case Qt::Key_ParenRight:
         zoom = MinimumZoom;
         break;
+    case Qt::Key_9:
+    case Qt::Key_ParenLeft:
+        setFitToWindow(!fit_);
+        return true;
     default:
         return false;
     }
@@ -540,6 +637,7 @@ void MainWindow::pressScreenButton(const QStringList& buttonNames)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitZoomToWindow();
     reposition();
 }
 

@@ -18,6 +18,7 @@
 #include "shell/dialogs.h"
 #include "shell/file_chooser.h"
 #include "shell/host.h"
+#include "shell/twips.h"
 
 class QMdiArea;
 
@@ -82,9 +83,17 @@ public:
     // the windows that move with it go to the layout's place.
     void reposition();
 
-    // Ctrl++, Ctrl+- and Ctrl+0: every window at the new zoom (a step from 100 % to 300 %), the
-    // main window grown or shrunk with it inside the screen, and the zoom remembered.
+    // Ctrl++, Ctrl+- and Ctrl+0: every window at the new zoom (a step from 100 % to 300 %, and no
+    // larger than largestZoomStep), the main window grown or shrunk with it inside the screen, and
+    // the zoom remembered. It ends the fit to the window.
     void setZoom(double zoom);
+    // The largest zoom step at which a tool, in the main window's frame, fits the screen's
+    // available area (100 % on a screen too small even for that).
+    double largestZoomStep() const;
+    // Ctrl+9: the tools at the largest size the window's area holds, following every change of
+    // the window's size, until a zoom step is chosen; off again, the zoom step before. Remembered.
+    void setFitToWindow(bool fit);
+    bool fitsToWindow() const { return fit_; }
     // The zoom and this window's size and place, in Window.conf. A write that fails says so, once
     // a session: the zoom keys write it at every step.
     void rememberWindow();
@@ -113,6 +122,10 @@ private:
     // Scroll bars only when the open tool is larger than the window's area.
     void updateScrollBars();
     bool zoomKey(const QKeyEvent& key);
+    // The windows of the area at the zoom just set, `ratio` times their size before.
+    void rescaleWindows(double ratio);
+    // In the fit to the window: the zoom at which the open tool fills the window's area.
+    void fitZoomToWindow();
     // Ctrl+P, Ctrl+S and Ctrl+O: the screen in use presses its button of that work, if it has one.
     void pressScreenButton(const QStringList& buttonNames);
     // The tool window (a window of the area) that holds the keyboard focus, else the active one.
@@ -142,6 +155,10 @@ private:
     bool showingTitle_ = false;
     // Window.conf as read at the start, with what this run changed: the recent files.
     WindowSettings settings_;
+    bool fit_ = false;
+    bool fitting_ = false;
+    // The zoom step the keys step from, and the fit to the window goes back to.
+    double stepZoom_ = MinimumZoom;
     // The window's size at 100 % and the size the last zoom gave it.
     QSizeF unzoomedSize_;
     QSize zoomedSize_;

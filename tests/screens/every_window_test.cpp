@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen and window reached as a user reaches it: no two of its controls share an access
 // key, and every label shows its whole text, in its room and clear of the controls above it, at
-// 100 % and at 200 %.
+// 100 %, at 200 % and between the steps.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -468,7 +468,8 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<double>("zoom");
-        for (double zoom : {1.0, 2.0})
+        // 163 %: a zoom between the steps, as the fit to the window gives.
+        for (double zoom : {1.0, 1.63, 2.0})
             for (int i = 0; i < static_cast<int>(std::size(Reaches)); ++i)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 at %3 %").arg(Reaches[i].window).arg(i).arg(zoom * 100)))
                     << i << zoom;
@@ -480,7 +481,7 @@ private slots:
         QFETCH(double, zoom);
         const Reach& reach = Reaches[row];
         World world;
-        SetZoom(zoom);
+        SetFittedZoom(zoom);
         Settle();
         reach.steps(world);
         if (QTest::currentTestFailed())
