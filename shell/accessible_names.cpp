@@ -22,21 +22,22 @@ namespace {
 // Marks a name this code gave, so that it may be given anew when a caption changes.
 constexpr const char* GivenNameProperty = "kestrovaGivenName";
 
-QString PlainText(const QLabel& label)
-{
-    QString text = label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()))
-                       ? QTextDocumentFragment::fromHtml(label.text()).toPlainText()
-                       : label.text();
-    if (label.buddy())
-        text = QString(text).replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-    return text.simplified();
-}
-
-QString ButtonText(const QString& text)
+// A caption or button text as read: the access key's "&" gone ("&&" is a shown "&").
+QString WithoutAccessKey(const QString& text)
 {
     QString plain = text;
-    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QChar(1), QLatin1Char('&'));
     return plain.simplified();
+}
+
+QString PlainText(const QLabel& label)
+{
+    const bool rich = label.textFormat() == Qt::RichText ||
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    const QString text = rich ? QTextDocumentFragment::fromHtml(label.text()).toPlainText() : label.text();
+    return label.buddy() ? WithoutAccessKey(text) : text.simplified();
 }
 
 // Sets a name unless one was given in code; a name given here before is replaced.
@@ -70,7 +71,8 @@ QString CaptionOf(const QWidget* box, const QWidget* window, const QList<QLabel*
     const QLabel* under = nullptr;
     for (const QLabel* label : labels) {
         const QRect at = InWindow(label, window);
-        if (at.contains(place.center()) && (!under || at.width() * at.height() < under->width() * under->height()))
+        if (at.contains(place.center()) &&
+            (!under || at.width() * at.height() < under->width() * under->height()))
             under = label;
     }
     if (under || !beside)
@@ -98,7 +100,7 @@ QString CaptionOf(const QWidget* box, const QWidget* window, const QList<QLabel*
 
 QString WindowTitleOf(const QWidget* window)
 {
-    return ButtonText(window->windowTitle());
+    return WithoutAccessKey(window->windowTitle());
 }
 
 } // namespace
@@ -113,7 +115,7 @@ void NameControls(QWidget* window)
             captions << label;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-            Give(button, ButtonText(button->text()));
+            Give(button, WithoutAccessKey(button->text()));
         } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
             const QString caption = CaptionOf(combo, window, captions);
             Give(combo, caption);
@@ -126,8 +128,10 @@ void NameControls(QWidget* window)
             if (qobject_cast<QAbstractItemView*>(widget->parentWidget()))
                 continue;
             // A scrolled view's drawing area is told by the view's name.
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget()); area && area->viewport() == widget) {
-                Give(widget, area->accessibleName().isEmpty() ? WindowTitleOf(window) : area->accessibleName());
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+                area && area->viewport() == widget) {
+                Give(widget,
+                     area->accessibleName().isEmpty() ? WindowTitleOf(window) : area->accessibleName());
                 continue;
             }
             if (widget->focusProxy())
@@ -141,21 +145,22 @@ void NameControls(QWidget* window)
 namespace {
 
 class NamingWatch : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && (widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget->parentWidget())))
+        if (event->type() == QEvent::Show &&
+            (widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget->parentWidget())))
             NameControls(widget);
         else if (event->type() == QEvent::FocusIn)
             NameControls(ScreenOf(widget));
         return false;
     }
 
-private:
+  private:
     // The tool window or dialog a control belongs to.
     static QWidget* ScreenOf(QWidget* widget)
     {

@@ -17,7 +17,10 @@ enum class Paper { A4, Letter };
 // system (US customary units print on Letter, all others on A4).
 Paper PaperOfLocale(const QString& name = {});
 
-inline const char* PaperName(Paper paper) { return paper == Paper::Letter ? "letter" : "a4"; }
+inline const char* PaperName(Paper paper)
+{
+    return paper == Paper::Letter ? "letter" : "a4";
+}
 inline std::optional<Paper> PaperNamed(std::string_view name)
 {
     if (name == "a4")

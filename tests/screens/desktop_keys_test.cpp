@@ -56,11 +56,11 @@ ScriptedDialogs::Handler Cancel(QStringList* captions)
 
 class DesktopKeysTest : public QObject {
     Q_OBJECT
-private:
+  private:
     QTemporaryDir folder_;
     QString path_;
 
-private slots:
+  private slots:
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
@@ -177,11 +177,26 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("button"); // opens the dialog F1 is pressed in; empty: none
         QTest::addColumn<QString>("section");
-        QTest::newRow("main menu") << "" << "MenuMain" << "" << "MenuMain";
-        QTest::newRow("a mortgage box") << "Canadian" << "MortgageCalc" << "" << "MortgageCalc";
-        QTest::newRow("the date window") << "Canadian" << "MortgageCalc" << "MDateNumber" << "MortDateInput";
-        QTest::newRow("a message over a planner") << "Savings" << "SavingsCalc" << "SPrinter" << "SavingsCalc";
-        QTest::newRow("the trend menu") << "Ratios" << "Trendmenu" << "" << "Trendmenu";
+        QTest::newRow("main menu") << ""
+                                   << "MenuMain"
+                                   << ""
+                                   << "MenuMain";
+        QTest::newRow("a mortgage box") << "Canadian"
+                                        << "MortgageCalc"
+                                        << ""
+                                        << "MortgageCalc";
+        QTest::newRow("the date window") << "Canadian"
+                                         << "MortgageCalc"
+                                         << "MDateNumber"
+                                         << "MortDateInput";
+        QTest::newRow("a message over a planner") << "Savings"
+                                                  << "SavingsCalc"
+                                                  << "SPrinter"
+                                                  << "SavingsCalc";
+        QTest::newRow("the trend menu") << "Ratios"
+                                        << "Trendmenu"
+                                        << ""
+                                        << "Trendmenu";
     }
     void f1OpensTheHelpWhereItDescribesTheScreenInUse()
     {
@@ -198,7 +213,8 @@ private slots:
             return true;
         });
         QWidget* shown = tool.isEmpty() ? window.findChild<QWidget*>(screen)
-                                        : testing::OpenTool(window, tool.toLatin1().constData(), screen.toLatin1().constData());
+                                        : testing::OpenTool(window, tool.toLatin1().constData(),
+                                                            screen.toLatin1().constData());
         QVERIFY(shown);
         if (button.isEmpty()) {
             QWidget* target = shown->focusWidget() ? shown->focusWidget() : shown;
@@ -233,8 +249,10 @@ private slots:
         const QImage image = grid->viewport()->grab().toImage();
         const QRect cell = grid->visualRect(current);
         const QColor frame = grid->palette().color(QPalette::Text);
-        const QPoint edges[] = {{cell.center().x(), cell.top() + 1}, {cell.center().x(), cell.bottom() - 1},
-                                {cell.left() + 1, cell.center().y()}, {cell.right() - 1, cell.center().y()}};
+        const QPoint edges[] = {{cell.center().x(), cell.top() + 1},
+                                {cell.center().x(), cell.bottom() - 1},
+                                {cell.left() + 1, cell.center().y()},
+                                {cell.right() - 1, cell.center().y()}};
         for (const QPoint& at : edges)
             QVERIFY2(QColor(image.pixel(at)) == frame, qPrintable(QString("%1,%2").arg(at.x()).arg(at.y())));
         // Another cell has no frame.
@@ -251,19 +269,22 @@ private slots:
         QTest::addColumn<QStringList>("shown"); // the dialogs, in order
         QTest::addColumn<QStringList>("named"); // in the message of the files not opened
         const QString none = "Kestrova Menu";
-        QTest::newRow("trend database") << QStringList{"Sample.ksv"} << "DatabaseEditor"
-                                        << "Sample.ksv - Entry form for Database" << QStringList() << QStringList();
+        QTest::newRow("trend database")
+            << QStringList{"Sample.ksv"} << "DatabaseEditor"
+            << "Sample.ksv - Entry form for Database" << QStringList() << QStringList();
         QTest::newRow("mortgage") << QStringList{"mortgage_extra.umd"} << "MortgageCalc"
                                   << "mortgage_extra.umd - Mortgage Tables" << QStringList() << QStringList();
         QTest::newRow("loan") << QStringList{"loan_dated.uld"} << "MortgageCalc"
                               << "loan_dated.uld - Personal Loan Tables" << QStringList() << QStringList();
-        QTest::newRow("prices, in upper case") << QStringList{"PRICES.CSV"} << "DatabaseEditor"
-                                              << "PRICES.ksv - Entry form for Database" << QStringList() << QStringList();
-        QTest::newRow("missing") << QStringList{"missing.umd"} << "MortgageCalc" << "Mortgage Tables"
-                                 << QStringList{"Amsgbox"} << QStringList();
+        QTest::newRow("prices, in upper case")
+            << QStringList{"PRICES.CSV"} << "DatabaseEditor"
+            << "PRICES.ksv - Entry form for Database" << QStringList() << QStringList();
+        QTest::newRow("missing") << QStringList{"missing.umd"} << "MortgageCalc"
+                                 << "Mortgage Tables" << QStringList{"Amsgbox"} << QStringList();
         QTest::newRow("of another kind") << QStringList{"notes.txt"} << "MenuMain" << none
                                          << QStringList{"FilesNotOpened"} << QStringList{"notes.txt"};
-        QTest::newRow("several") << QStringList{"notes.txt", "Sample.ksv", "mortgage_extra.umd"} << "DatabaseEditor"
+        QTest::newRow("several") << QStringList{"notes.txt", "Sample.ksv", "mortgage_extra.umd"}
+                                 << "DatabaseEditor"
                                  << "Sample.ksv - Entry form for Database" << QStringList{"FilesNotOpened"}
                                  << QStringList{"notes.txt", "mortgage_extra.umd"};
     }
