@@ -58,7 +58,6 @@ int main(int argc, char** argv)
 
     kestrova::HelpViewer viewer;
     viewer.resize(760, 620);
-    viewer.open(document);
 
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -95,6 +94,8 @@ int main(int argc, char** argv)
     });
 
     ShowMaximised(viewer);
+    // At the size shown, so that a section is scrolled to where it is laid out.
+    viewer.open(document);
     viewer.activateWindow();
     return app.exec();
 }

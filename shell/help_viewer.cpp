@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include "shell/help_sections.h"
@@ -46,6 +47,13 @@ void HelpViewer::open(const QString& address)
         if (!place.section.isEmpty())
             url.setFragment(place.section);
         setSource(url);
+        // The window is laid out anew as it is shown or maximised: the section is brought to the
+        // top again once that is done.
+        if (!place.section.isEmpty())
+            QTimer::singleShot(0, this, [this, section = place.section] {
+                if (source().fragment() == section)
+                    scrollToAnchor(section);
+            });
         return;
     }
     document_.clear();
