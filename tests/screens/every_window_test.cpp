@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <functional>
@@ -385,6 +387,22 @@ QStringList CheckReached(const Reach& reach, const WindowCheck& check)
     return check(window);
 }
 
+// The sections the help viewer can scroll to in a document: the anchors its text keeps as Qt
+// reads the HTML.
+QStringList ViewerSections(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            names << it.fragment().charFormat().anchorNames();
+    return names;
+}
+
 // Windows of every tool that say one thing each (a message, a question, the about notice): F1
 // there opens the section of the screen under them.
 const QStringList WindowsWithoutSections = {"Amsgbox", "AllYesNo", "AboutWindow"};
@@ -450,18 +468,29 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
     }
 
-    // The installed help has a section for every screen, its id the screen's window name.
+    // The installed help has a section for every screen, its id the screen's window name, where
+    // F1 looks for it and where the viewer can scroll to it.
     void everyScreenHasItsHelpSection()
     {
-        const QStringList ids = HelpSectionIdsOfFile(DataFile("help-use.html")) +
-                                HelpSectionIdsOfFile(DataFile("help-rich.html"));
+        QStringList ids, shown;
+        for (const QString& document : {DataFile("help-use.html"), DataFile("help-rich.html")}) {
+            ids << HelpSectionIdsOfFile(document);
+            shown << ViewerSections(document);
+        }
         QVERIFY2(!ids.isEmpty(), qPrintable(DataFile("help-use.html")));
-        QStringList missing;
-        for (const Reach& reach : Reaches)
-            if (!WindowsWithoutSections.contains(reach.window) && !ids.contains(reach.window) &&
-                !missing.contains(reach.window))
+        QStringList missing, lost;
+        for (const Reach& reach : Reaches) {
+            if (WindowsWithoutSections.contains(reach.window) || missing.contains(reach.window) ||
+                lost.contains(reach.window))
+                continue;
+            if (!ids.contains(reach.window))
                 missing << reach.window;
+            else if (!shown.contains(reach.window))
+                lost << reach.window;
+        }
         QVERIFY2(missing.isEmpty(), qPrintable("no help section for " + missing.join(", ")));
+        QVERIFY2(lost.isEmpty(), qPrintable("ids the help viewer drops (an empty anchor between blocks): " +
+                                            lost.join(", ")));
     }
 
     void everyLabelIsWhole_data()
