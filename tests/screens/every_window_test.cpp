@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -165,16 +166,22 @@ QStringList BoxesWithoutUndo(QWidget* window)
 {
     QStringList faults;
     testing::MakeActive(*window->window());
-    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
-        if (!edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly())
+    // A window may make and drop boxes of its own as keys reach it (a list's search line).
+    QList<QPointer<QLineEdit>> edits;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        edits << edit;
+    for (const QPointer<QLineEdit>& edit : edits) {
+        if (!edit || !edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly())
             continue;
         QWidget* box = qobject_cast<QComboBox*>(edit->parentWidget()) ? edit->parentWidget() : edit;
         const QString name = box->objectName();
         box->setFocus(Qt::TabFocusReason);
-        if (!QTest::qWaitFor([box, edit] { return box->hasFocus() || edit->hasFocus(); }, 1000)) {
+        if (!QTest::qWaitFor([box, edit] { return !edit || box->hasFocus() || edit->hasFocus(); }, 1000)) {
             faults << name + " takes no focus";
             continue;
         }
+        if (!edit)
+            continue;
         const QString before = edit->text();
         QTest::keyClick(box, Qt::Key_1);
         const QString typed = edit->text();
