@@ -509,7 +509,8 @@ void DatabaseEditor::deleteAll()
 {
     takeBoxes();
     TrendDatabase& db = host_.state().Trend;
-    if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) == 6)
+    // Only a plain No erases the records; Yes, Escape or closing the question keeps them.
+    if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) != 0)
         return;
     const float factor = db.EarningsFactor;
     ResetTrendDatabase(db, TrendCapacityOnOpen);

@@ -177,26 +177,32 @@ class DesktopKeysTest : public QObject {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("button"); // opens the dialog F1 is pressed in; empty: none
         QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("document");
         QTest::newRow("main menu") << ""
                                    << "MenuMain"
                                    << ""
-                                   << "MenuMain";
+                                   << "MenuMain"
+                                   << "help-use.html";
         QTest::newRow("a mortgage box") << "Canadian"
                                         << "MortgageCalc"
                                         << ""
-                                        << "MortgageCalc";
+                                        << "MortgageCalc"
+                                        << "help-use.html";
         QTest::newRow("the date window") << "Canadian"
                                          << "MortgageCalc"
                                          << "MDateNumber"
-                                         << "MortDateInput";
+                                         << "MortDateInput"
+                                         << "help-use.html";
         QTest::newRow("a message over a planner") << "Savings"
                                                   << "SavingsCalc"
                                                   << "SPrinter"
-                                                  << "SavingsCalc";
+                                                  << "Amsgbox"
+                                                  << "help-use.html";
         QTest::newRow("the trend menu") << "Ratios"
                                         << "Trendmenu"
                                         << ""
-                                        << "Trendmenu";
+                                        << "Trendmenu"
+                                        << "help-rich.html";
     }
     void f1OpensTheHelpWhereItDescribesTheScreenInUse()
     {
@@ -204,6 +210,7 @@ class DesktopKeysTest : public QObject {
         QFETCH(QString, screen);
         QFETCH(QString, button);
         QFETCH(QString, section);
+        QFETCH(QString, document);
         ScriptedDialogs dialogs;
         MainWindow window{dialogs};
         QVERIFY(testing::StartWithTools(window));
@@ -230,7 +237,7 @@ class DesktopKeysTest : public QObject {
             Settle();
         }
         QCOMPARE(started.size(), 1);
-        QCOMPARE(started[0], DataFile("help-use.html") + "#" + section);
+        QCOMPARE(started[0], DataFile(document) + "#" + section);
     }
 
     // The cell the arrow keys move is framed in the text's colour, selected or not.

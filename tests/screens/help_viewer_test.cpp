@@ -43,9 +43,9 @@ private slots:
     {
         HelpViewer viewer;
         viewer.resize(400, 300);
-        viewer.open(KESTROVA_DATA_DIR "/help-use.html#DatabaseEditor");
+        viewer.open(KESTROVA_DATA_DIR "/help-rich.html#DatabaseEditor");
         QCOMPARE(viewer.source().fragment(), QString("DatabaseEditor"));
-        QCOMPARE(viewer.document(), QString(KESTROVA_DATA_DIR "/help-use.html"));
+        QCOMPARE(viewer.document(), QString(KESTROVA_DATA_DIR "/help-rich.html"));
         // Shown larger than it was opened, as the viewer shows itself maximised: the section's
         // heading stands at the top all the same.
         viewer.resize(900, 500);
