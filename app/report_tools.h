@@ -30,6 +30,7 @@ struct CommonOptions {
     std::string csvFile;        // --csv FILE.csv: written to that file instead of standard output
     std::string xlsx;           // --xlsx FILE: the results table as a spreadsheet
     std::string pdf;            // --pdf FILE
+    std::string paper;          // --paper a4|letter, with --pdf; empty: the locale's
     std::string ksv;            // --ksv FILE: the import tool's database saved as a .ksv file
     int printerFontChoice() const { return lines == 58 ? 1 : 0; }
 };

@@ -98,6 +98,8 @@ set(cases
   "0|growth --header Plan --currency €"
   "0|loan months=5 extra=1:100"
   "0|growth --pdf out.pdf"
+  "0|growth --pdf out.pdf --paper letter"
+  "0|mortgage --paper a4 --pdf out.pdf"
   "0|--help"
   "0|--version"
   # A name=value or an option given twice.
@@ -105,6 +107,7 @@ set(cases
   "2|growth --header A --header B"
   "2|growth --currency Fr --currency EU"
   "2|growth --pdf a.pdf --pdf b.pdf"
+  "2|growth --pdf out.pdf --paper a4 --paper letter"
   "2|growth --csv --csv"
   "2|growth --xlsx a.xlsx --xlsx b.xlsx"
   "2|trend s.ksv --sort --sort"
@@ -116,7 +119,12 @@ set(cases
   "2|import both.csv"
   "1|import p.csv column=Volume"
   "0|import both.csv dates=dmy"
-  # Options that do not go together.
+  # Options that do not go together, or without their value.
+  "2|growth --paper letter"
+  "2|growth --csv --paper a4"
+  "2|growth --pdf out.pdf --paper A4"
+  "2|growth --pdf out.pdf --paper legal"
+  "2|growth --pdf out.pdf --paper"
   "2|growth --ksv out.ksv"
   "2|import p.csv --ksv out.ksv --csv"
   "2|import p.csv --ksv"

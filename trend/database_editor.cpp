@@ -206,7 +206,18 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
         task.SelectedRecord = number.isEmpty() ? 0 : number.toInt();
     });
 
+    // Names for screen readers where the form has no caption beside the box.
+    box("DBName")->setAccessibleName(QStringLiteral("Database title"));
+    box("InDate")->setAccessibleName(QStringLiteral("New record's date"));
+    box("InValue")->setAccessibleName(QStringLiteral("New record's data value"));
+    for (int row = 0; row < 5; ++row) {
+        controls_.get<QLineEdit>(QStringLiteral("InDatext%1").arg(row))->setAccessibleName(QStringLiteral("Year of annual earnings %1").arg(row + 1));
+        controls_.get<QLineEdit>(QStringLiteral("InEarnTxt%1").arg(row))->setAccessibleName(QStringLiteral("Annual earnings %1").arg(row + 1));
+    }
+    grid_->setAccessibleName(QStringLiteral("Records"));
+
     auto* help = controls_.get<QPlainTextEdit>("HelpText");
+    help->setAccessibleName(QStringLiteral("Help"));
     help->setReadOnly(true);
     help->setPlainText(HelpText());
     help->installEventFilter(this);

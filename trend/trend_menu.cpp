@@ -56,7 +56,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     for (const QString& name : controls_.names())
         if (auto* b = controls_.get<QPushButton>(name))
             b->setAutoDefault(false);
-    connect(button("LoadaFile"), &QPushButton::clicked, this, &TrendMenu::openFile);
+    connect(button("LoadaFile"), &QPushButton::clicked, this, qOverload<>(&TrendMenu::openFile));
     connect(button("Saveafile"), &QPushButton::clicked, this, &TrendMenu::saveFile);
     connect(button("SortDBase"), &QPushButton::clicked, this, &TrendMenu::sortDatabase);
     connect(button("ExitMenu"), &QPushButton::clicked, this, &TrendMenu::exitToMainMenu);
@@ -77,6 +77,8 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
         if (!mayLeave())
             return;
         openScreen(screens_.extraction);
+        // An extraction is a database of its own, not yet saved under its name.
+        ShowFileInMemory();
         openScreen(screens_.editor);
     });
     button("OpenDbase")->setEnabled(bool(screens_.editor));
@@ -95,6 +97,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
 
 void TrendMenu::ShowFileInMemory()
 {
+    host_.showOpenFile(QString::fromStdString(host_.state().Trend.DatabaseFile));
     const QString title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
     if (title.isEmpty()) {
         info_->clear();
@@ -124,12 +127,17 @@ void TrendMenu::openScreen(const TrendScreens::Opener& opener)
 
 void TrendMenu::openFile()
 {
+    openFile(std::nullopt);
+}
+
+void TrendMenu::openFile(const std::optional<ChosenFile>& given)
+{
     AppState& state = host_.state();
     TrendDatabase& db = state.Trend;
     // Another database would replace records added or changed since the last save: asked first.
     if (!mayLeave())
         return;
-    const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
+    const auto chosen = given ? given : ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
     if (chosen && IsPriceFileName(chosen->name)) {
         openPriceHistory(chosen->path(), chosen->name);
     } else if (chosen) {
@@ -147,6 +155,7 @@ void TrendMenu::openFile()
             db.DatabaseFile = chosen->name.toStdString();
             // The database is its file now: nothing in it is unsaved.
             db.DatabaseChanged = 0;
+            host_.rememberFile(ChooserTrendFile, chosen->path());
             ShowFileInMemory();
             reportFindings(chosen->name);
         }
@@ -177,6 +186,7 @@ void TrendMenu::openPriceHistory(const QString& path, const QString& fileName)
     TrendDatabase& db = host_.state().Trend;
     if (auto* read = std::get_if<TrendDatabase>(&imported)) {
         db = std::move(*read);
+        host_.rememberFile(ChooserTrendFile, path);
         ShowFileInMemory();
         if (weeksLeftOut > 0)
             reportWeeksLeftOut(fileName, weeksLeftOut);
@@ -238,6 +248,8 @@ void TrendMenu::saveFile()
     }
     db.DatabaseFile = chosen->name.toStdString();
     db.DatabaseChanged = 0;
+    host_.rememberFile(ChooserTrendFile, chosen->path());
+    ShowFileInMemory();
 }
 
 void TrendMenu::sortDatabase()

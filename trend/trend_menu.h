@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "shell/controls.h"
+#include "shell/file_chooser.h"
 #include "shell/host.h"
 
 class QLabel;
@@ -35,6 +37,8 @@ public:
 
     // The buttons' work.
     void openFile();
+    // The open's work for a file given, not chosen (a file named on the command line).
+    void openFile(const std::optional<ChosenFile>& given);
     void saveFile();
     void sortDatabase();
     void exitToMainMenu();
