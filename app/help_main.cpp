@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kestrova-help FILE: shows one of Kestrova's HTML help documents in one viewer per user. A
-// viewer already running is handed the file and brought to the front, and this one ends.
+// kestrova-help FILE[#SECTION]: shows one of Kestrova's HTML help documents, at a section when
+// one is named, in one viewer per user. A viewer already running is handed the file and brought
+// to the front, and this one ends.
 //
-// The viewer's socket takes one line, the absolute path of the document to show, and answers
+// The viewer's socket takes one line, the absolute path of the document to show (with its
+// "#SECTION"), and answers
 // with "<process id>\t<document shown>\t<maximised 1/0>"; an empty line only asks.
 
 #include <QApplication>
@@ -47,7 +49,7 @@ int main(int argc, char** argv)
     app.setApplicationName("Kestrova Help");
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2) {
-        std::fprintf(stderr, "usage: kestrova-help FILE\n");
+        std::fprintf(stderr, "usage: kestrova-help FILE[#SECTION]\n");
         return 2;
     }
     const QString document = QFileInfo(arguments.at(1)).absoluteFilePath();
@@ -56,7 +58,6 @@ int main(int argc, char** argv)
 
     kestrova::HelpViewer viewer;
     viewer.resize(760, 620);
-    viewer.open(document);
 
     QLocalServer server;
     server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     });
 
     ShowMaximised(viewer);
+    // At the size shown, so that a section is scrolled to where it is laid out.
+    viewer.open(document);
     viewer.activateWindow();
     return app.exec();
 }

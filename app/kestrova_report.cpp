@@ -50,13 +50,14 @@ int WriteXlsx(const std::string& file, const kestrova::ResultTable& table, const
     return SavedFile(file, reason);
 }
 
-int WritePdf(const std::string& file, const kestrova::Report& report)
+// On the paper asked for, else the locale's.
+int WritePdf(const std::string& file, const kestrova::Report& report, const std::string& paper)
 {
     std::string error;
     const auto render = reinterpret_cast<RenderReportPdfFunction>(
         LoadModuleFunction(PdfModuleFile, RenderReportPdfSymbol, &error));
     std::string pdf;
-    if (!render || !render(ReportPdfPages{&report.pages(), report.courier}, pdf, error))
+    if (!render || !render(ReportPdfPages{&report.pages(), report.courier, paper.empty() ? LocalePaper() : paper}, pdf, error))
         return SavedFile(file, error);
     return SavedFile(file, kestrova::files::SaveFileSafely(file, pdf));
 }
@@ -92,6 +93,6 @@ int main(int argc, char** argv)
     if (options.csv)
         return WriteOutput(result.csv);
     if (!options.pdf.empty())
-        return WritePdf(options.pdf, result.report);
+        return WritePdf(options.pdf, result.report, options.paper);
     return WriteOutput(result.report.toText());
 }

@@ -5,10 +5,13 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "app/tools.h"
 #include "shell/main_window.h"
 #include "shell/app_setup.h"
+#include "shell/file_names.h"
 #include "shell/paths.h"
 
 namespace {
@@ -21,7 +24,8 @@ const char* const Usage =
     "and a trend database of weekly prices.\n"
     "\n"
     "  FILE           a trend database (.ksv), mortgage or loan data (.umd, .uld)\n"
-    "                 or a price history (.csv) to open\n"
+    "                 or a price history (.csv), opened in its tool; one file is\n"
+    "                 open at a time, so of several the first is opened\n"
     "  -h, --help     print this help and exit\n"
     "  -v, --version  print the version and exit\n"
     "  --             take every argument after it as a file\n"
@@ -68,6 +72,30 @@ CommandLine ReadCommandLine(const QStringList& arguments)
     return line;
 }
 
+// The files of the command line Qt has left (its own options are gone from argv by now), as
+// the system's bytes, relative ones taken from the folder the program was started in.
+QStringList FileArguments(int argc, char** argv)
+{
+    QByteArray here;
+    if (char* folder = ::getcwd(nullptr, 0)) {
+        here = folder;
+        std::free(folder);
+    }
+    QStringList files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (options && a == "--") {
+            options = false;
+            continue;
+        }
+        if (a.isEmpty() || (options && a.size() > 1 && a.startsWith('-')))
+            continue;
+        files << kestrova::FileNameText(a.startsWith('/') || here.isEmpty() ? a : here + '/' + a);
+    }
+    return files;
+}
+
 // A help text that could not be written (a closed pipe, a full disk) is a failure too.
 int Print(const char* text)
 {
@@ -103,6 +131,8 @@ int main(int argc, char** argv)
     app.setWindowIcon(QIcon(kestrova::DataFile("kestrova.svg")));
     kestrova::PrepareUserFolders();
 
+    // Read before the menu makes the working folder the current one.
+    const QStringList files = FileArguments(argc, argv);
     kestrova::MainWindow window;
     kestrova::RegisterTools(window);
     // The start-up benchmark measures the time to the first painted menu.
@@ -111,6 +141,9 @@ int main(int argc, char** argv)
                          [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
     }
     window.show();
-    QTimer::singleShot(0, &window, [&window] { kestrova::ShowHomeFolderProblem(window); });
+    QTimer::singleShot(0, &window, [&window, files] {
+        kestrova::ShowHomeFolderProblem(window);
+        window.openFiles(files);
+    });
     return app.exec();
 }

@@ -59,7 +59,7 @@ bool EndsWith(const std::string& text, std::string_view extension)
 // The options; each may be given once.
 bool IsOption(const std::string& arg)
 {
-    for (const char* name : {"--header", "--lines", "--currency", "--sort", "--csv", "--xlsx", "--pdf", "--ksv"})
+    for (const char* name : {"--header", "--lines", "--currency", "--sort", "--csv", "--xlsx", "--pdf", "--ksv", "--paper"})
         if (arg == name)
             return true;
     return false;
@@ -113,7 +113,7 @@ const char* const ReportVersion = "kestrova-report " KESTROVA_VERSION;
 
 const char* const ReportUsage =
     "usage: kestrova-report TOOL name=value ... [--header TEXT] [--lines 53|58] [--currency SYMBOL]\n"
-    "                       [--csv [FILE.csv]] [--xlsx FILE.xlsx] [--pdf FILE.pdf]\n"
+    "                       [--csv [FILE.csv]] [--xlsx FILE.xlsx] [--pdf FILE.pdf [--paper a4|letter]]\n"
     "       kestrova-report --help | --version\n"
     "tools:\n"
     "  growth lump= annual= increase= rate= inflation= years=\n"
@@ -127,7 +127,8 @@ const char* const ReportUsage =
     "  compound COST,VALUE,YEARS[,NAME] ...\n"
     "  401k balance= salary= contribution= company= raise= return= inflation= years=\n"
     "  trend FILE.ksv [--sort]\n"
-    "  import FILE.csv [--ksv OUT.ksv]\n"
+    "  import FILE.csv [dates=mdy|dmy|ymd] [column=HEADING] [--ksv OUT.ksv]\n"
+    "    (dates=: the order of dates that read two ways; column=: the price column, by its heading)\n"
     "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n"
     "  averages FILE.ksv\n"
     "  extract FILE.ksv first= last=\n"
@@ -174,6 +175,13 @@ ReportCommand RunReportCommand(const std::vector<std::string>& all)
             if (*v != "53" && *v != "58")
                 return Fail("--lines: 53 or 58, not " + QuoteArg(*v));
             options.lines = std::stoi(*v);
+        } else if (a == "--paper") {
+            const std::string* v = value();
+            if (!v)
+                return Fail("--paper needs a4 or letter");
+            if (*v != "a4" && *v != "letter")
+                return Fail("--paper: a4 or letter, not " + QuoteArg(*v));
+            options.paper = *v;
         } else if (a == "--currency") {
             const std::string* v = value();
             if (!v)
@@ -208,6 +216,8 @@ ReportCommand RunReportCommand(const std::vector<std::string>& all)
     }
     if (options.csv && !options.pdf.empty())
         return Fail("--csv and --pdf cannot be used together");
+    if (!options.paper.empty() && options.pdf.empty())
+        return Fail("--paper: only a printout written with --pdf is laid on paper");
     if (!options.xlsx.empty() && (options.csv || !options.pdf.empty()))
         return Fail("--xlsx cannot be used with --csv or --pdf");
     if (!options.ksv.empty() && (options.csv || !options.pdf.empty() || !options.xlsx.empty()))

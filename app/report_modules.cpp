@@ -57,4 +57,11 @@ const std::string& LocaleDatePattern()
     return pattern;
 }
 
+std::string LocalePaper()
+{
+    const auto read = reinterpret_cast<LocalePaperFunction>(LoadModuleFunction(LocaleModuleFile, LocalePaperSymbol, nullptr));
+    const char* paper = read ? read() : nullptr;
+    return paper ? std::string(paper) : std::string("a4");
+}
+
 } // namespace kestrova::report

@@ -18,15 +18,20 @@ inline constexpr const char* LocaleModuleFile = "libkreportlocale.so";
 inline constexpr const char* PdfModuleFile = "libkreportpdf.so";
 // std::size_t kestrova_short_date_pattern(char* out, std::size_t room): the pattern's length.
 inline constexpr const char* ShortDatePatternSymbol = "kestrova_short_date_pattern";
+// const char* kestrova_locale_paper(): "a4" or "letter".
+inline constexpr const char* LocalePaperSymbol = "kestrova_locale_paper";
 // bool kestrova_render_report_pdf(const ReportPdfPages&, std::string& pdf, std::string& error)
 inline constexpr const char* RenderReportPdfSymbol = "kestrova_render_report_pdf";
 
-// A printout's pages for the PDF module: its lines, and the Courier choice.
+// A printout's pages for the PDF module: its lines, the Courier choice and the paper ("a4",
+// "letter").
 struct ReportPdfPages {
     const std::vector<std::vector<std::string>>* pages = nullptr;
     bool courier = false;
+    std::string paper = "a4";
 };
 using ShortDatePatternFunction = std::size_t (*)(char* out, std::size_t room);
+using LocalePaperFunction = const char* (*)();
 using RenderReportPdfFunction = bool (*)(const ReportPdfPages& pages, std::string& pdf, std::string& error);
 
 // The entry point `symbol` of the module `file`, looked for in the program's own folder, then in
@@ -37,5 +42,8 @@ void* LoadModuleFunction(const char* file, const char* symbol, std::string* why)
 // The short date format of the user's locale as the screens use it ("M/d/yyyy", Qt's letters),
 // read once from the locale module; ISO ("yyyy-MM-dd") when the module cannot be loaded.
 const std::string& LocaleDatePattern();
+// The paper of the user's locale as the programs choose it ("a4" or "letter"), from the locale
+// module; A4 when the module cannot be loaded.
+std::string LocalePaper();
 
 } // namespace kestrova::report

@@ -34,7 +34,8 @@ kestrova_render_report_pdf(const kestrova::report::ReportPdfPages& in, std::stri
     static char* argv[] = {name, nullptr};
     {
         QGuiApplication app(argc, argv);
-        const QByteArray bytes = kestrova::ReportPdf(*in.pages, in.courier);
+        const QByteArray bytes =
+            kestrova::ReportPdf(*in.pages, in.courier, kestrova::PaperNamed(in.paper).value_or(kestrova::Paper::A4));
         pdf.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     qInstallMessageHandler(nullptr);

@@ -12,6 +12,7 @@
 #include "core/amortisation.h"
 #include "core/growth.h"
 #include "core/money.h"
+#include "core/price_import.h"
 #include "core/report.h"
 #include "core/result_table.h"
 
@@ -29,6 +30,7 @@ struct CommonOptions {
     std::string csvFile;        // --csv FILE.csv: written to that file instead of standard output
     std::string xlsx;           // --xlsx FILE: the results table as a spreadsheet
     std::string pdf;            // --pdf FILE
+    std::string paper;          // --paper a4|letter, with --pdf; empty: the locale's
     std::string ksv;            // --ksv FILE: the import tool's database saved as a .ksv file
     int printerFontChoice() const { return lines == 58 ? 1 : 0; }
 };
@@ -94,16 +96,20 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
 ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptions& options);
 // trend FILE.ksv [--sort]: the database printout, or the records as CSV (record, ISO date, value).
 ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& options);
-// import FILE.csv [--ksv OUT.ksv]: a price history as a weekly database, printed (its records
-// with --csv), or its .ksv file made for saving.
+// import FILE.csv [dates=mdy|dmy|ymd] [column=HEADING] [--ksv OUT.ksv]: a price history as a
+// weekly database, printed (its records with --csv), or its .ksv file made for saving; dates= says
+// the order of a date column that reads in more than one, column= the price column to take.
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
 // FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort), or a FILE.csv of
 // dated prices imported as that open imports it; nullopt when read, else the failure (exit 1,
 // message 13 or the import's message naming the line).
 std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db);
-// A CSV of dated prices imported into `db`, whatever its name; nullopt when imported, else the
-// failure (exit 1, "cannot import FILE: " and the message naming the line).
-std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db);
+// A CSV of dated prices imported into `db` with `options`, whatever its name; nullopt when
+// imported, else the failure (exit 1, "cannot import FILE: " and the message naming the line).
+// Dates that read in more than one order: exit 2 naming the dates= that say which where the tool
+// takes it (`takesDates`), else exit 1 naming the import that does.
+std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db,
+                                         const PriceImportOptions& options = {}, bool takesDates = false);
 // The records of `db` as CSV (record, ISO date, value with every digit) with --csv, else the
 // database printout.
 ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& options);

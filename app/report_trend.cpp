@@ -11,11 +11,22 @@
 
 namespace kestrova::report {
 
-std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db)
+std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db, const PriceImportOptions& options,
+                                         bool takesDates)
 {
-    auto imported = files::ImportPriceFile(file, LocaleDatePattern());
-    if (const auto* error = std::get_if<PriceImportError>(&imported))
-        return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->message());
+    auto imported = files::ImportPriceFile(file, options);
+    if (const auto* error = std::get_if<PriceImportError>(&imported)) {
+        if (error->readings.empty())
+            return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->message());
+        // Dates that read two ways: the user says which.
+        std::string names;
+        for (const DateReading& reading : error->readings)
+            names += (names.empty() ? "dates=" : " or dates=") + std::string(DateOrderName(reading.order));
+        if (takesDates)
+            return ToolFailure(2, "import: " + QuoteArg(file) + ": " + error->reason + "; " + names + " says which");
+        return ToolFailure(1, "cannot import " + QuoteArg(file) + ": " + error->reason + "; the import tool takes " +
+                                  names + " for it");
+    }
     db = std::move(std::get<TrendDatabase>(imported));
     return std::nullopt;
 }

@@ -26,6 +26,20 @@ void RegisterTools(MainWindow& window)
     // The menu sets TableMode before either button opens the screen.
     window.registerTool("Canadian", [](Host& host) -> QWidget* { return new LoanScreen(host); });
     window.registerTool("LoanPmt", [](Host& host) -> QWidget* { return new LoanScreen(host); });
+
+    // Files named on the command line open in their tool as its open button opens them.
+    const auto trend = [](QWidget* tool, const ChosenFile& file) {
+        if (auto* menu = qobject_cast<TrendMenu*>(tool))
+            menu->openFile(file);
+    };
+    const auto loan = [](QWidget* tool, const ChosenFile& file) {
+        if (auto* screen = qobject_cast<LoanScreen*>(tool))
+            screen->openFile(file);
+    };
+    window.registerFileType(".ksv", "Ratios", trend);
+    window.registerFileType(".csv", "Ratios", trend);
+    window.registerFileType(".umd", "Canadian", loan);
+    window.registerFileType(".uld", "LoanPmt", loan);
 }
 
 } // namespace kestrova

@@ -90,7 +90,7 @@ int main()
 
     const Pair pairs[] = {
         {"growth printout", {report, "growth"}, {bench + "/bare_print"}, "bare C++ program", 3.0, 41},
-        {"growth printout as PDF", {report, "growth", "--pdf", pdfA}, {bench + "/bare_pdf_writer", pdfB},
+        {"growth printout as PDF", {report, "growth", "--pdf", pdfA, "--paper", "letter"}, {bench + "/bare_pdf_writer", pdfB},
          "bare QPdfWriter program", 1.2, 25},
     };
     std::mt19937 random(std::random_device{}());

@@ -6,69 +6,33 @@
 #include <cmath>
 #include <vector>
 
+#include "core/delimited_text.h"
 #include "core/number_format.h"
 
 namespace kestrova {
 
 namespace {
 
-// The lines of the file; CR LF, LF and a lone CR all end a line.
-std::vector<std::string_view> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n')
-            continue;
-        lines.push_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size())
-        lines.push_back(bytes.substr(start));
-    return lines;
-}
-
 struct Field {
     std::string text;
     bool quoted = false;
 };
 
-// The comma-separated fields of one line: a quoted field runs to its closing quote (what follows
-// it up to the comma is skipped), a plain one to the next comma, without its outer blanks.
-std::vector<Field> SplitFields(std::string_view line)
+// The file's lines of comma-separated fields, each line read on its own: a quoted field runs to
+// its closing quote on the same line (what follows it up to the comma is passed over; a quote
+// never closed ends the line's fields there), a plain one to the next comma, without its outer
+// blanks. A line without any text holds no field.
+std::vector<std::vector<Field>> ReadLines(std::string_view bytes)
 {
-    std::vector<Field> fields;
-    std::size_t pos = 0;
-    for (;;) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-            ++pos;
-        Field field;
-        if (pos < line.size() && line[pos] == '"') {
-            const std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos)
-                return fields; // a quote never closed: the line ends inside the field
-            field.text = std::string(line.substr(pos + 1, close - pos - 1));
-            field.quoted = true;
-            pos = close + 1;
-            while (pos < line.size() && line[pos] != ',')
-                ++pos;
-        } else {
-            const std::size_t start = pos;
-            while (pos < line.size() && line[pos] != ',')
-                ++pos;
-            field.text = Trim(line.substr(start, pos - start));
-        }
-        fields.push_back(std::move(field));
-        if (pos >= line.size())
-            break;
-        ++pos; // the comma
+    DelimitedText reader(bytes, Dialect{',', Quoting::Marks, "\"", false});
+    std::vector<std::vector<Field>> lines;
+    std::vector<DelimitedField> fields;
+    while (reader.nextLine(fields)) {
+        std::vector<Field>& line = lines.emplace_back();
+        for (const DelimitedField& field : fields)
+            line.push_back(field.mark ? Field{std::string(field.text), true} : Field{Trim(field.text), false});
     }
-    // A line without any text holds no field.
-    if (fields.size() == 1 && !fields[0].quoted && fields[0].text.empty())
-        fields.clear();
-    return fields;
+    return lines;
 }
 
 // A plain decimal: optional sign, digits with at most one point; nothing else.
@@ -201,10 +165,10 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     result.file = previous;
     if (bytes.size() > LoanFileReadLimit)
         return result;
-    const std::vector<std::string_view> lines = SplitLines(bytes);
+    const std::vector<std::vector<Field>> lines = ReadLines(bytes);
     if (lines.empty())
         return result;
-    const std::vector<Field> fields = SplitFields(lines[0]);
+    const std::vector<Field>& fields = lines[0];
     LoanFile& f = result.file;
     std::size_t next = 0;
     auto field = [&]() -> const Field* { return next < fields.size() ? &fields[next++] : nullptr; };
@@ -280,7 +244,7 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     for (int y = 1; y <= f.ExtraPaymentRows; ++y) {
         if (static_cast<std::size_t>(y) >= lines.size())
             return result;
-        const std::vector<Field> row = SplitFields(lines[static_cast<std::size_t>(y)]);
+        const std::vector<Field>& row = lines[static_cast<std::size_t>(y)];
         const auto year = row.size() >= 2 ? CurrencyField(row[0]) : std::nullopt;
         if (year)
             f.ExtraPaymentYears[static_cast<std::size_t>(y)] = *year;

@@ -24,31 +24,11 @@ int ExponentOf(const char* text)
     return negative ? -exponent : exponent;
 }
 
-// The digits of |value| written with 15 significant digits: value = 0.digits x 10^exponent.
+// Digits with the point after `exponent` of them: value = 0.digits x 10^exponent.
 struct Decimal {
     std::string digits; // no leading zeros, at least one digit
     int exponent = 0;   // position of the decimal point after `exponent` digits
 };
-
-Decimal ToDecimal15(double value)
-{
-    // The same exactly rounded digits as printf's "%.14e", without its cost.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
-    *written.ptr = '\0';
-    // buffer: d.ddddddddddddddde[+-]xx
-    Decimal d;
-    d.digits.push_back(buffer[0]);
-    const char* p = buffer + 2;
-    while (*p && *p != 'e')
-        d.digits.push_back(*p++);
-    d.exponent = (*p == 'e' ? ExponentOf(p + 1) : 0) + 1;
-    if (d.digits.find_first_not_of('0') == std::string::npos) {
-        d.digits = "0";
-        d.exponent = 1;
-    }
-    return d;
-}
 
 // Rounds half away from zero to `decimals` places; returns integer and fraction digit strings.
 void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std::string& fraction)
@@ -88,7 +68,9 @@ void RoundDecimal(const Decimal& d, int decimals, std::string& integerPart, std:
     integerPart = first == std::string::npos ? std::string() : integerPart.substr(first);
 }
 
-// The same 15 digits as ToDecimal15, in place: |value| = 0.digits x 10^exponent, count >= 1.
+// The digits of |value| written with 15 significant digits (the same exactly rounded digits as
+// printf's "%.14e", trailing zeros left out where the shortest form has them), in place:
+// |value| = 0.digits x 10^exponent, count >= 1.
 struct Digits15 {
     char digits[24];
     int count = 0;
@@ -287,7 +269,8 @@ std::string NumberToText(double value)
         std::string integerPart;
         std::string fraction;
         // The 15 digits are already significant ones; keep them all, however small the value.
-        const Decimal d = ToDecimal15(magnitude);
+        const Digits15 digits = ToDigits15(magnitude);
+        const Decimal d{std::string(digits.digits, static_cast<size_t>(digits.count)), digits.exponent};
         RoundDecimal(d, d.exponent < 15 ? 15 - d.exponent : 0, integerPart, fraction);
         while (!fraction.empty() && fraction.back() == '0')
             fraction.pop_back();
@@ -319,38 +302,6 @@ double SevenDigits(double value)
     double out = 0;
     std::from_chars(buffer, written.ptr, out);
     return out;
-}
-
-bool ReadShortDecimal(std::string_view text, char point, bool plus, double& value)
-{
-    static constexpr double Tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = p < end && *p == '-';
-    if (negative || (plus && p < end && *p == '+'))
-        ++p;
-    // Unsigned, so that a long run of digits wraps harmlessly before it is refused below.
-    std::uint64_t digits = 0;
-    const char* const whole = p;
-    while (p < end && *p >= '0' && *p <= '9')
-        digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    long count = p - whole;
-    long decimals = 0;
-    if (p < end && *p == point) {
-        const char* const fraction = ++p;
-        while (p < end && *p >= '0' && *p <= '9')
-            digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        decimals = p - fraction;
-        // "5." is left to the caller.
-        if (decimals == 0)
-            return false;
-        count += decimals;
-    }
-    if (p != end || count == 0 || count > 15)
-        return false;
-    const double magnitude = static_cast<double>(digits) / Tens[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 double TextToNumber(std::string_view text)

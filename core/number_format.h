@@ -35,13 +35,6 @@ std::string NumberToText(double value);
 // "$100.00" reads 0; " 1 2.5x" reads 12.5; "-3" reads -3; "1e3" reads 1000.
 double TextToNumber(std::string_view text);
 
-// A short plain decimal read exactly: "-" (and "+" where `plus` allows it), then digits with at
-// most one `point` among them and at least one digit after it, 15 digits at most: "-12.5", "1220",
-// ".25". Such a decimal's digits and its power of ten are both exact doubles, so their quotient is
-// the correctly rounded value std::from_chars gives for the same text. False for any other text,
-// which the caller reads in full or refuses.
-bool ReadShortDecimal(std::string_view text, char point, bool plus, double& value);
-
 // The value as FormatNumber shows it with `decimals` decimals (15 digits, then half away from
 // zero), as a double: 19.849999999999998 -> 19.85. Figures compared for a text beside them are
 // compared so, and agree with what is shown. NaN and infinities come back as they are.

@@ -4,60 +4,39 @@
 #include <optional>
 
 #include "core/code_page.h"
+#include "core/delimited_text.h"
 #include "core/number_format.h"
 
 namespace kestrova {
 
 namespace {
 
-// Reads comma-separated fields of the first line: a quoted field runs to its closing quote,
-// a plain one to the next comma or line end.
-class FieldReader {
+// The fields of the first line, in order: nullopt once the line has no more, or at a quote that is
+// never closed (the file was cut short). A quoted field runs to its closing quote and what follows
+// it up to the comma is passed over; a plain one is taken without its outer blanks.
+class SettingsFields {
 public:
-    explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit SettingsFields(std::string_view bytes) : reader_(bytes, Dialect{',', Quoting::Marks}) {}
 
     std::optional<std::string> next()
     {
         if (done_)
             return std::nullopt;
-        while (pos_ < bytes_.size() && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t'))
-            ++pos_;
-        if (pos_ >= bytes_.size() || IsLineEnd(bytes_[pos_])) {
+        DelimitedField field;
+        if (!reader_.next(field) || field.end == FieldEnd::Unclosed) {
             done_ = true;
-            return sawSeparator_ ? std::optional<std::string>(std::string()) : std::nullopt;
+            return std::nullopt;
         }
-        std::string field;
-        if (bytes_[pos_] == '"') {
-            const size_t close = bytes_.find('"', pos_ + 1);
-            if (close == std::string_view::npos) {
-                // A quote that is never closed: the file was cut short.
-                done_ = true;
-                return std::nullopt;
-            }
-            field = std::string(bytes_.substr(pos_ + 1, close - pos_ - 1));
-            pos_ = close + 1;
-            while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_]))
-                ++pos_;
-        } else {
-            const size_t start = pos_;
-            while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_]))
-                ++pos_;
-            field = Trim(bytes_.substr(start, pos_ - start));
-        }
-        sawSeparator_ = pos_ < bytes_.size() && bytes_[pos_] == ',';
-        if (sawSeparator_)
-            ++pos_;
-        else
-            done_ = true;
-        return field;
+        done_ = field.end != FieldEnd::Separator;
+        // An empty line holds no field; an empty field after a comma is one.
+        if (field.index == 0 && field.mark == 0 && field.text.empty() && done_)
+            return std::nullopt;
+        return field.mark ? std::string(field.text) : Trim(field.text);
     }
 
 private:
-    static bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-    std::string_view bytes_;
-    size_t pos_ = 0;
+    DelimitedText reader_;
     bool done_ = false;
-    bool sawSeparator_ = false;
 };
 
 } // namespace
@@ -66,7 +45,7 @@ PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous
 {
     PersonalSettings settings = std::move(previous);
     // The real file is one short line; a huge one is not read past this.
-    FieldReader reader(bytes.substr(0, SettingsReadLimit));
+    SettingsFields reader(bytes.substr(0, SettingsReadLimit));
     if (auto f = reader.next())
         settings.currency = TextAsUtf8(*f);
     else

@@ -11,23 +11,10 @@
 #include <utility>
 
 #include "core/code_page.h"
+#include "core/delimited_text.h"
 #include "core/number_format.h"
 
 namespace kestrova {
-
-namespace {
-
-// CalendarDate::isValid without the calendar library: the sort asks it twice per comparison.
-bool IsReadableDate(const CalendarDate& d)
-{
-    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (d.year < 1 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1)
-        return false;
-    const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-    return d.day <= Days[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
-}
-
-} // namespace
 
 void ResetTrendDatabase(TrendDatabase& db, int capacity)
 {
@@ -80,7 +67,7 @@ int SortRecordsByDate(TrendDatabase& db)
         return 0;
     bool allReadable = true;
     for (int i = 1; i <= n && allReadable; ++i)
-        allReadable = IsReadableDate(rows[i].date);
+        allReadable = rows[i].date.isValid();
     if (allReadable) {
         // Every date reads: the sort is made on one number per row (date above, row below) and
         // the rows moved once at the end.
@@ -113,11 +100,11 @@ int SortRecordsByDate(TrendDatabase& db)
         std::copy(sorted.begin(), sorted.end(), rows.begin() + 1);
     } else if (!DiminishingSort(
                    rows, n, [](const TrendRecord& a, const TrendRecord& b) { return a.date > b.date; },
-                   [](const TrendRecord& r) { return IsReadableDate(r.date); })) {
+                   [](const TrendRecord& r) { return r.date.isValid(); })) {
         return 23;
     }
     // A single record is never compared, so its date is checked here.
-    if (n == 1 && !IsReadableDate(rows[1].date))
+    if (n == 1 && !rows[1].date.isValid())
         return 23;
     for (int i = 1; i <= n; ++i)
         rows[i].number = i;
@@ -230,30 +217,28 @@ char* PutText(char* out, std::string_view text)
     return out + text.size();
 }
 
-// Splits the text into fields at commas and line ends, by position.
+// The file's fields in order, whatever line they stand on: commas and line ends both end a field,
+// the title is in double quotes, dates between number signs, and only blanks may follow either
+// mark before the field's end. Lines of blanks between fields are passed over.
 class FieldReader {
 public:
-    explicit FieldReader(std::string_view text) : text_(text)
+    explicit FieldReader(std::string_view text)
+        : text_(WithoutByteOrderMark(text)), reader_(text_, Dialect{',', Quoting::Marks, "\"#"})
     {
-        if (text_.substr(0, 3) == "\xEF\xBB\xBF")
-            pos_ = 3;
     }
 
     // Each field read returns whether it holds its kind; the reading goes on only after true.
-    bool quoted(std::string_view& inside) { return enclosed('"', inside) && endField(); }
+    bool quoted(std::string_view& inside) { return enclosed('"', inside); }
 
     bool date(CalendarDate& date)
     {
         std::string_view iso;
-        if (!enclosed('#', iso) || iso.size() != 10 || iso[4] != '-' || iso[7] != '-' || !endField())
+        if (!enclosed('#', iso))
             return false;
-        for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-            if (iso[i] < '0' || iso[i] > '9')
-                return false;
-        const auto digit = [&](std::size_t i) { return iso[i] - '0'; };
-        date = CalendarDate{((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3), digit(5) * 10 + digit(6),
-                            digit(8) * 10 + digit(9)};
-        return IsReadableDate(date);
+        const std::optional<CalendarDate> read = CalendarDate::fromIso(iso);
+        if (read)
+            date = *read;
+        return read.has_value();
     }
 
     bool number(double& value)
@@ -261,8 +246,6 @@ public:
         std::string_view text;
         if (!plainField(text))
             return false;
-        if (ReadShortDecimal(text, '.', false, value))
-            return true;
         // from_chars takes ".5" as well as "0.5"; it refuses blanks, thousands separators and "+".
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
@@ -287,131 +270,58 @@ public:
         return true;
     }
 
-    // A record line exactly as the writer writes it ("12,#2024-06-28#,1234.5" and its line end),
-    // read in one pass with what the three field readers would give; false, with the reading
-    // left where it was, for anything else, which they then read.
-    bool writtenRecord(TrendRecord& record)
-    {
-        if (needSeparator_)
-            return false;
-        const char* p = text_.data() + pos_;
-        const char* const end = text_.data() + text_.size();
-        const bool negative = p < end && *p == '-';
-        const char* const first = p + (negative ? 1 : 0);
-        const char* q = first;
-        int number = 0;
-        while (q < end && q - first < 6 && *q >= '0' && *q <= '9')
-            number = number * 10 + (*q++ - '0');
-        if (q == first || q == end || *q != ',')
-            return false;
-        number = negative ? -number : number;
-        if (number < std::numeric_limits<short>::min() || number > std::numeric_limits<short>::max())
-            return false;
-        ++q;
-        if (end - q < 13 || q[0] != '#' || q[5] != '-' || q[8] != '-' || q[11] != '#' || q[12] != ',')
-            return false;
-        const auto digit = [q](int i) { return q[i] - '0'; };
-        const auto notDigit = [q](int i) { return static_cast<unsigned>(q[i] - '0') > 9; };
-        if (notDigit(1) | notDigit(2) | notDigit(3) | notDigit(4) | notDigit(6) | notDigit(7) | notDigit(9) | notDigit(10))
-            return false;
-        const CalendarDate date{((digit(1) * 10 + digit(2)) * 10 + digit(3)) * 10 + digit(4), digit(6) * 10 + digit(7),
-                                digit(9) * 10 + digit(10)};
-        if (!IsReadableDate(date))
-            return false;
-        q += 13;
-        const char* const value = q;
-        while (q < end && *q != '\r' && *q != '\n')
-            ++q;
-        double v = 0;
-        if (q == end || !ReadShortDecimal(std::string_view(value, static_cast<std::size_t>(q - value)), '.', false, v))
-            return false;
-        q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
-        pos_ = static_cast<std::size_t>(q - text_.data());
-        afterLineEnd_ = true;
-        record = TrendRecord{number, date, v};
-        return true;
-    }
-
     // Only blanks and line ends (and an old end-of-file mark) may follow the last field.
-    bool atEnd()
+    bool atEnd() const
     {
-        while (pos_ < text_.size() && IsBlankOrLineEnd(text_[pos_]))
-            ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == '\x1A')
-            ++pos_;
-        return pos_ == text_.size();
+        const std::string_view rest = text_.substr(reader_.position());
+        const std::size_t last = rest.find_first_not_of(" \t\r\n");
+        return last == std::string_view::npos || (last + 1 == rest.size() && rest[last] == '\x1A');
     }
 
 private:
-    // A field between two `mark`s (the quotes of a title, the hashes of a date): what lies inside.
-    bool enclosed(char mark, std::string_view& inside)
+    static std::string_view WithoutByteOrderMark(std::string_view text)
     {
-        if (!startField() || text_[pos_] != mark)
-            return false;
-        const std::size_t close = text_.find(mark, pos_ + 1);
-        if (close == std::string_view::npos)
-            return false;
-        inside = text_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close + 1;
-        return true;
-    }
-
-    // A field that is neither quoted nor a date: its text up to the separator, blanks trimmed.
-    bool plainField(std::string_view& field)
-    {
-        if (!startField())
-            return false;
-        std::size_t end = pos_;
-        while (end < text_.size() && text_[end] != ',' && text_[end] != '\r' && text_[end] != '\n')
-            ++end;
-        field = text_.substr(pos_, end - pos_);
-        pos_ = end;
-        while (!field.empty() && IsBlank(field.back()))
-            field.remove_suffix(1);
-        return !field.empty() && endField();
+        return text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
     }
 
     static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-    static bool IsBlankOrLineEnd(char c) { return IsBlank(c) || c == '\r' || c == '\n'; }
 
-    // Skips the blanks before a field; empty lines between fields are skipped as well.
-    bool startField()
+    // The next field that is not a line of blanks; false at the end of the text.
+    bool nextField(DelimitedField& field)
     {
-        if (needSeparator_)
-            return false;
-        while (pos_ < text_.size() && (IsBlank(text_[pos_]) || (afterLineEnd_ && (text_[pos_] == '\r' || text_[pos_] == '\n'))))
-            ++pos_;
-        return pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n';
-    }
-
-    // After a field: blanks, then a comma, a line end or the end of the text.
-    bool endField()
-    {
-        while (pos_ < text_.size() && IsBlank(text_[pos_]))
-            ++pos_;
-        afterLineEnd_ = false;
-        if (pos_ == text_.size())
-            return true;
-        const char c = text_[pos_];
-        if (c == ',') {
-            ++pos_;
-            return true;
-        }
-        if (c == '\r' || c == '\n') {
-            ++pos_;
-            if (c == '\r' && pos_ < text_.size() && text_[pos_] == '\n')
-                ++pos_;
-            afterLineEnd_ = true;
-            return true;
-        }
-        needSeparator_ = true;
+        while (reader_.next(field))
+            if (!(field.index == 0 && field.mark == 0 && field.text.empty() && field.end != FieldEnd::Separator))
+                return true;
         return false;
     }
 
+    // A field between two `mark`s (the quotes of a title, the hashes of a date): what lies inside.
+    bool enclosed(char mark, std::string_view& inside)
+    {
+        DelimitedField field;
+        if (!nextField(field) || field.end == FieldEnd::Unclosed || field.mark != mark)
+            return false;
+        for (char c : field.after)
+            if (!IsBlank(c))
+                return false;
+        inside = field.text;
+        return true;
+    }
+
+    // A field that is neither quoted nor a date: its text, the blanks after it trimmed.
+    bool plainField(std::string_view& text)
+    {
+        DelimitedField field;
+        if (!nextField(field) || field.mark != 0)
+            return false;
+        text = field.text;
+        while (!text.empty() && IsBlank(text.back()))
+            text.remove_suffix(1);
+        return !text.empty();
+    }
+
     std::string_view text_;
-    std::size_t pos_ = 0;
-    bool afterLineEnd_ = true;
-    bool needSeparator_ = false;
+    DelimitedText reader_;
 };
 
 bool ValidUtf8WithoutControls(std::string_view text)
@@ -485,8 +395,6 @@ int ReadInto(std::string_view bytes, TrendDatabase& db)
     // The count was checked against the table before a single record is read.
     for (int i = 1; i <= count; ++i) {
         TrendRecord& r = db.TrendRecords[i];
-        if (in.writtenRecord(r))
-            continue;
         if (!in.integer(std::numeric_limits<short>::min(), std::numeric_limits<short>::max(), r.number) ||
             !in.date(r.date) || !in.number(r.value))
             return 13;
@@ -510,7 +418,7 @@ bool TrendFileWritable(const TrendDatabase& db)
     for (int i = 1; i <= db.RecordCount; ++i) {
         const TrendRecord& r = db.TrendRecords[i];
         if (r.number < std::numeric_limits<short>::min() || r.number > std::numeric_limits<short>::max() ||
-            !IsReadableDate(r.date) || !std::isfinite(r.value))
+            !r.date.isValid() || !std::isfinite(r.value))
             return false;
     }
     return true;
@@ -554,7 +462,7 @@ std::string WriteTrendFile(const TrendDatabase& db)
         out = PutInteger(out, r.number);
         out = PutText(out, ",#");
         // The date as a date value: four-digit year, two-digit month and day.
-        if (IsReadableDate(r.date)) {
+        if (r.date.isValid()) {
             out = PutTwoDigits(out, r.date.year / 100);
             out = PutTwoDigits(out, r.date.year % 100);
             *out++ = '-';

@@ -35,15 +35,15 @@ bool IsPriceFileName(std::string_view name)
     return end == ".csv";
 }
 
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const std::string& path, std::string_view datePattern,
-                                                              int* weeksLeftOut)
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const std::string& path,
+                                                              const PriceImportOptions& options, int* weeksLeftOut)
 {
     std::string reason;
     const auto bytes = ReadRegularFile(path, MaxPriceFileBytes, &reason);
     if (!bytes)
         return PriceImportError{0, reason};
     const std::string stem = TitleFromFileName(NameOf(path));
-    auto result = ImportPrices(*bytes, TextAsUtf8(stem), datePattern, weeksLeftOut);
+    auto result = ImportPrices(*bytes, TextAsUtf8(stem), options, weeksLeftOut);
     // The name the database is offered to be saved under keeps the file name's own bytes.
     if (auto* db = std::get_if<TrendDatabase>(&result))
         db->DatabaseFile = stem + ".ksv";

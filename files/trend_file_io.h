@@ -27,10 +27,11 @@ inline constexpr std::size_t MaxPriceFileBytes = std::size_t(64) << 20;
 // True for a name ending in ".csv" (any case): a price history, not a .ksv file.
 bool IsPriceFileName(std::string_view name);
 // Reads a price history at `path` into a new database titled from the file name (a name that is
-// not UTF-8 read as Windows-1252), named as its .ksv file, dates in `datePattern` or ISO; a file
-// that cannot be read or used gives the error. `weeksLeftOut` receives how many older weeks did not
-// fit the table.
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const std::string& path, std::string_view datePattern,
+// not UTF-8 read as Windows-1252), named as its .ksv file, as ImportPrices reads it with `options`;
+// a file that cannot be read or used gives the error. `weeksLeftOut` receives how many older weeks
+// did not fit the table.
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const std::string& path,
+                                                              const PriceImportOptions& options,
                                                               int* weeksLeftOut = nullptr);
 
 } // namespace kestrova::files

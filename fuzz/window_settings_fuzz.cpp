@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the Window.conf reader: any bytes must parse without a fault (numbers of
 // any size included), a zoom read is finite, and what was read comes back unchanged after one
-// write and read, the written text then being what a second write writes.
+// write and read (recent files' paths byte for byte), the written text then being what a second
+// write writes.
 // Seeds: tests/fixtures/window_*.conf
 // Options: -max_len=70000
 #include <cmath>

@@ -89,9 +89,9 @@ bool DateInputWindow::eventFilter(QObject* watched, QEvent* event)
             }
             const QString text = key->text();
             if (!text.isEmpty() && text.at(0).isPrint()) {
-                // The first key typed replaces the date shown.
+                // The first key typed replaces the date shown (in one undo step).
                 if (!typed_)
-                    box_->clear();
+                    box_->selectAll();
                 typed_ = true;
             } else if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
                 typed_ = true;

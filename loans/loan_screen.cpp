@@ -119,6 +119,12 @@ QString Empty(int n) { return QString(n, QLatin1Char('\n')); }
 
 QString DatePattern() { return ShortDatePattern(); }
 
+// The chooser's type of a data file by its name, whichever table kind it holds.
+int LoanFileType(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".uld"), Qt::CaseInsensitive) ? ChooserLoanFile : ChooserMortgageFile;
+}
+
 // A schedule's plan, without how the screen shows it (rows, dates), which changes no figure.
 LoanInputs PlanOf(LoanInputs in)
 {
@@ -599,16 +605,22 @@ void LoanScreen::openClicked()
 {
     AppState& s = state();
     const bool loan = s.Loan.TableMode == 2;
-    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
     const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
-                                   QString::fromStdString(remembered), false);
-    if (!chosen || chosen->name.isEmpty())
-        return;
+                                   QString::fromStdString(loan ? s.LoanFileName : s.MortgageFileName), false);
+    if (chosen && !chosen->name.isEmpty())
+        openFile(*chosen);
+}
+
+void LoanScreen::openFile(const ChosenFile& file)
+{
+    AppState& s = state();
+    const bool loan = s.Loan.TableMode == 2;
+    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
     LoanFileRead read;
     bool readable = false;
     {
         Hourglass wait;
-        const auto bytes = ReadRegularFile(chosen->path(), static_cast<qint64>(LoanFileReadLimit));
+        const auto bytes = ReadRegularFile(file.path(), static_cast<qint64>(LoanFileReadLimit));
         if (bytes) {
             readable = true;
             read = ReadLoanFile(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())),
@@ -627,19 +639,22 @@ void LoanScreen::openClicked()
             entries().EntryChanged = 0;
         }
         remembered.clear();
+        host().showOpenFile({});
         s.Message.readFault = read.fault;
         ShowMessage(host(), 13);
         s.Message.readFault.clear();
         return;
     }
     // A file of the other kind is saved again under its own kind's extension.
-    QString name = chosen->name;
+    QString name = file.name;
     if ((s.Loan.TableMode == 2) != loan) {
         const QString extension = s.Loan.TableMode == 2 ? QStringLiteral(".uld") : QStringLiteral(".umd");
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         name = (dot > 0 ? name.left(dot) : name) + extension;
     }
     (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
+    host().showOpenFile(file.name);
+    host().rememberFile(LoanFileType(file.name), file.path());
     calculateClicked();
 }
 
@@ -669,6 +684,8 @@ void LoanScreen::saveClicked()
         return;
     }
     remembered = chosen->name.toStdString();
+    host().showOpenFile(chosen->name);
+    host().rememberFile(LoanFileType(chosen->name), chosen->path());
 }
 
 void LoanScreen::matchLenderClicked()

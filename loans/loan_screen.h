@@ -10,6 +10,7 @@
 #include "core/reconcile.h"
 #include "shell/calculation_history.h"
 #include "shell/calculator_screen.h"
+#include "shell/file_chooser.h"
 
 class QAction;
 class QComboBox;
@@ -42,6 +43,8 @@ public slots:
     void extraPaymentsClicked();
     void daysClicked();
     void openClicked();
+    // What "&Open" does once a file is chosen: reads it onto the screen and calculates.
+    void openFile(const ChosenFile& file);
     void saveClicked();
     // The grid's menu entries: the lender's figures matched, the last two calculations compared.
     void matchLenderClicked();

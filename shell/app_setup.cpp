@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/app_setup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -16,6 +17,7 @@
 
 #include <csignal>
 
+#include "shell/accessible_names.h"
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
 #include "shell/host.h"
@@ -130,6 +132,10 @@ public:
                        const QWidget* widget) const override
     {
         SharedPaletteDrawing shared(palettes_, option);
+        if (element == PE_FrameFocusRect && option && painter && qobject_cast<const QAbstractItemView*>(widget)) {
+            drawCellFocus(*option, *painter);
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -146,6 +152,20 @@ public:
     }
 
 private:
+    // The cell that holds the keyboard's place in a grid or list: a frame two pixels wide in the
+    // text's colour around the cell, seen at once where the style's dotted line is not, also
+    // around a selected cell, whose colour the style draws inside it.
+    static void drawCellFocus(const QStyleOption& option, QPainter& painter)
+    {
+        const QColor colour = option.palette.color(QPalette::Text);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(colour, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter.restore();
+    }
+
     mutable SharedPalettes palettes_;
 };
 
@@ -163,6 +183,7 @@ void SetUpApplication(QApplication& app)
     font.setPointSizeF(8.25);
     app.setFont(font);
     app.setStyle(new ProgramStyle);
+    NameControlsOfEveryWindow();
     // A write past the file-size limit then fails with "File too large", said like a full disk,
     // instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

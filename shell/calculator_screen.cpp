@@ -114,6 +114,7 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     textBox_ = new QPlainTextEdit(this);
     textBox_->setObjectName(QString::fromUtf8(layout.textBoxName));
     SetTwipsGeometry(textBox_, layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight);
+    textBox_->setAccessibleName(QStringLiteral("Quick Help"));
     textBox_->setReadOnly(true);
     textBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     textBox_->hide();

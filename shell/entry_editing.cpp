@@ -168,19 +168,23 @@ void EntryEditing::focusNext(const Box& box)
 
 int EntryEditing::acceptKey(Box& box, int code)
 {
+    // The box is emptied by selecting its text for the key to replace: one undo step brings the
+    // old text back. A key refused still empties it.
     if (box.rule.takesMinus && code == '-') {
-        box.edit->clear();
+        box.edit->selectAll();
         if (clearResults)
             clearResults();
         EntryChanged = 1;
         return code;
     }
-    if (EntryChanged == 0) {
-        box.edit->clear();
+    const bool emptying = EntryChanged == 0;
+    if (emptying) {
+        box.edit->selectAll();
         if (clearResults)
             clearResults();
         EntryChanged = 1;
     }
+    int key = code;
     switch (box.rule.filter) {
     case EntryFilter::Decimal: {
         // The key replaces the selection, at the caret.
@@ -188,15 +192,33 @@ int EntryEditing::acceptKey(Box& box, int code)
         const int start = box.edit->hasSelectedText() ? box.edit->selectionStart() : box.edit->cursorPosition();
         const int end = box.edit->hasSelectedText() ? box.edit->selectionEnd() : start;
         int extra = box.rule.extraDecimals;
-        return DecimalKeyFilter(code, text.left(start).toStdString(), extra, static_cast<int>(LocalePoint()),
-                                text.mid(end).toStdString());
+        key = DecimalKeyFilter(code, text.left(start).toStdString(), extra, static_cast<int>(LocalePoint()),
+                               text.mid(end).toStdString());
+        break;
     }
     case EntryFilter::Digits:
-        return DigitKeyFilter(code);
+        key = DigitKeyFilter(code);
+        break;
     case EntryFilter::None:
         break;
     }
-    return code;
+    if (key == 0 && emptying)
+        box.edit->del();
+    return key;
+}
+
+void EntryEditing::undo(Box& box, bool redo)
+{
+    if (redo ? !box.edit->isRedoAvailable() : !box.edit->isUndoAvailable())
+        return;
+    // What the box's history gives back is an edit like any typed one: read back on leaving.
+    if (clearResults)
+        clearResults();
+    EntryChanged = 1;
+    if (redo)
+        box.edit->redo();
+    else
+        box.edit->undo();
 }
 
 void EntryEditing::typeText(QWidget* control, const QString& text)
@@ -234,6 +256,19 @@ void EntryEditing::showContextMenu(QLineEdit* edit, const QPoint& position)
     auto* menu = new QMenu(edit);
     menu->setObjectName(QStringLiteral("EntryMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* undoAction = menu->addAction(QStringLiteral("&Undo"), this, [this, control] {
+        if (Box* b = control ? boxFor(control) : nullptr)
+            undo(*b, false);
+    });
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setEnabled(edit->isUndoAvailable());
+    QAction* redoAction = menu->addAction(QStringLiteral("&Redo"), this, [this, control] {
+        if (Box* b = control ? boxFor(control) : nullptr)
+            undo(*b, true);
+    });
+    redoAction->setShortcut(QKeySequence::Redo);
+    redoAction->setEnabled(edit->isRedoAvailable());
+    menu->addSeparator();
     QAction* copy = menu->addAction(QStringLiteral("&Copy"), edit, &QLineEdit::copy);
     copy->setEnabled(edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal);
     QAction* pasteAction = menu->addAction(QStringLiteral("&Paste"), this, [this, control] {
@@ -258,6 +293,10 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
         return false;
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        undo(box, event->matches(QKeySequence::Redo));
+        return true;
+    }
     if (event->key() == Qt::Key_Delete) {
         if (clearResults)
             clearResults();

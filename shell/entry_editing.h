@@ -100,6 +100,8 @@ private:
     // minus rules have emptied the box where they apply.
     int acceptKey(Box& box, int code);
     void paste(QWidget* control, bool selection);
+    // The box's own undo (or redo), when it has a step to take.
+    void undo(Box& box, bool redo);
     void showContextMenu(QLineEdit* edit, const QPoint& position);
 
     Host& host_;

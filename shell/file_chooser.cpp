@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -53,6 +54,7 @@ const ControlDef ChooserTable[] = {
     {"DriveDropDown", ControlKind::Combo, "", 2790, 3285, 2760, 315},
     {"DlgButton0", ControlKind::Button, "&Open", 5850, 90, 1185, 420},
     {"DlgButton1", ControlKind::Button, "&Cancel", 5850, 585, 1185, 420},
+    {"DlgRecent", ControlKind::Button, "&Recent", 5850, 1080, 1185, 420},
 };
 
 // Room a window manager's title bar takes beside the title: its icon and buttons.
@@ -323,6 +325,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     drives_->setEditable(false);
     auto* accept = controls.get<QPushButton>("DlgButton0");
     auto* cancel = controls.get<QPushButton>("DlgButton1");
+    recent_ = controls.get<QPushButton>("DlgRecent");
     if (save_)
         accept->setText(QStringLiteral("&Save"));
     accept->setDefault(true);
@@ -334,6 +337,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     fileList_->setUniformItemSizes(true);
     fileList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fileList_->setModel(files_);
+    fileList_->setAccessibleName(QStringLiteral("Files"));
 
     folders_ = new QStandardItemModel(this);
     dirsBox_ = new FolderTree(this);
@@ -349,12 +353,14 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     dirsBox_->setItemsExpandable(false);
     dirsBox_->setRootIsDecorated(false);
     dirsBox_->setModel(folders_);
+    dirsBox_->setAccessibleName(QStringLiteral("Folders"));
     // Tab order of the original controls: name, files, directories, drives, buttons.
     setTabOrder(nameBox_, fileList_);
     setTabOrder(fileList_, dirsBox_);
     setTabOrder(dirsBox_, drives_);
     setTabOrder(drives_, accept);
     setTabOrder(accept, cancel);
+    setTabOrder(cancel, recent_);
 
     connect(fileList_, &QListView::clicked, this, [this](const QModelIndex& index) { fileChosen(index.row()); });
     connect(fileList_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -376,6 +382,7 @@ FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.fram
     connect(drives_, &QComboBox::activated, this, &FileChooser::driveChosen);
     connect(accept, &QPushButton::clicked, this, &FileChooser::acceptClicked);
     connect(cancel, &QPushButton::clicked, this, &FileChooser::reject);
+    connect(recent_, &QPushButton::clicked, this, &FileChooser::showRecentFiles);
 
     fillDrives();
     openSteps();
@@ -398,6 +405,7 @@ void FileChooser::openSteps()
     if (!moveTo(start))
         moveTo(QDir::homePath());
 
+    fillRecentFiles();
     resetNameBox();
     // The suggested name is shown when the file list holds exactly that name.
     const QString suggested = FileNameText(state.ChooserFileName);
@@ -620,6 +628,71 @@ void FileChooser::acceptClicked()
         return;
     }
     resetNameBox();
+    selectNameBox();
+}
+
+void FileChooser::fillRecentFiles()
+{
+    recentFiles_.clear();
+    const int fileType = host_.state().ChooserFileType;
+    if (kind_) {
+        const QString extension = QString::fromUtf8(kind_->extension);
+        for (const QString& path : host_.recentFiles(fileType)) {
+            const QString name = path.mid(path.lastIndexOf('/') + 1);
+            // Only names this chooser takes: a trend file's open also takes price histories.
+            const QString end = ExtensionOf(name);
+            if (end == extension || (end == ".CSV" && ListsPriceFiles(fileType, save_)))
+                recentFiles_ << path;
+        }
+    }
+    recent_->setEnabled(!recentFiles_.isEmpty());
+    recent_->setToolTip(recentFiles_.isEmpty() ? QStringLiteral("No file of this type opened or saved yet")
+                                               : QStringLiteral("The files of this type opened or saved last"));
+}
+
+void FileChooser::showRecentFiles()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("RecentFiles"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString home = QDir::homePath();
+    for (qsizetype i = 0; i < recentFiles_.size(); ++i) {
+        const QString path = recentFiles_[i];
+        const qsizetype slash = path.lastIndexOf('/');
+        QString folder = ShownFileName(slash <= 0 ? QStringLiteral("/") : path.left(slash));
+        if (folder == home || folder.startsWith(home + '/'))
+            folder = QStringLiteral("~") + folder.mid(home.size());
+        // The number is the entry's access key; the folder stands beside the name.
+        QString name = ShownFileName(path.mid(slash + 1));
+        name.replace('&', QStringLiteral("&&"));
+        QAction* entry = menu->addAction(QStringLiteral("&%1 %2\t%3").arg(i + 1).arg(name, folder));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [this, path] { recentChosen(path); });
+    }
+    menu->popup(recent_->mapToGlobal(QPoint(0, recent_->height())));
+}
+
+void FileChooser::recentChosen(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    if (!save_ && IsRegularFile(path)) {
+        acceptChoice(folder, name);
+        return;
+    }
+    // A file saved over is chosen in its folder, to be saved with the accept button; a file gone
+    // is said so, in the folder it was in where that is still there.
+    if (!moveTo(folder)) {
+        selectNameBox();
+        return;
+    }
+    nameBox_->setText(ShownFileName(name));
+    if (!save_) {
+        struct stat info {};
+        const int error = ::stat(FileNameBytes(path).constData(), &info) != 0 ? errno : EISDIR;
+        standardMessage(SystemReason(error) + ": " + ShownFileName(path));
+    }
     selectNameBox();
 }
 

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QPushButton;
 class QStandardItemModel;
 class QTreeView;
 
@@ -88,6 +89,10 @@ private:
     void fillDrives();
     void showDriveOf(const QString& path);
     void standardMessage(const QString& text);
+    // The "&Recent" button's list: the files of the chooser's type opened or saved last.
+    void fillRecentFiles();
+    void showRecentFiles();
+    void recentChosen(const QString& path);
 
     Host& host_;
     bool save_ = false;
@@ -105,6 +110,8 @@ private:
     QListView* fileList_ = nullptr;
     QTreeView* dirsBox_ = nullptr;
     QComboBox* drives_ = nullptr;
+    QPushButton* recent_ = nullptr;
+    QStringList recentFiles_; // full paths, newest first
     FolderFilesModel* files_ = nullptr;
     QStandardItemModel* folders_ = nullptr;
 };

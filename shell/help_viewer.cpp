@@ -6,7 +6,10 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+
+#include "shell/help_sections.h"
 
 namespace kestrova {
 
@@ -33,13 +36,24 @@ HelpViewer::HelpViewer(QWidget* parent) : QTextBrowser(parent)
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
 }
 
-void HelpViewer::open(const QString& file)
+void HelpViewer::open(const QString& address)
 {
-    const QFileInfo info(file);
+    const HelpPlace place = SplitHelpAddress(address);
+    const QFileInfo info(place.document);
     if (info.isFile() && info.isReadable()) {
         document_ = info.absoluteFilePath();
         setSearchPaths({info.absolutePath()});
-        setSource(QUrl::fromLocalFile(document_));
+        QUrl url = QUrl::fromLocalFile(document_);
+        if (!place.section.isEmpty())
+            url.setFragment(place.section);
+        setSource(url);
+        // The window is laid out anew as it is shown or maximised: the section is brought to the
+        // top again once that is done.
+        if (!place.section.isEmpty())
+            QTimer::singleShot(0, this, [this, section = place.section] {
+                if (source().fragment() == section)
+                    scrollToAnchor(section);
+            });
         return;
     }
     document_.clear();

@@ -13,8 +13,8 @@ class HelpViewer : public QTextBrowser {
 public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
-    // Shows `file`, or says that it cannot be found.
-    void open(const QString& file);
+    // Shows a document, at its section for "FILE#SECTION", or says that it cannot be found.
+    void open(const QString& address);
     // The document shown (an absolute path), empty when none could be shown.
     const QString& document() const { return document_; }
 

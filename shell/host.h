@@ -3,6 +3,7 @@
 // What a screen needs from the main window. Screens receive a Host in their constructor.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -32,6 +33,13 @@ public:
     virtual void returnToMenu(QWidget* closingTool) = 0;
     // Starts the help viewer on one of the two help documents ("use" or "rich").
     virtual void startHelp(const QString& document) = 0;
+    // The data file the open tool shows (a name without folder, as FileNameText gives it), named
+    // in the main window's title; empty for none. Opening another tool or the menu forgets it.
+    virtual void showOpenFile(const QString& fileName) = 0;
+    // The files of a chooser file type (ChooserTrendFile, ...) last opened or saved, newest first,
+    // as full paths in FileNameText; a file opened or saved is remembered first in its type's list.
+    virtual QStringList recentFiles(int fileType) = 0;
+    virtual void rememberFile(int fileType, const QString& path) = 0;
 };
 
 } // namespace kestrova

@@ -11,20 +11,30 @@
 #include <QMessageBox>
 #include <QDir>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/window_settings.h"
 #include "shell/file_io.h"
+#include "shell/help_sections.h"
 #include "shell/main_menu.h"
+#include "shell/message_window.h"
 #include "shell/paths.h"
 #include "shell/twips.h"
 
 namespace kestrova {
 
 namespace {
+
+// Every tool's fixed layout (the main menu's is a little narrower).
+constexpr int ToolWidthTwips = 9510;
+constexpr int ToolHeightTwips = 6825;
 
 bool StartDetached(const QString& program, const QStringList& arguments)
 {
@@ -80,17 +90,35 @@ void MainWindow::init()
     // F1 opens the guide from every window of the program, dialogs included.
     qApp->installEventFilter(this);
 
+    // The desktop's usual keys. Closing goes through the same guard as the window's close box; the
+    // others act as the screen's own button, so the box being edited is read back first.
+    const auto command = [this](QKeySequence key, const char* name, std::function<void()> act) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(QString::fromLatin1(name));
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(act));
+    };
+    command(QKeySequence::Quit, "QuitKey", [this] { close(); });
+    command(QKeySequence::Print, "PrintKey", [this] {
+        pressScreenButton({"SPrinter", "CPrinter", "RPrinter", "FPrinter", "KPrinter", "MPrinter", "Printit",
+                           "Print1", "Ptr"});
+    });
+    command(QKeySequence::Save, "SaveKey", [this] { pressScreenButton({"MSaveFile", "Saveafile"}); });
+    command(QKeySequence::Open, "OpenKey", [this] { pressScreenButton({"MLoadFile", "LoadaFile"}); });
+
     restoreWindow();
 }
 
 void MainWindow::restoreWindow()
 {
     const QString path = WindowSettingsPath();
-    WindowSettings saved;
     if (!path.isEmpty())
         if (const auto bytes = ReadRegularFile(path, static_cast<qint64>(WindowSettingsReadLimit)))
-            saved = ParseWindowSettings(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
-    SetZoom(saved.zoom ? ValidZoom(*saved.zoom) : MinimumZoom);
+            settings_ = ParseWindowSettings(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    const WindowSettings& saved = settings_;
+    // A zoom remembered on a larger screen is brought down to what this one holds.
+    SetZoom(std::min(saved.zoom ? ValidZoom(*saved.zoom) : MinimumZoom, largestZoomStep()));
+    stepZoom_ = Zoom();
 
     showMenu();
     QPoint place(0, 0);
@@ -108,6 +136,11 @@ void MainWindow::restoreWindow()
     fitOnScreen(size.expandedTo(TwipsSize(9630, 7230)));
     if (saved.maximised.value_or(false))
         setWindowState(windowState() | Qt::WindowMaximized);
+    if (saved.fitToWindow.value_or(false)) {
+        fit_ = true;
+        area_->setMinimumSize(ToolWidthTwips / TwipsPerPixel, ToolHeightTwips / TwipsPerPixel);
+        fitZoomToWindow();
+    }
     reposition();
 }
 
@@ -119,8 +152,9 @@ void MainWindow::rememberWindow()
     const bool maximised = isMaximized() || isFullScreen();
     // A maximised window remembers the place it returns to.
     const QRect normal = maximised ? normalGeometry() : QRect(pos(), size());
-    WindowSettings settings;
-    settings.zoom = Zoom();
+    WindowSettings& settings = settings_;
+    settings.zoom = fit_ ? stepZoom_ : Zoom();
+    settings.fitToWindow = fit_;
     settings.position = WindowPair{normal.left(), normal.top()};
     settings.size = WindowPair{normal.width(), normal.height()};
     settings.maximised = maximised;
@@ -139,12 +173,38 @@ void MainWindow::rememberWindow()
 
 void MainWindow::setZoom(double zoom)
 {
+    const bool wasFitting = fit_;
+    fit_ = false;
+    if (area_)
+        area_->setMinimumSize(0, 0);
+    zoom = std::min(ValidZoom(zoom), largestZoomStep());
     const double old = Zoom();
     // The size before the tools grow: the area's least size may enlarge the window on the way.
     const QSize before = size();
-    if (!SetZoom(zoom))
+    if (!SetZoom(zoom)) {
+        stepZoom_ = Zoom();
+        if (wasFitting)
+            rememberWindow();
         return;
-    const double ratio = Zoom() / old;
+    }
+    stepZoom_ = Zoom();
+    rescaleWindows(Zoom() / old);
+    // Out of the fit, the window keeps the size the user gave it.
+    if (!wasFitting && !isMaximized() && !isFullScreen()) {
+        // Zooming back gives the size the window had: the size at 100 % is kept unrounded
+        // until the user resizes the window.
+        const QSizeF base = before == zoomedSize_ ? unzoomedSize_ : QSizeF(before) / old;
+        const QSize wanted(qRound(base.width() * Zoom()), qRound(base.height() * Zoom()));
+        fitOnScreen(wanted.expandedTo(TwipsSize(9630, 7230)));
+        unzoomedSize_ = base;
+        zoomedSize_ = size();
+    }
+    reposition();
+    rememberWindow();
+}
+
+void MainWindow::rescaleWindows(double ratio)
+{
     const auto subs = area_->subWindowList();
     for (QMdiSubWindow* sub : subs) {
         QWidget* window = sub->widget();
@@ -160,17 +220,69 @@ void MainWindow::setZoom(double zoom)
             sub->resize(sub->size() - window->size() + scaled);
         }
     }
-    if (!isMaximized() && !isFullScreen()) {
-        // Zooming back gives the size the window had: the size at 100 % is kept unrounded
-        // until the user resizes the window.
-        const QSizeF base = before == zoomedSize_ ? unzoomedSize_ : QSizeF(before) / old;
-        const QSize wanted(qRound(base.width() * Zoom()), qRound(base.height() * Zoom()));
-        fitOnScreen(wanted.expandedTo(TwipsSize(9630, 7230)));
-        unzoomedSize_ = base;
-        zoomedSize_ = size();
+}
+
+double MainWindow::largestZoomStep() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !area_)
+        return MaximumZoom;
+    const QSize room = screen->availableGeometry().size();
+    // What the window manager puts around the window: the title bar, borders. The area fills the
+    // window, which has no bars of its own.
+    const QSize chrome = WindowFrame(this).size() - size();
+    for (double zoom = MaximumZoom; zoom > MinimumZoom; zoom -= ZoomStep) {
+        const QSize tool(static_cast<int>(ToolWidthTwips * zoom / TwipsPerPixel),
+                         static_cast<int>(ToolHeightTwips * zoom / TwipsPerPixel));
+        if (tool.width() + chrome.width() <= room.width() && tool.height() + chrome.height() <= room.height())
+            return zoom;
     }
-    reposition();
+    return MinimumZoom;
+}
+
+void MainWindow::setFitToWindow(bool fit)
+{
+    if (fit == fit_)
+        return;
+    if (!fit) {
+        setZoom(stepZoom_);
+        return;
+    }
+    fit_ = true;
+    stepZoom_ = Zoom();
+    // The window may be made as small as a tool at 100 %; the tools follow it down to there.
+    area_->setMinimumSize(ToolWidthTwips / TwipsPerPixel, ToolHeightTwips / TwipsPerPixel);
+    fitZoomToWindow();
     rememberWindow();
+}
+
+void MainWindow::fitZoomToWindow()
+{
+    if (!fit_ || fitting_ || !area_)
+        return;
+    // The area fills the window: its room is known before the window is first laid out.
+    const int border = 2 * area_->frameWidth();
+    const QSize room = size() - QSize(border, border);
+    // The largest zoom, to the hundredth, at which the tool lies inside the area from its layout
+    // place: a pixel past the corner in the small layout, 1000 twips in from it in the large one.
+    const auto fitted = [&room](int inset) {
+        const double zoom = std::min((room.width() + 1.0) * TwipsPerPixel / (ToolWidthTwips + inset),
+                                     (room.height() + 1.0) * TwipsPerPixel / (ToolHeightTwips + inset));
+        return std::floor(zoom * 100) / 100;
+    };
+    double zoom = fitted(0);
+    // The layout follows the window's height in twips at that zoom.
+    if (frameGeometry().height() * double(TwipsPerPixel) / zoom > 8500)
+        zoom = fitted(1000);
+    zoom = std::clamp(zoom, MinimumZoom, MaximumFittedZoom);
+    if (std::abs(zoom - Zoom()) < 0.005)
+        return;
+    fitting_ = true;
+    const double old = Zoom();
+    if (SetFittedZoom(zoom))
+        rescaleWindows(Zoom() / old);
+    reposition();
+    fitting_ = false;
 }
 
 void MainWindow::fitOnScreen(QSize size)
@@ -205,25 +317,78 @@ bool MainWindow::zoomKey(const QKeyEvent& key)
 {
     if (!(key.modifiers() & Qt::ControlModifier) || (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    // From a fitted zoom, the next step up or down from it.
     double zoom = Zoom();
     switch (key.key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        zoom += ZoomStep;
+        zoom = std::floor(zoom / ZoomStep + 1e-9) * ZoomStep + ZoomStep;
         break;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        zoom -= ZoomStep;
+        zoom = std::ceil(zoom / ZoomStep - 1e-9) * ZoomStep - ZoomStep;
         break;
     case Qt::Key_0:
     case Qt::Key_ParenRight:
         zoom = MinimumZoom;
         break;
+    case Qt::Key_9:
+    case Qt::Key_ParenLeft:
+        setFitToWindow(!fit_);
+        return true;
     default:
         return false;
     }
     setZoom(ValidZoom(zoom));
     return true;
+}
+
+void MainWindow::registerFileType(const QString& extension, const QString& buttonName, FileOpener opener)
+{
+    if (opener)
+        fileTypes_.insert(extension.toLower(), {buttonName, std::move(opener)});
+}
+
+void MainWindow::openFiles(const QStringList& paths)
+{
+    const auto typeOf = [this](const QString& path) {
+        const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const auto type = dot > 0 ? fileTypes_.constFind(name.mid(dot).toLower()) : fileTypes_.constEnd();
+        return type != fileTypes_.constEnd() && tools_.contains(type->buttonName) ? &*type : nullptr;
+    };
+    // The first file of a type Kestrova opens is opened; one tool is open at a time.
+    qsizetype opened = -1;
+    for (qsizetype i = 0; i < paths.size() && opened < 0; ++i)
+        if (typeOf(paths[i]))
+            opened = i;
+    if (opened >= 0) {
+        const QString& path = paths[opened];
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const FileType* type = typeOf(path);
+        // The chooser starts where the file lies, as after choosing it there.
+        state_.ChooserDirectory = FileNameBytes(path.left(slash + 1)).toStdString();
+        if (QWidget* tool = openTool(type->buttonName))
+            type->opener(tool, ChosenFile{path.left(slash + 1), path.mid(slash + 1)});
+    }
+    // Named as the user named them, without the folder the program added.
+    const auto name = [](const QString& path) { return ShownFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)); };
+    QStringList others;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (i != opened)
+            others << name(paths[i]) + (typeOf(paths[i]) ? QString() : QStringLiteral(" (of no type Kestrova opens)"));
+    if (others.isEmpty())
+        return;
+    const QString text =
+        opened >= 0
+            ? QStringLiteral("Kestrova shows one file at a time: %1 is open. Not opened:\n%2")
+                  .arg(name(paths[opened]), others.join(QLatin1Char('\n')))
+            : QStringLiteral("Kestrova opens trend databases (.ksv), mortgage and loan data (.umd, .uld) and price "
+                             "histories (.csv). Not opened:\n%1")
+                  .arg(others.join(QLatin1Char('\n')));
+    MessageWindow box(*this, text);
+    box.setObjectName(QStringLiteral("FilesNotOpened"));
+    dialogs().run(box);
 }
 
 MainMenu* MainWindow::menu() const
@@ -240,11 +405,12 @@ void MainWindow::registerTool(const QString& buttonName, ToolFactory factory)
         menu_->updateToolButtons();
 }
 
-void MainWindow::openTool(const QString& buttonName)
+QWidget* MainWindow::openTool(const QString& buttonName)
 {
     const auto found = tools_.constFind(buttonName);
     if (found == tools_.constEnd())
-        return;
+        return nullptr;
+    openFile_.clear();
     if (buttonName == "Savings")
         state_.GrowthMode = 1;
     else if (buttonName == "SavComp")
@@ -264,6 +430,7 @@ void MainWindow::openTool(const QString& buttonName)
         showChild(tool);
     else
         showMenu();
+    return tool;
 }
 
 void MainWindow::closeChild(QWidget* window)
@@ -327,6 +494,7 @@ void MainWindow::showMenu()
 {
     if (menu_)
         return;
+    openFile_.clear();
     menu_ = new MainMenu(*this);
     connect(menu_, &MainMenu::firstPainted, this, [this] {
         if (!menuPaintReported_) {
@@ -339,7 +507,11 @@ void MainWindow::showMenu()
 
 void MainWindow::startHelp(const QString& document)
 {
-    const QString file = DataFile(document == "rich" ? "help-rich.html" : "help-use.html");
+    launchHelp(DataFile(document == "rich" ? "help-rich.html" : "help-use.html"));
+}
+
+void MainWindow::launchHelp(const QString& address)
+{
     QString program = QCoreApplication::applicationDirPath() + "/kestrova-help";
     if (!QFileInfo(program).isExecutable()) {
         const QString onPath = QStandardPaths::findExecutable("kestrova-help");
@@ -347,7 +519,7 @@ void MainWindow::startHelp(const QString& document)
             program = onPath;
     }
     // A viewer already running takes the document over; the one started here then ends.
-    if (!helpLauncher_ || helpLauncher_(program, {file}))
+    if (!helpLauncher_ || helpLauncher_(program, {address}))
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Help"),
                     QStringLiteral("The help viewer could not be started:\n%1").arg(QDir::toNativeSeparators(program)),
@@ -356,9 +528,116 @@ void MainWindow::startHelp(const QString& document)
     dialogs().run(box);
 }
 
+void MainWindow::startHelpFor(QWidget* from)
+{
+    const QStringList documents = {DataFile("help-use.html"), DataFile("help-rich.html")};
+    // The windows from the one in use outwards, then the tool in use and the screens it lies over.
+    QList<QWidget*> windows;
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            windows << w;
+    for (QWidget* w = screenInUse(); w; w = OwnerOf(w))
+        if (!windows.contains(w))
+            windows << w;
+    QString address = documents.front();
+    for (QWidget* w : windows) {
+        const QString section = w->objectName();
+        if (section.isEmpty() || w == this)
+            continue;
+        if (const QString document = HelpDocumentWithSection(documents, section); !document.isEmpty()) {
+            address = HelpAddress(document, section);
+            break;
+        }
+    }
+    launchHelp(address);
+}
+
+namespace {
+
+// The recent lists' type names: the file type's extension.
+std::string RecentType(int fileType)
+{
+    const ChooserFileKind* kind = ChooserKind(fileType);
+    return kind ? QString::fromUtf8(kind->filter).mid(2).toLower().toStdString() : std::string();
+}
+
+} // namespace
+
+QStringList MainWindow::recentFiles(int fileType)
+{
+    QStringList files;
+    if (const auto found = settings_.recent.find(RecentType(fileType)); found != settings_.recent.end())
+        for (const std::string& path : found->second)
+            files << FileNameText(QByteArray::fromStdString(path));
+    return files;
+}
+
+void MainWindow::rememberFile(int fileType, const QString& path)
+{
+    const std::string type = RecentType(fileType);
+    const std::string bytes = FileNameBytes(path).toStdString();
+    const auto found = settings_.recent.find(type);
+    if (type.empty() || bytes.empty() || (found != settings_.recent.end() && !found->second.empty() && found->second.front() == bytes))
+        return;
+    RememberRecentFile(settings_, type, bytes);
+    rememberWindow();
+}
+
+void MainWindow::showOpenFile(const QString& fileName)
+{
+    openFile_ = fileName;
+    showTitle();
+}
+
+void MainWindow::showTitle()
+{
+    const QString title = openFile_.isEmpty() ? toolTitle_ : ShownFileName(openFile_) + QStringLiteral(" - ") + toolTitle_;
+    if (title == windowTitle())
+        return;
+    showingTitle_ = true;
+    setWindowTitle(title);
+    showingTitle_ = false;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange || showingTitle_)
+        return;
+    toolTitle_ = windowTitle();
+    if (!openFile_.isEmpty())
+        showTitle();
+}
+
+QWidget* MainWindow::screenInUse() const
+{
+    if (!area_)
+        return nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea() == area_)
+            return w;
+    QMdiSubWindow* active = area_->activeSubWindow();
+    return active ? active->widget() : nullptr;
+}
+
+void MainWindow::pressScreenButton(const QStringList& buttonNames)
+{
+    QWidget* screen = screenInUse();
+    if (!screen)
+        return;
+    for (const QString& name : buttonNames) {
+        auto* button = screen->findChild<QPushButton*>(name);
+        if (button && button->isVisibleTo(screen) && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitZoomToWindow();
     reposition();
 }
 
@@ -415,7 +694,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        startHelp("use");
+        startHelpFor(static_cast<QWidget*>(watched));
         return true;
     }
     // The zoom keys act in the main window and its tools; a modal dialog is sized as it opens.

@@ -5,13 +5,17 @@
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
 
 #include "core/report.h"
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
 #include "shell/host.h"
+#include "shell/paper.h"
 #include "shell/report_render.h"
 #include "shell/save_failure.h"
 
@@ -45,10 +49,21 @@ bool PrintsToPdfFile(QPrinter& printer)
 bool RunPreview(Host& host, const Render& render, QPageLayout::Orientation orientation = QPageLayout::Portrait)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // A printer brings its own paper; without one the PDF is on the locale's.
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setPageSize(QPageSize(PaperOfLocale() == Paper::Letter ? QPageSize::Letter : QPageSize::A4));
     printer.setPageOrientation(orientation);
+    // The name the print dialog offers for a PDF file: the tool and its file, as the title says.
+    printer.setDocName(PrintDocumentName(host.frame() ? host.frame()->windowTitle() : QString()));
     QPrintPreviewDialog preview(&printer, host.frame());
     preview.setObjectName("PrintPreview");
     preview.setWindowTitle("Print Preview");
+    // Most of the screen, so that a page is read without enlarging the window first.
+    if (QScreen* screen = host.frame() && host.frame()->screen() ? host.frame()->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = room.size() * 0.9;
+        preview.setGeometry(QRect(room.topLeft() + QPoint((room.width() - size.width()) / 2, (room.height() - size.height()) / 2), size));
+    }
     // A file the safe save could not write is no printout.
     bool saved = true;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -78,9 +93,22 @@ bool PrintReport(Host& host, const Report& report)
     return RunPreview(host, [&report](QPagedPaintDevice& device) { RenderReport(device, report); });
 }
 
+QString PrintDocumentName(const QString& windowTitle)
+{
+    // "My house.umd - Mortgage Tables": the data file's extension is the file's, not the PDF's.
+    QString name = windowTitle.simplified();
+    static const QRegularExpression dataFile(QStringLiteral("\\.(ksv|umd|uld|csv) - "), QRegularExpression::CaseInsensitiveOption);
+    name.replace(dataFile, QStringLiteral(" - "));
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.isEmpty())
+        name = QStringLiteral("Kestrova");
+    // The print dialog takes the name before its last extension.
+    return name + QStringLiteral(".pdf");
+}
+
 bool WriteReportPdf(const Report& report, const QString& path, QString* error)
 {
-    const QString reason = SaveFileSafely(path, ReportPdf(report.pages(), report.courier));
+    const QString reason = SaveFileSafely(path, ReportPdf(report.pages(), report.courier, PaperOfLocale()));
     if (!reason.isEmpty() && error)
         *error = reason;
     return reason.isEmpty();

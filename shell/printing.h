@@ -19,7 +19,11 @@ class Report;
 // platform's print dialog and PDF export are reached. True when it was printed or saved, false
 // when the preview was closed without either.
 bool PrintReport(Host& host, const Report& report);
-// Writes the report to a PDF file; false (and `error`) when the file cannot be written.
+// The name a PDF of the printout is offered under: the main window's title (the tool, and the
+// file it shows) without the data file's extension, ending in ".pdf".
+QString PrintDocumentName(const QString& windowTitle);
+// Writes the report to a PDF file on the locale's paper; false (and `error`) when the file
+// cannot be written.
 bool WriteReportPdf(const Report& report, const QString& path, QString* error = nullptr);
 // Draws one landscape page through a print preview: `paint` draws with the printer's own painter,
 // at the printer's resolution, into the page's printable rectangle (device pixels), so that

@@ -12,8 +12,6 @@
 
 namespace kestrova {
 
-namespace {
-
 QFont ReportFont(bool courier)
 {
     if (courier) {
@@ -29,7 +27,21 @@ QFont ReportFont(bool courier)
     return font;
 }
 
-} // namespace
+ReportPlacement PlaceReport(const QRectF& page, const QFontMetricsF& metrics, std::size_t lines, std::size_t columns)
+{
+    ReportPlacement placement;
+    // A long page is squeezed rather than spilt onto a page of its own; the last line's descent
+    // stays on the page.
+    const double room = page.height() - metrics.descent();
+    placement.lineSpacing = lines > 1 ? std::min(metrics.lineSpacing(), (room - metrics.ascent()) / double(lines - 1))
+                                      : metrics.lineSpacing();
+    // So is a line that wide figures pushed past the page's width: squeezed, never clipped. The
+    // font is fixed-pitch, so characters give the width.
+    const double width = double(columns) * metrics.horizontalAdvance(QLatin1Char('0'));
+    if (width > page.width())
+        placement.horizontalScale = page.width() / width;
+    return placement;
+}
 
 void RenderReportPages(QPagedPaintDevice& device, const std::vector<std::vector<std::string>>& pages, bool courier)
 {
@@ -42,17 +54,14 @@ void RenderReportPages(QPagedPaintDevice& device, const std::vector<std::vector<
     size_t longest = 1;
     for (const auto& lines : pages)
         longest = std::max(longest, lines.size());
-    // A long page is squeezed rather than spilt onto a page of its own.
-    const double spacing = std::min(metrics.lineSpacing(), page.height() / double(longest));
-    // So is a line that wide figures pushed past the page's width: squeezed, never clipped. The
-    // font is fixed-pitch, so characters give the width.
     qsizetype widest = 0;
     for (const auto& lines : pages)
         for (const std::string& line : lines)
             widest = std::max(widest, QString::fromStdString(line).toUcs4().size());
-    const double width = double(widest) * metrics.horizontalAdvance(QLatin1Char('0'));
-    if (width > page.width())
-        painter.scale(page.width() / width, 1);
+    const ReportPlacement placement = PlaceReport(page, metrics, longest, static_cast<std::size_t>(widest));
+    const double spacing = placement.lineSpacing;
+    if (placement.horizontalScale < 1)
+        painter.scale(placement.horizontalScale, 1);
     bool first = true;
     for (const auto& lines : pages) {
         if (!first)
@@ -83,11 +92,16 @@ QByteArray RenderPdf(const Render& render, const QPageLayout& layout, int resolu
     return bytes;
 }
 
-QByteArray ReportPdf(const std::vector<std::vector<std::string>>& pages, bool courier)
+QPageLayout ReportPageLayout(Paper paper)
 {
-    const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18),
-                             QPageLayout::Point);
-    return RenderPdf([&](QPagedPaintDevice& device) { RenderReportPages(device, pages, courier); }, letter, 600);
+    return QPageLayout(QPageSize(paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+}
+
+QByteArray ReportPdf(const std::vector<std::vector<std::string>>& pages, bool courier, Paper paper)
+{
+    return RenderPdf([&](QPagedPaintDevice& device) { RenderReportPages(device, pages, courier); },
+                     ReportPageLayout(paper), 600);
 }
 
 } // namespace kestrova

@@ -108,7 +108,8 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
                                 (!key->text().isEmpty() && key->text().at(0).isPrint());
             if (typing && emptyOnNextKey_) {
                 emptyOnNextKey_ = false;
-                currency_->clear();
+                // The key replaces the whole text, so that one undo brings it back.
+                currency_->selectAll();
                 currencyEdited_ = true;
             }
             break;

@@ -26,10 +26,15 @@ bool IsPriceFileName(const QString& name)
     return name.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, int* weeksLeftOut)
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, const PriceImportOptions& options,
+                                                              int* weeksLeftOut)
 {
-    return files::ImportPriceFile(FileNameBytes(path).toStdString(), ShortDatePattern().toStdString(),
-                                  weeksLeftOut);
+    return files::ImportPriceFile(FileNameBytes(path).toStdString(), options, weeksLeftOut);
+}
+
+std::optional<DateOrder> ShortDateOrder()
+{
+    return DateOrderOfPattern(ShortDatePattern().toStdString());
 }
 
 } // namespace kestrova

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 #include "core/price_import.h"
@@ -23,9 +24,12 @@ QString SaveTrendFile(const QString& path, const TrendDatabase& db);
 // True for a name ending in ".csv" (any case): a price history, not a .ksv file.
 bool IsPriceFileName(const QString& name);
 // Reads a price history at `path` into a new database titled from the file name (read as
-// Windows-1252 when it is not UTF-8), named as its .ksv file, dates in the short date format or
-// ISO; a file that cannot be read or used gives the error. `weeksLeftOut` receives how many older
-// weeks did not fit the table.
-std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, int* weeksLeftOut = nullptr);
+// Windows-1252 when it is not UTF-8), named as its .ksv file, as ImportPrices reads it with
+// `options`; a file that cannot be read or used gives the error. `weeksLeftOut` receives how many
+// older weeks did not fit the table.
+std::variant<TrendDatabase, PriceImportError> ImportPriceFile(const QString& path, const PriceImportOptions& options,
+                                                              int* weeksLeftOut = nullptr);
+// The order of the short date format's day, month and year.
+std::optional<DateOrder> ShortDateOrder();
 
 } // namespace kestrova

@@ -125,9 +125,10 @@ void FollowZoom(QObject* context, std::function<void()> relayout)
     followers.push_back({context, std::move(relayout)});
 }
 
-bool SetZoom(double zoom)
+namespace {
+
+bool ApplyZoom(double zoom)
 {
-    zoom = ValidZoom(zoom);
     if (zoom == zoom_)
         return false;
     const double old = zoom_;
@@ -135,7 +136,11 @@ bool SetZoom(double zoom)
     if (qApp) {
         QFont font = QApplication::font();
         if (font.pointSizeF() > 0) {
-            font.setPointSizeF(font.pointSizeF() / old * zoom);
+            // From the size at 100 %, so that a zoom that follows the window's size never drifts.
+            static double basePoints = 0;
+            if (basePoints <= 0)
+                basePoints = font.pointSizeF() / old;
+            font.setPointSizeF(basePoints * zoom);
             QApplication::setFont(font);
         }
         const QWidgetList widgets = QApplication::allWidgets();
@@ -150,6 +155,20 @@ bool SetZoom(double zoom)
             follower.relayout();
     }
     return true;
+}
+
+} // namespace
+
+bool SetZoom(double zoom)
+{
+    return ApplyZoom(ValidZoom(zoom));
+}
+
+bool SetFittedZoom(double zoom)
+{
+    if (!std::isfinite(zoom))
+        return false;
+    return ApplyZoom(std::clamp(zoom, MinimumZoom, MaximumFittedZoom));
 }
 
 QRect InsideScreen(const QRect& frame)

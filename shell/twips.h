@@ -17,10 +17,11 @@ namespace kestrova {
 
 constexpr int TwipsPerPixel = 15; // at 100 %
 
-// The zoom steps: 100 % to 300 % by 25 %.
+// The zoom steps: 100 % to 300 % by 25 %; fitted to the window, any zoom from 100 % to 500 %.
 inline constexpr double MinimumZoom = 1.0;
 inline constexpr double MaximumZoom = 3.0;
 inline constexpr double ZoomStep = 0.25;
+inline constexpr double MaximumFittedZoom = 5.0;
 
 double Zoom();
 // The nearest zoom step inside the range (a remembered zoom may be anything).
@@ -48,6 +49,8 @@ void FollowZoom(QObject* context, std::function<void()> relayout);
 // Sets the zoom (a valid step): the application font, every widget's recorded geometry and
 // font, the figures fitted to their room, then the FollowZoom steps. False when unchanged.
 bool SetZoom(double zoom);
+// The same for a zoom between the steps (fitted to the window), kept inside 100 % to 500 %.
+bool SetFittedZoom(double zoom);
 
 // Moves a top-level window, shrunk to the screen's available area if need be, fully inside the
 // available area of the screen it is mostly on (else the primary screen), its frame with the

@@ -16,6 +16,8 @@ set(ENV{TMPDIR} "${scratch}/temp")
 # Inputs, and output targets that are refused: a folder, a FIFO, links to an input.
 file(WRITE "${scratch}/s.ksv" "2,0,\"T\",0\r\n1,#2024-01-08#,12\r\n2,#2024-01-01#,11\r\n")
 file(WRITE "${scratch}/p.csv" "Date,Close\n2024-01-02,10\n2024-01-09,11\n")
+# Month first or day first: nothing in it says which.
+file(WRITE "${scratch}/both.csv" "Date,Close\n1/5/2024,10\n8/5/2024,11\n")
 file(READ "${scratch}/s.ksv" ksv_before)
 file(READ "${scratch}/p.csv" csv_before)
 foreach(folder folder.csv folder.pdf folder.xlsx folder.ksv)
@@ -96,6 +98,8 @@ set(cases
   "0|growth --header Plan --currency €"
   "0|loan months=5 extra=1:100"
   "0|growth --pdf out.pdf"
+  "0|growth --pdf out.pdf --paper letter"
+  "0|mortgage --paper a4 --pdf out.pdf"
   "0|--help"
   "0|--version"
   # A name=value or an option given twice.
@@ -103,11 +107,24 @@ set(cases
   "2|growth --header A --header B"
   "2|growth --currency Fr --currency EU"
   "2|growth --pdf a.pdf --pdf b.pdf"
+  "2|growth --pdf out.pdf --paper a4 --paper letter"
   "2|growth --csv --csv"
   "2|growth --xlsx a.xlsx --xlsx b.xlsx"
   "2|trend s.ksv --sort --sort"
   "2|import p.csv --ksv a.ksv --ksv b.ksv"
-  # Options that do not go together.
+  "2|import p.csv dates=mdy dates=dmy"
+  # A value out of its rule; dates that read two ways without dates=.
+  "2|import p.csv dates=dym"
+  "2|import p.csv column="
+  "2|import both.csv"
+  "1|import p.csv column=Volume"
+  "0|import both.csv dates=dmy"
+  # Options that do not go together, or without their value.
+  "2|growth --paper letter"
+  "2|growth --csv --paper a4"
+  "2|growth --pdf out.pdf --paper A4"
+  "2|growth --pdf out.pdf --paper legal"
+  "2|growth --pdf out.pdf --paper"
   "2|growth --ksv out.ksv"
   "2|import p.csv --ksv out.ksv --csv"
   "2|import p.csv --ksv"

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # kestrova-report --pdf: a target that is no regular file is refused (exit 2) and left as it was;
-# a regular file gets the PDF; a write that fails (no room for files) exits 1 and keeps the old file.
+# a regular file gets the PDF, on the locale's paper or the one --paper names; a write that fails
+# (no room for files) exits 1 and keeps the old file.
 # Usage: cmake -DREPORT=<program> -DWORK=<empty folder> -P report_pdf_target.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -38,6 +39,30 @@ file(READ "${WORK}/out.pdf" head LIMIT 5 HEX)
 if(NOT head STREQUAL "255044462d")
   message(SEND_ERROR "out.pdf is no PDF: \"${head}\"")
 endif()
+
+# The paper: the locale's (A4 in Germany and in the C locale, US Letter in the United States)
+# unless --paper names one.
+foreach(row "C||595 842" "de_DE.UTF-8||595 842" "en_US.UTF-8||612 792" "de_DE.UTF-8|letter|612 792"
+            "en_US.UTF-8|a4|595 842")
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 locale)
+  list(GET fields 1 paper)
+  list(GET fields 2 size)
+  set(extra "")
+  if(paper)
+    set(extra --paper ${paper})
+  endif()
+  file(REMOVE "${WORK}/paper.pdf")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=${locale} LANG=${locale}
+      "${REPORT}" growth annual=1000 rate=5 years=3 --pdf "${WORK}/paper.pdf" ${extra}
+    RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 60)
+  file(STRINGS "${WORK}/paper.pdf" box REGEX "/MediaBox" LIMIT_COUNT 1)
+  string(REGEX REPLACE "\\.0+" "" box "${box}")
+  if(NOT code EQUAL 0 OR NOT box MATCHES "MediaBox \\[0 0 ${size}\\]")
+    message(SEND_ERROR "${locale} ${paper}: exit ${code}, ${box}, expected ${size}; ${err}")
+  endif()
+endforeach()
+file(REMOVE "${WORK}/paper.pdf")
 
 # A file-size limit of zero fails the write as a full disk does: the tool ignores SIGXFSZ itself,
 # so the limit does not end it without a word.

@@ -209,7 +209,18 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
         task.SelectedRecord = index.row() < host_.state().Trend.RecordCount ? index.row() + 1 : 0;
     });
 
+    // Names for screen readers where the form has no caption beside the box.
+    box("DBName")->setAccessibleName(QStringLiteral("Database title"));
+    box("InDate")->setAccessibleName(QStringLiteral("New record's date"));
+    box("InValue")->setAccessibleName(QStringLiteral("New record's data value"));
+    for (int row = 0; row < 5; ++row) {
+        controls_.get<QLineEdit>(QStringLiteral("InDatext%1").arg(row))->setAccessibleName(QStringLiteral("Year of annual earnings %1").arg(row + 1));
+        controls_.get<QLineEdit>(QStringLiteral("InEarnTxt%1").arg(row))->setAccessibleName(QStringLiteral("Annual earnings %1").arg(row + 1));
+    }
+    grid_->setAccessibleName(QStringLiteral("Records"));
+
     auto* help = controls_.get<QPlainTextEdit>("HelpText");
+    help->setAccessibleName(QStringLiteral("Help"));
     help->setReadOnly(true);
     help->setPlainText(HelpText());
     help->installEventFilter(this);
@@ -501,7 +512,8 @@ void DatabaseEditor::deleteAll()
 {
     takeBoxes();
     TrendDatabase& db = host_.state().Trend;
-    if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) == 6)
+    // Only a plain No erases the records; Yes, Escape or closing the question keeps them.
+    if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) != 0)
         return;
     const float factor = db.EarningsFactor;
     ResetTrendDatabase(db, TrendCapacityOnOpen);

@@ -234,8 +234,9 @@ bool ExtractWindow::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (DigitKeyFilter(code) == 0)
             return true;
+        // The key replaces the whole text, so that one undo brings it back.
         if (RangeEditing == 0) {
-            edit->clear();
+            edit->selectAll();
             RangeEditing = 1;
         }
         return false;

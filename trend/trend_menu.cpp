@@ -17,6 +17,7 @@
 #include "shell/trend_files.h"
 #include "shell/twips.h"
 #include "shell/yes_no_prompt.h"
+#include "trend/date_order_question.h"
 
 namespace kestrova {
 
@@ -55,7 +56,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     for (const QString& name : controls_.names())
         if (auto* b = controls_.get<QPushButton>(name))
             b->setAutoDefault(false);
-    connect(button("LoadaFile"), &QPushButton::clicked, this, &TrendMenu::openFile);
+    connect(button("LoadaFile"), &QPushButton::clicked, this, qOverload<>(&TrendMenu::openFile));
     connect(button("Saveafile"), &QPushButton::clicked, this, &TrendMenu::saveFile);
     connect(button("SortDBase"), &QPushButton::clicked, this, &TrendMenu::sortDatabase);
     connect(button("ExitMenu"), &QPushButton::clicked, this, &TrendMenu::exitToMainMenu);
@@ -76,6 +77,8 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
         if (!mayLeave())
             return;
         openScreen(screens_.extraction);
+        // An extraction is a database of its own, not yet saved under its name.
+        ShowFileInMemory();
         openScreen(screens_.editor);
     });
     button("OpenDbase")->setEnabled(bool(screens_.editor));
@@ -94,6 +97,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
 
 void TrendMenu::ShowFileInMemory()
 {
+    host_.showOpenFile(QString::fromStdString(host_.state().Trend.DatabaseFile));
     const QString title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
     if (title.isEmpty()) {
         info_->clear();
@@ -123,31 +127,19 @@ void TrendMenu::openScreen(const TrendScreens::Opener& opener)
 
 void TrendMenu::openFile()
 {
+    openFile(std::nullopt);
+}
+
+void TrendMenu::openFile(const std::optional<ChosenFile>& given)
+{
     AppState& state = host_.state();
     TrendDatabase& db = state.Trend;
     // Another database would replace records added or changed since the last save: asked first.
     if (!mayLeave())
         return;
-    const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
+    const auto chosen = given ? given : ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
     if (chosen && IsPriceFileName(chosen->name)) {
-        // A price history replaces the database only when it reads as one.
-        std::variant<TrendDatabase, PriceImportError> imported;
-        int weeksLeftOut = 0;
-        {
-            Hourglass wait;
-            imported = ImportPriceFile(chosen->path(), &weeksLeftOut);
-        }
-        if (auto* read = std::get_if<TrendDatabase>(&imported)) {
-            db = std::move(*read);
-            ShowFileInMemory();
-            if (weeksLeftOut > 0)
-                reportWeeksLeftOut(chosen->name, weeksLeftOut);
-            reportFindings(chosen->name);
-        } else {
-            MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
-                                         .arg(chosen->name, QString::fromStdString(std::get<PriceImportError>(imported).message())));
-            host_.dialogs().run(box);
-        }
+        openPriceHistory(chosen->path(), chosen->name);
     } else if (chosen) {
         // Read aside: a file that cannot be read leaves the database in memory as it was.
         TrendDatabase read;
@@ -163,12 +155,47 @@ void TrendMenu::openFile()
             db.DatabaseFile = chosen->name.toStdString();
             // The database is its file now: nothing in it is unsaved.
             db.DatabaseChanged = 0;
+            host_.rememberFile(ChooserTrendFile, chosen->path());
             ShowFileInMemory();
             reportFindings(chosen->name);
         }
     }
     // Read, failed or cancelled: the editor follows.
     openScreen(screens_.editor);
+}
+
+void TrendMenu::openPriceHistory(const QString& path, const QString& fileName)
+{
+    // A price history replaces the database only when it reads as one.
+    PriceImportOptions options;
+    std::variant<TrendDatabase, PriceImportError> imported;
+    int weeksLeftOut = 0;
+    for (;;) {
+        {
+            Hourglass wait;
+            imported = ImportPriceFile(path, options, &weeksLeftOut);
+        }
+        const auto* error = std::get_if<PriceImportError>(&imported);
+        if (!error || error->readings.empty() || options.dateOrder)
+            break;
+        // Dates that read two ways are asked about, then read as the user says.
+        options.dateOrder = AskDateOrder(host_, fileName, *error);
+        if (!options.dateOrder)
+            return;
+    }
+    TrendDatabase& db = host_.state().Trend;
+    if (auto* read = std::get_if<TrendDatabase>(&imported)) {
+        db = std::move(*read);
+        host_.rememberFile(ChooserTrendFile, path);
+        ShowFileInMemory();
+        if (weeksLeftOut > 0)
+            reportWeeksLeftOut(fileName, weeksLeftOut);
+        reportFindings(fileName);
+    } else {
+        MessageWindow box(host_, QStringLiteral("Cannot import %1: %2")
+                                     .arg(fileName, QString::fromStdString(std::get<PriceImportError>(imported).message())));
+        host_.dialogs().run(box);
+    }
 }
 
 void TrendMenu::reportFindings(const QString& fileName)
@@ -221,6 +248,8 @@ void TrendMenu::saveFile()
     }
     db.DatabaseFile = chosen->name.toStdString();
     db.DatabaseChanged = 0;
+    host_.rememberFile(ChooserTrendFile, chosen->path());
+    ShowFileInMemory();
 }
 
 void TrendMenu::sortDatabase()
@@ -242,8 +271,9 @@ void TrendMenu::sortDatabase()
 bool TrendMenu::mayLeave()
 {
     const TrendDatabase& db = host_.state().Trend;
+    // Only a plain No lets the records go; Yes, Escape or closing the question goes back to them.
     if (db.DatabaseChanged == 1 && db.RecordCount != 0)
-        return AskYesNo(host_, 3, QString::fromStdString(db.DatabaseTitle)) != 6;
+        return AskYesNo(host_, 3, QString::fromStdString(db.DatabaseTitle)) == 0;
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "shell/controls.h"
+#include "shell/file_chooser.h"
 #include "shell/host.h"
 
 class QLabel;
@@ -35,9 +37,15 @@ public:
 
     // The buttons' work.
     void openFile();
+    // The open's work for a file given, not chosen (a file named on the command line).
+    void openFile(const std::optional<ChosenFile>& given);
     void saveFile();
     void sortDatabase();
     void exitToMainMenu();
+    // A CSV price history at `path` (shown as `fileName`) made the database in memory, asking which
+    // reading is meant where its dates read two ways; a file that cannot be used says why and
+    // changes nothing.
+    void openPriceHistory(const QString& path, const QString& fileName);
 
     // Closing the main window: asks as the exit does; false keeps the program open.
     bool mayCloseProgram() override;

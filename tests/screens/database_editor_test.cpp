@@ -344,9 +344,16 @@ private slots:
         world_->dialogs.queue.push_back(Press("AllYes"));
         QVERIFY(world_->click("DatabaseEditor", "NewFile"));
         QCOMPARE(db.RecordCount, 6);
+        // Escape keeps them as well.
+        world_->dialogs.queue.push_back([](QDialog& prompt) {
+            QTest::keyClick(&prompt, Qt::Key_Escape);
+            return prompt.result();
+        });
+        QVERIFY(world_->click("DatabaseEditor", "NewFile"));
+        QCOMPARE(db.RecordCount, 6);
         world_->dialogs.queue.push_back(Press("AllNo"));
         QVERIFY(world_->click("DatabaseEditor", "NewFile"));
-        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo"}));
+        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "AllYesNo"}));
         QCOMPARE(db.RecordCount, 0);
         QCOMPARE(db.EarningsCount, 0);
         QCOMPARE(db.DatabaseTitle, std::string());

@@ -51,6 +51,21 @@ void PressAccessKey(QWidget* target, Qt::Key key, QPushButton* button)
     Settle();
 }
 
+// The "&Undo" entry of a box's own menu, opened as a right click opens it.
+QAction* UndoEntry(QLineEdit* edit)
+{
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &event);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == "&Undo")
+            return action;
+    return nullptr;
+}
+
 void Enter(QComboBox* box, Entry how, const QString& text)
 {
     QLineEdit* edit = box->lineEdit();
@@ -287,9 +302,58 @@ private slots:
         QTest::keyClick(annual, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(annual->currentText(), QString("123.45"));
         // Commands that would slip past the rules stay refused.
-        QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(annual, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(annual->currentText(), QString("123.45"));
+    }
+
+    void undoGivesBackWhatTheBoxHeldAndIsReadBackLikeTyping()
+    {
+        Fixture f;
+        f.calculate();
+        QVERIFY(f.state().GraphPoints > 0);
+        QComboBox* annual = f.combo("InInvest");
+        const QString shown = annual->currentText();
+        const Currency stored = f.state().PlanInputs[2];
+
+        // Typed over, then undone with one Ctrl+Z: the box holds its value again, whole.
+        f.focus(annual);
+        QTest::keyClicks(annual, "5");
+        QCOMPARE(annual->currentText(), QString("5"));
+        QCOMPARE(f.state().GraphPoints, 0);
+        QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(annual->currentText(), shown);
+        QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(annual->currentText(), QString("5"));
+        QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(annual, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[2], stored);
+        QCOMPARE(annual->currentText(), shown);
+
+        // Redone, the typed value is read back on leaving as if typed again.
+        f.focus(annual);
+        QTest::keyClicks(annual, "250");
+        QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(annual->currentText(), shown);
+        QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(annual->currentText(), QString("250"));
+        QTest::keyClick(annual, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[2], C(250));
+        QVERIFY(annual->currentText().contains("250.00"));
+
+        // The box's menu holds the same steps; with nothing to undo the entry is disabled.
+        f.focus(annual);
+        QAction* undo = UndoEntry(annual->lineEdit());
+        QVERIFY(undo && !undo->isEnabled());
+        QApplication::activePopupWidget()->close();
+        QTest::keyClicks(annual, "7");
+        undo = UndoEntry(annual->lineEdit());
+        QVERIFY(undo && undo->isEnabled());
+        undo->trigger();
+        QApplication::activePopupWidget()->close();
+        QVERIFY(annual->currentText().contains("250.00"));
+        QTest::keyClick(annual, Qt::Key_Tab);
+        QCOMPARE(f.state().PlanInputs[2], C(250));
+        QVERIFY(f.dialogs.shown.isEmpty());
     }
 };
 

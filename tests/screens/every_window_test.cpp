@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen and window reached as a user reaches it: no two of its controls share an access
 // key, and every label shows its whole text, in its room and clear of the controls above it, at
-// 100 % and at 200 %.
+// 100 %, at 200 % and between the steps.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <functional>
@@ -21,7 +25,9 @@
 
 #include "screen_support.h"
 #include "shell/app_state.h"
+#include "shell/help_sections.h"
 #include "shell/main_window.h"
+#include "shell/paths.h"
 #include "shell/twips.h"
 #include "trend_fixture.h"
 
@@ -88,17 +94,128 @@ QStringList CutLabels(QWidget* window)
     return cut;
 }
 
-// A program as a user starts it; the keys and labels of every dialog are taken while it is shown.
+// What a check finds wrong in one window, one line a fault.
+using WindowCheck = std::function<QStringList(QWidget* window)>;
+
+QString Describe(QAccessibleInterface* item)
+{
+    QObject* object = item->object();
+    const QString name = object && !object->objectName().isEmpty() ? object->objectName()
+                                                                    : QString::fromLatin1(object ? object->metaObject()->className() : "?");
+    return QStringLiteral("%1 (role %2)").arg(name).arg(int(item->role()));
+}
+
+// The headings a grid gives a screen reader, against those it shows.
+QStringList GridHeadingFaults(QAccessibleInterface* grid)
+{
+    QStringList faults;
+    QAccessibleTableInterface* table = grid->tableInterface();
+    auto* view = qobject_cast<QTableView*>(grid->object());
+    if (!table || !view || !view->model())
+        return {Describe(grid) + " is no table to a screen reader"};
+    if (table->columnCount() != view->model()->columnCount())
+        faults << Describe(grid) + " tells of another number of columns";
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QString shown = view->model()->headerData(c, Qt::Horizontal).toString().simplified();
+        QString told;
+        if (table->rowCount() > 0) {
+            QAccessibleInterface* cell = table->cellAt(0, c);
+            const QList<QAccessibleInterface*> headers =
+                cell && cell->tableCellInterface() ? cell->tableCellInterface()->columnHeaderCells() : QList<QAccessibleInterface*>();
+            told = headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
+        } else {
+            told = table->columnDescription(c);
+        }
+        if (told.simplified().isEmpty() || told.simplified() != shown)
+            faults << QStringLiteral("%1 column %2 is told as \"%3\", shown as \"%4\"").arg(Describe(grid)).arg(c).arg(told, shown);
+    }
+    return faults;
+}
+
+// The controls a keyboard reaches that a screen reader could not name, walked as it walks them,
+// and the grids whose headings it would not hear.
+QStringList UnnamedControls(QWidget* window)
+{
+    QStringList faults;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* item) {
+        for (int k = 0; k < item->childCount(); ++k) {
+            QAccessibleInterface* child = item->child(k);
+            if (!child || child->state().invisible)
+                continue;
+            const QAccessible::State state = child->state();
+            if (state.focusable && !state.disabled && child->text(QAccessible::Name).trimmed().isEmpty())
+                faults << Describe(child) + " has no name";
+            if (child->role() == QAccessible::Table) {
+                faults << GridHeadingFaults(child);
+                continue;
+            }
+            if (child->role() == QAccessible::List || child->role() == QAccessible::Tree)
+                continue;
+            walk(child);
+        }
+    };
+    if (QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window))
+        walk(root);
+    else
+        faults << "no accessible window";
+    return faults;
+}
+
+// The entry boxes whose own undo and redo do not take back and redo a typed key.
+QStringList BoxesWithoutUndo(QWidget* window)
+{
+    QStringList faults;
+    testing::MakeActive(*window->window());
+    // A window may make and drop boxes of its own as keys reach it (a list's search line).
+    QList<QPointer<QLineEdit>> edits;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+        edits << edit;
+    for (const QPointer<QLineEdit>& edit : edits) {
+        if (!edit || !edit->isVisibleTo(window) || !edit->isEnabled() || edit->isReadOnly())
+            continue;
+        QWidget* box = qobject_cast<QComboBox*>(edit->parentWidget()) ? edit->parentWidget() : edit;
+        const QString name = box->objectName();
+        box->setFocus(Qt::TabFocusReason);
+        if (!QTest::qWaitFor([box, edit] { return !edit || box->hasFocus() || edit->hasFocus(); }, 1000)) {
+            faults << name + " takes no focus";
+            continue;
+        }
+        if (!edit)
+            continue;
+        const QString before = edit->text();
+        QTest::keyClick(box, Qt::Key_1);
+        const QString typed = edit->text();
+        if (typed == before) {
+            faults << name + " took no key";
+            continue;
+        }
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        if (edit->text() != before)
+            faults << QStringLiteral("%1: Ctrl+Z gave \"%2\", not \"%3\"").arg(name, edit->text(), before);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        if (edit->text() != typed)
+            faults << QStringLiteral("%1: Ctrl+Shift+Z gave \"%2\", not \"%3\"").arg(name, edit->text(), typed);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+    return faults;
+}
+
+// A program as a user starts it; the keys and labels of every dialog are taken while it is shown,
+// and what a check finds in it.
 struct World {
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(dialogs);
     QMap<QString, QMap<QString, QStringList>> dialogKeys;
     QMap<QString, QStringList> dialogLabels;
+    WindowCheck check;
+    QMap<QString, QStringList> dialogFindings;
 
     World()
     {
         testing::StartWithTools(*window);
         dialogs.onShow = [this](QDialog& dialog) {
+            if (check && !dialogFindings.contains(dialog.objectName()))
+                dialogFindings[dialog.objectName()] = check(&dialog);
             dialogKeys[dialog.objectName()] = AccessKeys(&dialog);
             QStringList cut = CutLabels(&dialog);
             // The title in a bold face, with the window manager's icon and buttons beside it.
@@ -224,6 +341,19 @@ const Reach Reaches[] = {
          w.open("Ratios", "Trendmenu");
          w.click("Trendmenu", "OpenDbase");
      }},
+    {"DateOrder",
+     [](World& w) {
+         static QTemporaryDir folder;
+         testing::WriteAll(folder.filePath("Dates.csv"), "Date,Close\n1/5/2024,2\n8/5/2024,2.5\n");
+         w.open("Ratios", "Trendmenu");
+         w.window->state().ChooserDirectory = (folder.path() + "/").toStdString();
+         w.dialogs.queue.push_back(testing::Choose("Dates.csv"));
+         w.dialogs.queue.push_back([](QDialog& d) {
+             d.reject();
+             return int(QDialog::Rejected);
+         });
+         w.click("Trendmenu", "LoadaFile");
+     }},
     {"RecordPrompt",
      [](World& w) {
          w.open("Ratios", "Trendmenu");
@@ -260,6 +390,42 @@ const Reach Reaches[] = {
          w.click("Trendmenu", "SelectRec");
      }},
 };
+
+// What a check finds in the window a reach ends on.
+QStringList CheckReached(const Reach& reach, const WindowCheck& check)
+{
+    World world;
+    world.check = check;
+    reach.steps(world);
+    if (QTest::currentTestFailed())
+        return {"could not be reached"};
+    if (world.dialogFindings.contains(reach.window))
+        return world.dialogFindings.value(reach.window);
+    QWidget* window = world.find(reach.window);
+    if (!window || !window->isVisible())
+        return {"is not shown"};
+    return check(window);
+}
+
+// The sections the help viewer can scroll to in a document: the anchors its text keeps as Qt
+// reads the HTML.
+QStringList ViewerSections(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(file.readAll()));
+    QStringList names;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            names << it.fragment().charFormat().anchorNames();
+    return names;
+}
+
+// Windows of every tool that say one thing each (a message, a question, the about notice): F1
+// there opens the section of the screen under them.
+const QStringList WindowsWithoutSections = {"Amsgbox", "AllYesNo", "AboutWindow"};
 
 } // namespace
 
@@ -299,11 +465,60 @@ private slots:
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join("; ")));
     }
 
+    void everyReachedRow_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < static_cast<int>(std::size(Reaches)); ++i)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(Reaches[i].window).arg(i))) << i;
+    }
+
+    void everyFocusableControlHasAName_data() { everyReachedRow_data(); }
+    void everyFocusableControlHasAName()
+    {
+        QFETCH(int, row);
+        const QStringList faults = CheckReached(Reaches[row], UnnamedControls);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+
+    void everyEntryBoxUndoesAndRedoes_data() { everyReachedRow_data(); }
+    void everyEntryBoxUndoesAndRedoes()
+    {
+        QFETCH(int, row);
+        const QStringList faults = CheckReached(Reaches[row], BoxesWithoutUndo);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+    }
+
+    // The installed help has a section for every screen, its id the screen's window name, where
+    // F1 looks for it and where the viewer can scroll to it.
+    void everyScreenHasItsHelpSection()
+    {
+        QStringList ids, shown;
+        for (const QString& document : {DataFile("help-use.html"), DataFile("help-rich.html")}) {
+            ids << HelpSectionIdsOfFile(document);
+            shown << ViewerSections(document);
+        }
+        QVERIFY2(!ids.isEmpty(), qPrintable(DataFile("help-use.html")));
+        QStringList missing, lost;
+        for (const Reach& reach : Reaches) {
+            if (WindowsWithoutSections.contains(reach.window) || missing.contains(reach.window) ||
+                lost.contains(reach.window))
+                continue;
+            if (!ids.contains(reach.window))
+                missing << reach.window;
+            else if (!shown.contains(reach.window))
+                lost << reach.window;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable("no help section for " + missing.join(", ")));
+        QVERIFY2(lost.isEmpty(), qPrintable("ids the help viewer drops (an empty anchor between blocks): " +
+                                            lost.join(", ")));
+    }
+
     void everyLabelIsWhole_data()
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<double>("zoom");
-        for (double zoom : {1.0, 2.0})
+        // 163 %: a zoom between the steps, as the fit to the window gives.
+        for (double zoom : {1.0, 1.63, 2.0})
             for (int i = 0; i < static_cast<int>(std::size(Reaches)); ++i)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2 at %3 %").arg(Reaches[i].window).arg(i).arg(zoom * 100)))
                     << i << zoom;
@@ -315,7 +530,7 @@ private slots:
         QFETCH(double, zoom);
         const Reach& reach = Reaches[row];
         World world;
-        SetZoom(zoom);
+        SetFittedZoom(zoom);
         Settle();
         reach.steps(world);
         if (QTest::currentTestFailed())

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@
 #include "shell/file_chooser.h"
 #include "shell/file_names.h"
 #include "shell/main_window.h"
+#include "shell/paths.h"
 #include "trend_fixture.h"
 
 using namespace kestrova;
@@ -747,6 +749,71 @@ private slots:
         QVERIFY(drives.contains(QDir::homePath()));
         QVERIFY(drives.contains("/"));
         QVERIFY(pathAfter.startsWith(drive == "/" ? drive : drive + "/"));
+    }
+
+    // "&Recent" lists the files of the chooser's type opened or saved last, newest first, kept
+    // for the next start; a number opens one at once.
+    void theRecentButtonOffersTheLastFilesOfItsType()
+    {
+        QFile::remove(WindowSettingsPath());
+        QTemporaryDir one, two;
+        const QString first = one.path() + "/first.umd", second = two.path() + "/second & more.umd";
+        QVERIFY(QFile::copy(KESTROVA_FIXTURES "/mortgage_extra.umd", first));
+        QVERIFY(QFile::copy(KESTROVA_FIXTURES "/mortgage_extra.umd", second));
+        QVERIFY(QFile::copy(KESTROVA_DATA_DIR "/Sample.ksv", one.path() + "/Fund.ksv"));
+        {
+            ScriptedDialogs dialogs;
+            MainWindow window{dialogs};
+            QVERIFY(testing::StartWithTools(window));
+            for (const QString& path : {first, second, one.path() + "/Fund.ksv"})
+                window.openFiles({path});
+            Settle();
+            window.close();
+        }
+
+        ScriptedDialogs dialogs;
+        MainWindow window{dialogs};
+        QVERIFY(testing::StartWithTools(window));
+        QWidget* screen = testing::OpenTool(window, "Canadian", "MortgageCalc");
+        QStringList entries;
+        bool enabled = false;
+        dialogs.queue.push_back([&entries, &enabled](QDialog& dialog) {
+            enabled = dialog.findChild<QPushButton*>("DlgRecent")->isEnabled();
+            // The keys go where the user's go: to the name box, once the chooser has the keyboard.
+            testing::MakeActive(dialog);
+            QTest::qWaitFor([&dialog] { return NameBox(dialog)->hasFocus(); });
+            QTest::keyClick(NameBox(dialog), Qt::Key_R, Qt::AltModifier);
+            QMenu* menu = nullptr;
+            if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }))
+                return int(QDialog::Rejected);
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            QTest::keyClick(menu, Qt::Key_2);
+            return dialog.result();
+        });
+        QTest::mouseClick(screen->findChild<QPushButton*>("MLoadFile"), Qt::LeftButton);
+        Settle();
+        QVERIFY(enabled);
+        const QStringList expected = {"&1 second && more.umd\t" + two.path(), "&2 first.umd\t" + one.path()};
+        QCOMPARE(entries, expected);
+        QCOMPARE(window.windowTitle(), QString("first.umd - Mortgage Tables"));
+        QVERIFY(window.state().GraphPoints > 0);
+
+        // The loan files' list is its own, and empty: the button says so.
+        QTest::mouseClick(screen->findChild<QPushButton*>("MExit"), Qt::LeftButton);
+        Settle();
+        screen = testing::OpenTool(window, "LoanPmt", "MortgageCalc");
+        QString tip;
+        dialogs.queue.push_back([&enabled, &tip](QDialog& dialog) {
+            auto* recent = dialog.findChild<QPushButton*>("DlgRecent");
+            enabled = recent->isEnabled();
+            tip = recent->toolTip();
+            dialog.reject();
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(screen->findChild<QPushButton*>("MLoadFile"), Qt::LeftButton);
+        QVERIFY(!enabled);
+        QVERIFY(tip.contains("No file"));
     }
 };
 

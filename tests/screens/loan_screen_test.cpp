@@ -317,8 +317,8 @@ private slots:
         f.answerChooser(path);
         f.click("MLoadFile");
         QVERIFY(f.screen->hasResults());
-        // The loan's captions, title, months and month limit.
-        QCOMPARE(f.window.windowTitle(), QString("Personal Loan Tables"));
+        // The loan's captions, title (naming the file read), months and month limit.
+        QCOMPARE(f.window.windowTitle(), QString("car.umd - Personal Loan Tables"));
         QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), QString(" Payback period of the\nloan in months."));
         // Broken where both lines fit its room: the whole caption is in sight above its value.
         QCOMPARE(f.screen->findChild<QLabel*>("Label11")->text(), QString(" No. months to\nfinal payment."));

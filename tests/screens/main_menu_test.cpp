@@ -418,7 +418,7 @@ private slots:
         });
         QTest::keyClick(Button(window, "About"), Qt::Key_F1);
         QCOMPARE(started.size(), 1);
-        QVERIFY(started[0].endsWith("help-use.html"));
+        QVERIFY2(started[0].endsWith("help-use.html#MenuMain"), qPrintable(started[0]));
     }
 
     void aViewerThatCannotStartIsSaidSo_data()

@@ -415,9 +415,17 @@ private slots:
         QVERIFY(Menu(*window));
         QCOMPARE(window->state().Trend.RecordCount, 1);
 
+        // Escape on the question goes back to the records too.
+        dialogs_.queue.push_back([](QDialog& prompt) {
+            QTest::keyClick(&prompt, Qt::Key_Escape);
+            return prompt.result();
+        });
+        QVERIFY(!window->close());
+        QCOMPARE(window->state().Trend.RecordCount, 1);
+
         dialogs_.queue.push_back(Press("AllNo"));
         QVERIFY(window->close());
-        QCOMPARE(dialogs_.shown, QStringList({"AllYesNo", "AllYesNo"}));
+        QCOMPARE(dialogs_.shown, QStringList({"AllYesNo", "AllYesNo", "AllYesNo"}));
 
         // Without added records the window closes without a question.
         init();

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 #include "growth_fixture.h"
@@ -141,14 +142,97 @@ private slots:
         QCOMPARE(f.window.area()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(f.window.area()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
-        // The range ends at 100 % and 300 %; Ctrl+= is Ctrl++ without the shift key.
+        // The range ends at 100 % and at the largest step whose tool the screen holds (300 % on
+        // a screen large enough); Ctrl+= is Ctrl++ without the shift key.
         PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Minus);
         QCOMPARE(Zoom(), 1.0);
         PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Equal, 9);
-        QCOMPARE(Zoom(), 3.0);
+        const double largest = f.window.largestZoomStep();
+        QCOMPARE(Zoom(), largest);
+        QVERIFY(largest >= 1.75 && largest <= 3.0);
+        // Every button of the tool in sight on the screen, none past its edge.
+        const QRect room = f.window.screen()->availableGeometry();
+        for (QPushButton* button : f.screen->findChildren<QPushButton*>()) {
+            const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(room.contains(at), qPrintable(button->objectName()));
+        }
         PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_Minus);
-        QCOMPARE(Zoom(), 2.75);
+        QCOMPARE(Zoom(), largest - 0.25);
         QCOMPARE(f.cell(3, 3), figure);
+    }
+
+    // Ctrl+9: the tool as large as the window's area holds, at any size between the steps,
+    // following the window as it is resized; remembered; Ctrl+9 again or a zoom step ends it.
+    void fitToWindowFollowsTheWindowsSize()
+    {
+        QFile::remove(WindowSettingsPath());
+        double fitted = 0;
+        {
+            testing::GrowthFixture f;
+            f.type("InInvest", "100");
+            f.type("InTerm", "3");
+            f.calculate();
+            const QString typed = f.box("InInvest")->text();
+            const QString figure = f.cell(3, 3);
+            QWidget* frame = ToolFrame(f.screen);
+            QWidget* room = f.window.area()->viewport();
+            // The tool fills the room in one direction and lies inside it in both.
+            const auto fills = [&] {
+                const QRect tool = frame->geometry();
+                const bool inside = tool.left() >= -3 && tool.top() >= -3 && tool.right() <= room->width() &&
+                                    tool.bottom() <= room->height();
+                const bool full = room->width() - tool.right() <= 8 || room->height() - tool.bottom() <= 8;
+                return inside && full;
+            };
+            for (const QSize size : {QSize(1100, 700), QSize(800, 900), QSize(1200, 980)}) {
+                f.window.resize(size);
+                Settle();
+                if (size == QSize(1100, 700)) {
+                    f.focus(f.combo("InTerm"));
+                    PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_9);
+                    QVERIFY(f.window.fitsToWindow());
+                }
+                QVERIFY2(fills(), qPrintable(QString("%1x%2 at %3: tool %4,%5 %6x%7 in %8x%9").arg(size.width()).arg(size.height()).arg(Zoom())
+                    .arg(frame->x()).arg(frame->y()).arg(frame->width()).arg(frame->height()).arg(room->width()).arg(room->height())));
+                QVERIFY(Zoom() > 1.0);
+                QCOMPARE(f.screen->size(), TwipsSize(9510, 6825));
+            }
+            // Past 100 % the window's least size holds the tool whole.
+            f.window.resize(200, 150);
+            Settle();
+            QCOMPARE(Zoom(), 1.0);
+            QVERIFY(f.window.area()->width() >= 634);
+            f.window.resize(1200, 980);
+            Settle();
+            fitted = Zoom();
+            QVERIFY(fitted > 1.75 && fitted != ValidZoom(fitted));
+            QCOMPARE(f.box("InInvest")->text(), typed);
+            QCOMPARE(f.cell(3, 3), figure);
+            QVERIFY(f.combo("InTerm")->lineEdit()->hasFocus());
+            f.window.close();
+        }
+        SetZoom(MinimumZoom); // as a new program starts
+        {
+            ScriptedDialogs dialogs;
+            MainWindow window{dialogs};
+            QVERIFY(testing::StartWithTools(window));
+            QVERIFY(window.fitsToWindow());
+            QCOMPARE(Zoom(), fitted);
+            // Ctrl+9 again: back to the step it was started from.
+            PressZoom(window.menu()->findChild<QPushButton*>("Savings"), Qt::Key_9);
+            QVERIFY(!window.fitsToWindow());
+            QCOMPARE(Zoom(), 1.0);
+            PressZoom(window.menu()->findChild<QPushButton*>("Savings"), Qt::Key_9);
+            QCOMPARE(Zoom(), fitted);
+            // A step from the fitted zoom: the next one up, the window as it was.
+            const QSize size = window.size();
+            PressZoom(window.menu()->findChild<QPushButton*>("Savings"), Qt::Key_Plus);
+            QVERIFY(!window.fitsToWindow());
+            QCOMPARE(Zoom(), std::min(std::ceil(fitted / ZoomStep) * ZoomStep, window.largestZoomStep()));
+            QCOMPARE(window.size(), size);
+            window.close();
+        }
+        QVERIFY(!QString::fromUtf8(testing::ReadAll(WindowSettingsPath())).contains("fit=true"));
     }
 
     void noFigureIsCutAt300Percent()
@@ -162,7 +246,8 @@ private slots:
         QTest::mouseClick(screen->findChild<QPushButton*>("MCalc"), Qt::LeftButton);
         const double paymentPoints = screen->findChild<QLabel*>("InMonthPI")->font().pointSizeF();
 
-        window.setZoom(3.0);
+        // 300 % whatever this screen holds: the layout itself, not the window around it.
+        SetZoom(3.0);
         Settle();
         QCOMPARE(screen->size(), TwipsSize(9510, 6825));
         for (const char* name : {"InDays", "PeriodicR", "NumPmtsYear", "EndMortYear", "InMonthPI", "AllPayments", "TotSavd"}) {
@@ -303,7 +388,8 @@ private slots:
         QTest::newRow("lowest integers") << "@Point(-2147483648 -2147483648)" << "@Size(700 500)" << "1" << 1.0;
         QTest::newRow("past 32 bits") << "@Point(99999999999 -99999999999)" << "@Size(99999999999 5)" << "1" << 1.0;
         QTest::newRow("past 64 bits") << "@Point(99999999999999999999 1)" << "@Size(-5 -5)" << "1" << 1.0;
-        QTest::newRow("zoom beyond the range") << "@Point(0 0)" << "@Size(700 500)" << "7" << 3.0;
+        // The largest step this screen holds the tool at (-1).
+        QTest::newRow("zoom beyond the range") << "@Point(0 0)" << "@Size(700 500)" << "7" << -1.0;
         QTest::newRow("zoom between steps") << "@Point(0 0)" << "@Size(700 500)" << "1.3" << 1.25;
         QTest::newRow("zoom unreadable") << "@Point(0 0)" << "@Size(700 500)" << "big" << 1.0;
     }
@@ -320,7 +406,7 @@ private slots:
         MainWindow window{dialogs};
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(Zoom(), expectedZoom);
+        QCOMPARE(Zoom(), expectedZoom < 0 ? window.largestZoomStep() : expectedZoom);
         const QRect room = window.screen()->availableGeometry();
         // The frame inside the screen, with room for a title bar above the window where no window
         // manager gave it a frame.
