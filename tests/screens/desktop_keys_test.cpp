@@ -108,10 +108,10 @@ class DesktopKeysTest : public QObject {
         Ctrl(f.combo("InInvest"), Qt::Key_P);
         QCOMPARE(f.dialogs.shown, QStringList{"Amsgbox"});
         QCOMPARE(f.state().MessageNumber, 1);
-        QCOMPARE(f.state().PlanInputs[2], testing::C(2000));
+        QCOMPARE(f.screen->entryValue(2), testing::C(2000));
 
         f.calculate();
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         QStringList captions;
         f.dialogs.queue.push_back(Cancel(&captions));
         Ctrl(f.button("SCalc"), Qt::Key_P);
@@ -329,7 +329,7 @@ class DesktopKeysTest : public QObject {
         for (const QString& file : named)
             QVERIFY2(message.contains(file), qPrintable(message));
         if (screen == "MortgageCalc" && shown.isEmpty())
-            QVERIFY(window.state().GraphPoints > 0);
+            QVERIFY(window.state().Amort.LastRow > 0);
         if (screen == "DatabaseEditor")
             QVERIFY(window.state().Trend.RecordCount > 0);
         if (shown == QStringList{"Amsgbox"})

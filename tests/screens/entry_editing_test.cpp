@@ -310,23 +310,23 @@ private slots:
     {
         Fixture f;
         f.calculate();
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         QComboBox* annual = f.combo("InInvest");
         const QString shown = annual->currentText();
-        const Currency stored = f.state().PlanInputs[2];
+        const Currency stored = f.screen->entryValue(2);
 
         // Typed over, then undone with one Ctrl+Z: the box holds its value again, whole.
         f.focus(annual);
         QTest::keyClicks(annual, "5");
         QCOMPARE(annual->currentText(), QString("5"));
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(annual->currentText(), shown);
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(annual->currentText(), QString("5"));
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(annual, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], stored);
+        QCOMPARE(f.screen->entryValue(2), stored);
         QCOMPARE(annual->currentText(), shown);
 
         // Redone, the typed value is read back on leaving as if typed again.
@@ -337,7 +337,7 @@ private slots:
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(annual->currentText(), QString("250"));
         QTest::keyClick(annual, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], C(250));
+        QCOMPARE(f.screen->entryValue(2), C(250));
         QVERIFY(annual->currentText().contains("250.00"));
 
         // The box's menu holds the same steps; with nothing to undo the entry is disabled.
@@ -352,7 +352,7 @@ private slots:
         QApplication::activePopupWidget()->close();
         QVERIFY(annual->currentText().contains("250.00"));
         QTest::keyClick(annual, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], C(250));
+        QCOMPARE(f.screen->entryValue(2), C(250));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 };
