@@ -123,6 +123,9 @@ QStringList GridHeadingFaults(QAccessibleInterface* grid)
             const QList<QAccessibleInterface*> headers =
                 cell && cell->tableCellInterface() ? cell->tableCellInterface()->columnHeaderCells() : QList<QAccessibleInterface*>();
             told = headers.isEmpty() ? QString() : headers.front()->text(QAccessible::Name);
+            // Qt 6.4 hands out header cells it does not keep; registered, the cache deletes them.
+            for (QAccessibleInterface* header : headers)
+                QAccessible::uniqueId(header);
         } else {
             told = table->columnDescription(c);
         }
