@@ -22,7 +22,7 @@ struct CapitalInputs {
     bool operator==(const CapitalInputs&) const = default;
 };
 
-// One PlanTable row: column 1 year, 2 annual investment, 3 growth as shown, 4 current value.
+// One year of the capital table; its growth is the one shown (cents from year 2 on).
 struct CapitalRow {
     int year = 0;
     double invested = 0;

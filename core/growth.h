@@ -26,7 +26,7 @@ struct GrowthInputs {
     bool operator==(const GrowthInputs&) const = default;
 };
 
-// One PlanTable row: column 1 year, 2 amount invested, 3 growth, 4 current value.
+// One year of the growth table.
 struct GrowthRow {
     int year = 0;
     double invested = 0;

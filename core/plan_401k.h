@@ -26,7 +26,7 @@ struct Plan401kInputs {
     bool operator==(const Plan401kInputs&) const = default;
 };
 
-// One PlanTable row: column 0 salary, 1 year, 2 combined contribution, 3 growth, 4 value.
+// One year of the projection.
 struct Plan401kRow {
     double salary = 0;
     int year = 0;
@@ -40,7 +40,7 @@ struct Plan401kResult {
     std::vector<Plan401kRow> rows;  // year rows 1..N
     // (N, contributions with the starting balance, last value less that total, last value)
     Plan401kRow totals;
-    double balance = 0;             // the starting balance, PlanTable row 0 column 4
+    double balance = 0;             // the starting balance
     // A balance above 1 is shown as a row of its own before the years.
     bool balanceRow() const { return balance > 1; }
 };

@@ -31,7 +31,7 @@ struct RetirementInputs {
 // The defaults each withdrawal choice sets up (the rate is kept from `from`).
 RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& from = {});
 
-// One PlanTable row: column 1 year, 2 growth of the year, 3 income withdrawn, 4 value at its end.
+// One year of the retirement table.
 struct RetirementRow {
     int year = 0;
     double growth = 0;

@@ -299,6 +299,8 @@ void LoanScreen::showTableKind()
         if (loanCaptions_)
             table.columns[static_cast<std::size_t>(table.column("number"))].gridHeading = " Year Number";
         results().setShape(table);
+        // A new shape comes with the view's default widths.
+        fitColumns();
     }
     // A loan's term box holds months.
     const QString text = term_->currentText();

@@ -361,6 +361,119 @@ TEST_F(XlsxFile, UnwritablePlaceGivesAReason)
 // Every total of every tool's spreadsheet, worked out again from its column in the test: a sum
 // sums the cells above it to the program's total, to the cent; a difference is its two totals'
 // difference; any other total is the program's figure itself.
+// The sheet's totals row against the program's totals: a column's total is the SUM of its cells,
+// and that SUM, worked out here from the cells, is the program's total to the cent; a difference
+// is the formula of its two totals; a figure of its own is written as it is.
+void ExpectSheetTotals(const ResultTable& table, HeadingForm form, const std::map<std::string, SheetCell>& cells)
+{
+    const std::vector<int> columns = ExportColumns(table, form);
+    std::vector<int> placeOf(table.columns.size(), -1);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        placeOf[static_cast<std::size_t>(columns[i])] = static_cast<int>(i);
+    const int rows = table.rowCount();
+    const std::string totals = std::to_string(rows + 2);
+    const auto total = [&](int at) { return std::stod(cells.at(Letter(at) + totals).value); };
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        const ResultTotal& expected = table.totals->cells[static_cast<std::size_t>(c)];
+        const std::string letter = Letter(static_cast<int>(i));
+        const std::string at = letter + totals;
+        SCOPED_TRACE(table.columns[static_cast<std::size_t>(c)].name);
+        switch (expected.rule) {
+        case TotalRule::Sum: {
+            double sum = 0;
+            for (int r = 2; r <= rows + 1; ++r)
+                if (const auto found = cells.find(letter + std::to_string(r)); found != cells.end())
+                    sum += std::stod(found->second.value);
+            EXPECT_EQ(cells.at(at).formula, "SUM(" + letter + "2:" + letter + std::to_string(rows + 1) + ")");
+            EXPECT_EQ(Cents(sum), Cents(expected.value));
+            break;
+        }
+        case TotalRule::Difference: {
+            const int minuend = placeOf[static_cast<std::size_t>(expected.minuend)];
+            const int subtrahend = placeOf[static_cast<std::size_t>(expected.subtrahend)];
+            if (minuend >= 0 && subtrahend >= 0) {
+                EXPECT_EQ(cells.at(at).formula, Letter(minuend) + totals + "-" + Letter(subtrahend) + totals);
+                EXPECT_EQ(Cents(total(minuend) - total(subtrahend)), Cents(expected.value));
+            } else {
+                EXPECT_EQ(cells.at(at).formula, "");
+                EXPECT_EQ(Cents(total(static_cast<int>(i))), Cents(expected.value));
+            }
+            break;
+        }
+        case TotalRule::Own:
+            EXPECT_EQ(cells.at(at).formula, "");
+            EXPECT_EQ(total(static_cast<int>(i)), expected.value);
+            break;
+        case TotalRule::None:
+            // The first column holds the totals' name.
+            EXPECT_EQ(cells.count(at), i == 0 ? 1u : 0u);
+            break;
+        }
+    }
+}
+
+// The fields of CSV lines, quotes undone.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text)
+{
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                lines.back().back() += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                lines.back().back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            lines.back().emplace_back();
+        } else if (c == '\n') {
+            lines.emplace_back(1);
+        } else {
+            lines.back().back() += c;
+        }
+    }
+    if (lines.back().size() == 1 && lines.back().front().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The CSV's money: each figure is the computed one in the cents shown, and the totals line holds
+// the program's totals. (A column of figures computed to more than the cent can add up, in the
+// cents shown, to a few cents off its total; the spreadsheet holds them as computed.)
+void ExpectCsvTotals(const ResultTable& table, HeadingForm form)
+{
+    const std::vector<std::vector<std::string>> lines = ReadCsv(TableCsv(table, form));
+    const std::vector<int> columns = ExportColumns(table, form);
+    const int rows = table.rowCount();
+    const bool totalsLine = form == HeadingForm::Shown || table.totals->inReportCsv;
+    ASSERT_GE(static_cast<int>(lines.size()), rows + 1 + (totalsLine ? 1 : 0));
+    if (totalsLine)
+        EXPECT_EQ(lines[static_cast<std::size_t>(rows + 1)].front(),
+                  form == HeadingForm::Shown ? "Total:" : table.totals->name);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        const ResultColumn& column = table.columns[static_cast<std::size_t>(c)];
+        if (column.kind != ColumnKind::Money)
+            continue;
+        SCOPED_TRACE(column.name);
+        for (int r = 0; r < rows; ++r) {
+            const std::string& field = lines[static_cast<std::size_t>(r + 1)].at(i);
+            if (const std::optional<double> figure = table.number(r, c))
+                EXPECT_NEAR(std::stod(field), *figure, 0.005 + 1e-9) << "row " << r;
+            else
+                EXPECT_EQ(field, "") << "row " << r;
+        }
+        const ResultTotal& expected = table.totals->cells[static_cast<std::size_t>(c)];
+        if (totalsLine && expected.rule != TotalRule::None)
+            EXPECT_EQ(Cents(std::stod(lines[static_cast<std::size_t>(rows + 1)].at(i))), Cents(expected.value));
+    }
+}
+
 TEST_F(XlsxFile, EveryExportedColumnAddsUpToTheProgramsTotal)
 {
     std::vector<std::pair<std::string, ResultTable>> tables;
@@ -412,43 +525,13 @@ TEST_F(XlsxFile, EveryExportedColumnAddsUpToTheProgramsTotal)
             tables.push_back({std::string(frequency) + " view " + std::to_string(view), ScheduleTable(in, s)});
         }
     }
-    for (const auto& [name, table] : tables) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(table.totals);
-        const std::map<std::string, SheetCell> cells = write(table);
-        const int rows = table.rowCount();
-        const std::string totals = std::to_string(rows + 2);
-        const auto total = [&](int column) { return std::stod(cells.at(Letter(column) + totals).value); };
-        for (std::size_t c = 0; c < table.columns.size(); ++c) {
-            const ResultTotal& expected = table.totals->cells[c];
-            const std::string at = Letter(static_cast<int>(c)) + totals;
-            SCOPED_TRACE(table.columns[c].name);
-            switch (expected.rule) {
-            case TotalRule::Sum: {
-                double sum = 0;
-                for (int r = 2; r <= rows + 1; ++r)
-                    if (const auto found = cells.find(Letter(static_cast<int>(c)) + std::to_string(r)); found != cells.end())
-                        sum += std::stod(found->second.value);
-                EXPECT_EQ(cells.at(at).formula, "SUM(" + Letter(static_cast<int>(c)) + "2:" + Letter(static_cast<int>(c)) +
-                                                    std::to_string(rows + 1) + ")");
-                EXPECT_EQ(Cents(sum), Cents(expected.value));
-                break;
-            }
-            case TotalRule::Difference:
-                EXPECT_EQ(cells.at(at).formula, Letter(expected.minuend) + totals + "-" + Letter(expected.subtrahend) + totals);
-                EXPECT_EQ(Cents(total(expected.minuend) - total(expected.subtrahend)), Cents(expected.value));
-                break;
-            case TotalRule::Own:
-                EXPECT_EQ(cells.at(at).formula, "");
-                EXPECT_EQ(total(static_cast<int>(c)), expected.value);
-                break;
-            case TotalRule::None:
-                // The first column holds the totals' name.
-                EXPECT_EQ(cells.count(at), c == 0 ? 1u : 0u);
-                break;
-            }
+    for (const auto& [name, table] : tables)
+        for (HeadingForm form : {HeadingForm::Report, HeadingForm::Shown}) {
+            SCOPED_TRACE(name + (form == HeadingForm::Shown ? " as shown" : " as reported"));
+            ASSERT_TRUE(table.totals);
+            ExpectSheetTotals(table, form, write(table, form));
+            ExpectCsvTotals(table, form);
         }
-    }
 }
 
 TEST_F(XlsxFile, CapitalOfAMillionSumsToItsShownTotal)

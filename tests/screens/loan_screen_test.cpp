@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -209,6 +210,16 @@ private slots:
         QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), heading);
         QVERIFY(!f.screen->hasResults());
         QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment dates"));
+        // The empty grid already has the schedule's column widths: it does not scroll sideways,
+        // and the first results keep them.
+        QList<int> widths;
+        for (int c = 0; c < 6; ++c)
+            widths << f.grid()->columnWidth(c);
+        QCOMPARE(f.grid()->horizontalScrollBar()->maximum(), 0);
+        f.calculate();
+        QVERIFY(f.screen->hasResults());
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(f.grid()->columnWidth(c), widths[c]);
     }
 
     void mortgagePathFromTypingToReopening()
