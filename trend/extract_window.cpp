@@ -169,7 +169,8 @@ void ExtractWindow::helpClicked()
 {
     auto* button = controls_.get<QPushButton>("HelpBut1");
     auto* help = controls_.get<QPlainTextEdit>("HelpBoxE");
-    if (button->text() == QLatin1String("Quick &Help")) {
+    // The panel's own visibility says whether it is open; the caption only follows it.
+    if (help->isHidden()) {
         button->setText(QStringLiteral("Close &Help"));
         QStringList paragraphs;
         for (const char* p : HelpParagraphs)
