@@ -10,12 +10,14 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/report.h"
 #include "charts/chart_pane.h"
 #include "shell/main_window.h"
 #include "shell/yes_no_prompt.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
+#include "shell/print_header_dialog.h"
 #include "shell/printing.h"
 #include "shell/twips.h"
 
@@ -153,6 +155,7 @@ void PlannerGraphWindow::load(const ChartDescription& chart)
     comparison_ = chart.kind == ChartKind::Comparison;
     money_ = chart.money;
     points_ = chart.points;
+    printLines_ = chart.printLines;
     axisTitle_ = QString::fromStdString(chart.valueAxisTitle);
     labels_.clear();
     values_.clear();
@@ -273,7 +276,12 @@ void PlannerGraphWindow::printClicked()
 {
     if (AskYesNo(host_, 1) != 6)
         return;
-    colour_ = AskYesNo(host_, 2) == 6;
+    const bool colour = AskYesNo(host_, 2) == 6;
+    const std::optional<QString> header = AskPrintHeader(host_);
+    if (!header)
+        return;
+    const Report top = PrintedChartTop(header->toStdString(), printLines_, host_.state().PrinterFontChoice);
+    colour_ = colour;
     if (pane_->showing3D())
         applyColour();
     else
@@ -286,7 +294,7 @@ void PlannerGraphWindow::printClicked()
             resizeWindow(9530, 6360);
         QCoreApplication::processEvents();
     }
-    PrintPage(host_, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
+    PrintChartPage(host_, top, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
     if (!maximised) {
         PlaceToolWindow(this, host_.state().LayoutHeight);
         resizeWindow(9530, 6850);

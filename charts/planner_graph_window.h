@@ -74,6 +74,7 @@ private:
     QString axisTitle_;
     QStringList labels_;
     QList<double> values_;
+    std::vector<std::string> printLines_;
     QString problem_;
 };
 

@@ -61,19 +61,23 @@ ResultTable CapitalTable(const CapitalResult& result)
     return table;
 }
 
-Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
-                            const std::string& currency, int printerFontChoice)
+void PrintCapitalInputs(Report& report, const CapitalInputs& inputs, const std::string& currency)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 22, "Amount of Annual Investment Required", printerFontChoice);
-
+    PrintPlannerTitle(report, 22, "Amount of Annual Investment Required");
     PrintInputs(report, {
         {"Amount of Capital I want on Retirement.", 52, FormatMoney(currency, inputs.Capital.toDouble(), "##,,###.00")},
         // The pattern's "%" scales the fraction, so the digits line up with the amount above.
         {"Annual Interest/Growth Rate(%).", 53, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%")},
         {"At the end of how many Years.", 52, FormatNumber(inputs.Years.toDouble(), "###")},
     });
+}
+
+Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
+                            const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    PrintCapitalInputs(report, inputs, currency);
     report.endLine();
     report.endLine();
 

@@ -43,6 +43,8 @@ CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs);
 // growth of every year before it was rounded, and the final value.
 ResultTable CapitalTable(const CapitalResult& result);
 
+// The title and inputs at the top of the printout.
+void PrintCapitalInputs(Report& report, const CapitalInputs& inputs, const std::string& currency);
 // The printout, from the header line to the end of the document.
 Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
                             const std::string& currency, int printerFontChoice);

@@ -33,6 +33,9 @@ struct ChartDescription {
     // The results the chart stands for; a chart of one result carries a second, unlabelled point.
     // 0: nothing calculated, no chart.
     int points = 0;
+    // The lines a printed chart carries under its print header: the tool's title and the inputs
+    // the chart was made from, as the tool's printout writes them.
+    std::vector<std::string> printLines;
 
     bool empty() const { return points == 0; }
     const std::vector<double>& values() const;

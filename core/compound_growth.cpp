@@ -84,10 +84,16 @@ std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const st
     return lines;
 }
 
+void PrintCompoundTitle(Report& report)
+{
+    PrintPlannerTitle(report, 27, "Annual Compounding Comparisons");
+}
+
 Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice)
 {
     Report report;
-    StartPlannerPrintout(report, header, 27, "Annual Compounding Comparisons", printerFontChoice);
+    StartPrintout(report, header, printerFontChoice);
+    PrintCompoundTitle(report);
     report.at(2, "Term in          Cost of         Current or      Compounded at   Total Rate(%)");
     report.endLine();
     report.at(2, " Years        Investment       Future Value     Annual Rate(%)     over Period");

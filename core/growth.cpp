@@ -149,14 +149,9 @@ void ComparisonPages::add(int row, const std::vector<std::string>& lines)
     page.insert(page.end(), lines.begin(), lines.end());
 }
 
-Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
-                        const GrowthResult& result, const std::string& currency,
-                        int printerFontChoice)
+void PrintGrowthInputs(Report& report, const GrowthInputs& inputs, const std::string& currency)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 25, "Investment Growth Calculation", printerFontChoice);
-
+    PrintPlannerTitle(report, 25, "Investment Growth Calculation");
     const auto percent = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
     PrintInputs(report, {
         {"Amount of Lump Sum Invested at Start", 52, FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00")},
@@ -166,6 +161,20 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
         {"Time in Years", 52, FormatNumber(inputs.Years.toDouble(), "###")},
         {"Adjust Current Value for Annual Inflation Rate(%)", 52, percent(inputs.Inflation), "%"},
     });
+}
+
+void PrintGrowthComparisonsTitle(Report& report)
+{
+    PrintPlannerTitle(report, 30, "Investment Growth Comparisons");
+}
+
+Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
+                        const GrowthResult& result, const std::string& currency,
+                        int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    PrintGrowthInputs(report, inputs, currency);
     report.endLine();
 
     YearTablePrintout table(report, linesPerPage, printerFontChoice,
@@ -184,7 +193,8 @@ Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& 
                               int printerFontChoice)
 {
     Report report;
-    StartPlannerPrintout(report, header, 30, "Investment Growth Comparisons", printerFontChoice);
+    StartPrintout(report, header, printerFontChoice);
+    PrintGrowthComparisonsTitle(report);
     report.at(2, "Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current");
     report.endLine();
     report.at(2, "End  Investment Investment /Growth  Increase Rate(%)     Invested    Value");

@@ -83,6 +83,10 @@ ResultTable GrowthYearsTable(const GrowthResult& result);
 // The comparisons table: one row a plan, its years, inputs, total invested and final value.
 ResultTable GrowthComparisonsTable(const std::vector<GrowthCalculation>& plans);
 
+// The title and inputs at the top of the year-table printout.
+void PrintGrowthInputs(Report& report, const GrowthInputs& inputs, const std::string& currency);
+// The title at the top of the comparisons printout.
+void PrintGrowthComparisonsTitle(Report& report);
 // The year-table printout, from the header line to the end of the document.
 Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
                         const GrowthResult& result, const std::string& currency,

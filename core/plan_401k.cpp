@@ -97,12 +97,9 @@ ResultTable Plan401kTable(const Plan401kResult& result)
     return table;
 }
 
-Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
-                 const std::string& currency, int printerFontChoice)
+void Print401kInputs(Report& report, const Plan401kInputs& inputs, const std::string& currency)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 25, "Investment Growth - 401K Plan", printerFontChoice);
+    PrintPlannerTitle(report, 25, "Investment Growth - 401K Plan");
     const auto rate = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
     PrintInputs(report, {
         {"Current balance in your 401K account", 52, FormatMoney(currency, inputs.Balance.toDouble(), "##,,###.00")},
@@ -114,6 +111,14 @@ Report Print401k(const std::string& header, const Plan401kInputs& inputs, const 
         {"Estimated rate of annual inflation", 53, rate(inputs.Inflation), "%"},
         {"The number of years to retirement", 52, FormatNumber(inputs.Years.toDouble(), "###")},
     });
+}
+
+Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
+                 const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    Print401kInputs(report, inputs, currency);
     report.endLine();
 
     YearTablePrintout table(report, linesPerPage, printerFontChoice,

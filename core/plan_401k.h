@@ -68,6 +68,8 @@ Plan401kYear Plan401kLaterYear(double value, Currency contribution, float rate, 
 // The next year's combined contribution, raised with the salary by `raise` (a fraction).
 Currency RaisedContribution(Currency contribution, double raise);
 
+// The title and inputs at the top of the printout.
+void Print401kInputs(Report& report, const Plan401kInputs& inputs, const std::string& currency);
 // The printout, from the header line to the end of the document.
 Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
                  const std::string& currency, int printerFontChoice);

@@ -66,6 +66,8 @@ double FixedAmountMonth(Currency& value, float monthly, double payment, double& 
 
 inline constexpr int MaxRetirementYears = 50;
 
+// The title and inputs at the top of the printout of either choice.
+void PrintRetirementInputs(Report& report, const RetirementInputs& inputs, const std::string& currency);
 // The printout of either choice, from the header line to the end of the document.
 Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
                        const std::string& currency, int printerFontChoice);

@@ -97,6 +97,7 @@ void CapitalCalculator::calculate()
     state().Capital = {in, result};
     auto table = std::make_shared<const ResultTable>(CapitalTable(result));
     ChartDescription chart = YearValuesChart(*table, "value", "Investment value at end of each Year", result.years);
+    chart.printLines = PrintedLines([&](Report& report) { PrintCapitalInputs(report, in, state().CurrencySymbol); });
     showResults(std::move(table), std::move(chart));
 }
 

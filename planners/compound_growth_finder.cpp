@@ -108,8 +108,10 @@ ChartDescription CompoundGrowthFinder::entriesChart() const
     std::vector<std::string> names;
     for (const CompoundEntry& entry : table().entries)
         names.push_back(entry.inputs.Name);
-    return ComparisonChart(CompoundEntriesTable(table()), "annual_rate", std::move(names),
-                           "Annual compound growth comparisions", "Gain %", false);
+    ChartDescription chart = ComparisonChart(CompoundEntriesTable(table()), "annual_rate", std::move(names),
+                                             "Annual compound growth comparisions", "Gain %", false);
+    chart.printLines = PrintedLines(PrintCompoundTitle);
+    return chart;
 }
 
 void CompoundGrowthFinder::clearResults()

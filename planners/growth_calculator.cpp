@@ -180,6 +180,7 @@ void GrowthCalculator::showYears(const GrowthInputs& in, const GrowthResult& res
     auto table = std::make_shared<const ResultTable>(GrowthYearsTable(result));
     ChartDescription chart = YearValuesChart(*table, "value", "Investment value at end of each Year",
                                              static_cast<int>(std::nearbyint(in.Years.toDouble())));
+    chart.printLines = PrintedLines([&](Report& report) { PrintGrowthInputs(report, in, state().CurrencySymbol); });
     showResults(std::move(table), std::move(chart));
 }
 
@@ -189,8 +190,10 @@ ChartDescription GrowthCalculator::comparisonsChart() const
     std::vector<std::string> labels;
     for (std::size_t r = 1; r <= plans.size(); ++r)
         labels.push_back("Row " + NumberToText(static_cast<double>(r)));
-    return ComparisonChart(GrowthComparisonsTable(plans), "value", std::move(labels), "Savings Comparisons",
-                           "Value " + state().CurrencySymbol, true);
+    ChartDescription chart = ComparisonChart(GrowthComparisonsTable(plans), "value", std::move(labels),
+                                             "Savings Comparisons", "Value " + state().CurrencySymbol, true);
+    chart.printLines = PrintedLines(PrintGrowthComparisonsTitle);
+    return chart;
 }
 
 void GrowthCalculator::addComparison(const GrowthInputs& in, const GrowthResult& result)

@@ -161,6 +161,7 @@ void Planner401k::calculate()
     state().Plan401k = {in, result};
     auto table = std::make_shared<const ResultTable>(Plan401kTable(result));
     ChartDescription chart = YearValuesChart(*table, "value", "Investment value at end of each Year", result.years);
+    chart.printLines = PrintedLines([&](Report& report) { Print401kInputs(report, in, state().CurrencySymbol); });
     showResults(std::move(table), std::move(chart));
     CalculatorScreen::grid()->setCurrentIndex(grid.index(0, 0));
 }

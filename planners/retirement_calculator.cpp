@@ -179,6 +179,7 @@ void RetirementCalculator::calculate()
                                  ? YearValuesChart(*table, "value", "Retirement value at end of each Year", n)
                                  : StartValuesChart(*table, "value", in.Capital.toDouble(),
                                                     "Retirement value at start of each Year", n);
+    chart.printLines = PrintedLines([&](Report& report) { PrintRetirementInputs(report, in, state().CurrencySymbol); });
     showResults(std::move(table), std::move(chart));
     yearsComputed_ = QString::number(n);
 }

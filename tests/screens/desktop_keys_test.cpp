@@ -117,13 +117,14 @@ class DesktopKeysTest : public QObject {
         Ctrl(f.button("SCalc"), Qt::Key_P);
         QCOMPARE(f.dialogs.shown.last(), QString("PrinterHeaderInput"));
 
-        // From the graph window, its own printout: in colour or not, then the preview.
+        // From the graph window, its own printout: in colour or not, the header, then the preview.
         QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
         Settle();
         QWidget* graphs = f.window.findChild<QWidget*>("GraphsAll");
         QVERIFY(graphs);
         f.dialogs.queue.push_back(Press("AllYes"));
         f.dialogs.queue.push_back(Cancel(&captions));
+        f.dialogs.queue.push_back(testing::TypeHeader("Plan"));
         Ctrl(Button(graphs, "ExitBut"), Qt::Key_P);
         QCOMPARE(f.dialogs.shown.last(), QString("PrintPreview"));
         // While the help panel is up the printer button is off, and so is Ctrl+P.

@@ -17,12 +17,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 
 #include "app/tools.h"
 #include "charts/planner_graph_window.h"
+#include "core/growth.h"
 #include "planners/growth_calculator.h"
 #include "growth_fixture.h"
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
@@ -397,6 +400,81 @@ private slots:
         });
         QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
         QCOMPARE(f.dialogs.shown, (QStringList{"PrinterHeaderInput", "PrinterHeaderInput", "PrintPreview"}));
+    }
+
+    void thePrintedGraphCarriesTheHeaderAndTheInputsAboveTheChart_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("answer"); // the header window's way out: typed and Enter, Cancel or Escape
+        QTest::newRow("typed header") << "Plan for 2025" << "Enter";
+        QTest::newRow("cancel") << "Plan for 2025" << "NAcept";
+        QTest::newRow("escape") << "Plan for 2025" << "Escape";
+    }
+    void thePrintedGraphCarriesTheHeaderAndTheInputsAboveTheChart()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, answer);
+        Fixture f;
+        f.type("InLumpInv", "5000");
+        f.type("InTerm", "10");
+        f.calculate();
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+
+        testing::RecordingPrinter printer;
+        f.dialogs.queue.push_back(testing::Press("AllYes"));
+        f.dialogs.queue.push_back(testing::Press("AllYes"));
+        if (answer == "Enter")
+            f.dialogs.queue.push_back(testing::TypeHeader(header));
+        else
+            f.dialogs.queue.push_back([&](QDialog& d) {
+                auto* box = d.findChild<QLineEdit*>("InFName");
+                QTest::keyClicks(box, header);
+                if (answer == "Escape")
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(d.findChild<QPushButton*>(answer), Qt::LeftButton);
+                return d.result();
+            });
+        f.dialogs.queue.push_back(testing::PrintToRecorder(printer));
+        QTest::mouseClick(graph->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
+        if (answer != "Enter") {
+            QCOMPARE(f.dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput"}));
+            QVERIFY(printer.engine.texts.isEmpty());
+            return;
+        }
+        QCOMPARE(f.dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
+
+        // The lines stand as the table printout has them, header first, then the chart below them.
+        const AppState& s = f.state();
+        const Report table = PrintGrowthTable(header.toStdString(), s.Growth.inputs, s.Growth.result, s.CurrencySymbol,
+                                              s.PrinterFontChoice);
+        const std::vector<std::string>& lines = table.pages().front();
+        double above = -1;
+        for (const char* part : {"Plan for 2025", "Investment Growth Calculation", "Amount of Lump Sum Invested at Start",
+                                 "Time in Years", "Adjust Current Value for Annual Inflation Rate(%)"}) {
+            const auto* drawn = testing::FindText(printer.engine, part);
+            QVERIFY2(drawn, part);
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [part](const std::string& l) { return l.find(part) != std::string::npos; });
+            QVERIFY(line != lines.end());
+            QCOMPARE(drawn->text.trimmed(), QString::fromStdString(*line).trimmed());
+            QVERIFY2(drawn->at.y() > above, part);
+            above = drawn->at.y();
+        }
+        const auto* title = testing::FindText(printer.engine, "Investment value at end of each Year");
+        QVERIFY(title);
+        QVERIFY(title->at.y() > above);
+        QVERIFY(testing::FindText(printer.engine, "10"));
+        // Nothing is cut: every text starts on the page, and the chart reaches down its lower half.
+        double lowest = 0;
+        for (const auto& text : printer.engine.texts) {
+            QVERIFY2(printer.page().contains(text.at), qPrintable(text.text));
+            lowest = std::max(lowest, text.at.y());
+        }
+        QVERIFY(lowest > printer.page().height() * 0.75);
     }
 
     void showGraphOpensTheGraphWindowOnce()

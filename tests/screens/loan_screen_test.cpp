@@ -25,6 +25,7 @@
 #include "loans/loan_screen.h"
 #include "shell/results_model.h"
 #include "charts/planner_graph_window.h"
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "shell/dates.h"
 #include "shell/app_state.h"
@@ -317,6 +318,38 @@ private slots:
         QCOMPARE(f.summaryTexts(), figures);
         QCOMPARE(f.allCells(), cells);
         QVERIFY(f.screen->hasResults());
+    }
+
+    void thePrintedGraphCarriesTheHeaderAndTheLoansInputs()
+    {
+        Fixture f;
+        f.type("InPrincipal", "100000");
+        f.type("InRate", "6.125");
+        f.type("InTerm", "25");
+        f.choose("Comperiod", "   Semiannual");
+        f.choose("FreqPmt", "      Monthly");
+        f.calculate();
+        f.click("MGraphs");
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+        testing::RecordingPrinter printer;
+        f.dialogs.queue.push_back(testing::Press("AllYes"));
+        f.dialogs.queue.push_back(testing::Press("AllNo"));
+        f.dialogs.queue.push_back(testing::TypeHeader("Home loan"));
+        f.dialogs.queue.push_back(testing::PrintToRecorder(printer));
+        QTest::mouseClick(graph->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
+        const auto* header = testing::FindText(printer.engine, "Home loan");
+        const auto* title = testing::FindText(printer.engine, "Mortgage Table");
+        const auto* inputs = testing::FindText(printer.engine, "$100,000.00");
+        const auto* chart = testing::FindText(printer.engine, "Mortgage balance at start of each Year");
+        QVERIFY(header && title && inputs && chart);
+        for (const char* part : {"6.125%", "25", "Semiannual", "Monthly"})
+            QVERIFY2(inputs->text.contains(part), qPrintable(inputs->text));
+        QVERIFY(header->at.y() < title->at.y() && title->at.y() < inputs->at.y() && inputs->at.y() < chart->at.y());
+        for (const auto& text : printer.engine.texts)
+            QVERIFY2(printer.page().contains(text.at), qPrintable(text.text));
     }
 
     void aLoanFileOpenedAsAMortgageShowsAndSavesAsALoan()

@@ -105,8 +105,9 @@ private slots:
             f.dialogs.shown.removeAll("Bars3DUnavailable");
         f.dialogs.queue.push_back(Press("AllYes"));
         f.dialogs.queue.push_back(Press("AllNo"));
+        f.dialogs.queue.push_back(testing::TypeHeader("401(k)"));
         QTest::mouseClick(graphs->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
-        QCOMPARE(f.dialogs.shown.mid(2), (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(f.dialogs.shown.mid(2), (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
     }
 
     void deleteEmptiesTheBoxAndTheLimitsHold()

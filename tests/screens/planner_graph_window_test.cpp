@@ -21,6 +21,7 @@
 #include "charts/planner_graph_window.h"
 #include "core/chart_description.h"
 #include "core/schedule_table.h"
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
@@ -33,6 +34,7 @@ using kestrova::testing::ScriptedDialogs;
 namespace {
 
 using testing::C;
+using testing::RecordingPage;
 
 // A chart as a tool describes it: labels and values, and the results it stands for.
 ChartDescription Chart(ChartKind kind, const QStringList& labels, const QList<double>& values, int points,
@@ -86,65 +88,6 @@ QCategoryAxis* Axis(PlannerGraphWindow& graphs, Qt::Orientation orientation)
     const auto axes = graphs.chart()->axes(orientation);
     return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes[0]);
 }
-
-// A printer-like page that records what is drawn on it: texts where they stand, and pictures.
-class RecordingEngine : public QPaintEngine {
-public:
-    struct Text {
-        QString text;
-        QPointF at;
-    };
-    QList<Text> texts;
-    QList<QRectF> images;
-
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyTransform)
-            transform_ = state.transform();
-    }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { images << transform_.mapRect(r); }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
-    {
-        images << transform_.mapRect(r);
-    }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override { texts << Text{item.text(), transform_.map(p)}; }
-    // Lines, shapes and fills are drawn as such; only texts and pictures are looked at.
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    Type type() const override { return QPaintEngine::User; }
-
-private:
-    QTransform transform_;
-};
-
-// A landscape letter page at 1200 dots per inch, as the high-resolution printer has it.
-class RecordingPage : public QPaintDevice {
-public:
-    static constexpr int Dpi = 1200;
-    mutable RecordingEngine engine;
-    QPaintEngine* paintEngine() const override { return &engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return 11 * Dpi;
-        case PdmHeight: return 17 * Dpi / 2;
-        case PdmWidthMM: return 279;
-        case PdmHeightMM: return 216;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return Dpi;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
 
 } // namespace
 
@@ -403,18 +346,21 @@ private slots:
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("headerGiven");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("colour");
-        QTest::newRow("no printout") << "AllNo" << "" << QStringList{"AllYesNo"} << false;
-        QTest::newRow("monochrome") << "AllYes" << "AllNo" << QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}
-                                    << false;
-        QTest::newRow("colour") << "AllYes" << "AllYes" << QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}
-                                << true;
+        const QStringList all{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"};
+        QTest::newRow("no printout") << "AllNo" << "" << false << QStringList{"AllYesNo"} << false;
+        QTest::newRow("monochrome") << "AllYes" << "AllNo" << true << all << false;
+        QTest::newRow("colour") << "AllYes" << "AllYes" << true << all << true;
+        // Escape at the header prints nothing, and the chart stays as it was.
+        QTest::newRow("header cancelled") << "AllYes" << "AllYes" << false << all.mid(0, 3) << false;
     }
     void printingAsksTwiceAndRedrawsInTheChosenStyle()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
+        QFETCH(bool, headerGiven);
         QFETCH(QStringList, shown);
         QFETCH(bool, colour);
         ScriptedDialogs dialogs;
@@ -424,13 +370,24 @@ private slots:
         QChart* before = graphs.chart();
         QImage printed;
         dialogs.queue.push_back(Press(first));
-        if (!second.isEmpty())
+        if (!second.isEmpty()) {
             dialogs.queue.push_back(Press(second));
+            if (headerGiven) {
+                dialogs.queue.push_back(testing::TypeHeader("Plan"));
+            } else {
+                dialogs.queue.push_back([](QDialog& d) {
+                    auto* box = d.findChild<QLineEdit*>("InFName");
+                    QTest::keyClicks(box, "Plan");
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    return d.result();
+                });
+            }
+        }
         QTest::mouseClick(graphs.findChild<QPushButton*>("Ptr"), Qt::LeftButton);
         QCOMPARE(dialogs.shown, shown);
         QCOMPARE(graphs.colour(), colour);
-        if (shown.size() > 1) {
-            QVERIFY(graphs.chart() != before);
+        QCOMPARE(graphs.chart() != before, shown.contains("PrintPreview"));
+        if (shown.contains("PrintPreview")) {
             const auto* bars = qobject_cast<QAbstractBarSeries*>(graphs.chart()->series().at(0));
             const QColor brush = bars->barSets().at(0)->brush().color();
             QCOMPARE(brush.red() == brush.green() && brush.green() == brush.blue(), !colour);
@@ -480,6 +437,7 @@ private slots:
         int pages = 0;
         dialogs.queue.push_back(Press("AllYes"));
         dialogs.queue.push_back(Press("AllNo"));
+        dialogs.queue.push_back(testing::TypeHeader("Plan"));
         dialogs.queue.push_back([&pdf, &pages](QDialog& d) {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
             if (!preview)
@@ -492,7 +450,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(graphs.findChild<QPushButton*>("Ptr"), Qt::LeftButton);
-        QCOMPARE(dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
         QCOMPARE(pages, 1);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
