@@ -12,7 +12,7 @@
 
 #include "app/report_modules.h"
 #include "app/report_tools.h"
-#include "core/export_table.h"
+#include "core/result_table.h"
 #include "files/file_io.h"
 
 using namespace kestrova::report;
@@ -40,13 +40,13 @@ int SavedFile(const std::string& file, const std::string& reason)
     return 1;
 }
 
-int WriteXlsx(const std::string& file, const kestrova::ExportTable& table)
+int WriteXlsx(const std::string& file, const kestrova::ResultTable& table, const std::string& currency)
 {
     std::string reason;
     const auto save = reinterpret_cast<kestrova::SaveXlsxFunction>(
         LoadModuleFunction(kestrova::XlsxModuleFile, kestrova::SaveXlsxSymbol, &reason));
     if (save)
-        save(table, file, reason);
+        save({&table, kestrova::HeadingForm::Report, currency, file}, reason);
     return SavedFile(file, reason);
 }
 
@@ -84,10 +84,9 @@ int main(int argc, char** argv)
     if (!options.ksv.empty())
         return SavedFile(options.ksv, kestrova::files::SaveFileChecked(options.ksv, result.ksv));
     if (!options.xlsx.empty()) {
-        kestrova::ExportTable table = kestrova::TableFromCsv(result.csv, options.currency);
+        kestrova::ResultTable table = *result.table;
         table.title = command.toolName;
-        table.inputs = result.inputs;
-        return WriteXlsx(options.xlsx, table);
+        return WriteXlsx(options.xlsx, table, options.currency);
     }
     if (options.csv && !options.csvFile.empty())
         return SavedFile(options.csvFile, kestrova::files::SaveFileSafely(options.csvFile, result.csv));

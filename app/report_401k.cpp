@@ -34,18 +34,9 @@ ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& op
     if (plan.years == 0)
         return ToolFailure(1, MessageText(1));
 
+    if (options.csv)
+        return TableOutput(Plan401kTable(plan), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "year,salary,contribution,growth,value\n";
-        if (plan.balanceRow())
-            result.csv += "balance,,,," + CsvMoney(plan.balance) + "\n";
-        for (const Plan401kRow& row : plan.rows)
-            result.csv += std::to_string(row.year) + "," + CsvMoney(row.salary) + "," + CsvMoney(row.contribution) +
-                          "," + CsvMoney(row.growth) + "," + CsvMoney(row.value) + "\n";
-        const Plan401kRow& t = plan.totals;
-        result.csv += "total,," + CsvMoney(t.contribution) + "," + CsvMoney(t.growth) + "," + CsvMoney(t.value) + "\n";
-        return result;
-    }
     result.report = Print401k(options.header, in, plan, options.currency, options.printerFontChoice());
     return result;
 }

@@ -113,17 +113,13 @@ bool IsPrintableText(std::string_view text)
     return true;
 }
 
-std::string CsvMoney(double value)
+ToolResult TableOutput(ResultTable table, const CommonOptions& options)
 {
-    return FormatNumber(value, "0.00");
-}
-
-std::string CsvDecimal(double value)
-{
-    std::string text = FormatNumber(value, "0.####");
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
+    ToolResult result;
+    if (options.xlsx.empty())
+        result.csv = TableCsv(table, HeadingForm::Report);
+    result.table = std::move(table);
+    return result;
 }
 
 void StartToolPrintout(Report& out, const CommonOptions& options)

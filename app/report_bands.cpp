@@ -56,18 +56,9 @@ ToolResult RunBands(const std::vector<std::string>& args, const CommonOptions& o
                                               "above 0 (the database editor holds both).");
 
     const double multiples[] = {LowBandMultiple, 1.0, HighBandMultiple};
+    if (options.csv)
+        return TableOutput(FairValueBandsTable(bands), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "year,earnings,low,fair,high\n";
-        for (const FairValueBand& b : bands.years) {
-            result.csv += CsvDecimal(b.year) + "," + CsvDecimal(b.earnings);
-            for (double price : {b.low, b.fair, b.high})
-                result.csv += "," + (b.gap == BandGap::None ? CsvMoney(price) : std::string());
-            result.csv += "\n";
-        }
-        return result;
-    }
-
     Report& out = result.report;
     StartToolPrintout(out, options);
     out.at(2, "Fair-value bands of " + (db.DatabaseTitle.empty() ? args[0] : db.DatabaseTitle));

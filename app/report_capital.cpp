@@ -25,17 +25,9 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
         return ToolFailure(1, MessageText(e.message));
     }
 
+    if (options.csv)
+        return TableOutput(CapitalTable(capital), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "year,invested,growth,value\n";
-        for (const CapitalRow& row : capital.rows)
-            result.csv += std::to_string(row.year) + "," + CsvMoney(row.invested) + "," +
-                          CsvMoney(row.growth) + "," + CsvMoney(row.value) + "\n";
-        const CapitalRow& t = capital.totals;
-        result.csv += "total," + CsvMoney(t.invested) + "," + CsvMoney(t.growth) + "," +
-                      CsvMoney(t.value) + "\n";
-        return result;
-    }
     result.report = PrintCapitalRequired(options.header, in, capital, options.currency, options.printerFontChoice());
     return result;
 }

@@ -55,23 +55,9 @@ std::optional<std::string> ReadGrowthPlan(const std::vector<std::string>& args, 
 ToolResult Table(const PlanComparison& c, const std::string& title, const std::string& lineA,
                  const std::string& lineB, bool loan, const CommonOptions& options)
 {
+    if (options.csv)
+        return TableOutput(PlanComparisonTable(c, loan), options);
     ToolResult result;
-    const char* amount = loan ? "balance" : "value";
-    const char* yield = loan ? "interest" : "growth";
-    if (options.csv) {
-        result.csv = std::string("year,") + amount + "_a," + amount + "_b," + amount + "_difference," + yield + "_a," +
-                     yield + "_b," + yield + "_difference\n";
-        for (const PlanComparisonRow& r : c.rows) {
-            result.csv += std::to_string(r.year) + ",";
-            result.csv += (r.writtenA ? CsvMoney(r.amountA) : "") + "," + (r.writtenB ? CsvMoney(r.amountB) : "") + ",";
-            result.csv += (r.writtenA && r.writtenB ? CsvMoney(ShownDifference(r.amountB, r.amountA)) : "") + ",";
-            result.csv += (r.writtenA ? CsvMoney(r.yieldA) : "") + "," + (r.writtenB ? CsvMoney(r.yieldB) : "") + ",";
-            result.csv += (r.writtenA && r.writtenB ? CsvMoney(ShownDifference(r.yieldB, r.yieldA)) : "") + "\n";
-        }
-        result.csv += "total,,,," + CsvMoney(c.totalYieldA) + "," + CsvMoney(c.totalYieldB) + "," +
-                      CsvMoney(ShownDifference(c.totalYieldB, c.totalYieldA)) + "\n";
-        return result;
-    }
     Report& out = result.report;
     StartToolPrintout(out, options);
     PrintPlanComparison(out, c, title, lineA, lineB, loan);

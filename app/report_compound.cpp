@@ -38,7 +38,6 @@ ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions
         entries.push_back(in);
     }
 
-    ToolResult result;
     CompoundTable table;
     // As in the comparisons tool, a 23rd entry is a failed calculation: nothing is printed.
     for (const CompoundInputs& in : entries) {
@@ -48,23 +47,9 @@ ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions
             return ToolFailure(1, MessageText(e.message));
         }
     }
-    if (options.csv) {
-        result.csv = "entry,name,years,cost,value,annual_rate,total_rate\n";
-        int k = 0;
-        for (const CompoundEntry& e : table.entries) {
-            std::string name = e.inputs.Name;
-            if (name.find_first_of(",\"") != std::string::npos) {
-                std::string quoted = "\"";
-                for (char c : name)
-                    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-                name = quoted + "\"";
-            }
-            result.csv += std::to_string(++k) + "," + name + "," + CsvDecimal(e.inputs.Years.toDouble()) + "," +
-                          CsvMoney(e.inputs.Cost.toDouble()) + "," + CsvMoney(e.inputs.Value.toDouble()) + "," +
-                          CsvDecimal(e.annualRate * 100) + "," + CsvDecimal(e.totalRate * 100) + "\n";
-        }
-        return result;
-    }
+    if (options.csv)
+        return TableOutput(CompoundEntriesTable(table), options);
+    ToolResult result;
     result.report = PrintCompoundComparisons(options.header, table, options.printerFontChoice());
     return result;
 }

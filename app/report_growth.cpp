@@ -7,10 +7,6 @@
 
 namespace kestrova::report {
 
-namespace {
-
-} // namespace
-
 // The boxes' rules: only the increase and inflation boxes take a minus, years are whole.
 std::optional<std::string> ReadGrowthInput(const std::string& name, const std::string& text, GrowthInputs& in)
 {
@@ -62,16 +58,9 @@ ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& 
     if (static_cast<int>(std::nearbyint(in.Years.toDouble())) <= 0)
         return ToolFailure(1, MessageText(1));
 
+    if (options.csv)
+        return TableOutput(GrowthYearsTable(growth), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "year,invested,growth,value\n";
-        for (const GrowthRow& row : growth.rows)
-            result.csv += std::to_string(row.year) + "," + CsvMoney(row.invested) + "," + CsvMoney(row.growth) + "," +
-                          CsvMoney(row.value) + "\n";
-        const GrowthRow& t = growth.totals;
-        result.csv += "total," + CsvMoney(t.invested) + "," + CsvMoney(t.growth) + "," + CsvMoney(t.value) + "\n";
-        return result;
-    }
     result.report = PrintGrowthTable(options.header, in, growth, options.currency, options.printerFontChoice());
     return result;
 }
@@ -104,9 +93,8 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
     if (static_cast<int>(rows.size()) > MaxComparisonRows)
         return ToolFailure(1, MessageText(6));
 
-    ToolResult result;
+    std::vector<GrowthCalculation> plans;
     ComparisonPages pages;
-    int count = 0;
     for (const GrowthInputs& in : rows) {
         GrowthResult growth;
         try {
@@ -114,20 +102,13 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
         } catch (const CalcError& e) {
             return ToolFailure(1, MessageText(e.message));
         }
-        ++count;
-        pages.add(count, ComparisonPrintLines(in, growth, options.currency));
-        if (options.csv) {
-            if (result.csv.empty())
-                result.csv = "row,years,lump,annual,rate,increase,inflation,invested,value\n";
-            result.csv += std::to_string(count) + "," + std::to_string(growth.years) + "," +
-                          CsvMoney(in.LumpSum.toDouble()) + "," + CsvMoney(in.Annual.toDouble()) + "," +
-                          CsvDecimal(in.Rate.toDouble()) + "," + CsvDecimal(in.Increase.toDouble()) + "," +
-                          CsvDecimal(in.Inflation.toDouble()) + "," + CsvMoney(growth.totalInvested()) + "," +
-                          CsvMoney(growth.finalValue()) + "\n";
-        }
+        plans.push_back({in, growth});
+        pages.add(static_cast<int>(plans.size()), ComparisonPrintLines(in, growth, options.currency));
     }
-    if (!options.csv)
-        result.report = PrintGrowthComparisons(options.header, pages, options.printerFontChoice());
+    if (options.csv)
+        return TableOutput(GrowthComparisonsTable(plans), options);
+    ToolResult result;
+    result.report = PrintGrowthComparisons(options.header, pages, options.printerFontChoice());
     return result;
 }
 

@@ -10,9 +10,6 @@
 
 #include "spreadsheet/xlsx_module.h"
 
-namespace kestrova {
-struct ExportTable;
-}
 
 namespace kestrova::report {
 

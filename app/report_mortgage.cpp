@@ -8,6 +8,7 @@
 #include "core/amortisation_printout.h"
 #include "core/loan_file.h"
 #include "core/messages.h"
+#include "core/schedule_table.h"
 #include "core/number_format.h"
 #include "app/report_modules.h"
 #include "files/file_io.h"
@@ -69,26 +70,6 @@ std::optional<Currency> AmountArg(const std::string& text)
     if (!v || v->units() < 0 || v->units() > MaxUnits)
         return std::nullopt;
     return v;
-}
-
-// The figures as the grid shows them: money in cents, the year and payment numbers whole.
-std::string ScheduleCsv(const AmortSchedule& s)
-{
-    std::string out = "row,year,number,interest,principal,balance,cumulative_interest,cumulative_principal,date\n";
-    for (int r = 1; r <= s.LastRow; ++r) {
-        const AmortRow& row = s.AmortRows[r];
-        out += std::to_string(r);
-        for (int c = 0; c <= 6; ++c) {
-            out += ',';
-            if (row.written(c))
-                out += c <= 1 ? FormatNumber(row.number(c), "0") : CsvMoney(row.number(c));
-        }
-        out += ',';
-        if (const CalendarDate* d = row.date())
-            out += d->toIso();
-        out += '\n';
-    }
-    return out;
 }
 
 } // namespace
@@ -272,12 +253,9 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     const AmortSchedule schedule = CalculateSchedule(in);
     if (!schedule.ok())
         return ToolFailure(1, MessageText(schedule.message != 0 ? schedule.message : 3));
+    if (options.csv)
+        return TableOutput(ScheduleTable(in, schedule), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = ScheduleCsv(schedule);
-        result.inputs = LoanExportInputs(in, schedule);
-        return result;
-    }
     AmortPrintOptions print;
     print.header = options.header;
     print.currencySymbol = options.currency;

@@ -89,30 +89,9 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
 
     const int count = LenderMatchesShown(ranking, shown);
 
+    if (options.csv)
+        return TableOutput(ReconcileTable(ranking, count), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "rank,compounding,frequency,days,payment,total_difference,matched_figures,first_row,first_column,"
-                     "first_difference\n";
-        for (int r = 0; r < count; ++r) {
-            const ReconcileMatch& m = ranking[r];
-            result.csv += std::to_string(r + 1) + "," + Trim(CompoundingTexts[m.CompoundingIndex]) + "," +
-                          Trim(FrequencyTexts[m.FrequencyIndex]) + "," + std::string(DayBasisTexts[m.DaysIndex]) + ",";
-            if (m.message == 0) {
-                result.csv += CsvMoney(m.Payment) + "," + CsvMoney(m.TotalDifference) + "," +
-                              std::to_string(m.MatchedFigures) + ",";
-                if (m.FirstColumn != ReconcileColumn::None)
-                    result.csv += std::to_string(m.FirstRow) + "," + ReconcileColumnName(m.FirstColumn) + "," +
-                                  CsvMoney(m.FirstDifference);
-                else
-                    result.csv += ",,";
-            } else {
-                result.csv += ",,,,,";
-            }
-            result.csv += "\n";
-        }
-        return result;
-    }
-
     Report& out = result.report;
     StartToolPrintout(out, options);
     PrintLenderMatch(out, lender, ranking, count, options.currency, "(best=120 lists all)");

@@ -43,16 +43,9 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
     if (retirement.years() == 0)
         return ToolFailure(1, MessageText(1));
 
+    if (options.csv)
+        return TableOutput(RetirementTable(retirement), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "year,growth,income,value\n";
-        for (const RetirementRow& row : retirement.rows)
-            result.csv += std::to_string(row.year) + "," + CsvMoney(row.growth) + "," + CsvMoney(row.income) + "," +
-                          CsvMoney(row.value) + "\n";
-        const RetirementRow& t = retirement.totals;
-        result.csv += "total," + CsvMoney(t.growth) + "," + CsvMoney(t.income) + "," + CsvMoney(t.value) + "\n";
-        return result;
-    }
     result.report = PrintRetirement(options.header, in, retirement, options.currency, options.printerFontChoice());
     return result;
 }

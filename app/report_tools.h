@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/export_table.h"
 #include "core/amortisation.h"
 #include "core/growth.h"
 #include "core/money.h"
 #include "core/price_import.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 struct TrendDatabase;
@@ -35,16 +35,16 @@ struct CommonOptions {
     int printerFontChoice() const { return lines == 58 ? 1 : 0; }
 };
 
-// exitCode 0: `report` (or `csv` with --csv, `ksv` with --ksv) holds the output; 1: a calculation
-// failed or an input file could not be read, and `error` holds the message; 2: bad names or
-// values, `error` says which.
+// exitCode 0: `report` (or `table` with --csv and --xlsx, `ksv` with --ksv) holds the output; 1:
+// a calculation failed or an input file could not be read, and `error` holds the message; 2: bad
+// names or values, `error` says which.
 struct ToolResult {
     int exitCode = 0;
     Report report;
-    std::string csv;
+    std::optional<ResultTable> table; // the results table of --csv and --xlsx
+    std::string csv;                  // --csv: the table in the report's CSV form
     std::string error;
-    std::vector<ExportInput> inputs; // a spreadsheet's second sheet, where the tool has one
-    std::string ksv;                 // with --ksv: the bytes of the .ksv file to save
+    std::string ksv;                  // with --ksv: the bytes of the .ksv file to save
 };
 
 using ToolFunction = ToolResult (*)(const std::vector<std::string>& args, const CommonOptions& options);
@@ -66,10 +66,8 @@ ToolResult ToolFailure(int exitCode, const std::string& error);
 std::string QuoteArg(std::string_view text);
 // True for valid UTF-8 without control characters (C0, DEL, C1).
 bool IsPrintableText(std::string_view text);
-// CSV cells a spreadsheet reads as they are: money in cents ("100000.00"), rates and other
-// decimals with up to four places ("6.125"), never an exponent.
-std::string CsvMoney(double value);
-std::string CsvDecimal(double value);
+// The results table as --csv writes it (and --xlsx saves it).
+ToolResult TableOutput(ResultTable table, const CommonOptions& options);
 // The opening of a printout a tool lays out itself: the font by --lines, then the header text at
 // column 2 and an empty line, when there is a header.
 void StartToolPrintout(Report& out, const CommonOptions& options);

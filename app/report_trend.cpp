@@ -1,28 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <charconv>
-
 #include "app/report_tools.h"
 #include "core/messages.h"
 #include "core/trend_check.h"
 #include "core/trend_database.h"
 #include "core/number_format.h"
 #include "core/trend_printout.h"
+#include "core/trend_records_table.h"
 #include "app/report_modules.h"
 #include "files/trend_file_io.h"
 
 namespace kestrova::report {
-
-namespace {
-
-// The value as the file holds it: every digit, in plain decimals.
-std::string CsvValue(double value)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return std::string(buffer, result.ptr);
-}
-
-} // namespace
 
 std::optional<ToolResult> ImportPriceArg(const std::string& file, TrendDatabase& db, const PriceImportOptions& options,
                                          bool takesDates)
@@ -56,15 +43,9 @@ std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& d
 
 ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& options)
 {
+    if (options.csv)
+        return TableOutput(TrendRecordsTable(db), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "record,date,value\n";
-        for (int i = 1; i <= db.RecordCount; ++i) {
-            const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];
-            result.csv += std::to_string(r.number) + "," + r.date.toIso() + "," + CsvValue(r.value) + "\n";
-        }
-        return result;
-    }
     const TrendPrintOptions print{options.header, LocaleDatePattern(), options.printerFontChoice()};
     PrintTrendDatabase(result.report, db, print);
     return result;
@@ -112,22 +93,10 @@ ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& o
         return ToolFailure(1, MessageText(8));
 
     const std::vector<TrendFinding> findings = CheckTrendSeries(db);
-    const char* kinds[] = {"gap", "duplicate", "out_of_order", "move"};
     const char* titles[] = {"Gap of more than 10 days", "Duplicate date", "Date out of order", "Move of more than 40 %"};
+    if (options.csv)
+        return TableOutput(TrendFindingsTable(db, findings), options);
     ToolResult result;
-    if (options.csv) {
-        result.csv = "finding,record,date,value,record,date,value,days,change_percent\n";
-        for (const TrendFinding& f : findings) {
-            const TrendRecord& n = db.TrendRecords[f.newer];
-            const TrendRecord& o = db.TrendRecords[f.older];
-            result.csv += std::string(kinds[static_cast<int>(f.kind)]) + "," + std::to_string(n.number) + "," +
-                          n.date.toIso() + "," + CsvValue(n.value) + "," + std::to_string(o.number) + "," +
-                          o.date.toIso() + "," + CsvValue(o.value) + ",";
-            result.csv += (f.kind == TrendFindingKind::LargeMove ? "," + CsvDecimal(f.change * 100.0)
-                                                                 : std::to_string(f.days) + ",") + "\n";
-        }
-        return result;
-    }
     const std::string pattern = LocaleDatePattern();
     Report& out = result.report;
     StartToolPrintout(out, options);

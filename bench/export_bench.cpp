@@ -6,6 +6,7 @@
 // screen (loan_screen_bench).
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -14,7 +15,8 @@
 
 #include "bench/bench_support.h"
 #include "core/amortisation.h"
-#include "core/export_table.h"
+#include "core/result_table.h"
+#include "core/schedule_table.h"
 #include "core/price_import.h"
 #include "spreadsheet/xlsx_writer.h"
 
@@ -22,45 +24,33 @@ namespace {
 
 using namespace kestrova;
 
-const AmortSchedule& Largest()
+LoanInputs LargestInputs()
 {
-    static const AmortSchedule s = [] {
-        LoanInputs in;
-        in.Term = Currency::fromUnits(40 * Currency::Scale);
-        in.Frequency = "      1 Week";
-        in.PaymentView = 2;
-        in.ShowDates = 1;
-        in.FirstPaymentDate = CalendarDate{2024, 1, 31};
-        return CalculateSchedule(in);
-    }();
-    return s;
+    LoanInputs in;
+    in.Term = Currency::fromUnits(40 * Currency::Scale);
+    in.Frequency = "      1 Week";
+    in.PaymentView = 2;
+    in.ShowDates = 1;
+    in.FirstPaymentDate = CalendarDate{2024, 1, 31};
+    return in;
 }
 
-ExportTable ScheduleTable()
+const AmortSchedule& Largest()
 {
-    const AmortSchedule& s = Largest();
-    ExportTable t;
-    t.title = "Loan";
-    t.headings = {"Year", "Payment", "Interest", "Principal", "Balance", "Cumulative Interest", "Cumulative Principal", "Date"};
-    for (int r = 1; r <= s.LastRow; ++r) {
-        const AmortRow& row = s.AmortRows[r];
-        std::vector<ExportCell> cells;
-        for (int c = 0; c <= 6; ++c)
-            cells.push_back(row.written(c) ? ExportCell::Of(c <= 1 ? CellKind::Whole : CellKind::Money, row.number(c))
-                                           : ExportCell{});
-        cells.push_back(row.date() ? ExportCell::OfDate(*row.date()) : ExportCell{});
-        t.rows.push_back(std::move(cells));
-    }
-    return t;
+    static const AmortSchedule s = CalculateSchedule(LargestInputs());
+    return s;
 }
 
 void BM_ExportXlsx(benchmark::State& state)
 {
-    const ExportTable t = ScheduleTable();
+    const ResultTable t = ScheduleTable(LargestInputs(), Largest());
     const std::string path = bench::ScratchPath("export.xlsx").toStdString();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteXlsx(t, path));
-    state.counters["rows"] = static_cast<double>(t.rows.size());
+    for (auto _ : state) {
+        const std::string bytes = XlsxBytes(t, {HeadingForm::Report, "$", "Loan"});
+        std::ofstream(path, std::ios::binary) << bytes;
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["rows"] = t.rowCount();
 }
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
 

@@ -87,18 +87,14 @@ int RunKestrova(int argc, char** argv)
     DialogRunner dialogs;
     MainWindow window(dialogs);
     window.resize(1000, 800);
-    AppState& s = window.state();
-    s.GraphSource = 2;
-    s.GrowthMode = 1;
-    s.GraphTitle = "Investment growth";
-    s.PlanTable.assign(102, {});
+    ChartDescription chart;
+    chart.title = "Investment growth";
+    for (const QString& label : Labels())
+        chart.labels.push_back(label.toStdString());
     const QList<double> values = Values();
-    for (int i = 0; i < Years; ++i) {
-        s.PlanTable[i + 1][1] = 2025 + i;
-        s.PlanTable[i + 1][4] = values[i];
-    }
-    s.GraphPoints = Years;
-    auto* graphs = new PlannerGraphWindow(window, nullptr);
+    chart.series = {{chart.title, std::vector<double>(values.begin(), values.end())}};
+    chart.points = Years;
+    auto* graphs = new PlannerGraphWindow(window, nullptr, chart);
     window.showChild(graphs);
     bench::ShowExposed(window);
     auto* threeD = graphs->findChild<QPushButton*>("ThreeDee");

@@ -41,11 +41,10 @@ struct Screen {
         window->state().GrowthMode = 1;
         screen = new GrowthCalculator(*window);
         bench::ShowExposed(*screen);
-        AppState& s = window->state();
         const GrowthInputs in = FiftyYears();
-        s.PlanInputs[1] = in.LumpSum;
-        s.PlanInputs[4] = in.Years;
-        s.PlanInputs[6] = in.Increase;
+        screen->setEntryValue(1, in.LumpSum);
+        screen->setEntryValue(4, in.Years);
+        screen->setEntryValue(6, in.Increase);
     }
     ~Screen() { delete screen; }
 };

@@ -66,9 +66,9 @@ struct Screen {
         AppState& s = window->state();
         const LoanInputs in = Largest();
         s.Loan = in;
-        s.PlanInputs[1] = in.Principal;
-        s.PlanInputs[2] = in.Rate;
-        s.PlanInputs[3] = in.Term;
+        screen->setEntryValue(1, in.Principal);
+        screen->setEntryValue(2, in.Rate);
+        screen->setEntryValue(3, in.Term);
         calc = screen->findChild<QPushButton*>("MCalc");
         grid = screen->findChild<QTableView*>("MGrid");
         Settle();
@@ -187,7 +187,7 @@ void ExportCsv(benchmark::State& state)
     Screen::Settle();
     const QString path = ExportPath("export.csv");
     TimeOnThread(state, [&] {
-        if (!SaveTableCsv(TableFromGrid(*s.grid, s.window->state().CurrencySymbol).table, path).isEmpty())
+        if (!SaveTableCsv(*s.screen->shownTable(), path).isEmpty())
             state.SkipWithError("the export failed");
     });
 }

@@ -42,6 +42,14 @@ struct Planner {
     int clicks = 1;
 };
 
+// The boxes' values from element 1 on, as if typed.
+void SetEntries(CalculatorScreen& screen, std::initializer_list<Currency> values)
+{
+    int element = 1;
+    for (Currency value : values)
+        screen.setEntryValue(element++, value);
+}
+
 CapitalInputs CapitalFifty()
 {
     return {Currency::fromWhole(1000000), Currency::fromWhole(8), Currency::fromWhole(50)};
@@ -52,7 +60,7 @@ const Planner Capital = {
     [](MainWindow& w) -> QWidget* {
         auto* screen = new CapitalCalculator(w);
         const CapitalInputs in = CapitalFifty();
-        w.state().PlanInputs = {Currency(), in.Capital, in.Rate, in.Years};
+        SetEntries(*screen, {in.Capital, in.Rate, in.Years});
         return screen;
     },
     [] {
@@ -76,7 +84,7 @@ const Planner Retirement = {
     [](MainWindow& w) -> QWidget* {
         auto* screen = new RetirementCalculator(w);
         const RetirementInputs in = RetirementFifty();
-        w.state().PlanInputs = {Currency(), in.Capital, in.Rate, in.Withdrawn, in.Years, Currency()};
+        SetEntries(*screen, {in.Capital, in.Rate, in.Withdrawn, in.Years});
         return screen;
     },
     [] {
@@ -111,7 +119,7 @@ const Planner Compound = {
     [](MainWindow& w) -> QWidget* {
         auto* screen = new CompoundGrowthFinder(w);
         const CompoundInputs in = CompoundEntries().back();
-        w.state().PlanInputs = {Currency(), in.Cost, in.Value, in.Years};
+        SetEntries(*screen, {in.Cost, in.Value, in.Years});
         return screen;
     },
     [] {
@@ -143,8 +151,8 @@ const Planner Plan401k = {
     [](MainWindow& w) -> QWidget* {
         auto* screen = new Planner401k(w);
         const Plan401kInputs in = Plan401kFifty();
-        w.state().PlanInputs = {Currency(), in.Balance, in.Salary, in.Contribution, in.Company,
-                                in.Raise,   in.Return,  in.Inflation, in.Years};
+        SetEntries(*screen, {in.Balance, in.Salary, in.Contribution, in.Company, in.Raise, in.Return, in.Inflation,
+                             in.Years});
         return screen;
     },
     [] {

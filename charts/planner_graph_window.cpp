@@ -10,13 +10,14 @@
 #include <cmath>
 
 #include "core/number_format.h"
-#include "core/year_series.h"
+#include "core/report.h"
 #include "charts/chart_pane.h"
 #include "shell/main_window.h"
 #include "shell/yes_no_prompt.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
+#include "shell/print_header_dialog.h"
 #include "shell/printing.h"
 #include "shell/twips.h"
 
@@ -30,11 +31,6 @@ const ControlDef Table[] = {
     {"Sav2D", ControlKind::Button, "Show Graph in &2D", 4905, 6390, 2220, 375},
     {"ThreeDee", ControlKind::Button, "Show Graph in &3D", 7245, 6390, 2130, 375},
 };
-
-QString YearLabel(double year)
-{
-    return QString::number(static_cast<long long>(std::llround(year)));
-}
 
 // Above this many points only every k-th category label is written, so none run together.
 constexpr int MaxAxisLabels = 25;
@@ -113,7 +109,7 @@ ValueScale ScaleFor(const QList<double>& values, const QString& currency)
 
 } // namespace
 
-PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* parent)
+PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, const ChartDescription& chart, QWidget* parent)
     : QWidget(parent), host_(host), planner_(planner)
 {
     setObjectName(QStringLiteral("GraphsAll"));
@@ -129,7 +125,7 @@ PlannerGraphWindow::PlannerGraphWindow(Host& host, QWidget* planner, QWidget* pa
     connect(controls_.get<QPushButton>("Sav2D"), &QPushButton::clicked, this, &PlannerGraphWindow::show2D);
     connect(controls_.get<QPushButton>("ThreeDee"), &QPushButton::clicked, this, &PlannerGraphWindow::show3D);
 
-    load();
+    load(chart);
     drawFlat();
     // A zoom re-lays out the buttons under the chart and draws a flat chart in the zoomed fonts.
     FollowZoom(this, [this] {
@@ -153,66 +149,20 @@ QChart* PlannerGraphWindow::chart() const
     return pane_->chart();
 }
 
-void PlannerGraphWindow::load()
+void PlannerGraphWindow::load(const ChartDescription& chart)
 {
-    AppState& s = host_.state();
-    const int source = s.GraphSource;
-    const int points = s.GraphPoints;
-    title_ = QString::fromStdString(s.GraphTitle);
-    comparison_ = (source == 1 && s.GrowthMode != 1) || source == 6;
-
-    auto& table = s.PlanTable;
-    const auto tableRows = static_cast<int>(table.size());
-    bool fromCompare = false;
-    if (source == 4) {
-        const Currency start = s.PlanInputs.size() > 1 ? s.PlanInputs[1] : s.Loan.Principal;
-        const YearSeries series = BuildYearSeries(s.Amort.balances(), s.Amort.YearsToFinal, s.Amort.PaymentView,
-                                                  s.Amort.PaymentsPerYear, start);
-        if (s.CompareValues.size() < series.points.size())
-            s.CompareValues.resize(series.points.size());
-        for (size_t i = 1; i < series.points.size(); ++i) {
-            s.CompareValues[i][1] = series.points[i].x;
-            s.CompareValues[i][5] = series.points[i].y;
-        }
-        s.GraphPoints = series.graphPoints;
-        fromCompare = true;
-    } else if (source == 3) {
-        for (int i = 1; i <= points && i + 1 < tableRows; ++i)
-            table[i + 1][5] = table[i][4];
-        if (tableRows > 1)
-            table[1][5] = s.PlanInputs.size() > 1 ? s.PlanInputs[1].toDouble() : 0.0;
-    } else if (!comparison_) {
-        for (int i = 1; i <= points && i < tableRows; ++i)
-            table[i][5] = table[i][4];
-    }
-
-    // One result is drawn as two points, the second from the next row of the tables.
-    const int n = s.GraphPoints == 1 ? 2 : s.GraphPoints;
+    title_ = QString::fromStdString(chart.title);
+    comparison_ = chart.kind == ChartKind::Comparison;
+    money_ = chart.money;
+    points_ = chart.points;
+    printLines_ = chart.printLines;
+    axisTitle_ = QString::fromStdString(chart.valueAxisTitle);
     labels_.clear();
     values_.clear();
-    for (int i = 1; i <= n; ++i) {
-        if (comparison_) {
-            const bool present = i < static_cast<int>(s.CompareLabels.size());
-            labels_ << (present ? QString::fromStdString(s.CompareLabels[i][0]) : QString());
-            values_ << (i < static_cast<int>(s.CompareValues.size()) ? s.CompareValues[i][5].toDouble() : 0.0);
-        } else if (fromCompare) {
-            const bool present = i < static_cast<int>(s.CompareValues.size());
-            labels_ << (present ? YearLabel(s.CompareValues[i][1].toDouble()) : QString());
-            values_ << (present ? s.CompareValues[i][5].toDouble() : 0.0);
-        } else {
-            const bool present = i < tableRows;
-            labels_ << (present ? YearLabel(table[i][1]) : QString());
-            values_ << (present ? table[i][5] : 0.0);
-        }
-    }
-    // The filler point of a one-result chart shows the next row's value but no label of its own.
-    if (s.GraphPoints == 1 && labels_.size() == 2)
-        labels_[1].clear();
-    if (comparison_)
-        axisTitle_ = s.GrowthMode == 2 ? QStringLiteral("Value ") + QString::fromStdString(s.CurrencySymbol)
-                                       : QStringLiteral("Gain %");
-    else
-        axisTitle_.clear();
+    for (const std::string& label : chart.labels)
+        labels_ << QString::fromStdString(label);
+    for (double value : chart.values())
+        values_ << value;
 }
 
 void PlannerGraphWindow::drawFlat()
@@ -239,7 +189,7 @@ void PlannerGraphWindow::drawFlat()
         for (int i = 0; i < values_.size(); ++i)
             axisLabels << QString::number(i + 1);
         // The filler point of a one-row chart has no entry.
-        data.keyTexts = labels_.mid(0, std::max(1, host_.state().GraphPoints));
+        data.keyTexts = labels_.mid(0, std::max(1, points_));
         data.tellApart = true;
     } else {
         data.setName = title_;
@@ -259,8 +209,7 @@ void PlannerGraphWindow::drawFlat()
 QString PlannerGraphWindow::valueCurrency() const
 {
     // Amounts carry the currency symbol; the compound growth finder's gains are percentages.
-    const bool money = !comparison_ || host_.state().GrowthMode == 2;
-    return money ? QString::fromStdString(host_.state().CurrencySymbol) : QString();
+    return money_ ? QString::fromStdString(host_.state().CurrencySymbol) : QString();
 }
 
 void PlannerGraphWindow::applyColour()
@@ -285,7 +234,7 @@ bool PlannerGraphWindow::create3D()
         // Row names are too long to stand under 22 bars: the bars carry numbers, a key the names.
         for (int i = 0; i < values_.size(); ++i)
             data.axisLabels << QString::number(i + 1);
-        data.keyTexts = labels_.mid(0, std::max(1, host_.state().GraphPoints));
+        data.keyTexts = labels_.mid(0, std::max(1, points_));
     } else {
         data.axisLabels = ShownLabels(labels_);
     }
@@ -327,7 +276,12 @@ void PlannerGraphWindow::printClicked()
 {
     if (AskYesNo(host_, 1) != 6)
         return;
-    colour_ = AskYesNo(host_, 2) == 6;
+    const bool colour = AskYesNo(host_, 2) == 6;
+    const std::optional<QString> header = AskPrintHeader(host_);
+    if (!header)
+        return;
+    const Report top = PrintedChartTop(header->toStdString(), printLines_, host_.state().PrinterFontChoice);
+    colour_ = colour;
     if (pane_->showing3D())
         applyColour();
     else
@@ -340,7 +294,7 @@ void PlannerGraphWindow::printClicked()
             resizeWindow(9530, 6360);
         QCoreApplication::processEvents();
     }
-    PrintPage(host_, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
+    PrintChartPage(host_, top, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
     if (!maximised) {
         PlaceToolWindow(this, host_.state().LayoutHeight);
         resizeWindow(9530, 6850);
@@ -358,7 +312,6 @@ void PlannerGraphWindow::resizeWindow(int widthTwips, int heightTwips)
 void PlannerGraphWindow::exitClicked()
 {
     QWidget* planner = planner_;
-    host_.state().GraphSource = 0;
     ToolFrame(this)->close();
     if (planner) {
         BringToFront(planner);
@@ -388,12 +341,6 @@ void PlannerGraphWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     PlaceToolWindow(this, host_.state().LayoutHeight);
-}
-
-void PlannerGraphWindow::closeEvent(QCloseEvent* event)
-{
-    host_.state().GraphSource = 0;
-    QWidget::closeEvent(event);
 }
 
 } // namespace kestrova

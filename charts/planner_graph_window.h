@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "core/chart_description.h"
 #include "shell/controls.h"
 
 class QChart;
@@ -21,8 +22,8 @@ class PlannerGraphWindow : public QWidget {
 public:
     enum class Kind { FlatYears, FlatComparison, Bars3D };
 
-    // Reads GraphSource and the shared tables of `planner`'s last calculation.
-    PlannerGraphWindow(Host& host, QWidget* planner, QWidget* parent = nullptr);
+    // Draws `chart`, the results of `planner`'s last calculation.
+    PlannerGraphWindow(Host& host, QWidget* planner, const ChartDescription& chart, QWidget* parent = nullptr);
     ~PlannerGraphWindow() override;
 
     Kind kind() const;
@@ -50,10 +51,9 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void load();
+    void load(const ChartDescription& chart);
     void drawFlat();
     void applyColour();
     QString valueCurrency() const;
@@ -67,11 +67,14 @@ private:
     Controls controls_;
     ChartPane* pane_ = nullptr;
     bool comparison_ = false;
+    bool money_ = true;
+    int points_ = 0;
     bool colour_ = false;
     QString title_;
     QString axisTitle_;
     QStringList labels_;
     QList<double> values_;
+    std::vector<std::string> printLines_;
     QString problem_;
 };
 

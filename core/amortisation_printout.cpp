@@ -154,27 +154,15 @@ AmortGrid FormatAmortGrid(const LoanInputs& in, const AmortSchedule& s, std::str
     return g;
 }
 
-int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule& s, const AmortPrintOptions& o)
+void PrintAmortInputs(Report& report, const LoanInputs& in, const std::string& cur)
 {
-    if (!s.ok())
-        return 1;
-    const std::string& cur = o.currencySymbol;
     const bool loan = IsLoan(in);
     const std::string separator(75, '_');
-    const std::string heading1 = " Payment    Interest   Principal     Remaining    Cumulative     Cumulative";
-    const std::string heading2 = s.PaymentView == 1
-        ? "  Year       Payment     Payment       Balance      Interest      Principal"
-        : (s.ShowDates == 1 ? "   Date      Payment     Payment       Balance      Interest      Principal"
-                            : "No. Year     Payment     Payment       Balance      Interest      Principal");
     auto line = [&report](int column, std::string_view text) {
         report.at(column, text);
         report.endLine();
     };
     auto empty = [&report] { report.endLine(); };
-
-    const int linesPerPage = StartPrintout(report, o.header, o.printerFontChoice);
-    int counter = 3;
-    counter += 21;
 
     line(32, loan ? " Personal Loan Table" : " Mortgage Table");
     line(2, separator);
@@ -199,6 +187,30 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     report.at(61, RightJustify(Trim(in.Frequency), 16));
     report.endLine();
     line(2, separator);
+}
+
+int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule& s, const AmortPrintOptions& o)
+{
+    if (!s.ok())
+        return 1;
+    const std::string& cur = o.currencySymbol;
+    const bool loan = IsLoan(in);
+    const std::string separator(75, '_');
+    const std::string heading1 = " Payment    Interest   Principal     Remaining    Cumulative     Cumulative";
+    const std::string heading2 = s.PaymentView == 1
+        ? "  Year       Payment     Payment       Balance      Interest      Principal"
+        : (s.ShowDates == 1 ? "   Date      Payment     Payment       Balance      Interest      Principal"
+                            : "No. Year     Payment     Payment       Balance      Interest      Principal");
+    auto line = [&report](int column, std::string_view text) {
+        report.at(column, text);
+        report.endLine();
+    };
+    auto empty = [&report] { report.endLine(); };
+
+    const int linesPerPage = StartPrintout(report, o.header, o.printerFontChoice);
+    int counter = 3;
+    counter += 21;
+    PrintAmortInputs(report, in, cur);
     empty();
 
     line(2, std::string("Days   Interest    No. of     ") + (loan ? "No. months" : "No. years ") +

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -43,19 +44,40 @@ CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
     return result;
 }
 
-Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
-                            const std::string& currency, int printerFontChoice)
+ResultTable CapitalTable(const CapitalResult& result)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 22, "Amount of Annual Investment Required", printerFontChoice);
+    ResultTable table;
+    table.title = "Amount of Annual Investment Required";
+    table.columns = {
+        PlannerYearColumn("Year Number"),
+        PlannerAmountColumn("invested", "        Annual        Investment"),
+        PlannerAmountColumn("growth", "Interest/Growth Compounded"),
+        PlannerAmountColumn("value", "            Current             Value"),
+    };
+    for (const CapitalRow& row : result.rows)
+        table.addRow({double(row.year), row.invested, row.growth, row.value});
+    const CapitalRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, SumTotal(t.invested), OwnTotal(t.growth), OwnTotal(t.value)}};
+    return table;
+}
 
+void PrintCapitalInputs(Report& report, const CapitalInputs& inputs, const std::string& currency)
+{
+    PrintPlannerTitle(report, 22, "Amount of Annual Investment Required");
     PrintInputs(report, {
         {"Amount of Capital I want on Retirement.", 52, FormatMoney(currency, inputs.Capital.toDouble(), "##,,###.00")},
         // The pattern's "%" scales the fraction, so the digits line up with the amount above.
         {"Annual Interest/Growth Rate(%).", 53, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%")},
         {"At the end of how many Years.", 52, FormatNumber(inputs.Years.toDouble(), "###")},
     });
+}
+
+Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
+                            const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    PrintCapitalInputs(report, inputs, currency);
     report.endLine();
     report.endLine();
 

@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -21,7 +22,7 @@ struct CapitalInputs {
     bool operator==(const CapitalInputs&) const = default;
 };
 
-// One PlanTable row: column 1 year, 2 annual investment, 3 growth as shown, 4 current value.
+// One year of the capital table; its growth is the one shown (cents from year 2 on).
 struct CapitalRow {
     int year = 0;
     double invested = 0;
@@ -38,6 +39,12 @@ struct CapitalResult {
 
 CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs);
 
+// The year table: year, investment, growth as shown and value, with the total invested, the
+// growth of every year before it was rounded, and the final value.
+ResultTable CapitalTable(const CapitalResult& result);
+
+// The title and inputs at the top of the printout.
+void PrintCapitalInputs(Report& report, const CapitalInputs& inputs, const std::string& currency);
 // The printout, from the header line to the end of the document.
 Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
                             const std::string& currency, int printerFontChoice);

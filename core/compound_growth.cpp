@@ -37,6 +37,35 @@ const CompoundEntry& AddCompoundEntry(CompoundTable& table, const CompoundInputs
     return table.entries.back();
 }
 
+ResultTable CompoundEntriesTable(const CompoundTable& entries)
+{
+    const auto amount = [](std::string name, std::string heading) {
+        return ResultColumn{.name = std::move(name), .heading = std::move(heading), .kind = ColumnKind::Money,
+                            .pattern = "####,,###.00", .currency = true};
+    };
+    const auto rate = [](std::string name, std::string heading, const char* pattern) {
+        return ResultColumn{.name = std::move(name), .heading = std::move(heading), .kind = ColumnKind::Percent,
+                            .pattern = pattern, .percentOfOne = true};
+    };
+    ResultTable table;
+    table.title = "Find Annual Compound Rate";
+    table.columns = {
+        {.name = "entry", .heading = "Entry", .kind = ColumnKind::Whole},
+        {.name = "name", .heading = "    Name of     Investment", .kind = ColumnKind::Text, .centred = true},
+        {.name = "years", .heading = "Term in Years", .kind = ColumnKind::Whole, .centred = true},
+        amount("cost", "Cost of Investment"),
+        amount("value", "Current or Future Value"),
+        rate("annual_rate", "Annual Compound", "#,,###.000%"),
+        rate("total_rate", "Total Gain/Loss", "#,,###.00%"),
+    };
+    table.gridColumns = {{1}, {2}, {3}, {4}, {5}, {6}};
+    int k = 0;
+    for (const CompoundEntry& e : entries.entries)
+        table.addRow({double(++k), e.inputs.Name, e.inputs.Years.toDouble(), e.inputs.Cost.toDouble(),
+                      e.inputs.Value.toDouble(), e.annualRate, e.totalRate});
+    return table;
+}
+
 std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const std::string& currency)
 {
     const CompoundInputs& in = entry.inputs;
@@ -55,10 +84,16 @@ std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const st
     return lines;
 }
 
+void PrintCompoundTitle(Report& report)
+{
+    PrintPlannerTitle(report, 27, "Annual Compounding Comparisons");
+}
+
 Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice)
 {
     Report report;
-    StartPlannerPrintout(report, header, 27, "Annual Compounding Comparisons", printerFontChoice);
+    StartPrintout(report, header, printerFontChoice);
+    PrintCompoundTitle(report);
     report.at(2, "Term in          Cost of         Current or      Compounded at   Total Rate(%)");
     report.endLine();
     report.at(2, " Years        Investment       Future Value     Annual Rate(%)     over Period");

@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -43,9 +44,14 @@ struct CompoundTable {
 const CompoundEntry& AddCompoundEntry(CompoundTable& table, const CompoundInputs& inputs,
                                       const std::string& currency);
 
+// The entries as a table: name, term, cost, value, the annual compound rate and the total gain.
+ResultTable CompoundEntriesTable(const CompoundTable& table);
+
 // The entry's printed lines: an empty line, the name (when there is one), the figures, a separator.
 std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const std::string& currency);
 
+// The title at the top of the comparison printout.
+void PrintCompoundTitle(Report& report);
 // The comparison printout of the stored pages, from the header line to the end of the document.
 Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice);
 

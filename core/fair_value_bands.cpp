@@ -66,3 +66,27 @@ std::string FactorText(double factor, double multiple)
 }
 
 } // namespace kestrova
+
+namespace kestrova {
+
+ResultTable FairValueBandsTable(const FairValueBands& bands)
+{
+    const auto price = [](const char* name, const char* heading) {
+        return ResultColumn{.name = name, .heading = heading, .kind = ColumnKind::Money, .pattern = "####,,##0.00"};
+    };
+    ResultTable table;
+    table.title = "Fair-value bands";
+    table.columns = {
+        {.name = "year", .heading = "Year", .kind = ColumnKind::Decimal, .pattern = "0.####"},
+        {.name = "earnings", .heading = "Earnings", .kind = ColumnKind::Decimal, .pattern = "####,,##0.00##"},
+        price("low", "Low"), price("fair", "Fair"), price("high", "High"),
+    };
+    for (const FairValueBand& b : bands.years) {
+        const bool band = b.gap == BandGap::None;
+        table.addRow({b.year, b.earnings, band ? ResultValue{b.low} : ResultValue{}, band ? ResultValue{b.fair} : ResultValue{},
+                      band ? ResultValue{b.high} : ResultValue{}});
+    }
+    return table;
+}
+
+} // namespace kestrova

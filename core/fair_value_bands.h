@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result_table.h"
 #include "core/trend_database.h"
 
 namespace kestrova {
@@ -38,6 +39,9 @@ struct FairValueBands {
 // The fair-value band of every used earnings row: factor x earnings, and 0.8 and 1.2 times that.
 // A row needs a year above 0 and earnings above 0; the database needs earnings and a factor above 0.
 FairValueBands ComputeFairValueBands(const TrendDatabase& db);
+
+// The bands as a table: year, earnings, and the three prices where the row has a band.
+ResultTable FairValueBandsTable(const FairValueBands& bands);
 
 // The band that prices of `year` are measured against: that of the latest earnings year not after
 // it (so the newest earnings go on serving until the next year's are in); nullptr before the

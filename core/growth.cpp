@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -74,6 +75,56 @@ GrowthResult CalculateGrowth(const GrowthInputs& inputs)
     return result;
 }
 
+ResultTable GrowthYearsTable(const GrowthResult& result)
+{
+    ResultTable table;
+    table.title = "Investment Growth Calculations";
+    table.columns = {
+        PlannerYearColumn("  Year    Number"),
+        PlannerAmountColumn("invested", "       Annual        Investment"),
+        PlannerAmountColumn("growth", "Interest/Growth Compounded"),
+        PlannerAmountColumn("value", "           Current              Value"),
+    };
+    for (const GrowthRow& row : result.rows)
+        table.addRow({double(row.year), row.invested, row.growth, row.value});
+    const GrowthRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, SumTotal(t.invested), DifferenceTotal(t.growth, 3, 1), OwnTotal(t.value)}};
+    return table;
+}
+
+ResultTable GrowthComparisonsTable(const std::vector<GrowthCalculation>& plans)
+{
+    const auto amount = [](std::string name, std::string heading, const char* pattern) {
+        return ResultColumn{.name = std::move(name), .heading = std::move(heading), .kind = ColumnKind::Money,
+                            .pattern = pattern};
+    };
+    const auto rate = [](std::string name, std::string heading) {
+        return ResultColumn{.name = std::move(name), .heading = std::move(heading), .kind = ColumnKind::Percent,
+                            .pattern = "##.00", .suffix = "%"};
+    };
+    ResultTable table;
+    table.title = "Investment Growth Comparisons";
+    table.columns = {
+        {.name = "row", .heading = "Row", .kind = ColumnKind::Whole},
+        {.name = "years", .heading = "End Year", .kind = ColumnKind::Whole, .pattern = "###", .centred = true},
+        amount("lump", "Lump Sum Investment", "###,,###.00"),
+        amount("annual", "Annual Investment", "###,,###.00"),
+        rate("rate", "Interest/ Growth"),
+        rate("increase", "Increase Rate"),
+        rate("inflation", "Inflation Rate"),
+        amount("invested", "Total Invested", "#####,,##0.00"),
+        amount("value", "  Current     Value", "#####,,##0.00"),
+    };
+    table.gridColumns = {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}};
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const GrowthInputs& in = plans[i].inputs;
+        const GrowthResult& r = plans[i].result;
+        table.addRow({double(i + 1), double(r.years), in.LumpSum.toDouble(), in.Annual.toDouble(), in.Rate.toDouble(),
+                      in.Increase.toDouble(), in.Inflation.toDouble(), r.totalInvested(), r.finalValue()});
+    }
+    return table;
+}
+
 std::vector<std::string> ComparisonPrintLines(const GrowthInputs& inputs, const GrowthResult& result,
                                               const std::string& currency)
 {
@@ -98,14 +149,9 @@ void ComparisonPages::add(int row, const std::vector<std::string>& lines)
     page.insert(page.end(), lines.begin(), lines.end());
 }
 
-Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
-                        const GrowthResult& result, const std::string& currency,
-                        int printerFontChoice)
+void PrintGrowthInputs(Report& report, const GrowthInputs& inputs, const std::string& currency)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 25, "Investment Growth Calculation", printerFontChoice);
-
+    PrintPlannerTitle(report, 25, "Investment Growth Calculation");
     const auto percent = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
     PrintInputs(report, {
         {"Amount of Lump Sum Invested at Start", 52, FormatMoney(currency, inputs.LumpSum.toDouble(), "##,,###.00")},
@@ -115,6 +161,20 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
         {"Time in Years", 52, FormatNumber(inputs.Years.toDouble(), "###")},
         {"Adjust Current Value for Annual Inflation Rate(%)", 52, percent(inputs.Inflation), "%"},
     });
+}
+
+void PrintGrowthComparisonsTitle(Report& report)
+{
+    PrintPlannerTitle(report, 30, "Investment Growth Comparisons");
+}
+
+Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
+                        const GrowthResult& result, const std::string& currency,
+                        int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    PrintGrowthInputs(report, inputs, currency);
     report.endLine();
 
     YearTablePrintout table(report, linesPerPage, printerFontChoice,
@@ -133,7 +193,8 @@ Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& 
                               int printerFontChoice)
 {
     Report report;
-    StartPlannerPrintout(report, header, 30, "Investment Growth Comparisons", printerFontChoice);
+    StartPrintout(report, header, printerFontChoice);
+    PrintGrowthComparisonsTitle(report);
     report.at(2, "Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current");
     report.endLine();
     report.at(2, "End  Investment Investment /Growth  Increase Rate(%)     Invested    Value");

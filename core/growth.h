@@ -10,6 +10,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -25,7 +26,7 @@ struct GrowthInputs {
     bool operator==(const GrowthInputs&) const = default;
 };
 
-// One PlanTable row: column 1 year, 2 amount invested, 3 growth, 4 current value.
+// One year of the growth table.
 struct GrowthRow {
     int year = 0;
     double invested = 0;
@@ -70,6 +71,22 @@ struct ComparisonPages {
 
 inline constexpr int MaxComparisonRows = 22;
 
+// One calculated plan of the comparisons table.
+struct GrowthCalculation {
+    GrowthInputs inputs;
+    GrowthResult result;
+};
+
+// The year table: year, invested, growth and value, with the total invested, the total growth
+// (the final value less the total invested) and the final value.
+ResultTable GrowthYearsTable(const GrowthResult& result);
+// The comparisons table: one row a plan, its years, inputs, total invested and final value.
+ResultTable GrowthComparisonsTable(const std::vector<GrowthCalculation>& plans);
+
+// The title and inputs at the top of the year-table printout.
+void PrintGrowthInputs(Report& report, const GrowthInputs& inputs, const std::string& currency);
+// The title at the top of the comparisons printout.
+void PrintGrowthComparisonsTitle(Report& report);
 // The year-table printout, from the header line to the end of the document.
 Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
                         const GrowthResult& result, const std::string& currency,

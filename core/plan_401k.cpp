@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -75,12 +76,30 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
     return result;
 }
 
-Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
-                 const std::string& currency, int printerFontChoice)
+ResultTable Plan401kTable(const Plan401kResult& result)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 25, "Investment Growth - 401K Plan", printerFontChoice);
+    ResultTable table;
+    table.title = "401(k) Investment Growth Calculations";
+    table.columns = {
+        PlannerYearColumn(" Year Number"),
+        PlannerAmountColumn("salary", "    Annual     Salary"),
+        PlannerAmountColumn("contribution", " Combined Contributions"),
+        PlannerAmountColumn("growth", "Interest/Growth Compounded"),
+        PlannerAmountColumn("value", "          Current          Value"),
+    };
+    if (result.balanceRow())
+        table.addRow({{}, {}, {}, {}, result.balance}, "balance");
+    for (const Plan401kRow& row : result.rows)
+        table.addRow({double(row.year), row.salary, row.contribution, row.growth, row.value});
+    const Plan401kRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, {}, OwnTotal(t.contribution), DifferenceTotal(t.growth, 4, 2),
+                                          OwnTotal(t.value)}};
+    return table;
+}
+
+void Print401kInputs(Report& report, const Plan401kInputs& inputs, const std::string& currency)
+{
+    PrintPlannerTitle(report, 25, "Investment Growth - 401K Plan");
     const auto rate = [](Currency value) { return FormatNumber(value.toDouble(), "###.00"); };
     PrintInputs(report, {
         {"Current balance in your 401K account", 52, FormatMoney(currency, inputs.Balance.toDouble(), "##,,###.00")},
@@ -92,6 +111,14 @@ Report Print401k(const std::string& header, const Plan401kInputs& inputs, const 
         {"Estimated rate of annual inflation", 53, rate(inputs.Inflation), "%"},
         {"The number of years to retirement", 52, FormatNumber(inputs.Years.toDouble(), "###")},
     });
+}
+
+Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
+                 const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    Print401kInputs(report, inputs, currency);
     report.endLine();
 
     YearTablePrintout table(report, linesPerPage, printerFontChoice,

@@ -8,6 +8,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -25,7 +26,7 @@ struct Plan401kInputs {
     bool operator==(const Plan401kInputs&) const = default;
 };
 
-// One PlanTable row: column 0 salary, 1 year, 2 combined contribution, 3 growth, 4 value.
+// One year of the projection.
 struct Plan401kRow {
     double salary = 0;
     int year = 0;
@@ -39,12 +40,17 @@ struct Plan401kResult {
     std::vector<Plan401kRow> rows;  // year rows 1..N
     // (N, contributions with the starting balance, last value less that total, last value)
     Plan401kRow totals;
-    double balance = 0;             // the starting balance, PlanTable row 0 column 4
+    double balance = 0;             // the starting balance
     // A balance above 1 is shown as a row of its own before the years.
     bool balanceRow() const { return balance > 1; }
 };
 
 Plan401kResult Calculate401k(const Plan401kInputs& inputs);
+
+// The year table: the opening balance in a row of its own when it is shown, then year, salary,
+// contribution, growth and value, with the contributions and the balance together, the final
+// value less them, and the final value.
+ResultTable Plan401kTable(const Plan401kResult& result);
 
 // One year of the table for a yearly return `rate` in single precision, as the planner holds it,
 // and `inflation` (a fraction): the growth as money and the value at the year's end. The odds of a
@@ -62,6 +68,8 @@ Plan401kYear Plan401kLaterYear(double value, Currency contribution, float rate, 
 // The next year's combined contribution, raised with the salary by `raise` (a fraction).
 Currency RaisedContribution(Currency contribution, double raise);
 
+// The title and inputs at the top of the printout.
+void Print401kInputs(Report& report, const Plan401kInputs& inputs, const std::string& currency);
 // The printout, from the header line to the end of the document.
 Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
                  const std::string& currency, int printerFontChoice);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/plan_printouts.h"
 
 namespace kestrova {
 
@@ -192,6 +193,40 @@ PlanComparison CompareGrowth(const GrowthInputs& a, const GrowthInputs& b)
     else
         out.verdict = ahead + " draws ahead in year " + std::to_string(firstLead) + " and ends " + by + " ahead" + when;
     return out;
+}
+
+} // namespace kestrova
+
+namespace kestrova {
+
+ResultTable PlanComparisonTable(const PlanComparison& c, bool loan)
+{
+    const std::string amount = loan ? "balance" : "value";
+    const std::string yield = loan ? "interest" : "growth";
+    const std::string amountHeading = loan ? "Balance" : "Value";
+    const std::string yieldHeading = loan ? "Interest" : "Growth";
+    const auto money = [](std::string name, std::string heading) {
+        return ResultColumn{.name = std::move(name), .heading = std::move(heading), .kind = ColumnKind::Money,
+                            .pattern = "####,,##0.00"};
+    };
+    ResultTable table;
+    table.title = loan ? "Comparing two loans" : "Comparing two investment plans";
+    table.columns = {
+        {.name = "year", .heading = "Year", .kind = ColumnKind::Whole, .pattern = "0"},
+        money(amount + "_a", amountHeading + " A"), money(amount + "_b", amountHeading + " B"),
+        money(amount + "_difference", amountHeading + " B less A"), money(yield + "_a", yieldHeading + " A"),
+        money(yield + "_b", yieldHeading + " B"), money(yield + "_difference", yieldHeading + " B less A"),
+    };
+    const auto written = [](bool shown, double value) { return shown ? ResultValue{value} : ResultValue{}; };
+    for (const PlanComparisonRow& r : c.rows) {
+        const bool both = r.writtenA && r.writtenB;
+        table.addRow({double(r.year), written(r.writtenA, r.amountA), written(r.writtenB, r.amountB),
+                      written(both, ShownDifference(r.amountB, r.amountA)), written(r.writtenA, r.yieldA),
+                      written(r.writtenB, r.yieldB), written(both, ShownDifference(r.yieldB, r.yieldA))});
+    }
+    table.totals = ResultTotals{.cells = {{}, {}, {}, {}, OwnTotal(c.totalYieldA), OwnTotal(c.totalYieldB),
+                                          OwnTotal(ShownDifference(c.totalYieldB, c.totalYieldA))}};
+    return table;
 }
 
 } // namespace kestrova

@@ -8,6 +8,7 @@
 
 #include "core/amortisation.h"
 #include "core/growth.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -31,6 +32,10 @@ struct PlanComparison {
 // Plan A against plan B, year by year, each computed in the annual view.
 PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b);
 PlanComparison CompareGrowth(const GrowthInputs& a, const GrowthInputs& b);
+
+// The two plans year by year: balance or value of each and B less A, interest or growth of each
+// and B less A, with the totals of the interest or growth.
+ResultTable PlanComparisonTable(const PlanComparison& comparison, bool loan);
 
 // "6 years 4 months", "1 year", "1 month"; "" for 0.
 std::string YearsAndMonths(int months);

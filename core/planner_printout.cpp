@@ -7,14 +7,19 @@
 
 namespace kestrova {
 
-int StartPlannerPrintout(Report& report, std::string_view header, int titleColumn, std::string_view title,
-                         int printerFontChoice)
+void PrintPlannerTitle(Report& report, int titleColumn, std::string_view title)
 {
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
     report.at(titleColumn, title);
     report.endLine();
     report.endLine();
     report.endLine();
+}
+
+int StartPlannerPrintout(Report& report, std::string_view header, int titleColumn, std::string_view title,
+                         int printerFontChoice)
+{
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    PrintPlannerTitle(report, titleColumn, title);
     return linesPerPage;
 }
 

@@ -14,8 +14,9 @@
 
 namespace kestrova {
 
-// The opening of a planner printout: the header (StartPrintout), `title` at `titleColumn` and
-// two empty lines. Returns the lines per page.
+// The title under a planner printout's header: `title` at `titleColumn` and two empty lines.
+void PrintPlannerTitle(Report& report, int titleColumn, std::string_view title);
+// The opening of a planner printout: the header (StartPrintout), then its title.
 int StartPlannerPrintout(Report& report, std::string_view header, int titleColumn, std::string_view title,
                          int printerFontChoice);
 

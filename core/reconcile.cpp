@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/number_format.h"
+
 namespace kestrova {
 
 namespace {
@@ -146,6 +148,44 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
     for (const Rank& rank : ranks)
         ranked.push_back(out[static_cast<size_t>(rank.index)]);
     return ranked;
+}
+
+} // namespace kestrova
+
+namespace kestrova {
+
+ResultTable ReconcileTable(const std::vector<ReconcileMatch>& ranking, int shown)
+{
+    const auto text = [](const char* name, const char* heading) {
+        return ResultColumn{.name = name, .heading = heading, .kind = ColumnKind::Text};
+    };
+    const auto money = [](const char* name, const char* heading) {
+        return ResultColumn{.name = name, .heading = heading, .kind = ColumnKind::Money, .pattern = "####,,##0.00"};
+    };
+    const auto whole = [](const char* name, const char* heading) {
+        return ResultColumn{.name = name, .heading = heading, .kind = ColumnKind::Whole, .pattern = "0"};
+    };
+    ResultTable table;
+    table.title = "Lender match";
+    table.columns = {
+        whole("rank", "Rank"), text("compounding", "Compounding"), text("frequency", "Frequency"),
+        text("days", "Days in Year"), money("payment", "Payment"), money("total_difference", "Total Difference"),
+        whole("matched_figures", "Figures Matched"), whole("first_row", "First Row Differing"),
+        text("first_column", "First Column Differing"), money("first_difference", "First Difference"),
+    };
+    for (int r = 0; r < shown && r < static_cast<int>(ranking.size()); ++r) {
+        const ReconcileMatch& m = ranking[static_cast<std::size_t>(r)];
+        std::vector<ResultValue> cells{double(r + 1), Trim(CompoundingTexts[m.CompoundingIndex]),
+                                       Trim(FrequencyTexts[m.FrequencyIndex]), std::string(DayBasisTexts[m.DaysIndex])};
+        if (m.message == 0) {
+            cells.insert(cells.end(), {m.Payment, m.TotalDifference, double(m.MatchedFigures)});
+            if (m.FirstColumn != ReconcileColumn::None)
+                cells.insert(cells.end(), {double(m.FirstRow), std::string(ReconcileColumnName(m.FirstColumn)),
+                                           m.FirstDifference});
+        }
+        table.addRow(std::move(cells));
+    }
+    return table;
 }
 
 } // namespace kestrova

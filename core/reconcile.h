@@ -8,6 +8,7 @@
 
 #include "core/amortisation.h"
 #include "core/money.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -51,6 +52,10 @@ LoanInputs LenderConvention(const LenderFigures& lender, int compounding, int fr
 // Every combination of compounding, frequency and day basis, closest first: by the total
 // difference, then by how many leading figures agree, then in list order.
 std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender);
+
+// Ranks 1 to `shown` of the ranking as a table: the convention, its payment, how far it is from
+// the lender's figures and where it first differs.
+ResultTable ReconcileTable(const std::vector<ReconcileMatch>& ranking, int shown);
 
 // "payment", "interest" or "principal"; "" for None.
 const char* ReconcileColumnName(ReconcileColumn column);

@@ -142,6 +142,31 @@ int StartPrintout(Report& report, std::string_view header, int printerFontChoice
     return linesPerPage;
 }
 
+std::vector<std::string> PrintedLines(const std::function<void(Report&)>& write)
+{
+    Report block;
+    write(block);
+    block.finish();
+    std::vector<std::string> lines;
+    for (const Report::Page& page : block.pages())
+        for (const std::string& line : page)
+            if (line.find_first_not_of(' ') != std::string::npos)
+                lines.push_back(line);
+    return lines;
+}
+
+Report PrintedChartTop(std::string_view header, const std::vector<std::string>& lines, int printerFontChoice)
+{
+    Report report;
+    StartPrintout(report, header, printerFontChoice);
+    for (const std::string& line : lines) {
+        report.put(line);
+        report.endLine();
+    }
+    report.finish();
+    return report;
+}
+
 bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, int printerFontChoice,
                     const std::function<void()>& headings, int counterAfterBreak)
 {

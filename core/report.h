@@ -90,6 +90,12 @@ void PrinterEnd(Report& report);
 // Returns the lines per page; the line counter then stands at 3.
 int StartPrintout(Report& report, std::string_view header, int printerFontChoice);
 
+// The lines `write` puts into a report of their own, empty ones left out: a block of a printout
+// (its title and inputs) as another page, a printed chart's, carries it.
+std::vector<std::string> PrintedLines(const std::function<void(Report&)>& write);
+// The top of a printed chart: the opening every printout shares, with `header`, then `lines`.
+Report PrintedChartTop(std::string_view header, const std::vector<std::string>& lines, int printerFontChoice);
+
 // The shared page-break rule, called after each printed row once `counter` has been increased:
 // when `counter` is a whole multiple of `linesPerPage`, prints two empty lines, "Page" and the
 // page number at column 40, starts a new page, runs PrinterSetup again and then `headings`

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/number_format.h"
+#include "core/planner_columns.h"
 #include "core/planner_printout.h"
 
 namespace kestrova {
@@ -90,6 +91,23 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
 
 } // namespace
 
+ResultTable RetirementTable(const RetirementResult& result)
+{
+    ResultTable table;
+    table.title = "Retirement Income Calculation";
+    table.columns = {
+        PlannerYearColumn(" Year   Number"),
+        PlannerAmountColumn("growth", " Interest/Growth  Compounded"),
+        PlannerAmountColumn("income", " Annual Income Withdrawn"),
+        PlannerAmountColumn("value", "          Current            Value"),
+    };
+    for (const RetirementRow& row : result.rows)
+        table.addRow({double(row.year), row.growth, row.income, row.value});
+    const RetirementRow& t = result.totals;
+    table.totals = ResultTotals{.cells = {{}, SumTotal(t.growth), SumTotal(t.income), OwnTotal(t.value)}};
+    return table;
+}
+
 std::optional<RetirementRow> PercentageYear(Currency value, double withdrawn, float rate)
 {
     const double v = value.toDouble();
@@ -141,34 +159,40 @@ RetirementResult CalculateRetirement(const RetirementInputs& inputs)
     return result;
 }
 
-Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
-                       const std::string& currency, int printerFontChoice)
+void PrintRetirementInputs(Report& report, const RetirementInputs& inputs, const std::string& currency)
 {
-    Report report;
-    const int linesPerPage =
-        StartPlannerPrintout(report, header, 27, "Retirement Income Calculation", printerFontChoice);
-    int counter = 3;
-
+    PrintPlannerTitle(report, 27, "Retirement Income Calculation");
     PrintInputs(report, {
         {"Current Value of your Investments on Retirement", 51,
          FormatMoney(currency, inputs.Capital.toDouble(), "####,,###.00")},
         {"Annual Interest/Growth Rate (%)", 52, FormatNumber(inputs.Rate.toDouble() / 100, "###.00%")},
     });
-    int rows = 0;
-    if (inputs.Choice == Withdrawal::Percentage) {
+    if (inputs.Choice == Withdrawal::Percentage)
         PrintInputs(report, {
             {"Annual Income Withdrawn as a (%) of Current Value", 52,
              FormatNumber(inputs.Withdrawn.toDouble() / 100, "###.00%")},
             {"Time in Years", 51, FormatNumber(inputs.Years.toDouble(), "###")},
         });
+    else
+        PrintInputs(report, {
+            {"Monthly Amount of Cash Withdrawn", 51, FormatMoney(currency, inputs.Withdrawn.toDouble(), "####,,###.00")},
+        });
+}
+
+Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
+                       const std::string& currency, int printerFontChoice)
+{
+    Report report;
+    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    PrintRetirementInputs(report, inputs, currency);
+    int counter = 3;
+    int rows = 0;
+    if (inputs.Choice == Withdrawal::Percentage) {
         // Two more than the lines printed, so the pages break early.
         counter += 17;
         // The table has as many rows as the years box holds.
         rows = static_cast<int>(std::floor(std::clamp(inputs.Years.toDouble(), 0.0, double(MaxRetirementYears))));
     } else {
-        PrintInputs(report, {
-            {"Monthly Amount of Cash Withdrawn", 51, FormatMoney(currency, inputs.Withdrawn.toDouble(), "####,,###.00")},
-        });
         counter += 15;
         rows = result.years();
     }

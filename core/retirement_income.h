@@ -10,6 +10,7 @@
 
 #include "core/money.h"
 #include "core/report.h"
+#include "core/result_table.h"
 
 namespace kestrova {
 
@@ -30,7 +31,7 @@ struct RetirementInputs {
 // The defaults each withdrawal choice sets up (the rate is kept from `from`).
 RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& from = {});
 
-// One PlanTable row: column 1 year, 2 growth of the year, 3 income withdrawn, 4 value at its end.
+// One year of the retirement table.
 struct RetirementRow {
     int year = 0;
     double growth = 0;
@@ -48,6 +49,10 @@ struct RetirementResult {
 
 RetirementResult CalculateRetirement(const RetirementInputs& inputs);
 
+// The year table of either choice: year, growth, income and value, with the total growth and
+// income and the value of the last year.
+ResultTable RetirementTable(const RetirementResult& result);
+
 // The yearly arithmetic, for a yearly return `rate` in single precision as the planner holds it;
 // the odds of a plan run the same years with drawn rates.
 // One "Percentage" year from the value at its start, `withdrawn` a fraction: the row without its
@@ -61,6 +66,8 @@ double FixedAmountMonth(Currency& value, float monthly, double payment, double& 
 
 inline constexpr int MaxRetirementYears = 50;
 
+// The title and inputs at the top of the printout of either choice.
+void PrintRetirementInputs(Report& report, const RetirementInputs& inputs, const std::string& currency);
 // The printout of either choice, from the header line to the end of the document.
 Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
                        const std::string& currency, int printerFontChoice);

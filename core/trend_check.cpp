@@ -77,3 +77,41 @@ std::string SummariseFigureFindings(const std::vector<TrendFinding>& findings)
 }
 
 } // namespace kestrova
+
+namespace kestrova {
+
+ResultTable TrendFindingsTable(const TrendDatabase& db, const std::vector<TrendFinding>& findings)
+{
+    static const char* const kinds[] = {"gap", "duplicate", "out_of_order", "move"};
+    const auto record = [](const char* heading) {
+        return ResultColumn{.name = "record", .heading = heading, .kind = ColumnKind::Whole};
+    };
+    const auto date = [](const char* heading) {
+        return ResultColumn{.name = "date", .heading = heading, .kind = ColumnKind::Date};
+    };
+    const auto value = [](const char* heading) {
+        return ResultColumn{.name = "value", .heading = heading, .kind = ColumnKind::Money, .pattern = "####,,##0.00##",
+                            .plainDecimals = EveryDigit};
+    };
+    ResultTable table;
+    table.title = "Checked " + db.DatabaseTitle;
+    table.columns = {
+        {.name = "finding", .heading = "Finding", .kind = ColumnKind::Text},
+        record("Record"), date("Date"), value("Value"),
+        record("Older Record"), date("Older Date"), value("Older Value"),
+        {.name = "days", .heading = "Days", .kind = ColumnKind::Whole},
+        {.name = "change_percent", .heading = "Move", .kind = ColumnKind::Percent, .pattern = "##0.0%",
+         .percentOfOne = true},
+    };
+    for (const TrendFinding& f : findings) {
+        const TrendRecord& n = db.TrendRecords[static_cast<std::size_t>(f.newer)];
+        const TrendRecord& o = db.TrendRecords[static_cast<std::size_t>(f.older)];
+        const bool move = f.kind == TrendFindingKind::LargeMove;
+        table.addRow({std::string(kinds[static_cast<int>(f.kind)]), double(n.number), n.date, n.value, double(o.number),
+                      o.date, o.value, move ? ResultValue{} : ResultValue{double(f.days)},
+                      move ? ResultValue{f.change} : ResultValue{}});
+    }
+    return table;
+}
+
+} // namespace kestrova

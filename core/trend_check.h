@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result_table.h"
 #include "core/trend_database.h"
 
 namespace kestrova {
@@ -26,6 +27,10 @@ inline constexpr double MaxWeeklyMove = 0.40;
 // Gaps over 10 days, equal dates, dates out of order and moves of more than 40 % between
 // neighbouring rows 1..RecordCount, in row order.
 std::vector<TrendFinding> CheckTrendSeries(const TrendDatabase& db);
+
+// The findings as a table: the kind, the newer and the older record (number, date, value), the
+// days between them (dates) or the move in percent (moves).
+ResultTable TrendFindingsTable(const TrendDatabase& db, const std::vector<TrendFinding>& findings);
 
 // "2 gaps of more than 10 days, 1 duplicate date, 0 dates out of order, 1 move of more than 40 %";
 // "" when there are no findings.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/trend_graph_paging.h"
 
+#include <algorithm>
+
 namespace kestrova {
 
 TrendGraphPage FirstGraphPage(int n)
@@ -69,6 +71,15 @@ std::vector<int> PageRecords(const TrendGraphPage& page)
     for (int i = page.LastShown; i >= page.FirstShown && i >= 1; --i)
         records.push_back(i);
     return records;
+}
+
+std::string ShownRecordsText(const TrendGraphPage& page, int n)
+{
+    // The empty point after a lone record is no record.
+    const int last = std::min(page.LastShown, n);
+    if (last == page.FirstShown)
+        return "Record " + std::to_string(last) + " of " + std::to_string(n);
+    return "Records " + std::to_string(page.FirstShown) + " to " + std::to_string(last) + " of " + std::to_string(n);
 }
 
 } // namespace kestrova

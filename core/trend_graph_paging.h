@@ -2,6 +2,7 @@
 #pragma once
 // Errors: none; every record count gives a page.
 
+#include <string>
 #include <vector>
 
 namespace kestrova {
@@ -28,5 +29,8 @@ bool PageBack(TrendGraphPage& page, int n);
 // The record numbers of the page's points from left to right: LastShown down to FirstShown.
 // A number above `n` is the empty point after the last record.
 std::vector<int> PageRecords(const TrendGraphPage& page);
+// The records the page shows, as a printed graph names them: "Records 1 to 26 of 40", or
+// "Record 27 of 27" for a page of one.
+std::string ShownRecordsText(const TrendGraphPage& page, int n);
 
 } // namespace kestrova

@@ -7,6 +7,12 @@
 
 namespace kestrova {
 
+void PrintTrendTitle(Report& report, const TrendDatabase& db)
+{
+    report.at(30, db.DatabaseTitle);
+    report.endLine();
+}
+
 int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options)
 {
     const int count = std::min(db.RecordCount, db.capacity());
@@ -20,7 +26,7 @@ int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrint
     const int linesPerPage = StartPrintout(report, options.header, options.printerFontChoice);
     int counter = 3;
     counter += 5;
-    line(30, db.DatabaseTitle);
+    PrintTrendTitle(report, db);
     report.endLine();
     line(10, "Record        Date            Data           Year      Earnings");
     line(10, std::string(63, '_'));

@@ -15,6 +15,9 @@ struct TrendPrintOptions {
     int printerFontChoice = 0;            // 1 Courier New 11 point (58 lines), else 53 lines
 };
 
+// The database title as it stands at the top of the database printout.
+void PrintTrendTitle(Report& report, const TrendDatabase& db);
+
 // The database printout into `report`: the records, with the earnings table beside the first
 // five, and the page breaks of the line counter. Returns 0, or 8 when RecordCount is 0.
 int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options);

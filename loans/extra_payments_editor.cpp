@@ -96,7 +96,7 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), ho
     SetShade(this, Shade::Grey);
 
     AppState& s = host_.state();
-    const double term = s.PlanInputs.size() > 3 ? s.PlanInputs[3].toDouble() : s.Loan.Term.toDouble();
+    const double term = s.Loan.Term.toDouble();
     s.ExtraPaymentRows = static_cast<int>(std::clamp(std::nearbyint(term), 0.0, double(MaxExtraYear)));
     bool anyAmount = false;
     for (int y = 1; y <= s.ExtraPaymentRows; ++y)

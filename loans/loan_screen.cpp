@@ -20,11 +20,11 @@
 #include "core/number_format.h"
 #include "core/plan_comparison.h"
 #include "core/plan_printouts.h"
+#include "core/schedule_table.h"
 #include "loans/date_input_window.h"
 #include "loans/day_count_window.h"
 #include "loans/extra_payments_editor.h"
 #include "loans/lender_match_window.h"
-#include "loans/schedule_model.h"
 #include "charts/planner_graph_window.h"
 #include "shell/app_state.h"
 #include "shell/dates.h"
@@ -36,6 +36,7 @@
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
 #include "shell/report_window.h"
+#include "shell/results_model.h"
 #include "shell/twips.h"
 
 namespace kestrova {
@@ -43,7 +44,7 @@ namespace kestrova {
 namespace {
 
 const CalculatorLayout Layout = {
-    "MortgageCalc", "Mortgage Tables", 4,
+    "MortgageCalc", "Mortgage Tables",
     "MGrid", 1935, 720, 7530, 5595,
     "MTextBox", 1935, 720, 7530, 5595,
     {
@@ -157,8 +158,6 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     s.Loan.FirstPaymentDate = firstDate;
     s.ExtraPaymentYears.fill(Currency());
     s.Amort = AmortSchedule{};
-    s.PlanInputs.assign(6, Currency());
-    s.GraphPoints = 0;
     HelpShown = 0;
     entries().EntryChanged = 0;
 
@@ -196,11 +195,8 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     annual_ = controls_.get<QRadioButton>("Option2");
     dateButton_ = controls_.get<QPushButton>("MDateNumber");
 
-    schedule_ = new ScheduleModel(this);
-    schedule_->setGridRows(26);
-    QTableView* view = grid();
-    view->setModel(schedule_);
-    view->setTabKeyNavigation(false);
+    results().setGridRows(26);
+    grid()->setTabKeyNavigation(false);
     setHeadingHeight(500);
     fitColumns();
     helpPanel()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -230,13 +226,13 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     term_->installEventFilter(rules);
     entries().setAfterLast(compounding_);
     entries().afterReadBack = [this](QWidget* control) {
-        if (control != term_)
-            return;
-        AppState& st = state();
-        // A loan's box holds months; the term is kept in years.
-        if (st.Loan.TableMode == 2)
-            st.PlanInputs[3] = Currency::fromDouble(st.PlanInputs[3].toDouble() / 12.0);
-        discardExtraPayments();
+        if (control == term_) {
+            // A loan's box holds months; the term is kept in years.
+            if (state().Loan.TableMode == 2)
+                setEntryValue(3, Currency::fromDouble(entryValue(3).toDouble() / 12.0));
+            discardExtraPayments();
+        }
+        storeBoxes();
     };
     connect(term_, &QComboBox::activated, this, [this] { discardExtraPayments(); });
 
@@ -270,7 +266,9 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     connect(controls_.get<QPushButton>("MLoadFile"), &QPushButton::clicked, this, &LoanScreen::openClicked);
     connect(controls_.get<QPushButton>("MSaveFile"), &QPushButton::clicked, this, &LoanScreen::saveClicked);
 
-    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(h, planner, chart);
+    });
     addMenuEntry(QStringLiteral("MatchLender"), QStringLiteral("Match the lender's figures..."),
                  [this] { matchLenderClicked(); });
     compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
@@ -291,7 +289,19 @@ void LoanScreen::showTableKind()
     for (const InputCaption& item : Inputs)
         SetCaptionText(controls_.get<QLabel>(item.name),
                        QString::fromUtf8(loanCaptions_ && item.loan ? item.loan : item.mortgage));
-    schedule_->setFirstHeading(loanCaptions_ ? QStringLiteral(" Year Number") : QStringLiteral("  Payment   No.  Year"));
+    // Before the first schedule the grid is headed as one of payments, or of a loan's years.
+    if (!scheduleShownOnce_) {
+        LoanInputs shape;
+        shape.PaymentView = 2;
+        AmortSchedule none;
+        none.PaymentView = 2;
+        ResultTable table = ScheduleTable(shape, none);
+        if (loanCaptions_)
+            table.columns[static_cast<std::size_t>(table.column("number"))].gridHeading = " Year Number";
+        results().setShape(table);
+        // A new shape comes with the view's default widths.
+        fitColumns();
+    }
     // A loan's term box holds months.
     const QString text = term_->currentText();
     term_->clear();
@@ -320,12 +330,19 @@ void LoanScreen::showListTexts()
 
 LoanInputs LoanScreen::currentInputs() const
 {
-    const AppState& s = state();
-    LoanInputs in = s.Loan;
-    in.Principal = s.PlanInputs[1];
-    in.Rate = s.PlanInputs[2];
-    in.Term = s.PlanInputs[3];
+    LoanInputs in = state().Loan;
+    in.Principal = entryValue(1);
+    in.Rate = entryValue(2);
+    in.Term = entryValue(3);
     return in;
+}
+
+void LoanScreen::storeBoxes()
+{
+    LoanInputs& loan = state().Loan;
+    loan.Principal = entryValue(1);
+    loan.Rate = entryValue(2);
+    loan.Term = entryValue(3);
 }
 
 void LoanScreen::discardExtraPayments()
@@ -339,13 +356,7 @@ void LoanScreen::discardExtraPayments()
 void LoanScreen::clearResults()
 {
     clearSummary();
-    const bool helpOpen = HelpShown == 1;
     CalculatorScreen::clearResults();
-    if (!helpOpen) {
-        schedule_->clear();
-        if (schedule_->rowCount() > 0)
-            grid()->setCurrentIndex(schedule_->index(0, 0));
-    }
 }
 
 void LoanScreen::clearSummary()
@@ -379,7 +390,7 @@ void LoanScreen::fitColumns()
     for (int c = 0; c < 6; ++c) {
         int width = Px(DefaultColumnTwips + changes[c]);
         // A figure is never cut: its column grows instead, and the grid scrolls sideways.
-        const QString widest = schedule_->widestText(c);
+        const QString widest = widestText(c);
         if (!widest.isEmpty())
             width = std::max(width, metrics.horizontalAdvance(widest) + 12);
         if (grid()->columnWidth(c) != width)
@@ -400,12 +411,15 @@ void LoanScreen::calculate()
     history_.calculated(PlanOf(in));
     if (compareEntry_)
         ShowComparisonEntry(compareEntry_, history_.hasTwo());
-    schedule_->show(&shownInputs_, &s.Amort, s.CurrencySymbol, DatePattern().toStdString());
+    auto table = std::make_shared<const ResultTable>(ScheduleTable(shownInputs_, s.Amort));
+    ChartDescription chart = ScheduleChart(*table, s.Amort, in.Principal);
+    chart.printLines = PrintedLines([&](Report& report) { PrintAmortInputs(report, in, s.CurrencySymbol); });
+    results().setGridRows(AmortGridRows(shownInputs_, s.Amort));
+    showResults(std::move(table), std::move(chart));
+    scheduleShownOnce_ = true;
     fitColumns();
     showSummary(s.Amort);
-    s.GraphTitle = s.Amort.GraphTitle;
-    s.GraphPoints = s.Amort.GraphPoints;
-    grid()->setCurrentIndex(schedule_->index(0, 0));
+    grid()->setCurrentIndex(results().index(0, 0));
     grid()->scrollToTop();
 }
 
@@ -422,17 +436,43 @@ Report LoanScreen::printout(const std::string& header)
     return report;
 }
 
-std::vector<ExportInput> LoanScreen::exportInputs() const
+QString LoanScreen::widestText(int column) const
 {
-    if (!schedule_->showing())
+    const AppState& st = state();
+    if (!results().table() || !st.Amort.ok())
         return {};
-    return LoanExportInputs(shownInputs_, state().Amort);
+    const AmortSchedule& s = st.Amort;
+    const ResultsModel& grid = results();
+    if (column == 0) {
+        // Labels are all of one width but for the totals and additional payment rows.
+        QString widest = grid.cell(1, 0);
+        for (int r : {s.LastRow, s.LastRow + 2, s.LastRow + 4, s.LastRow + 6})
+            if (grid.cell(r, 0).size() > widest.size())
+                widest = grid.cell(r, 0);
+        return widest;
+    }
+    // The figure with the most digits is the one of the largest size.
+    double largest = 0;
+    bool negative = false;
+    for (int r = 1; r <= s.LastRow; ++r) {
+        const double v = s.AmortRows[static_cast<size_t>(r)].number(column + 1);
+        largest = std::max(largest, std::fabs(v));
+        negative = negative || v < 0;
+    }
+    QString widest = QString::fromStdString(FormatNumber(negative ? -largest : largest, "####,,###.00"));
+    std::vector<int> rows{s.LastRow + 2, s.LastRow + 4};
+    for (int r = s.LastRow + 6; r < s.LastRow + 6 + std::max(1, static_cast<int>(s.AppliedExtraYears.size())); ++r)
+        rows.push_back(r);
+    for (int r : rows)
+        if (grid.cell(r, column).size() > widest.size())
+            widest = grid.cell(r, column);
+    return widest;
 }
 
 void LoanScreen::eraseTables()
 {
     AppState& s = state();
-    schedule_->clear();
+    results().clearData();
     const auto firstDate = s.Loan.FirstPaymentDate;
     s.Loan = LoanInputs{};
     s.Loan.PaymentView = 0;
@@ -460,14 +500,14 @@ void LoanScreen::annualClicked()
 
 bool LoanScreen::scheduleShown() const
 {
-    return state().GraphPoints > 0 && HelpShown == 0 && schedule_->showing();
+    return hasResults() && HelpShown == 0 && results().table();
 }
 
 void LoanScreen::dateButtonClicked()
 {
     // A view of other dates or numbers changes no figure: a schedule shown is shown again in it.
     const bool shown = scheduleShown();
-    if (dateButton_->text() == QLatin1String("&View Payment dates")) {
+    if (state().Loan.ShowDates != 1) {
         DateInputWindow window(host());
         // Cancelled (Escape): the date and the view stay as they were.
         if (host().dialogs().run(window) != QDialog::Accepted)
@@ -511,9 +551,9 @@ LoanFile LoanScreen::fileFromState() const
 {
     const AppState& s = state();
     LoanFile f;
-    f.Principal = s.PlanInputs[1];
-    f.Rate = s.PlanInputs[2];
-    f.Term = s.PlanInputs[3];
+    f.Principal = entryValue(1);
+    f.Rate = entryValue(2);
+    f.Term = entryValue(3);
     f.Compounding = s.Loan.Compounding;
     f.Frequency = s.Loan.Frequency;
     f.FirstPaymentDate = s.Loan.FirstPaymentDate;
@@ -531,9 +571,10 @@ LoanFile LoanScreen::fileFromState() const
 void LoanScreen::applyFile(const LoanFile& f)
 {
     AppState& s = state();
-    s.PlanInputs[1] = f.Principal;
-    s.PlanInputs[2] = f.Rate;
-    s.PlanInputs[3] = f.Term;
+    setEntryValue(1, f.Principal);
+    setEntryValue(2, f.Rate);
+    setEntryValue(3, f.Term);
+    storeBoxes();
     s.Loan.Compounding = f.Compounding;
     s.Loan.Frequency = f.Frequency;
     s.Loan.FirstPaymentDate = f.FirstPaymentDate;
@@ -551,12 +592,12 @@ void LoanScreen::applyFile(const LoanFile& f)
 void LoanScreen::showBoxes()
 {
     const AppState& s = state();
-    principal_->setText(MoneyText(s.CurrencySymbol, s.PlanInputs[1], "####,,###.00", 16));
-    rate_->setEditText(RateText(s.PlanInputs[2], "###.000", 14));
-    const double term = s.PlanInputs[3].toDouble();
+    principal_->setText(MoneyText(s.CurrencySymbol, entryValue(1), "####,,###.00", 16));
+    rate_->setEditText(RateText(entryValue(2), "###.000", 14));
+    const double term = entryValue(3).toDouble();
     // The table kind read from the file decides whether the box shows years or months.
     term_->setEditText(s.Loan.TableMode == 2 ? QString::fromStdString(RightJustifyFigure(FormatNumber(term * 12.0, "###"), 16))
-                                             : YearsText(s.PlanInputs[3], 16));
+                                             : YearsText(entryValue(3), 16));
     showListTexts();
     dateButton_->setText(s.Loan.ShowDates == 1 ? QStringLiteral("&View Payment No.") : QStringLiteral("&View Payment dates"));
     (s.Loan.PaymentView == 1 ? annual_ : all_)->setChecked(true);
@@ -623,7 +664,7 @@ void LoanScreen::openFile(const ChosenFile& file)
 void LoanScreen::saveClicked()
 {
     AppState& s = state();
-    if (s.GraphPoints == 0) {
+    if (!hasResults()) {
         ShowMessage(host(), 15);
         return;
     }

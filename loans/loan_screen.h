@@ -20,7 +20,7 @@ class QRadioButton;
 
 namespace kestrova {
 
-class ScheduleModel;
+class ResultsModel;
 
 class LoanScreen : public CalculatorScreen {
     Q_OBJECT
@@ -30,9 +30,11 @@ public:
     ~LoanScreen() override;
 
     bool isLoan() const { return loanCaptions_; }
-    ScheduleModel& schedule() const { return *schedule_; }
+    ResultsModel& schedule() const { return results(); }
     // The inputs of the schedule shown last.
     const LoanInputs& shownInputs() const { return shownInputs_; }
+    // The widest text a column of the schedule shown holds (its longest figures), for its width.
+    QString widestText(int column) const;
 
 public slots:
     void allClicked();
@@ -52,7 +54,6 @@ protected:
     void calculate() override;
     QString helpText() const override;
     Report printout(const std::string& header) override;
-    std::vector<ExportInput> exportInputs() const override;
     void eraseTables() override;
     void clearResults() override;
     void fitGridColumns() override;
@@ -64,6 +65,8 @@ private:
     void showSummary(const AmortSchedule& schedule);
     void clearSummary();
     void fitColumns();
+    // The principal, rate and term boxes' values into the loan's inputs.
+    void storeBoxes();
     void discardExtraPayments();
     void showBoxes();
     // Captions, title, term list and term limit of the table kind (a file can change it).
@@ -78,7 +81,7 @@ private:
     QObject* keyRulesFilter_ = nullptr;
     bool loanCaptions_ = false;
     Controls controls_;
-    ScheduleModel* schedule_ = nullptr;
+    bool scheduleShownOnce_ = false;
     LoanInputs shownInputs_;
     // What the lender's figures were the last time they were entered, while the screen is open.
     LenderFigures lender_;

@@ -17,7 +17,7 @@ namespace kestrova {
 namespace {
 
 const CalculatorLayout Layout = {
-    "CapitalReqdCalc", "Amount of Annual Investment Required", 5,
+    "CapitalReqdCalc", "Amount of Annual Investment Required",
     "CGrid", 2385, 0, 7080, 6360,
     "CTextBox", 2385, 0, 7095, 6360,
     {
@@ -41,19 +41,11 @@ const ControlDef Table[] = {
 
 QString CR(int n) { return QString(n, QLatin1Char('\n')); }
 
-QString Num(double value, const char* pattern)
-{
-    return QString::fromStdString(FormatNumber(value, pattern));
-}
-
 } // namespace
 
 CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
-    AppState& s = state();
-    s.PlanInputs.assign(4, Currency());
-    s.PlanTable.assign(102, {});
-    s.GraphPoints = 0;
+    state().Capital = {};
     HelpShown = 0;
     entries().EntryChanged = 0;
 
@@ -62,9 +54,7 @@ CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorSc
         auto* label = controls_.get<QLabel>(name);
         label->setText(TwoLineLabel(label->text()));
     }
-    setupGrid({"Year Number", "        Annual        Investment", "Interest/Growth Compounded",
-               "            Current             Value"},
-              26, {300, 1400, 1400, 1400});
+    setupGrid(CapitalTable({}), 26, {300, 1400, 1400, 1400});
 
     const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
     const auto rate = [](Currency v) { return RateText(v); };
@@ -86,58 +76,40 @@ CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorSc
     addEntry(rateBox, EntryRule::make(2, EntryFilter::Decimal, rate), {"10", "12.5", "15", "17.5", "20"});
     addEntry(termBox, term, {"5", "10", "15", "20", "25", "30"});
 
-    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(h, planner, chart);
+    });
 }
 
 CapitalInputs CapitalCalculator::inputs() const
 {
-    const auto& p = state().PlanInputs;
-    return {p[1], p[2], p[3]};
+    return {entryValue(1), entryValue(2), entryValue(3)};
 }
 
 void CapitalCalculator::calculate()
 {
-    AppState& s = state();
     const CapitalInputs in = inputs();
     // A years value far past the limit is refused below; the grid never grows past it.
     const double years = std::clamp(in.Years.toDouble(), 0.0, 51.0);
     results().setGridRows(std::max(26, static_cast<int>(years) + 4));
     results().clearData();
     const CapitalResult result = CalculateCapitalRequired(in);
-
-    for (auto& row : s.PlanTable)
-        row = {};
-    for (const CapitalRow& row : result.rows)
-        s.PlanTable[row.year] = {0, double(row.year), row.invested, row.growth, row.value, 0};
-    const CapitalRow& t = result.totals;
-    s.PlanTable[result.years + 1] = {0, double(t.year), t.invested, t.growth, t.value, 0};
-    lastInputs_ = in;
-    lastResult_ = result;
-
-    ResultsModel& grid = results();
-    // The whole table goes into the grid in one step.
-    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(4, QString()));
-    for (const CapitalRow& row : result.rows)
-        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested, "####,,###.00"),
-                              Num(row.growth, "####,,###.00"), Num(row.value, "####,,###.00")};
-    const QString currency = QString::fromStdString(s.CurrencySymbol);
-    const size_t totalsRow = result.rows.size() + 1;
-    if (totalsRow < rows.size())
-        rows[totalsRow] = {QStringLiteral("Total:"), currency + Num(t.invested, "####,,##0.00"),
-                           currency + Num(t.growth, "####,,##0.00"), currency + Num(t.value, "####,,##0.00")};
-    grid.setRows(std::move(rows));
-    s.GraphPoints = result.years;
-    s.GraphTitle = "Investment value at end of each Year";
+    state().Capital = {in, result};
+    auto table = std::make_shared<const ResultTable>(CapitalTable(result));
+    ChartDescription chart = YearValuesChart(*table, "value", "Investment value at end of each Year", result.years);
+    chart.printLines = PrintedLines([&](Report& report) { PrintCapitalInputs(report, in, state().CurrencySymbol); });
+    showResults(std::move(table), std::move(chart));
 }
 
 Report CapitalCalculator::printout(const std::string& header)
 {
     const AppState& s = state();
-    return PrintCapitalRequired(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+    return PrintCapitalRequired(header, s.Capital.inputs, s.Capital.result, s.CurrencySymbol, s.PrinterFontChoice);
 }
 
 void CapitalCalculator::eraseTables()
 {
+    state().Capital = {};
     state().GrowthMode = 0;
 }
 

@@ -21,8 +21,6 @@ protected:
 private:
     CapitalInputs inputs() const;
 
-    CapitalInputs lastInputs_;
-    CapitalResult lastResult_;
     Controls controls_;
 };
 

@@ -18,7 +18,7 @@ namespace kestrova {
 namespace {
 
 const CalculatorLayout Layout = {
-    "FindCompoundCalc", "Find Annual Compound Rate", 6,
+    "FindCompoundCalc", "Find Annual Compound Rate",
     "FGrid", 2025, 0, 7440, 6360,
     "FTextBox", 2025, 0, 7440, 6360,
     {
@@ -45,20 +45,12 @@ const ControlDef Table[] = {
 
 QString CR(int n) { return QString(n, QLatin1Char('\n')); }
 
-QString Num(double value, const char* pattern)
-{
-    return QString::fromStdString(FormatNumber(value, pattern));
-}
-
 } // namespace
 
 CompoundGrowthFinder::CompoundGrowthFinder(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
     AppState& s = state();
-    s.PlanInputs.assign(4, Currency());
-    s.CompareValues.assign(29, {});
-    s.CompareLabels.assign(29, {});
-    s.GraphPoints = 0;
+    s.Compound = {};
     HelpShown = 0;
     entries().EntryChanged = 0;
 
@@ -69,9 +61,7 @@ CompoundGrowthFinder::CompoundGrowthFinder(Host& host, QWidget* parent) : Calcul
     }
     // The grey strip lies behind the buttons.
     controls_.widget("Label5")->lower();
-    setupGrid({"    Name of     Investment", "Term in Years", "Cost of Investment", "Current or Future Value",
-               "Annual Compound", "Total Gain/Loss"},
-              25, {1100, 300, 800, 800, 500, 500}, {0, 1});
+    setupGrid(CompoundEntriesTable({}), 25, {1100, 300, 800, 800, 500, 500});
 
     const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 15); };
     const auto years = [](Currency v) { return YearsText(v, 20, "#,,###"); };
@@ -103,24 +93,41 @@ CompoundGrowthFinder::CompoundGrowthFinder(Host& host, QWidget* parent) : Calcul
         entries().EntryChanged = 0;
     });
 
-    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(h, planner, chart);
+    });
+}
+
+const CompoundTable& CompoundGrowthFinder::table() const
+{
+    return state().Compound;
+}
+
+ChartDescription CompoundGrowthFinder::entriesChart() const
+{
+    std::vector<std::string> names;
+    for (const CompoundEntry& entry : table().entries)
+        names.push_back(entry.inputs.Name);
+    ChartDescription chart = ComparisonChart(CompoundEntriesTable(table()), "annual_rate", std::move(names),
+                                             "Annual compound growth comparisions", "Gain %", false);
+    chart.printLines = PrintedLines(PrintCompoundTitle);
+    return chart;
 }
 
 void CompoundGrowthFinder::clearResults()
 {
     CalculatorScreen::clearResults();
-    // The entry count is the results count, and edits leave it alone.
-    state().GraphPoints = table_.count();
+    // The entries are the results, and edits leave them alone.
+    setChart(entriesChart());
 }
 
 void CompoundGrowthFinder::calculate()
 {
-    // A refused entry shows its message here, so the count of the entries before it stays.
-    state().GraphPoints = table_.count();
+    // A refused entry shows its message here, and the entries before it stay the results.
     try {
         addEntry();
     } catch (const CalcError& error) {
-        state().GraphPoints = table_.count();
+        setChart(entriesChart());
         ShowMessage(host(), error.message);
     }
 }
@@ -128,38 +135,26 @@ void CompoundGrowthFinder::calculate()
 void CompoundGrowthFinder::addEntry()
 {
     AppState& s = state();
-    const auto& p = s.PlanInputs;
-    CompoundInputs in{p[1], p[2], p[3], controls_.get<QLineEdit>("NamInv")->text().toStdString()};
-    const bool first = table_.count() == 0;
-    const CompoundEntry& entry = AddCompoundEntry(table_, in, s.CurrencySymbol);
-    const int k = table_.count();
-
+    CompoundInputs in{entryValue(1), entryValue(2), entryValue(3), controls_.get<QLineEdit>("NamInv")->text().toStdString()};
+    const bool first = table().count() == 0;
+    AddCompoundEntry(s.Compound, in, s.CurrencySymbol);
     ResultsModel& grid = results();
     if (first) {
         grid.setGridRows(25);
         grid.clearData();
     }
-    const QString currency = QString::fromStdString(s.CurrencySymbol);
-    const QStringList cells = {QString::fromStdString(in.Name), QString::fromStdString(NumberToText(in.Years.toDouble())),
-                               currency + Num(in.Cost.toDouble(), "####,,###.00"),
-                               currency + Num(in.Value.toDouble(), "####,,###.00"), Num(entry.annualRate, "#,,###.000%"),
-                               Num(entry.totalRate, "#,,###.00%")};
-    grid.setRowCells(k, cells);
-    s.CompareValues[k][5] = Currency::fromDouble(entry.annualRate * 100);
-    s.CompareLabels[k][0] = in.Name;
-    s.GraphPoints = k;
-    s.GraphTitle = "Annual compound growth comparisions";
+    showResults(std::make_shared<const ResultTable>(CompoundEntriesTable(table())), entriesChart());
     CalculatorScreen::grid()->setCurrentIndex(grid.index(0, 0));
 }
 
 Report CompoundGrowthFinder::printout(const std::string& header)
 {
-    return PrintCompoundComparisons(header, table_, state().PrinterFontChoice);
+    return PrintCompoundComparisons(header, table(), state().PrinterFontChoice);
 }
 
 void CompoundGrowthFinder::eraseTables()
 {
-    table_ = {};
+    state().Compound = {};
 }
 
 QString CompoundGrowthFinder::helpText() const

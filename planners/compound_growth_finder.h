@@ -12,7 +12,7 @@ class CompoundGrowthFinder : public CalculatorScreen {
 public:
     explicit CompoundGrowthFinder(Host& host, QWidget* parent = nullptr);
 
-    const CompoundTable& table() const { return table_; }
+    const CompoundTable& table() const;
 
 protected:
     void calculate() override;
@@ -20,13 +20,13 @@ protected:
     Report printout(const std::string& header) override;
     void eraseTables() override;
     // The entries survive edits and the help panel.
-    bool editsClearGrid() const override { return table_.count() == 0; }
+    bool editsClearGrid() const override { return table().count() == 0; }
     void clearResults() override;
 
 private:
     void addEntry();
+    ChartDescription entriesChart() const;
 
-    CompoundTable table_;
     Controls controls_;
 };
 

@@ -26,7 +26,7 @@ namespace kestrova {
 namespace {
 
 const CalculatorLayout Layout = {
-    "SavingsCalc", "Investment Growth Calculations", 1,
+    "SavingsCalc", "Investment Growth Calculations",
     "SGrid", 2295, 0, 7170, 6360,
     "STextBox", 2295, 0, 7170, 6360,
     {
@@ -58,22 +58,14 @@ const ControlDef Table[] = {
 
 QString CR(int n) { return QString(n, QLatin1Char('\n')); }
 
-QString Num(double value, const char* pattern)
-{
-    return QString::fromStdString(FormatNumber(value, pattern));
-}
-
 } // namespace
 
 GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     : CalculatorScreen(host, Layout, parent), mode_(host.state().GrowthMode == 2 ? 2 : 1)
 {
     AppState& s = state();
-    s.PlanInputs.assign(9, Currency());
-    s.PlanTable.assign(102, {});
-    s.CompareLabels.assign(25, {});
-    s.CompareValues.assign(25, {});
-    s.GraphPoints = 0;
+    s.Growth = {};
+    s.GrowthComparisons.clear();
     HelpShown = 0;
     entries().EntryChanged = 0;
     setWindowTitle(mode_ == 2 ? QStringLiteral("Investment Growth Comparisons")
@@ -84,15 +76,10 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
         auto* label = controls_.get<QLabel>(name);
         label->setText(TwoLineLabel(label->text()));
     }
-    if (mode_ == 1) {
-        setupGrid({"  Year    Number", "       Annual        Investment", "Interest/Growth Compounded",
-                   "           Current              Value"},
-                  26, {300, 1400, 1400, 1510});
-    } else {
-        setupGrid({"End Year", "Lump Sum Investment", "Annual Investment", "Interest/ Growth", "Increase Rate",
-                   "Inflation Rate", "Total Invested", "  Current     Value"},
-                  25, {-80, 430, 400, 215, 225, 225, 500, 660});
-    }
+    if (mode_ == 1)
+        setupGrid(GrowthYearsTable({}), 26, {300, 1400, 1400, 1510});
+    else
+        setupGrid(GrowthComparisonsTable({}), 25, {-80, 430, 400, 215, 225, 225, 500, 660});
 
     const std::string currency = s.CurrencySymbol;
     const auto money13 = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
@@ -132,7 +119,9 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     addEntry(termBox, term, {"5", "10", "15", "20", "25", "30"});
 
     connect(controls_.get<QPushButton>("YearSavings"), &QPushButton::clicked, this, &GrowthCalculator::yearClicked);
-    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(h, planner, chart);
+    });
     if (mode_ == 2) {
         compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
                                      [this] { comparePreviousClicked(); });
@@ -140,29 +129,33 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     }
 }
 
+int GrowthCalculator::comparisonRows() const
+{
+    return static_cast<int>(state().GrowthComparisons.size());
+}
+
 GrowthInputs GrowthCalculator::inputs() const
 {
-    const auto& p = state().PlanInputs;
     GrowthInputs in;
-    in.LumpSum = p[1];
-    in.Annual = p[2];
-    in.Rate = p[3];
-    in.Years = p[4];
-    in.Inflation = p[5];
-    in.Increase = p[6];
+    in.LumpSum = entryValue(1);
+    in.Annual = entryValue(2);
+    in.Rate = entryValue(3);
+    in.Years = entryValue(4);
+    in.Inflation = entryValue(5);
+    in.Increase = entryValue(6);
     return in;
 }
 
 void GrowthCalculator::calculate()
 {
-    AppState& s = state();
-    if (ComparisonRows >= MaxComparisonRows) {
+    if (comparisonRows() >= MaxComparisonRows) {
         ShowMessage(host(), 6);
-        s.GraphPoints = ComparisonRows;
+        // The table stays as it was, and so do its printout and graph.
+        setChart(comparisonsChart());
         return;
     }
     const GrowthInputs in = inputs();
-    if (ComparisonRows == 0) {
+    if (comparisonRows() == 0) {
         if (mode_ == 1) {
             // A years value far past the limit is refused below; the grid never grows past it.
             const double years = std::clamp(in.Years.toDouble(), 0.0, 51.0);
@@ -171,70 +164,51 @@ void GrowthCalculator::calculate()
         results().clearData();
     }
     const GrowthResult result = CalculateGrowth(in);
-
-    for (auto& row : s.PlanTable)
-        row = {};
-    for (const GrowthRow& row : result.rows)
-        s.PlanTable[row.year] = {0, double(row.year), row.invested, row.growth, row.value, 0};
-    const GrowthRow& t = result.totals;
-    s.PlanTable[result.rows.size() + 1] = {0, double(t.year), t.invested, t.growth, t.value, 0};
-    lastInputs_ = in;
-    lastResult_ = result;
+    state().Growth = {in, result};
     history_.calculated(in);
     if (compareEntry_)
         ShowComparisonEntry(compareEntry_, history_.hasTwo());
 
     if (mode_ == 1)
-        showYears(result);
+        showYears(in, result);
     else
         addComparison(in, result);
 }
 
-void GrowthCalculator::showYears(const GrowthResult& result)
+void GrowthCalculator::showYears(const GrowthInputs& in, const GrowthResult& result)
 {
-    AppState& s = state();
-    ResultsModel& grid = results();
-    // The whole table goes into the grid in one step.
-    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(4, QString()));
-    for (const GrowthRow& row : result.rows)
-        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.invested, "####,,###.00"),
-                              Num(row.growth, "####,,###.00"), Num(row.value, "####,,###.00")};
-    const size_t totalsRow = result.rows.size() + 1;
-    const QString currency = QString::fromStdString(s.CurrencySymbol);
-    if (totalsRow < rows.size())
-        rows[totalsRow] = {QStringLiteral("Total:"), currency + Num(result.totals.invested, "####,,##0.00"),
-                           currency + Num(result.totals.growth, "####,,##0.00"),
-                           currency + Num(result.totals.value, "####,,##0.00")};
-    grid.setRows(std::move(rows));
-    s.GraphPoints = static_cast<int>(std::nearbyint(s.PlanInputs[4].toDouble()));
-    s.GraphTitle = "Investment value at end of each Year";
+    auto table = std::make_shared<const ResultTable>(GrowthYearsTable(result));
+    ChartDescription chart = YearValuesChart(*table, "value", "Investment value at end of each Year",
+                                             static_cast<int>(std::nearbyint(in.Years.toDouble())));
+    chart.printLines = PrintedLines([&](Report& report) { PrintGrowthInputs(report, in, state().CurrencySymbol); });
+    showResults(std::move(table), std::move(chart));
+}
+
+ChartDescription GrowthCalculator::comparisonsChart() const
+{
+    const std::vector<GrowthCalculation>& plans = state().GrowthComparisons;
+    std::vector<std::string> labels;
+    for (std::size_t r = 1; r <= plans.size(); ++r)
+        labels.push_back("Row " + NumberToText(static_cast<double>(r)));
+    ChartDescription chart = ComparisonChart(GrowthComparisonsTable(plans), "value", std::move(labels),
+                                             "Savings Comparisons", "Value " + state().CurrencySymbol, true);
+    chart.printLines = PrintedLines(PrintGrowthComparisonsTitle);
+    return chart;
 }
 
 void GrowthCalculator::addComparison(const GrowthInputs& in, const GrowthResult& result)
 {
     AppState& s = state();
-    const int r = ++ComparisonRows;
-    ResultsModel& grid = results();
-    grid.setCell(r, 0, Num(result.years, "###"));
-    grid.setCell(r, 1, Num(in.LumpSum.toDouble(), "###,,###.00"));
-    grid.setCell(r, 2, Num(in.Annual.toDouble(), "###,,###.00"));
-    grid.setCell(r, 3, Num(in.Rate.toDouble(), "##.00") + "%");
-    grid.setCell(r, 4, Num(in.Increase.toDouble(), "##.00") + "%");
-    grid.setCell(r, 5, Num(in.Inflation.toDouble(), "##.00") + "%");
-    grid.setCell(r, 6, Num(result.totalInvested(), "#####,,##0.00"));
-    grid.setCell(r, 7, Num(result.finalValue(), "#####,,##0.00"));
-    pages_.add(r, ComparisonPrintLines(in, result, s.CurrencySymbol));
-    s.CompareLabels[r][0] = "Row " + NumberToText(r);
-    s.CompareValues[r][5] = Currency::fromDouble(result.finalValue());
-    s.GraphPoints = r;
-    s.GraphTitle = "Savings Comparisons";
+    s.GrowthComparisons.push_back({in, result});
+    pages_.add(comparisonRows(), ComparisonPrintLines(in, result, s.CurrencySymbol));
+    showResults(std::make_shared<const ResultTable>(GrowthComparisonsTable(s.GrowthComparisons)), comparisonsChart());
 }
 
 Report GrowthCalculator::printout(const std::string& header)
 {
     const AppState& s = state();
     if (mode_ == 1)
-        return PrintGrowthTable(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+        return PrintGrowthTable(header, s.Growth.inputs, s.Growth.result, s.CurrencySymbol, s.PrinterFontChoice);
     return PrintGrowthComparisons(header, pages_, s.PrinterFontChoice);
 }
 
@@ -248,8 +222,10 @@ void GrowthCalculator::printed()
 void GrowthCalculator::eraseTables()
 {
     pages_ = {};
-    ComparisonRows = 0;
-    state().GrowthMode = 0;
+    AppState& s = state();
+    s.Growth = {};
+    s.GrowthComparisons.clear();
+    s.GrowthMode = 0;
 }
 
 void GrowthCalculator::yearClicked()
@@ -257,8 +233,8 @@ void GrowthCalculator::yearClicked()
     entries().commit();
     auto* lineEdit = entries().lineEdit(controls_.widget("InInvest"));
     YearlyAmountWindow window(host(), [this, lineEdit](double amount) {
-        state().PlanInputs[2] = Currency::fromDouble(amount);
-        lineEdit->setText(MoneyText(state().CurrencySymbol, state().PlanInputs[2], "####,,###.00", 13));
+        setEntryValue(2, Currency::fromDouble(amount));
+        lineEdit->setText(MoneyText(state().CurrencySymbol, entryValue(2), "####,,###.00", 13));
     });
     host().dialogs().run(window);
     clearResults();

@@ -20,7 +20,7 @@ public:
     explicit GrowthCalculator(Host& host, QWidget* parent = nullptr);
 
     int mode() const { return mode_; }
-    int comparisonRows() const { return ComparisonRows; }
+    int comparisonRows() const;
     const ComparisonPages& printPages() const { return pages_; }
 
     // Opens the yearly-amount window.
@@ -34,18 +34,16 @@ protected:
     Report printout(const std::string& header) override;
     void printed() override;
     void eraseTables() override;
-    bool editsClearGrid() const override { return ComparisonRows == 0; }
+    bool editsClearGrid() const override { return comparisonRows() == 0; }
 
 private:
     GrowthInputs inputs() const;
-    void showYears(const GrowthResult& result);
+    void showYears(const GrowthInputs& in, const GrowthResult& result);
     void addComparison(const GrowthInputs& in, const GrowthResult& result);
+    ChartDescription comparisonsChart() const;
 
     int mode_ = 1;
-    int ComparisonRows = 0;
     ComparisonPages pages_;
-    GrowthInputs lastInputs_;
-    GrowthResult lastResult_;
     CalculationHistory<GrowthInputs> history_;
     QAction* compareEntry_ = nullptr;
     Controls controls_;

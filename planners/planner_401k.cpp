@@ -21,7 +21,7 @@ namespace kestrova {
 namespace {
 
 const CalculatorLayout Layout = {
-    "Plan401KCalc", "401(k) Investment Growth Calculations", 7,
+    "Plan401KCalc", "401(k) Investment Growth Calculations",
     "KGrid", 2385, 0, 7080, 6360,
     "KTextBox", 2385, 0, 7080, 6360,
     {
@@ -56,11 +56,6 @@ const ControlDef Table[] = {
 
 QString CR(int n) { return QString(n, QLatin1Char('\n')); }
 
-QString Num(double value, const char* pattern)
-{
-    return QString::fromStdString(FormatNumber(value, pattern));
-}
-
 // The Delete key empties the whole box (and clears the results) before the shared rules see it.
 class DeleteEmptiesBox : public QObject {
 public:
@@ -90,10 +85,7 @@ private:
 
 Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
-    AppState& s = state();
-    s.PlanInputs.assign(9, Currency());
-    s.PlanTable.assign(102, {});
-    s.GraphPoints = 0;
+    state().Plan401k = {};
     HelpShown = 0;
     entries().EntryChanged = 0;
 
@@ -104,9 +96,7 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
     }
     // The grey strip lies behind the buttons.
     controls_.widget("Label9")->lower();
-    setupGrid({" Year Number", "    Annual     Salary", " Combined Contributions", "Interest/Growth Compounded",
-               "          Current          Value"},
-              26, {250, 800, 900, 1000, 1000});
+    setupGrid(Plan401kTable({}), 26, {250, 800, 900, 1000, 1000});
 
     const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
     const auto rate = [](Currency v) { return RateText(v); };
@@ -145,18 +135,19 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
     addEntry(yearsBox, term);
     yearsBox->installEventFilter(deleteKey);
 
-    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(h, planner, chart);
+    });
 }
 
 Plan401kInputs Planner401k::inputs() const
 {
-    const auto& p = state().PlanInputs;
-    return {p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]};
+    return {entryValue(1), entryValue(2), entryValue(3), entryValue(4),
+            entryValue(5), entryValue(6), entryValue(7), entryValue(8)};
 }
 
 void Planner401k::calculate()
 {
-    AppState& s = state();
     const Plan401kInputs in = inputs();
     // A years value far past the limit is refused below; the grid never grows past it.
     const int n = static_cast<int>(std::clamp(in.Years.toDouble(), 0.0, 51.0));
@@ -167,41 +158,23 @@ void Planner401k::calculate()
         grid.setGridRows(n + 4 < 26 ? 26 : n + 5);
     grid.clearData();
     const Plan401kResult result = Calculate401k(in);
-
-    for (auto& row : s.PlanTable)
-        row = {};
-    s.PlanTable[0][4] = result.balance;
-    for (const Plan401kRow& row : result.rows)
-        s.PlanTable[row.year] = {row.salary, double(row.year), row.contribution, row.growth, row.value, 0};
-    const Plan401kRow& t = result.totals;
-    s.PlanTable[result.years + 1] = {0, double(t.year), t.contribution, t.growth, t.value, 0};
-    lastInputs_ = in;
-    lastResult_ = result;
-
-    // The whole table goes into the grid in one step.
-    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(5, QString()));
-    const int first = result.balanceRow() ? 1 : 0;
-    if (result.balanceRow())
-        rows[0][4] = Num(result.balance, "####,,###.00");
-    for (const Plan401kRow& row : result.rows)
-        rows[first + row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.salary, "####,,###.00"),
-                                      Num(row.contribution, "####,,###.00"), Num(row.growth, "####,,###.00"),
-                                      Num(row.value, "####,,###.00")};
-    const QString currency = QString::fromStdString(s.CurrencySymbol);
-    const size_t totalsRow = first + result.rows.size() + 1;
-    if (totalsRow < rows.size())
-        rows[totalsRow] = {QStringLiteral("Total:"), QString(), currency + Num(t.contribution, "####,,##0.00"),
-                           currency + Num(t.growth, "####,,##0.00"), currency + Num(t.value, "####,,##0.00")};
-    grid.setRows(std::move(rows));
+    state().Plan401k = {in, result};
+    auto table = std::make_shared<const ResultTable>(Plan401kTable(result));
+    ChartDescription chart = YearValuesChart(*table, "value", "Investment value at end of each Year", result.years);
+    chart.printLines = PrintedLines([&](Report& report) { Print401kInputs(report, in, state().CurrencySymbol); });
+    showResults(std::move(table), std::move(chart));
     CalculatorScreen::grid()->setCurrentIndex(grid.index(0, 0));
-    s.GraphPoints = result.years;
-    s.GraphTitle = "Investment value at end of each Year";
 }
 
 Report Planner401k::printout(const std::string& header)
 {
     const AppState& s = state();
-    return Print401k(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+    return Print401k(header, s.Plan401k.inputs, s.Plan401k.result, s.CurrencySymbol, s.PrinterFontChoice);
+}
+
+void Planner401k::eraseTables()
+{
+    state().Plan401k = {};
 }
 
 QString Planner401k::helpText() const

@@ -16,12 +16,11 @@ protected:
     void calculate() override;
     QString helpText() const override;
     Report printout(const std::string& header) override;
+    void eraseTables() override;
 
 private:
     Plan401kInputs inputs() const;
 
-    Plan401kInputs lastInputs_;
-    Plan401kResult lastResult_;
     Controls controls_;
 };
 

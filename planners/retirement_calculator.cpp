@@ -18,7 +18,7 @@ namespace kestrova {
 namespace {
 
 const CalculatorLayout Layout = {
-    "RetireCalc", "Retirement Income Calculation", 2,
+    "RetireCalc", "Retirement Income Calculation",
     "RGrid", 2520, 0, 6945, 6360,
     "RTextBox", 2520, 0, 6945, 6360,
     {
@@ -50,11 +50,6 @@ const QStringList RateList = {"10", "12.5", "15", "17.5", "20"};
 
 QString CR(int n) { return QString(n, QLatin1Char('\n')); }
 
-QString Num(double value, const char* pattern)
-{
-    return QString::fromStdString(FormatNumber(value, pattern));
-}
-
 void SetList(QComboBox* combo, const QStringList& list)
 {
     const QString text = combo->currentText();
@@ -68,10 +63,7 @@ void SetList(QComboBox* combo, const QStringList& list)
 
 RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
-    AppState& s = state();
-    s.PlanInputs.assign(6, Currency());
-    s.PlanTable.assign(363, {});
-    s.GraphPoints = 0;
+    state().Retirement = {};
     HelpShown = 0;
     entries().EntryChanged = 0;
 
@@ -82,9 +74,7 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     }
     // The grey strip lies behind the buttons.
     controls_.widget("Label6")->lower();
-    setupGrid({" Year   Number", " Interest/Growth  Compounded", " Annual Income Withdrawn",
-               "          Current            Value"},
-              26, {325, 1350, 1350, 1350});
+    setupGrid(RetirementTable({}), 26, {325, 1350, 1350, 1350});
 
     const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
     const auto rate = [](Currency v) { return RateText(v); };
@@ -116,7 +106,9 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     percentage->setChecked(true);
     setUpChoice();
 
-    setGraphFactory([](Host& h, QWidget* planner) -> QWidget* { return new PlannerGraphWindow(h, planner); });
+    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(h, planner, chart);
+    });
 }
 
 QString RetirementCalculator::withdrawalText(Currency value) const
@@ -149,19 +141,19 @@ void RetirementCalculator::setUpChoice()
         TwoLineLabel(percentage ? QStringLiteral(" Annual Income Withdrawn as a   (%) of Current Value.")
                                 : QStringLiteral(" Monthly Amount of Cash               Withdrawn.")));
     if (percentage) {
-        s.PlanInputs[3] = defaults.Withdrawn;
-        s.PlanInputs[4] = defaults.Years;
+        setEntryValue(3, defaults.Withdrawn);
+        setEntryValue(4, defaults.Years);
         withdrawal->setEditText(withdrawalText(defaults.Withdrawn));
         SetList(withdrawal, RateList);
         term->setEditText(YearsText(defaults.Years));
         SetList(term, {"10", "15", "20", "25", "30"});
     } else {
         if (!capitalGiven_) {
-            s.PlanInputs[1] = defaults.Capital;
+            setEntryValue(1, defaults.Capital);
             entries().lineEdit(controls_.widget("InInvest"))
                 ->setText(MoneyText(s.CurrencySymbol, defaults.Capital, "####,,###.00", 13));
         }
-        s.PlanInputs[3] = defaults.Withdrawn;
+        setEntryValue(3, defaults.Withdrawn);
         withdrawal->setEditText(withdrawalText(defaults.Withdrawn));
         SetList(withdrawal, {"1000", "2000", "3000", "4000"});
         term->clear();
@@ -172,48 +164,35 @@ void RetirementCalculator::setUpChoice()
 
 RetirementInputs RetirementCalculator::inputs() const
 {
-    const auto& p = state().PlanInputs;
-    return {choice_, p[1], p[2], p[3], p[4]};
+    return {choice_, entryValue(1), entryValue(2), entryValue(3), entryValue(4)};
 }
 
 void RetirementCalculator::calculate()
 {
-    AppState& s = state();
     const RetirementInputs in = inputs();
     const RetirementResult result = CalculateRetirement(in);
     const int n = result.years();
-
-    for (auto& row : s.PlanTable)
-        row = {};
-    for (const RetirementRow& row : result.rows)
-        s.PlanTable[row.year] = {0, double(row.year), row.growth, row.income, row.value, 0};
-    const RetirementRow& t = result.totals;
-    s.PlanTable[n + 1] = {0, double(t.year), t.growth, t.income, t.value, 0};
-    lastInputs_ = in;
-    lastResult_ = result;
-    resultsChoice_ = in.Choice;
-
-    ResultsModel& grid = results();
-    grid.setGridRows(n + 4 <= 26 ? 26 : n + 4);
-    // The whole table goes into the grid in one step.
-    std::vector<QStringList> rows(grid.gridRows() - 1, QStringList(4, QString()));
-    for (const RetirementRow& row : result.rows)
-        rows[row.year - 1] = {QString::fromStdString(NumberToText(row.year)), Num(row.growth, "####,,###.00"),
-                              Num(row.income, "####,,###.00"), Num(row.value, "####,,###.00")};
-    const QString currency = QString::fromStdString(s.CurrencySymbol);
-    rows[n + 1] = {QStringLiteral("Total:"), currency + Num(t.growth, "####,,##0.00"),
-                   currency + Num(t.income, "####,,##0.00"), currency + Num(t.value, "####,,##0.00")};
-    grid.setRows(std::move(rows));
-    s.GraphPoints = n;
-    s.GraphTitle = in.Choice == Withdrawal::Percentage ? "Retirement value at end of each Year"
-                                                       : "Retirement value at start of each Year";
+    state().Retirement = {in, result};
+    results().setGridRows(n + 4 <= 26 ? 26 : n + 4);
+    auto table = std::make_shared<const ResultTable>(RetirementTable(result));
+    ChartDescription chart = in.Choice == Withdrawal::Percentage
+                                 ? YearValuesChart(*table, "value", "Retirement value at end of each Year", n)
+                                 : StartValuesChart(*table, "value", in.Capital.toDouble(),
+                                                    "Retirement value at start of each Year", n);
+    chart.printLines = PrintedLines([&](Report& report) { PrintRetirementInputs(report, in, state().CurrencySymbol); });
+    showResults(std::move(table), std::move(chart));
     yearsComputed_ = QString::number(n);
 }
 
 Report RetirementCalculator::printout(const std::string& header)
 {
     const AppState& s = state();
-    return PrintRetirement(header, lastInputs_, lastResult_, s.CurrencySymbol, s.PrinterFontChoice);
+    return PrintRetirement(header, s.Retirement.inputs, s.Retirement.result, s.CurrencySymbol, s.PrinterFontChoice);
+}
+
+void RetirementCalculator::eraseTables()
+{
+    state().Retirement = {};
 }
 
 QString RetirementCalculator::helpText() const

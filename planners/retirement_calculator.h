@@ -23,7 +23,7 @@ protected:
     void calculate() override;
     QString helpText() const override;
     Report printout(const std::string& header) override;
-    int graphSource() const override { return resultsChoice_ == Withdrawal::Percentage ? 2 : 3; }
+    void eraseTables() override;
 
 private:
     RetirementInputs inputs() const;
@@ -31,12 +31,9 @@ private:
     QString withdrawalText(Currency value) const;
 
     Withdrawal choice_ = Withdrawal::Percentage;
-    Withdrawal resultsChoice_ = Withdrawal::Percentage;
     QString yearsComputed_;
     // The user gave the capital (typed or chosen): a choice's default no longer replaces it.
     bool capitalGiven_ = false;
-    RetirementInputs lastInputs_;
-    RetirementResult lastResult_;
     Controls controls_;
 };
 

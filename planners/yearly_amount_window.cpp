@@ -45,10 +45,7 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
     SetTwipsFixedSize(this, 5805, 2025);
     controls_ = Controls(this, Table);
 
-    AppState& s = host_.state();
-    if (s.PlanInputs.size() < 9)
-        s.PlanInputs.resize(9);
-    entries_ = new EntryEditing(host_, s.PlanInputs, this);
+    entries_ = new EntryEditing(host_, values_, this);
     auto* deposit = controls_.get<QLineEdit>("inDeposit");
     auto* rate = controls_.get<QLineEdit>("inRate");
     auto* resultLabel = controls_.get<QLabel>("ResultAnt");
@@ -57,13 +54,13 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
     for (QLineEdit* box : {deposit, rate})
         SetShade(box, Shade::Yellow);
 
-    const EntryRule depositRule = EntryRule::make(8, EntryFilter::Decimal, [this](Currency v) {
+    const EntryRule depositRule = EntryRule::make(1, EntryFilter::Decimal, [this](Currency v) {
         return MoneyText(host_.state().CurrencySymbol, v, "####,,###.00", 13);
     });
     const EntryRule rateRule =
-        EntryRule::make(7, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.00", 15); });
-    deposit->setText(depositRule.display(s.PlanInputs[8]));
-    rate->setText(rateRule.display(s.PlanInputs[7]));
+        EntryRule::make(0, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.00", 15); });
+    deposit->setText(depositRule.display(values_[1]));
+    rate->setText(rateRule.display(values_[0]));
     entries_->add(deposit, depositRule);
     entries_->add(rate, rateRule);
     auto* calc = controls_.get<QPushButton>("YCalc");
@@ -116,7 +113,7 @@ void YearlyAmountWindow::calculate()
 {
     const AppState& s = host_.state();
     try {
-        const auto amount = YearlyAmount(s.PlanInputs[8], s.PlanInputs[7], periods());
+        const auto amount = YearlyAmount(values_[1], values_[0], periods());
         if (!amount)
             return;
         result_ = *amount;
@@ -131,9 +128,7 @@ void YearlyAmountWindow::calculate()
 void YearlyAmountWindow::done(int code)
 {
     // However the window is closed, its two inputs start from 0 next time.
-    AppState& s = host_.state();
-    s.PlanInputs[7] = Currency();
-    s.PlanInputs[8] = Currency();
+    values_.assign(2, Currency());
     QDialog::done(code);
 }
 

@@ -7,6 +7,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "core/money.h"
 
 #include "shell/controls.h"
 
@@ -19,7 +22,7 @@ class YearlyAmountWindow : public QDialog {
     Q_OBJECT
 public:
     using Insert = std::function<void(double amount)>;
-    // Works on PlanInputs elements 7 (rate) and 8 (amount of each investment).
+    // The rate and the amount of each investment start from 0 each time the window opens.
     YearlyAmountWindow(Host& host, Insert insert, QWidget* parent = nullptr);
     ~YearlyAmountWindow() override;
 
@@ -39,6 +42,8 @@ private:
     Host& host_;
     Insert insert_;
     Controls controls_;
+    // The boxes' values: the rate (element 0) and the amount of each investment (element 1).
+    std::vector<Currency> values_ = std::vector<Currency>(2);
     EntryEditing* entries_ = nullptr;
     std::optional<double> result_;
 };

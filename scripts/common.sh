@@ -13,7 +13,7 @@ KESTROVA_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libxcb1-dev
   fonts-liberation libqt6svg6
-  libxlsxwriter-dev unzip
+  libxlsxwriter-dev zlib1g-dev unzip
   clang
   libpcg-cpp-dev
   locales

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "core/amortisation.h"
+#include "core/capital_required.h"
+#include "core/compound_growth.h"
+#include "core/growth.h"
 #include "core/messages.h"
 #include "core/money.h"
+#include "core/plan_401k.h"
+#include "core/retirement_income.h"
 #include "core/trend_database.h"
 
 namespace kestrova {
@@ -30,14 +35,26 @@ struct AppState {
     int MessageNumber = 0;
     MessageDetails Message;
 
-    // The open calculator's inputs and tables.
-    std::vector<Currency> PlanInputs;
-    std::vector<std::array<double, 6>> PlanTable;
-    std::vector<std::array<std::string, 2>> CompareLabels;
-    std::vector<std::array<Currency, 6>> CompareValues;
-    int GraphPoints = 0;
-    int GraphSource = 0;
-    std::string GraphTitle;
+    // Each planner's last calculation, emptied when its screen is left: the inputs and what was
+    // worked out from them.
+    GrowthCalculation Growth;
+    std::vector<GrowthCalculation> GrowthComparisons; // the comparisons table's plans, one a row
+    struct CapitalCalculation {
+        CapitalInputs inputs;
+        CapitalResult result;
+    };
+    CapitalCalculation Capital;
+    struct RetirementCalculation {
+        RetirementInputs inputs;
+        RetirementResult result;
+    };
+    RetirementCalculation Retirement;
+    CompoundTable Compound; // the compound growth finder's entries
+    struct Plan401kCalculation {
+        Plan401kInputs inputs;
+        Plan401kResult result;
+    };
+    Plan401kCalculation Plan401k;
 
     // The file chooser: the file type in (6 out after a cancel), the name, the directory ending
     // with "/"; the directory is kept while the program runs.

@@ -20,6 +20,7 @@
 #include "shell/print_header_dialog.h"
 #include "shell/message_window.h"
 #include "shell/app_state.h"
+#include "shell/dates.h"
 #include "shell/figure_fit.h"
 #include "shell/grid_exports.h"
 #include "shell/host.h"
@@ -79,8 +80,7 @@ QString YearsText(Currency value, int width, const char* pattern)
 }
 
 CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, QWidget* parent)
-    : QWidget(parent), host_(host), screenNumber_(layout.screenNumber),
-      entries_(host, host.state().PlanInputs, this)
+    : QWidget(parent), host_(host), entryValues_(10), entries_(host, entryValues_, this)
 {
     setObjectName(QString::fromUtf8(layout.windowName));
     setWindowTitle(QString::fromUtf8(layout.caption));
@@ -94,11 +94,7 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
-    AttachGridExports(grid_, host_, [this] {
-        GridTable table = TableFromGrid(*grid_, host_.state().CurrencySymbol);
-        table.table.inputs = exportInputs();
-        return table;
-    });
+    AttachGridExports(grid_, host_, [this] { return model_->exportTable(); });
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab leaves the grid for the next control instead of walking its cells.
@@ -143,16 +139,30 @@ AppState& CalculatorScreen::state() const
     return host_.state();
 }
 
-void CalculatorScreen::setupGrid(const QStringList& headings, int rows, const std::vector<int>& widthChanges,
-                                 const std::vector<int>& centredColumns)
+void CalculatorScreen::setupGrid(const ResultTable& shape, int rows, const std::vector<int>& widthChanges)
 {
-    model_->setHeadings(headings);
-    model_->setCentredColumns(centredColumns);
+    model_->setShape(shape);
     model_->setGridRows(rows);
     columnChanges_ = widthChanges;
-    columnChanges_.resize(static_cast<size_t>(headings.size()), 0);
-    for (int c = 0; c < headings.size(); ++c)
+    columnChanges_.resize(static_cast<size_t>(model_->columns()), 0);
+    for (int c = 0; c < model_->columns(); ++c)
         grid_->setColumnWidth(c, Px(DefaultColumnTwips + columnChanges_[static_cast<size_t>(c)]));
+}
+
+void CalculatorScreen::showResults(std::shared_ptr<const ResultTable> table, ChartDescription chart)
+{
+    model_->show(std::move(table), shownForm());
+    chart_ = std::move(chart);
+}
+
+std::shared_ptr<const ResultTable> CalculatorScreen::shownTable() const
+{
+    return model_->table();
+}
+
+ShownForm CalculatorScreen::shownForm() const
+{
+    return {state().CurrencySymbol, ShortDatePattern().toStdString()};
 }
 
 void CalculatorScreen::sizeGrid()
@@ -187,10 +197,21 @@ QAction* CalculatorScreen::addMenuEntry(const QString& name, const QString& text
 
 void CalculatorScreen::showDefault(QWidget* control, int element, Currency value, const QString& text)
 {
-    if (element >= 0 && element < static_cast<int>(state().PlanInputs.size()))
-        state().PlanInputs[element] = value;
+    setEntryValue(element, value);
     if (QLineEdit* edit = entries_.lineEdit(control))
         edit->setText(text);
+}
+
+Currency CalculatorScreen::entryValue(int element) const
+{
+    return element >= 0 && element < static_cast<int>(entryValues_.size()) ? entryValues_[static_cast<size_t>(element)]
+                                                                            : Currency();
+}
+
+void CalculatorScreen::setEntryValue(int element, Currency value)
+{
+    if (element >= 0 && element < static_cast<int>(entryValues_.size()))
+        entryValues_[static_cast<size_t>(element)] = value;
 }
 
 void CalculatorScreen::addEntry(QWidget* control, const EntryRule& rule, const QStringList& list)
@@ -219,7 +240,8 @@ void CalculatorScreen::clearResults()
         if (model_->rowCount() > 0)
             grid_->setCurrentIndex(model_->index(0, 0));
     }
-    if (buttons_[3]->text() == QLatin1String("Close &Help")) {
+    if (helpOpen_) {
+        helpOpen_ = false;
         buttons_[3]->setText(QStringLiteral("Quick &Help"));
         buttons_[2]->setEnabled(true);
         buttons_[1]->setEnabled(true);
@@ -231,7 +253,7 @@ void CalculatorScreen::clearResults()
         entries_.EntryChanged = 0;
     }
     HelpShown = 0;
-    state().GraphPoints = 0;
+    chart_ = {};
 }
 
 void CalculatorScreen::calculateClicked()
@@ -239,7 +261,6 @@ void CalculatorScreen::calculateClicked()
     entries_.commit();
     HelpShown = 0;
     clearResults();
-    state().GraphPoints = 0;
     entries_.EntryChanged = 0;
     int message = 0;
     try {
@@ -250,7 +271,7 @@ void CalculatorScreen::calculateClicked()
         message = 3;
     }
     if (message != 0) {
-        state().GraphPoints = 0;
+        chart_ = {};
         ShowMessage(host_, message);
     }
 }
@@ -268,7 +289,8 @@ void CalculatorScreen::helpClicked()
 {
     entries_.commit();
     HelpShown = HelpShown == 1 ? 0 : 1;
-    if (buttons_[3]->text() == QLatin1String("Quick &Help")) {
+    if (!helpOpen_) {
+        helpOpen_ = true;
         QWidget* focus = QApplication::focusWidget();
         focusBeforeHelp_ = focus && isAncestorOf(focus) ? focus : nullptr;
         buttons_[3]->setText(QStringLiteral("Close &Help"));
@@ -287,7 +309,7 @@ void CalculatorScreen::helpClicked()
 void CalculatorScreen::printClicked()
 {
     entries_.commit();
-    if (state().GraphPoints == 0) {
+    if (!hasResults()) {
         ShowMessage(host_, 1);
         return;
     }
@@ -306,11 +328,10 @@ void CalculatorScreen::printClicked()
 void CalculatorScreen::graphClicked()
 {
     entries_.commit();
-    if (state().GraphPoints == 0) {
+    if (!hasResults()) {
         ShowMessage(host_, 2);
         return;
     }
-    state().GraphSource = graphSource();
     if (graphWindow_) {
         BringToFront(graphWindow_);
         return;
@@ -319,7 +340,7 @@ void CalculatorScreen::graphClicked()
         return;
     QWidget* focus = QApplication::focusWidget();
     QPointer<QWidget> back = focus && isAncestorOf(focus) ? focus : entries_.first();
-    graphWindow_ = graphFactory_(host_, this);
+    graphWindow_ = graphFactory_(host_, this, chart_);
     if (!graphWindow_)
         return;
     // Closed, the graph hands the keyboard back to the control that had it.
@@ -335,13 +356,7 @@ void CalculatorScreen::exitClicked()
     entries_.commit();
     CloseWindow(graphWindow_);
     eraseTables();
-    AppState& s = state();
-    s.PlanInputs.clear();
-    s.PlanTable.clear();
-    s.CompareLabels.clear();
-    s.CompareValues.clear();
-    s.GraphPoints = 0;
-    s.GraphSource = 0;
+    chart_ = {};
     host_.returnToMenu(this);
 }
 

@@ -9,11 +9,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/export_table.h"
+#include "core/chart_description.h"
 #include "core/money.h"
+#include "core/result_table.h"
 #include "core/report.h"
 #include "shell/controls.h"
 #include "shell/entry_editing.h"
@@ -45,7 +47,6 @@ QString YearsText(Currency value, int width = 17, const char* pattern = "###");
 struct CalculatorLayout {
     const char* windowName;
     const char* caption;
-    int screenNumber;                 // the GraphSource this screen sets
     const char* gridName;
     int gridLeft, gridTop, gridWidth, gridHeight;
     const char* textBoxName;
@@ -62,7 +63,7 @@ public:
     static constexpr int WindowWidthTwips = 9510;
     static constexpr int WindowHeightTwips = 6825;
 
-    using GraphFactory = std::function<QWidget*(Host& host, QWidget* planner)>;
+    using GraphFactory = std::function<QWidget*(Host& host, QWidget* planner, const ChartDescription& chart)>;
 
     CalculatorScreen(Host& host, const CalculatorLayout& layout, QWidget* parent = nullptr);
     ~CalculatorScreen() override;
@@ -79,6 +80,19 @@ public:
 
     // Opens graph windows from "&Show Graph".
     void setGraphFactory(GraphFactory factory) { graphFactory_ = std::move(factory); }
+
+    // Something calculated is shown: the printout and the graph are there to be had.
+    bool hasResults() const { return !chart_.empty(); }
+    // The chart of the results shown; empty when nothing is calculated.
+    const ChartDescription& chart() const { return chart_; }
+    // The results grid's table, or nullptr when the grid is empty.
+    std::shared_ptr<const ResultTable> shownTable() const;
+
+    // The value each entry box holds, by its element number (with every digit, which the box
+    // may show rounded).
+    Currency entryValue(int element) const;
+    void setEntryValue(int element, Currency value);
+    const std::vector<Currency>& entryValues() const { return entryValues_; }
 
 public slots:
     void calculateClicked();
@@ -99,10 +113,6 @@ protected:
     virtual void printed() {}
     // False where the grid keeps its rows when inputs change (comparison tables with rows).
     virtual bool editsClearGrid() const { return true; }
-    // The GraphSource "&Show Graph" sets; the retirement screen's depends on its results.
-    virtual int graphSource() const { return screenNumber_; }
-    // The inputs sheet of the grid's spreadsheet export (a loan's inputs and its PMT); none by default.
-    virtual std::vector<ExportInput> exportInputs() const { return {}; }
 
     // The shared ClearResults.
     virtual void clearResults();
@@ -111,16 +121,22 @@ protected:
     // read back before `chosen` runs.
     QAction* addMenuEntry(const QString& name, const QString& text, std::function<void()> chosen);
 
-    // Sets up the grid: columns from headings, rows (with the heading row), width changes in twips.
-    void setupGrid(const QStringList& headings, int rows, const std::vector<int>& widthChanges,
-                   const std::vector<int>& centredColumns = {0});
+    // Sets up the grid: the headings of a table of this shape, rows (with the heading row), width
+    // changes in twips.
+    void setupGrid(const ResultTable& shape, int rows, const std::vector<int>& widthChanges);
+    // The results of a calculation into the grid, and the chart "&Show Graph" draws of them.
+    void showResults(std::shared_ptr<const ResultTable> table, ChartDescription chart);
+    // The chart alone (the compound growth finder keeps its entries' chart through edits).
+    void setChart(ChartDescription chart) { chart_ = std::move(chart); }
+    // The shown form of the grid's cells: the currency symbol and the short date format.
+    ShownForm shownForm() const;
     // The grid's heading row height in twips (560 unless a screen sets another).
     void setHeadingHeight(int twips);
     // Column widths of the zoom: the setupGrid widths by default; screens that fit their
     // columns to their figures do that instead.
     virtual void fitGridColumns();
 
-    // Stores a default in PlanInputs and shows it in its box.
+    // Stores a default as the value of the box's element and shows it in its box.
     void showDefault(QWidget* control, int element, Currency value, const QString& text);
     // An entry box of the screen's input order.
     void addEntry(QWidget* control, const EntryRule& rule, const QStringList& list = {});
@@ -131,7 +147,7 @@ protected:
 
 private:
     Host& host_;
-    const int screenNumber_;
+    std::vector<Currency> entryValues_;
     EntryEditing entries_;
     ResultsModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
@@ -139,6 +155,8 @@ private:
     QPushButton* buttons_[5] = {};
     GraphFactory graphFactory_;
     QPointer<QWidget> graphWindow_;
+    ChartDescription chart_;
+    bool helpOpen_ = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void arrangeTabOrder();

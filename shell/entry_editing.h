@@ -26,7 +26,7 @@ enum class EntryFilter { Decimal, Digits, None };
 // number box it enters as the point.
 int LocaleDecimalPoint();
 
-// How one entry box edits and shows its PlanInputs element.
+// How one entry box edits and shows its value, the screen's entry of number `element`.
 struct EntryRule {
     int element = 0;
     EntryFilter filter = EntryFilter::Decimal;

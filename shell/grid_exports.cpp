@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "shell/app_state.h"
-#include "shell/dates.h"
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
 #include "shell/host.h"
@@ -27,11 +26,6 @@
 namespace kestrova {
 
 namespace {
-
-bool IsRateHeading(const QString& heading)
-{
-    return heading.contains(u'%') || heading.contains(QStringLiteral("rate"), Qt::CaseInsensitive);
-}
 
 // A file name from a window title: letters, digits, blanks, dots and dashes.
 QString FileBase(const QString& title)
@@ -79,52 +73,12 @@ QString ChooseExportFile(QTableView& grid, Host& host, const QString& caption, c
 
 } // namespace
 
-GridTable TableFromGrid(const QTableView& grid, const std::string& currency)
+QString GridCopyText(const QTableView& grid, const ResultTable& table)
 {
-    GridTable out;
-    const QAbstractItemModel* model = grid.model();
-    if (model == nullptr)
-        return out;
-    const std::string datePattern = ShortDatePattern().toStdString();
-    const int columns = model->columnCount();
-    std::vector<bool> rateColumn;
-    for (int c = 0; c < columns; ++c) {
-        const QString heading = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
-        rateColumn.push_back(IsRateHeading(heading));
-        out.table.headings.push_back(heading.toStdString());
-    }
-    const QString symbol = QString::fromStdString(currency);
-    out.table.currency = currency;
-    out.table.title = grid.window()->windowTitle().simplified().toStdString();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        std::vector<ExportCell> row;
-        bool empty = true;
-        for (int c = 0; c < columns; ++c) {
-            const QString shown = model->data(model->index(r, c), Qt::DisplayRole).toString();
-            ExportCell cell = ReadShownCell(shown.toStdString(), currency, datePattern);
-            if (cell.kind == CellKind::Money && rateColumn[c] && !shown.trimmed().startsWith(symbol))
-                cell.kind = CellKind::Percent;
-            empty = empty && cell.kind == CellKind::Empty;
-            row.push_back(std::move(cell));
-        }
-        if (empty)
-            continue;
-        const auto first = std::find_if(row.begin(), row.end(),
-                                        [](const ExportCell& cell) { return cell.kind != CellKind::Empty; });
-        if (first->kind == CellKind::Text && first->text.rfind("Total", 0) == 0)
-            out.table.totalsRow = static_cast<int>(out.table.rows.size());
-        out.table.rows.push_back(std::move(row));
-        out.modelRows.push_back(r);
-    }
-    MarkColumnSums(out.table);
-    return out;
-}
-
-QString GridCopyText(const QTableView& grid, const GridTable& table)
-{
+    const ResultGrid placed(&table);
     const QModelIndexList selected = grid.selectionModel() ? grid.selectionModel()->selectedIndexes() : QModelIndexList();
     if (selected.size() <= 1)
-        return QString::fromStdString(TableTabText(table.table));
+        return QString::fromStdString(GridTabText(placed));
     int top = selected.front().row(), bottom = top, left = selected.front().column(), right = left;
     for (const QModelIndex& index : selected) {
         top = std::min(top, index.row());
@@ -132,38 +86,29 @@ QString GridCopyText(const QTableView& grid, const GridTable& table)
         left = std::min(left, index.column());
         right = std::max(right, index.column());
     }
-    const auto begin = std::lower_bound(table.modelRows.begin(), table.modelRows.end(), top);
-    const auto end = std::upper_bound(table.modelRows.begin(), table.modelRows.end(), bottom);
-    const int first = static_cast<int>(begin - table.modelRows.begin());
-    const int last = static_cast<int>(end - table.modelRows.begin()) - 1;
-    return QString::fromStdString(TableTabText(table.table, first, last, left, right));
+    return QString::fromStdString(GridTabText(placed, top + 1, bottom + 1, left, right));
 }
 
-QString SaveTableCsv(const ExportTable& table, const QString& path)
+QString SaveTableCsv(const ResultTable& table, const QString& path)
 {
-    const std::string csv = TableCsv(table);
+    const std::string csv = TableCsv(table, HeadingForm::Shown);
     return SaveFileSafely(path, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
-QString SaveTableXlsx(const ExportTable& table, const QString& path)
+QString SaveTableXlsx(const ResultTable& table, const std::string& sheetTitle, const std::string& currency,
+                      const QString& path)
 {
     QString why;
     const auto save = reinterpret_cast<SaveXlsxFunction>(LoadProgramModule(XlsxLibraryName, SaveXlsxSymbol, &why));
     if (!save)
         return QStringLiteral("The spreadsheet module could not be loaded (%1)").arg(why);
     std::string reason;
-    save(table, FileNameBytes(path).toStdString(), reason);
+    save({&table, HeadingForm::Shown, currency, FileNameBytes(path).toStdString(), sheetTitle}, reason);
     return QString::fromStdString(reason);
 }
 
 void AttachGridExports(QTableView* grid, Host& host, GridTableSource source)
 {
-    if (!source) {
-        QPointer<QTableView> view(grid);
-        source = [view, &host] {
-            return view ? TableFromGrid(*view, host.state().CurrencySymbol) : GridTable{};
-        };
-    }
     auto copy = new QAction(QStringLiteral("Copy"), grid);
     copy->setObjectName(QStringLiteral("GridCopy"));
     copy->setShortcut(QKeySequence::Copy);
@@ -174,26 +119,30 @@ void AttachGridExports(QTableView* grid, Host& host, GridTableSource source)
     xlsx->setObjectName(QStringLiteral("GridExportXlsx"));
 
     QObject::connect(copy, &QAction::triggered, grid, [grid, source] {
-        QApplication::clipboard()->setText(GridCopyText(*grid, source()));
+        if (const std::shared_ptr<const ResultTable> table = source())
+            QApplication::clipboard()->setText(GridCopyText(*grid, *table));
     });
     const auto exportTo = [grid, &host, source](const QString& caption, const QString& filter, const QString& suffix,
-                                                QString (*save)(const ExportTable&, const QString&)) {
-        const GridTable table = source();
-        const QString path = ChooseExportFile(*grid, host, caption, filter, suffix,
-                                              FileBase(QString::fromStdString(table.table.title)));
+                                                bool spreadsheet) {
+        const std::shared_ptr<const ResultTable> table = source();
+        if (!table)
+            return;
+        const QString title = grid->window()->windowTitle().simplified();
+        const QString path = ChooseExportFile(*grid, host, caption, filter, suffix, FileBase(title));
         if (path.isEmpty())
             return;
-        const QString reason = save(table.table, path);
+        const QString reason = spreadsheet
+                                   ? SaveTableXlsx(*table, title.toStdString(), host.state().CurrencySymbol, path)
+                                   : SaveTableCsv(*table, path);
         if (!reason.isEmpty())
             ShowSaveFailure(host, QFileInfo(path).fileName(), reason);
     };
     QObject::connect(csv, &QAction::triggered, grid, [exportTo] {
-        exportTo(QStringLiteral("Export as CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"),
-                 &SaveTableCsv);
+        exportTo(QStringLiteral("Export as CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"), false);
     });
     QObject::connect(xlsx, &QAction::triggered, grid, [exportTo] {
         exportTo(QStringLiteral("Export as Spreadsheet"), QStringLiteral("Spreadsheets (*.xlsx)"),
-                 QStringLiteral("xlsx"), &SaveTableXlsx);
+                 QStringLiteral("xlsx"), true);
     });
     grid->addAction(copy);
     grid->addAction(csv);

@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/export_table.h"
+#include <memory>
+
+#include "core/result_table.h"
 
 class QAction;
 class QTableView;
@@ -17,33 +19,24 @@ namespace kestrova {
 
 class Host;
 
-// A grid's table as it is shown, and which model row each table row came from.
-struct GridTable {
-    ExportTable table;
-    std::vector<int> modelRows;
-};
+// The results a grid shows, for its exports: its model's row r is grid row r + 1 of the table's
+// ResultGrid. A table without rows exports its headings alone.
+using GridTableSource = std::function<std::shared_ptr<const ResultTable>()>;
 
-// The grid's table read from what it shows: headings from the header, cells read with
-// ReadShownCell, empty rows left out, the last row starting with "Total" taken as the totals row.
-GridTable TableFromGrid(const QTableView& grid, const std::string& currency);
-
-// The table a screen gives in place of the grid's shown cells (to add an inputs sheet, say).
-// Its modelRows map its rows to the grid's, so a copied selection finds its cells.
-using GridTableSource = std::function<GridTable()>;
-
-// Puts the three actions on `grid` (context menu, Ctrl+C). `source` defaults to TableFromGrid
-// with the host's currency symbol; the window title names the sheet and suggests the file name.
-void AttachGridExports(QTableView* grid, Host& host, GridTableSource source = {});
+// Puts the three actions on `grid` (context menu, Ctrl+C); the window title names the sheet and
+// suggests the file name.
+void AttachGridExports(QTableView* grid, Host& host, GridTableSource source);
 
 // Adds a screen's own entry to the grid's context menu, after the three actions and a separator.
 void AddGridEntry(QTableView* grid, QAction* entry);
 
 // The clipboard text of the grid's selection, or of its whole table when at most one cell is
 // selected: tab-separated with a heading line.
-QString GridCopyText(const QTableView& grid, const GridTable& table);
+QString GridCopyText(const QTableView& grid, const ResultTable& table);
 
-// The two file forms written through SaveFileSafely; an empty text on success, else the reason.
-QString SaveTableCsv(const ExportTable& table, const QString& path);
-QString SaveTableXlsx(const ExportTable& table, const QString& path);
+// The two file forms written through the safe save; an empty text on success, else the reason.
+QString SaveTableCsv(const ResultTable& table, const QString& path);
+QString SaveTableXlsx(const ResultTable& table, const std::string& sheetTitle, const std::string& currency,
+                      const QString& path);
 
 } // namespace kestrova

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "core/report.h"
 #include "shell/dialogs.h"
 #include "shell/file_io.h"
@@ -117,6 +119,39 @@ bool WriteReportPdf(const Report& report, const QString& path, QString* error)
 void PrintPage(Host& host, const PagePainter& paint)
 {
     RunPreview(host, [&paint](QPagedPaintDevice& device) { RenderPage(device, paint); }, QPageLayout::Landscape);
+}
+
+void PaintChartPage(QPainter& painter, const QRectF& page, const Report& top, const PagePainter& chart)
+{
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& lines = top.pages().empty() ? none : top.pages().front();
+    painter.save();
+    painter.setFont(ReportFont(top.courier));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    qsizetype widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, QString::fromStdString(line).toUcs4().size());
+    // The lines keep the printout's size; only lines that would take more than half the page
+    // are drawn closer, so that the chart keeps room.
+    const QRectF room(page.topLeft(), QSizeF(page.width(), page.height() / 2));
+    const ReportPlacement placement = PlaceReport(room, metrics, lines.size(), static_cast<std::size_t>(widest));
+    painter.translate(page.topLeft());
+    if (placement.horizontalScale < 1)
+        painter.scale(placement.horizontalScale, 1);
+    double baseline = metrics.ascent();
+    for (const std::string& line : lines) {
+        painter.drawText(QPointF(0, baseline), QString::fromStdString(line));
+        baseline += placement.lineSpacing;
+    }
+    painter.restore();
+    // An empty line's room between the last line and the chart.
+    const double used = lines.empty() ? 0 : baseline + metrics.descent();
+    chart(painter, QRectF(page.left(), page.top() + used, page.width(), page.height() - used));
+}
+
+void PrintChartPage(Host& host, const Report& top, const PagePainter& chart)
+{
+    PrintPage(host, [&top, &chart](QPainter& painter, const QRectF& page) { PaintChartPage(painter, page, top, chart); });
 }
 
 void PrintImage(Host& host, const QImage& image)

@@ -30,6 +30,11 @@ bool WriteReportPdf(const Report& report, const QString& path, QString* error = 
 // texts and lines stay sharp.
 using PagePainter = std::function<void(QPainter& painter, const QRectF& page)>;
 void PrintPage(Host& host, const PagePainter& paint);
+// A printed chart's page: the lines of `top` (the print header, the tool's title and inputs) at
+// the page's top in the printout's fixed font, then `chart` drawing into the room left below.
+void PaintChartPage(QPainter& painter, const QRectF& page, const Report& top, const PagePainter& chart);
+// Prints that page through PrintPage.
+void PrintChartPage(Host& host, const Report& top, const PagePainter& chart);
 // Sends an image as one page, scaled to fit, through PrintPage.
 void PrintImage(Host& host, const QImage& image);
 

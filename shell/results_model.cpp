@@ -7,88 +7,98 @@
 
 namespace kestrova {
 
-void ResultsModel::setHeadings(const QStringList& headings)
+namespace {
+
+// A table's columns and their places in the grid, without its rows.
+ResultTable ShapeOf(const ResultTable& table)
+{
+    ResultTable shape;
+    shape.columns = table.columns;
+    shape.gridColumns = table.gridColumns;
+    return shape;
+}
+
+} // namespace
+
+void ResultsModel::place(std::shared_ptr<const ResultTable> table)
+{
+    table_ = std::move(table);
+    grid_ = ResultGrid(table_.get());
+}
+
+void ResultsModel::setShape(const ResultTable& shape)
 {
     beginResetModel();
-    headings_ = headings;
-    for (QStringList& row : cells_)
-        row = QStringList(headings_.size(), QString());
+    place(std::make_shared<const ResultTable>(ShapeOf(shape)));
+    shown_ = false;
     endResetModel();
 }
 
 void ResultsModel::setGridRows(int rows)
 {
     const int dataRows = std::max(0, rows - 1);
-    if (dataRows == static_cast<int>(cells_.size()))
+    if (dataRows == rows_)
         return;
     beginResetModel();
-    cells_.resize(dataRows, QStringList(headings_.size(), QString()));
+    rows_ = dataRows;
     endResetModel();
 }
 
-void ResultsModel::setCell(int gridRow, int column, const QString& text)
+void ResultsModel::show(std::shared_ptr<const ResultTable> table, ShownForm form)
 {
-    const int row = gridRow - 1;
-    if (row < 0 || row >= static_cast<int>(cells_.size()) || column < 0 || column >= columns())
+    const int oldColumns = grid_.columns();
+    const int rows = std::max(rows_, ResultGrid(table.get()).rows());
+    const bool sameShape = rows == rows_ && oldColumns == ResultGrid(table.get()).columns();
+    if (sameShape) {
+        std::vector<std::string> headings;
+        for (int c = 0; c < oldColumns; ++c)
+            headings.push_back(grid_.heading(c));
+        place(std::move(table));
+        form_ = std::move(form);
+        shown_ = true;
+        // Same shape: the view repaints without relaying out its rows and columns.
+        if (rows_ > 0 && columns() > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, columns() - 1), {Qt::DisplayRole});
+        for (int c = 0; c < columns(); ++c)
+            if (grid_.heading(c) != headings[static_cast<std::size_t>(c)])
+                emit headerDataChanged(Qt::Horizontal, c, c);
         return;
-    cells_[row][column] = text;
-    const QModelIndex at = index(row, column);
-    emit dataChanged(at, at, {Qt::DisplayRole});
-}
-
-void ResultsModel::setRowCells(int gridRow, const QStringList& cells)
-{
-    const int row = gridRow - 1;
-    const int count = std::min(static_cast<int>(cells.size()), columns());
-    if (row < 0 || row >= static_cast<int>(cells_.size()) || count == 0)
-        return;
-    for (int c = 0; c < count; ++c)
-        cells_[row][c] = cells[c];
-    emit dataChanged(index(row, 0), index(row, count - 1), {Qt::DisplayRole});
-}
-
-QString ResultsModel::cell(int gridRow, int column) const
-{
-    const int row = gridRow - 1;
-    if (row < 0 || row >= static_cast<int>(cells_.size()) || column < 0 || column >= columns())
-        return {};
-    return cells_[row][column];
+    }
+    beginResetModel();
+    place(std::move(table));
+    form_ = std::move(form);
+    shown_ = true;
+    rows_ = rows;
+    endResetModel();
 }
 
 void ResultsModel::clearData()
 {
-    const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const QStringList& row) {
-        return std::all_of(row.begin(), row.end(), [](const QString& text) { return text.isEmpty(); });
-    });
-    if (empty)
+    if (!shown_)
         return;
-    for (QStringList& row : cells_)
-        row = QStringList(headings_.size(), QString());
+    shown_ = false;
     // Same shape: the view repaints without relaying out its rows and columns.
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), {Qt::DisplayRole});
+    if (rows_ > 0 && columns() > 0)
+        emit dataChanged(index(0, 0), index(rows_ - 1, columns() - 1), {Qt::DisplayRole});
 }
 
-void ResultsModel::setRows(std::vector<QStringList> rows)
+std::shared_ptr<const ResultTable> ResultsModel::exportTable() const
 {
-    for (QStringList& row : rows) {
-        while (row.size() < headings_.size())
-            row << QString();
-        while (row.size() > headings_.size())
-            row.removeLast();
-    }
-    if (rows.size() == cells_.size() && !rows.empty()) {
-        cells_ = std::move(rows);
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columns() - 1), {Qt::DisplayRole});
-        return;
-    }
-    beginResetModel();
-    cells_ = std::move(rows);
-    endResetModel();
+    if (shown_ || !table_)
+        return table_;
+    return std::make_shared<const ResultTable>(ShapeOf(*table_));
+}
+
+QString ResultsModel::cell(int gridRow, int column) const
+{
+    if (!shown_ || gridRow < 1 || gridRow > rows_)
+        return {};
+    return QString::fromStdString(grid_.text(gridRow, column, form_));
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
+    return parent.isValid() ? 0 : rows_;
 }
 
 int ResultsModel::columnCount(const QModelIndex& parent) const
@@ -98,14 +108,12 @@ int ResultsModel::columnCount(const QModelIndex& parent) const
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= static_cast<int>(cells_.size()) || index.column() >= columns())
+    if (!index.isValid() || index.row() >= rows_ || index.column() >= columns())
         return {};
     if (role == Qt::DisplayRole)
-        return cells_[index.row()][index.column()];
-    if (role == Qt::TextAlignmentRole) {
-        const bool centred = std::find(centred_.begin(), centred_.end(), index.column()) != centred_.end();
-        return QVariant::fromValue(Qt::AlignVCenter | (centred ? Qt::AlignHCenter : Qt::AlignRight));
-    }
+        return cell(index.row() + 1, index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (grid_.centred(index.column()) ? Qt::AlignHCenter : Qt::AlignRight));
     return {};
 }
 
@@ -114,7 +122,7 @@ QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation != Qt::Horizontal || section < 0 || section >= columns())
         return {};
     if (role == Qt::DisplayRole)
-        return headings_[section];
+        return QString::fromStdString(grid_.heading(section));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};

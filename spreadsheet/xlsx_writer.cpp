@@ -1,200 +1,497 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spreadsheet/xlsx_writer.h"
 
-#include "files/file_io.h"
-
-#include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <clocale>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <locale.h>
+#include <map>
+
+#include "core/number_format.h"
+#include "files/file_io.h"
 
 namespace kestrova {
 
 namespace {
 
-// The library writes its numbers with printf, which follows the C library's locale: under a
-// comma-decimal one every figure and width would be written "0,06125". The writing thread takes
-// the C locale's numbers while the book is written.
-class PointNumbers {
+// The zip container of the workbook's parts, each deflated.
+class ZipWriter {
 public:
-    PointNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0)))
+    bool add(const std::string& name, const std::string& data)
     {
-        if (c_)
-            previous_ = uselocale(c_);
+        std::string packed;
+        if (!Deflate(data, packed))
+            return false;
+        Entry entry{name, static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(data.data()),
+                                                           static_cast<uInt>(data.size()))),
+                    static_cast<std::uint32_t>(packed.size()), static_cast<std::uint32_t>(data.size()),
+                    static_cast<std::uint32_t>(out_.size())};
+        Put32(0x04034b50);
+        Header(entry);
+        out_ += name;
+        out_ += packed;
+        entries_.push_back(std::move(entry));
+        return true;
     }
-    ~PointNumbers()
+
+    std::string finish()
     {
-        if (c_) {
-            uselocale(previous_);
-            freelocale(c_);
+        const std::uint32_t start = static_cast<std::uint32_t>(out_.size());
+        for (const Entry& entry : entries_) {
+            Put32(0x02014b50);
+            Put16(20); // made by
+            Header(entry);
+            Put16(0);  // comment
+            Put16(0);  // disk
+            Put16(0);  // internal attributes
+            Put32(0);  // external attributes
+            Put32(entry.offset);
+            out_ += entry.name;
         }
+        const std::uint32_t size = static_cast<std::uint32_t>(out_.size()) - start;
+        Put32(0x06054b50);
+        Put16(0);
+        Put16(0);
+        Put16(static_cast<std::uint16_t>(entries_.size()));
+        Put16(static_cast<std::uint16_t>(entries_.size()));
+        Put32(size);
+        Put32(start);
+        Put16(0);
+        return std::move(out_);
     }
-    PointNumbers(const PointNumbers&) = delete;
-    PointNumbers& operator=(const PointNumbers&) = delete;
 
 private:
-    locale_t c_;
-    locale_t previous_ = static_cast<locale_t>(0);
+    struct Entry {
+        std::string name;
+        std::uint32_t crc, packedSize, size, offset;
+    };
+
+    static bool Deflate(const std::string& data, std::string& packed)
+    {
+        z_stream stream{};
+        if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return false;
+        packed.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream.avail_in = static_cast<uInt>(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+        stream.avail_out = static_cast<uInt>(packed.size());
+        const int done = deflate(&stream, Z_FINISH);
+        packed.resize(stream.total_out);
+        deflateEnd(&stream);
+        return done == Z_STREAM_END;
+    }
+
+    // What the local and the central headers share, from "version needed" to the extra field's length.
+    void Header(const Entry& entry)
+    {
+        Put16(20);     // version needed
+        Put16(0x0800); // names in UTF-8
+        Put16(8);      // deflated
+        Put16(0);      // time
+        Put16(0x21);   // 1980-01-01
+        Put32(entry.crc);
+        Put32(entry.packedSize);
+        Put32(entry.size);
+        Put16(static_cast<std::uint16_t>(entry.name.size()));
+        Put16(0);
+    }
+    void Put16(std::uint16_t v)
+    {
+        out_ += static_cast<char>(v & 0xff);
+        out_ += static_cast<char>(v >> 8);
+    }
+    void Put32(std::uint32_t v)
+    {
+        Put16(static_cast<std::uint16_t>(v & 0xffff));
+        Put16(static_cast<std::uint16_t>(v >> 16));
+    }
+
+    std::string out_;
+    std::vector<Entry> entries_;
 };
 
-std::string CellName(int row, int column)
+constexpr const char* XmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* RelationsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// Text for XML: the five special characters escaped, the control characters XML cannot hold left out.
+std::string Escaped(std::string_view text)
 {
-    char name[LXW_MAX_CELL_NAME_LENGTH] = {};
-    lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column));
-    return name;
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
+                out += c;
+        }
+    }
+    return out;
 }
 
-// The currency symbol as a quoted literal of a number format.
-std::string MoneyFormat(const std::string& currency)
+std::string ColumnLetters(int column)
+{
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters;
+}
+
+// The cell name of a zero-based row and column: (0, 1) is B1.
+std::string CellName(int row, int column)
+{
+    return ColumnLetters(column) + std::to_string(row + 1);
+}
+
+// The shortest decimal that reads back as the same double: no binary tail, and no exponent but
+// for the very large and the very small.
+void AppendNumber(std::string& out, double value)
+{
+    char buffer[400];
+    const double size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-6 && size < 1e16);
+    const auto written = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                               : std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, written.ptr);
+}
+
+// Days since 1899-12-30, the spreadsheets' day 0.
+double DateSerial(const CalendarDate& date)
+{
+    static const long epoch = CalendarDate{1899, 12, 30}.toDayNumber();
+    return static_cast<double>(date.toDayNumber() - epoch);
+}
+
+std::string MoneyFormat(const std::string& currency, int decimals)
 {
     std::string symbol;
     for (char c : currency)
         if (c != '"' && c != '\\')
             symbol += c;
-    return symbol.empty() ? "#,##0.00" : "\"" + symbol + "\"#,##0.00";
+    const std::string number = "#,##0" + (decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : "");
+    return symbol.empty() ? number : "\"" + symbol + "\"" + number;
 }
 
-struct Formats {
-    lxw_format* heading;
-    lxw_format* money;
-    lxw_format* percent;
-    lxw_format* whole;
-    lxw_format* decimal;
-    lxw_format* date;
-    lxw_format* label;
+std::string Decimals(int decimals)
+{
+    return decimals > 0 ? "." + std::string(static_cast<std::size_t>(decimals), '0') : std::string();
+}
 
-    lxw_format* of(CellKind kind) const
+// The cell styles: the default, the headings, the bold labels, then one a number format.
+class Styles {
+public:
+    static constexpr int Heading = 1;
+    static constexpr int Label = 2;
+
+    int of(const std::string& format)
     {
-        switch (kind) {
-        case CellKind::Money: return money;
-        case CellKind::Percent: return percent;
-        case CellKind::Whole: return whole;
-        case CellKind::Decimal: return decimal;
-        case CellKind::Date: return date;
-        default: return nullptr;
-        }
+        const auto found = formats_.find(format);
+        if (found != formats_.end())
+            return found->second;
+        const int style = 3 + static_cast<int>(formats_.size());
+        formats_.emplace(format, style);
+        order_.push_back(format);
+        return style;
     }
+
+    std::string xml() const
+    {
+        std::string out = XmlHead;
+        out += "<styleSheet xmlns=\"" + std::string(MainNamespace) + "\">";
+        if (!order_.empty()) {
+            out += "<numFmts count=\"" + std::to_string(order_.size()) + "\">";
+            for (std::size_t i = 0; i < order_.size(); ++i)
+                out += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"" + Escaped(order_[i]) + "\"/>";
+            out += "</numFmts>";
+        }
+        out += "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+               "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+               "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+               "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+               "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+               "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+        out += "<cellXfs count=\"" + std::to_string(3 + order_.size()) + "\">";
+        out += "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+        out += "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
+               "applyAlignment=\"1\"><alignment horizontal=\"center\" wrapText=\"1\"/></xf>";
+        out += "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>";
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            out += "<xf numFmtId=\"" + std::to_string(164 + i) +
+                   "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+        out += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+               "</styleSheet>";
+        return out;
+    }
+
+private:
+    std::map<std::string, int> formats_;
+    std::vector<std::string> order_;
 };
 
-Formats MakeFormats(lxw_workbook* book, const std::string& currency)
+// One worksheet's rows, written cell by cell in order.
+class SheetWriter {
+public:
+    explicit SheetWriter(int columns) : widths_(static_cast<std::size_t>(columns), 8) {}
+
+    void startRow(int row)
+    {
+        endRow();
+        row_ = row;
+        data_ += "<row r=\"" + std::to_string(row + 1) + "\">";
+        open_ = true;
+    }
+    void text(int column, std::string_view text, int style = 0)
+    {
+        if (text.empty())
+            return;
+        cellStart(column, style);
+        const bool keepBlanks = text.front() == ' ' || text.back() == ' ';
+        data_ += " t=\"inlineStr\"><is><t";
+        data_ += keepBlanks ? " xml:space=\"preserve\">" : ">";
+        data_ += Escaped(text);
+        data_ += "</t></is></c>";
+        widen(column, CharacterCount(text));
+    }
+    void number(int column, double value, int style, int shownWidth)
+    {
+        if (!std::isfinite(value))
+            return;
+        cellStart(column, style);
+        data_ += "><v>";
+        AppendNumber(data_, value);
+        data_ += "</v></c>";
+        widen(column, shownWidth);
+    }
+    void formula(int column, const std::string& formula, double cached, int style, int shownWidth)
+    {
+        cellStart(column, style);
+        data_ += "><f>" + Escaped(formula) + "</f><v>";
+        if (std::isfinite(cached))
+            AppendNumber(data_, cached);
+        data_ += "</v></c>";
+        widen(column, shownWidth);
+    }
+    void width(int column, int characters) { widths_[static_cast<std::size_t>(column)] = characters; }
+
+    std::string xml(bool frozenHeading, bool selected)
+    {
+        endRow();
+        std::string out = XmlHead;
+        out += "<worksheet xmlns=\"" + std::string(MainNamespace) + "\" xmlns:r=\"" + RelationsNamespace + "\">";
+        out += "<sheetViews><sheetView";
+        out += selected ? " tabSelected=\"1\"" : "";
+        out += " workbookViewId=\"0\">";
+        if (frozenHeading)
+            out += "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+                   "<selection pane=\"bottomLeft\"/>";
+        out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (!widths_.empty()) {
+            out += "<cols>";
+            for (std::size_t c = 0; c < widths_.size(); ++c)
+                out += "<col min=\"" + std::to_string(c + 1) + "\" max=\"" + std::to_string(c + 1) + "\" width=\"" +
+                       std::to_string(widths_[c] + 2) + "\" customWidth=\"1\"/>";
+            out += "</cols>";
+        }
+        out += "<sheetData>";
+        out += data_;
+        out += "</sheetData></worksheet>";
+        return out;
+    }
+
+private:
+    void cellStart(int column, int style)
+    {
+        data_ += "<c r=\"" + CellName(row_, column) + "\"";
+        if (style)
+            data_ += " s=\"" + std::to_string(style) + "\"";
+    }
+    void endRow()
+    {
+        if (open_)
+            data_ += "</row>";
+        open_ = false;
+    }
+    void widen(int column, int characters)
+    {
+        if (column >= 0 && column < static_cast<int>(widths_.size()))
+            widths_[static_cast<std::size_t>(column)] = std::max(widths_[static_cast<std::size_t>(column)],
+                                                                 std::min(characters, 60));
+    }
+
+    std::string data_;
+    std::vector<int> widths_;
+    int row_ = 0;
+    bool open_ = false;
+};
+
+int NumberStyle(Styles& styles, const ResultColumn& column, const std::string& currency)
 {
-    Formats f{};
-    f.heading = workbook_add_format(book);
-    format_set_bold(f.heading);
-    format_set_text_wrap(f.heading);
-    format_set_align(f.heading, LXW_ALIGN_CENTER);
-    f.money = workbook_add_format(book);
-    format_set_num_format(f.money, MoneyFormat(currency).c_str());
-    f.percent = workbook_add_format(book);
-    format_set_num_format(f.percent, "0.00%");
-    f.whole = workbook_add_format(book);
-    format_set_num_format(f.whole, "0");
-    f.decimal = workbook_add_format(book);
-    format_set_num_format(f.decimal, "0.00########");
-    f.date = workbook_add_format(book);
-    format_set_num_format(f.date, "yyyy-mm-dd");
-    f.label = workbook_add_format(book);
-    format_set_bold(f.label);
-    return f;
+    return styles.of(NumberFormat(column, currency));
 }
 
-// Percents are held as percent numbers; a spreadsheet's percent format wants the fraction.
-double SheetValue(const ExportCell& cell)
+// A cell's value as the spreadsheet holds it: percents as fractions, dates as day numbers.
+double SheetNumber(const ResultColumn& column, double value)
 {
-    return cell.kind == CellKind::Percent ? cell.number / 100.0 : cell.number;
+    return column.kind == ColumnKind::Percent && !column.percentOfOne ? value / 100.0 : value;
 }
 
-lxw_error WriteCell(lxw_worksheet* sheet, int row, int column, const ExportCell& cell, const Formats& f)
+void WriteValue(SheetWriter& sheet, Styles& styles, int at, const ResultColumn& column, const ResultValue& value,
+                const XlsxOptions& options)
 {
-    const lxw_row_t r = static_cast<lxw_row_t>(row);
-    const lxw_col_t c = static_cast<lxw_col_t>(column);
-    switch (cell.kind) {
-    case CellKind::Empty:
-        return LXW_NO_ERROR;
-    case CellKind::Text:
-        return worksheet_write_string(sheet, r, c, cell.text.c_str(), nullptr);
-    case CellKind::Date: {
-        lxw_datetime when = {cell.date.year, cell.date.month, cell.date.day, 0, 0, 0.0};
-        return worksheet_write_datetime(sheet, r, c, &when, f.date);
-    }
-    default:
-        if (!std::isfinite(cell.number))
-            return LXW_NO_ERROR;
-        return worksheet_write_number(sheet, r, c, SheetValue(cell), f.of(cell.kind));
+    if (const double* number = std::get_if<double>(&value)) {
+        sheet.number(at, SheetNumber(column, *number), NumberStyle(styles, column, options.currency),
+                     static_cast<int>(PlainShown(column, *number).size()) + 5);
+    } else if (const CalendarDate* date = std::get_if<CalendarDate>(&value)) {
+        if (date->isValid())
+            sheet.number(at, DateSerial(*date), styles.of("yyyy-mm-dd"), 10);
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
+        sheet.text(at, options.form == HeadingForm::Shown ? Trim(*text) : *text);
     }
 }
 
-int ShownWidth(const ExportCell& cell)
+std::string TableSheet(const ResultTable& table, Styles& styles, const XlsxOptions& options)
 {
-    switch (cell.kind) {
-    case CellKind::Text: return static_cast<int>(cell.text.size());
-    case CellKind::Date: return 10;
-    case CellKind::Empty: return 0;
-    default: return static_cast<int>(PlainNumber(cell).size()) + 5;
+    const std::vector<int> columns = ExportColumns(table, options.form);
+    std::vector<int> placeOf(table.columns.size(), -1); // the sheet column of each table column
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        placeOf[static_cast<std::size_t>(columns[i])] = static_cast<int>(i);
+    SheetWriter sheet(static_cast<int>(columns.size()));
+    sheet.startRow(0);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string heading = ExportHeading(table.columns[static_cast<std::size_t>(columns[i])], options.form);
+        sheet.text(static_cast<int>(i), heading, Styles::Heading);
+        sheet.width(static_cast<int>(i), std::max(8, std::min(CharacterCount(heading), 16)));
     }
-}
-
-lxw_error WriteTableSheet(lxw_worksheet* sheet, const ExportTable& table, const Formats& f)
-{
-    const int columns = static_cast<int>(table.headings.size());
-    std::vector<int> widths(columns, 8);
-    for (int c = 0; c < columns; ++c) {
-        if (lxw_error e = worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.headings[c].c_str(), f.heading))
-            return e;
-        widths[c] = std::max(widths[c], std::min(static_cast<int>(table.headings[c].size()), 16));
+    int row = 1;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        sheet.startRow(row);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int c = columns[i];
+            WriteValue(sheet, styles, static_cast<int>(i), table.columns[static_cast<std::size_t>(c)], table.value(r, c),
+                       options);
+        }
+        if (options.form == HeadingForm::Report && !columns.empty() && table.empty(r, columns.front()) &&
+            !table.rowName(r).empty())
+            sheet.text(0, table.rowName(r));
+        ++row;
     }
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const std::vector<ExportCell>& row = table.rows[r];
-        const int sheetRow = static_cast<int>(r) + 1;
-        for (int c = 0; c < std::min(columns, static_cast<int>(row.size())); ++c) {
-            const ExportCell& cell = row[c];
-            widths[c] = std::max(widths[c], std::min(ShownWidth(cell), 60));
-            lxw_error e = LXW_NO_ERROR;
-            if (static_cast<int>(r) == table.totalsRow && cell.sumOfColumn && table.totalsRow > 0) {
-                const std::string formula = "=SUM(" + CellName(1, c) + ":" + CellName(table.totalsRow, c) + ")";
-                e = worksheet_write_formula_num(sheet, static_cast<lxw_row_t>(sheetRow), static_cast<lxw_col_t>(c),
-                                                formula.c_str(), f.of(cell.kind), SheetValue(cell));
-            } else {
-                e = WriteCell(sheet, sheetRow, c, cell, f);
+    if (table.totals) {
+        const ResultTotals& totals = *table.totals;
+        const int last = row - 1; // the last table row, zero-based
+        sheet.startRow(row);
+        if (!columns.empty())
+            sheet.text(0, options.form == HeadingForm::Report ? totals.name : Trim(totals.label));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int c = columns[i];
+            if (c >= static_cast<int>(totals.cells.size()))
+                continue;
+            const ResultTotal& total = totals.cells[static_cast<std::size_t>(c)];
+            const ResultColumn& column = table.columns[static_cast<std::size_t>(c)];
+            const int style = NumberStyle(styles, column, options.currency);
+            const double value = SheetNumber(column, total.value);
+            const int shown = static_cast<int>(PlainShown(column, total.value).size()) + 5;
+            const int at = static_cast<int>(i);
+            const bool differenceInSheet = total.rule == TotalRule::Difference && total.minuend >= 0 &&
+                                           total.subtrahend >= 0 && placeOf[static_cast<std::size_t>(total.minuend)] >= 0 &&
+                                           placeOf[static_cast<std::size_t>(total.subtrahend)] >= 0;
+            if (total.rule == TotalRule::Sum && last >= 1)
+                sheet.formula(at, "SUM(" + CellName(1, at) + ":" + CellName(last, at) + ")", value, style, shown);
+            else if (differenceInSheet)
+                sheet.formula(at, CellName(row, placeOf[static_cast<std::size_t>(total.minuend)]) + "-" +
+                                      CellName(row, placeOf[static_cast<std::size_t>(total.subtrahend)]),
+                              value, style, shown);
+            else if (total.rule != TotalRule::None)
+                sheet.number(at, value, style, shown);
+        }
+        ++row;
+    }
+    if (options.form == HeadingForm::Shown) {
+        // An appendix below, in the columns the grid shows it in.
+        const ResultGrid grid(&table);
+        std::vector<int> firstOf; // the first sheet column of each grid column
+        int next = 0;
+        for (int g = 0; g < grid.columns(); ++g) {
+            firstOf.push_back(next);
+            next += static_cast<int>(grid.columnsIn(g).size());
+        }
+        for (const ResultTable& appendix : table.appendices) {
+            sheet.startRow(row++);
+            for (std::size_t g = 0; g < appendix.titleCells.size() && g < firstOf.size(); ++g)
+                sheet.text(firstOf[g], Trim(appendix.titleCells[g]));
+            for (int r = 0; r < appendix.rowCount(); ++r) {
+                sheet.startRow(row++);
+                for (std::size_t g = 0; g < appendix.gridColumns.size() && g < firstOf.size(); ++g) {
+                    int at = firstOf[g];
+                    for (int c : appendix.gridColumns[g])
+                        WriteValue(sheet, styles, at++, appendix.columns[static_cast<std::size_t>(c)],
+                                   appendix.value(r, c), options);
+                }
             }
-            if (e)
-                return e;
         }
     }
-    for (int c = 0; c < columns; ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c] + 2, nullptr);
-    worksheet_freeze_panes(sheet, 1, 0);
-    return LXW_NO_ERROR;
+    return sheet.xml(true, true);
 }
 
-lxw_error WriteInputsSheet(lxw_worksheet* sheet, const std::vector<ExportInput>& inputs, const Formats& f)
+std::string InputsSheet(const std::vector<SheetInput>& inputs, Styles& styles, const XlsxOptions& options)
 {
+    SheetWriter sheet(3);
     int labelWidth = 10;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const ExportInput& input = inputs[i];
-        const lxw_row_t row = static_cast<lxw_row_t>(i);
-        labelWidth = std::max(labelWidth, static_cast<int>(input.label.size()));
-        if (lxw_error e = worksheet_write_string(sheet, row, 0, input.label.c_str(), f.label))
-            return e;
-        if (lxw_error e = WriteCell(sheet, static_cast<int>(i), 1, input.value, f))
-            return e;
+        const SheetInput& input = inputs[i];
+        sheet.startRow(static_cast<int>(i));
+        sheet.text(0, input.label, Styles::Label);
+        labelWidth = std::max(labelWidth, CharacterCount(input.label));
+        ResultColumn column{.kind = input.kind, .pattern = "0" + Decimals(input.decimals)};
+        if (input.kind == ColumnKind::Decimal)
+            column.pattern.clear();
+        if (const double* number = std::get_if<double>(&input.value))
+            sheet.number(1, SheetNumber(column, *number), NumberStyle(styles, column, options.currency), 16);
+        else if (const std::string* text = std::get_if<std::string>(&input.value))
+            sheet.text(1, *text);
         if (!input.formula.empty()) {
-            const double cached = input.value.isNumber() ? SheetValue(input.value) : 0.0;
-            if (lxw_error e = worksheet_write_formula_num(sheet, row, 2, input.formula.c_str(),
-                                                          f.of(input.formulaKind), cached))
-                return e;
+            ResultColumn result{.kind = input.formulaKind, .pattern = "0" + Decimals(input.decimals)};
+            if (input.formulaKind == ColumnKind::Decimal)
+                result.pattern.clear();
+            const std::optional<double> cached = NumberOf(input.value);
+            const std::string formula = input.formula.front() == '=' ? input.formula.substr(1) : input.formula;
+            sheet.formula(2, formula, cached ? SheetNumber(column, *cached) : 0.0,
+                          NumberStyle(styles, result, options.currency), 16);
         }
     }
-    worksheet_set_column(sheet, 0, 0, labelWidth + 2, nullptr);
-    worksheet_set_column(sheet, 1, 2, 16, nullptr);
-    return LXW_NO_ERROR;
+    sheet.width(0, labelWidth);
+    sheet.width(1, 14);
+    sheet.width(2, 14);
+    return sheet.xml(false, false);
 }
 
 } // namespace
+
+std::string NumberFormat(const ResultColumn& column, const std::string& currency)
+{
+    const int decimals = ShownDecimals(column);
+    switch (column.kind) {
+    case ColumnKind::Money:
+        return MoneyFormat(currency, decimals);
+    case ColumnKind::Percent:
+        return "0" + Decimals(decimals) + "%";
+    case ColumnKind::Whole:
+        return "0";
+    case ColumnKind::Date:
+        return "yyyy-mm-dd";
+    default:
+        if (column.pattern.empty())
+            return "0.00########";
+        return (column.pattern.find(",,") != std::string::npos ? "#,##0" : "0") + Decimals(decimals);
+    }
+}
 
 std::string SheetName(const std::string& title)
 {
@@ -218,44 +515,62 @@ std::string SheetName(const std::string& title)
     return name;
 }
 
-std::string WriteXlsx(const ExportTable& table, const std::string& path, const std::string& workFolder)
+std::string XlsxBytes(const ResultTable& table, const XlsxOptions& options)
 {
-    const PointNumbers points;
-    lxw_workbook_options options = {};
-    std::string tmpdir = workFolder;
-    if (!tmpdir.empty())
-        options.tmpdir = tmpdir.data();
-    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-    if (book == nullptr)
-        return "the spreadsheet could not be started";
-    const Formats formats = MakeFormats(book, table.currency);
-    lxw_error error = LXW_NO_ERROR;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, SheetName(table.title).c_str());
-    if (sheet == nullptr)
-        error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    if (!error)
-        error = WriteTableSheet(sheet, table, formats);
-    if (!error && !table.inputs.empty()) {
-        lxw_worksheet* inputs = workbook_add_worksheet(book, "Inputs");
-        error = inputs ? WriteInputsSheet(inputs, table.inputs, formats) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    Styles styles;
+    std::vector<std::string> sheets{TableSheet(table, styles, options)};
+    std::vector<std::string> names{SheetName(options.sheetTitle.empty() ? table.title : options.sheetTitle)};
+    if (!table.inputs.empty()) {
+        sheets.push_back(InputsSheet(table.inputs, styles, options));
+        names.push_back("Inputs");
     }
-    // Closing writes the file and frees the book, also after an error.
-    errno = 0;
-    const lxw_error closed = workbook_close(book);
-    if (error)
-        return lxw_strerror(error);
-    // A file the library could not write (a full disk, say): the system's reason, not the zip
-    // library's "ZIP_ERRNO".
-    if (closed)
-        return errno != 0 ? std::strerror(errno) : lxw_strerror(closed);
-    return {};
+    std::string types = std::string(XmlHead) +
+                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                        "<Override PartName=\"/xl/workbook.xml\" "
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                        "<Override PartName=\"/xl/styles.xml\" "
+                        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
+    std::string workbook = std::string(XmlHead) + "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" +
+                           RelationsNamespace + "\"><bookViews><workbookView/></bookViews><sheets>";
+    std::string relations = std::string(XmlHead) +
+                            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        types += "<Override PartName=\"/xl/worksheets/sheet" + n +
+                 ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        workbook += "<sheet name=\"" + Escaped(names[i]) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        relations += "<Relationship Id=\"rId" + n + "\" Type=\"" + RelationsNamespace +
+                     "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+    }
+    types += "</Types>";
+    // The formulas are worked out again when the book is opened.
+    workbook += "</sheets><calcPr calcId=\"0\" fullCalcOnLoad=\"1\"/></workbook>";
+    relations += "<Relationship Id=\"rId" + std::to_string(sheets.size() + 1) + "\" Type=\"" + RelationsNamespace +
+                 "/styles\" Target=\"styles.xml\"/></Relationships>";
+
+    ZipWriter zip;
+    bool ok = zip.add("[Content_Types].xml", types);
+    ok = ok && zip.add("_rels/.rels", std::string(XmlHead) +
+                                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                          "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+                                          RelationsNamespace + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                                          "</Relationships>");
+    ok = ok && zip.add("xl/workbook.xml", workbook);
+    ok = ok && zip.add("xl/_rels/workbook.xml.rels", relations);
+    ok = ok && zip.add("xl/styles.xml", styles.xml());
+    for (std::size_t i = 0; i < sheets.size() && ok; ++i)
+        ok = zip.add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", sheets[i]);
+    return ok ? zip.finish() : std::string();
 }
 
-std::string SaveXlsxFile(const ExportTable& table, const std::string& path)
+std::string SaveXlsxFile(const ResultTable& table, const XlsxOptions& options, const std::string& path)
 {
-    return files::SaveFileMadeBy(path, [&table](const std::string& draft, const std::string& work) {
-        return WriteXlsx(table, draft, work);
-    });
+    const std::string bytes = XlsxBytes(table, options);
+    if (bytes.empty())
+        return "the spreadsheet could not be compressed";
+    return files::SaveFileSafely(path, bytes);
 }
 
 } // namespace kestrova

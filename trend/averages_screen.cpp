@@ -9,12 +9,15 @@
 #include <QShortcut>
 
 #include "core/direction_agreement.h"
+#include "core/report.h"
+#include "core/trend_printout.h"
 #include "core/trend_averages.h"
 #include "shell/app_state.h"
 #include "shell/figure_fit.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/message_window.h"
+#include "shell/print_header_dialog.h"
 #include "shell/printing.h"
 #include "shell/twips.h"
 #include "shell/yes_no_prompt.h"
@@ -236,7 +239,14 @@ void AveragesScreen::printClicked()
     }
     if (AskYesNo(host_, 1) != 6)
         return;
-    PrintPage(host_, [this](QPainter& painter, const QRectF& page) {
+    const std::optional<QString> header = AskPrintHeader(host_);
+    if (!header)
+        return;
+    const AppState& s = host_.state();
+    const Report top = PrintedChartTop(header->toStdString(),
+                                       PrintedLines([&s](Report& report) { PrintTrendTitle(report, s.Trend); }),
+                                       s.PrinterFontChoice);
+    PrintChartPage(host_, top, [this](QPainter& painter, const QRectF& page) {
         Hourglass wait;
         paintPage(painter, page);
     });

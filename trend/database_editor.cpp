@@ -17,6 +17,7 @@
 #include "core/key_filter.h"
 #include "core/number_format.h"
 #include "core/trend_database.h"
+#include "core/trend_records_table.h"
 #include "core/trend_editing.h"
 #include "shell/app_state.h"
 #include "shell/dates.h"
@@ -180,7 +181,9 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     SetTwipsGeometry(grid_, GridLeft, GridTop, GridWidth, GridHeight);
     grid_->setModel(model_);
     grid_->setItemDelegate(new FigureDelegate(grid_));
-    AttachGridExports(grid_, host_);
+    AttachGridExports(grid_, host_, [this] {
+        return std::make_shared<const ResultTable>(TrendRecordsTable(host_.state().Trend));
+    });
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab and Shift+Tab leave the grid for the next control instead of walking its cells.
     grid_->setTabKeyNavigation(false);
@@ -202,8 +205,8 @@ DatabaseEditor::DatabaseEditor(Host& host, TrendPaths& paths, QWidget* parent)
     grid_->setWordWrap(false);
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        const QString number = model_->index(index.row(), 0).data().toString().trimmed();
-        task.SelectedRecord = number.isEmpty() ? 0 : number.toInt();
+        // Row r holds record r + 1; the rows below the records hold none.
+        task.SelectedRecord = index.row() < host_.state().Trend.RecordCount ? index.row() + 1 : 0;
     });
 
     // Names for screen readers where the form has no caption beside the box.

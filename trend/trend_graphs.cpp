@@ -14,11 +14,14 @@
 #include "core/calendar.h"
 #include "core/fair_value_bands.h"
 #include "core/number_format.h"
+#include "core/report.h"
+#include "core/trend_printout.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/hourglass.h"
 #include "shell/main_window.h"
 #include "shell/message_window.h"
+#include "shell/print_header_dialog.h"
 #include "shell/printing.h"
 #include "shell/twips.h"
 #include "shell/yes_no_prompt.h"
@@ -376,7 +379,18 @@ void TrendGraphs::printClicked()
 {
     if (AskYesNo(host_, 1) != 6)
         return;
-    PrintInColour = AskYesNo(host_, 2) == 6 ? 1 : 0;
+    const int colour = AskYesNo(host_, 2) == 6 ? 1 : 0;
+    const std::optional<QString> header = AskPrintHeader(host_);
+    if (!header)
+        return;
+    PrintInColour = colour;
+    const AppState& s = host_.state();
+    const Report top = PrintedChartTop(header->toStdString(), PrintedLines([this, &s](Report& report) {
+                                           PrintTrendTitle(report, s.Trend);
+                                           if (s.Trend.RecordCount > 0)
+                                               report.at(30, ShownRecordsText(page_, s.Trend.RecordCount));
+                                       }),
+                                       s.PrinterFontChoice);
     // The screen keeps its colours; the page is drawn in colour or in greys as asked.
     if (host_.state().Trend.RecordCount > 0)
         draw();
@@ -385,7 +399,7 @@ void TrendGraphs::printClicked()
         applyColour(PrintInColour == 1);
         QCoreApplication::processEvents();
     }
-    PrintPage(host_, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
+    PrintChartPage(host_, top, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
     applyColour(true);
     PlaceToolWindow(this, host_.state().LayoutHeight);
 }

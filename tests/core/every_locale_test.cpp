@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/calendar.h"
-#include "core/export_table.h"
+#include "core/result_table.h"
 #include "core/fair_value_bands.h"
 #include "core/loan_file.h"
 #include "core/number_format.h"
@@ -68,10 +68,11 @@ TEST_F(CommaLocale, FiguresWrittenWithThePoint)
 
 TEST_F(CommaLocale, CopiedAndFiledFiguresKeepTheirCents)
 {
-    const ExportCell cell = ReadShownCell("14,878.94", "$", "yyyy-MM-dd");
-    EXPECT_EQ(cell.kind, CellKind::Money);
-    EXPECT_EQ(cell.number, 14878.94);
-    EXPECT_EQ(PlainNumber(cell), "14878.94");
+    const ResultColumn money{.name = "value", .kind = ColumnKind::Money, .pattern = "####,,###.00"};
+    EXPECT_EQ(ShownValue(money, 14878.94, {}), "14,878.94");
+    EXPECT_EQ(PlainShown(money, 14878.94), "14878.94");
+    const ResultColumn rate{.name = "rate", .kind = ColumnKind::Percent, .pattern = "##.00", .suffix = "%"};
+    EXPECT_EQ(PlainReport(rate, 6.125), "6.125");
 
     LoanFile file;
     file.Principal = Currency::fromUnits(2500005000);

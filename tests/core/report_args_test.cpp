@@ -96,24 +96,5 @@ TEST(IsPrintableText, RefusesControlsAndBytesThatAreNotUtf8)
     }
 }
 
-TEST(CsvNumbers, PlainDecimalsWithoutExponents)
-{
-    const std::pair<double, const char*> money[] = {
-        {100000, "100000.00"}, {0, "0.00"}, {-0.0, "0.00"}, {0.005, "0.01"}, {647.2587, "647.26"},
-        {-12.5, "-12.50"}, {1e12, "1000000000000.00"}, {123456789012.345, "123456789012.35"}, {1e-9, "0.00"},
-    };
-    for (const auto& [value, text] : money) {
-        SCOPED_TRACE(value);
-        EXPECT_EQ(CsvMoney(value), text);
-    }
-    const std::pair<double, const char*> decimals[] = {
-        {6.125, "6.125"}, {20, "20"}, {0, "0"}, {-2.5, "-2.5"}, {10.1234, "10.1234"}, {1e11, "100000000000"},
-    };
-    for (const auto& [value, text] : decimals) {
-        SCOPED_TRACE(value);
-        EXPECT_EQ(CsvDecimal(value), text);
-    }
-}
-
 } // namespace
 } // namespace kestrova::report

@@ -294,6 +294,16 @@ TEST(TrendGraphPaging, OneRecordLastPageTakesAnEmptyPoint)
     EXPECT_EQ(page, (TrendGraphPage{1, 26, 26, true, true}));
 }
 
+TEST(TrendGraphPaging, ThePrintedPageNamesItsRecords)
+{
+    TrendGraphPage page = FirstGraphPage(27);
+    EXPECT_EQ(ShownRecordsText(page, 27), "Records 1 to 26 of 27");
+    // The empty point after a lone last record is not named.
+    PageBack(page, 27);
+    EXPECT_EQ(ShownRecordsText(page, 27), "Record 27 of 27");
+    EXPECT_EQ(ShownRecordsText(FirstGraphPage(1), 1), "Record 1 of 1");
+}
+
 TEST(TrendGraphPaging, ShortSeries)
 {
     const struct {

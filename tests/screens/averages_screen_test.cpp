@@ -136,9 +136,10 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("averages.pdf");
         world_->dialogs.queue.push_back(Press("AllYes"));
+        world_->dialogs.queue.push_back(TypeHeader("Fund"));
         world_->dialogs.queue.push_back(PrintToPdf(pdf));
         QVERIFY(world_->click("Averatios", "Print1"));
-        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();

@@ -23,8 +23,6 @@ private slots:
         Fixture f;
         QVERIFY(qobject_cast<CapitalCalculator*>(f.screen));
         QCOMPARE(f.screen->windowTitle(), QString("Amount of Annual Investment Required"));
-        QCOMPARE(f.state().PlanInputs.size(), size_t(4));
-        QCOMPARE(f.state().PlanInputs[1], C(100000));
         QCOMPARE(f.box("InLumpInv")->text(), QString("  $100,000.00"));
         QCOMPARE(f.box("InRate")->text(), QString("         20.00%"));
         QCOMPARE(f.box("InTerm")->text(), QString("               25"));
@@ -49,10 +47,10 @@ private slots:
         QCOMPARE(f.cell(25, 3), QString("100,000.00"));
         QCOMPARE(f.cell(27, 0), QString("Total:"));
         QCOMPARE(f.cell(27, 3), QString("$100,000.00"));
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(f.printable("CPrinter"));
 
         f.type("InLumpInv", "231");
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable("CPrinter"));
         QVERIFY(f.cell(1, 1).isEmpty());
         f.type("InRate", "10");
         f.type("InTerm", "2");
@@ -64,9 +62,6 @@ private slots:
         QCOMPARE(f.cell(2, 3), QString("231.00"));
         QVERIFY(f.cell(3, 0).isEmpty());
         QCOMPARE(f.cell(4, 1), QString("$200.00"));
-        QCOMPARE(f.state().PlanTable[2][4], 231.0);
-        QCOMPARE(f.state().PlanTable[3][1], 3.0);
-        QCOMPARE(f.state().GraphTitle, std::string("Investment value at end of each Year"));
 
         auto* help = f.screen->findChild<QPlainTextEdit*>("CTextBox");
         f.click("CHelp");
@@ -88,7 +83,6 @@ private slots:
 
         f.click("CGraphs");
         Settle();
-        QCOMPARE(f.state().GraphSource, 5);
         PlannerGraphWindow* graphs = f.graphWindow();
         QVERIFY(graphs);
         QCOMPARE(graphs->labels(), (QStringList{"1", "2"}));
@@ -116,7 +110,6 @@ private slots:
         f.type(box.toLatin1(), keys);
         f.click("CCalc");
         QCOMPARE(f.state().MessageNumber, message);
-        QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 1).isEmpty());
         f.click("CGraphs");
         QCOMPARE(f.state().MessageNumber, 2);
@@ -127,7 +120,7 @@ private slots:
         Fixture f;
         f.type("InTerm", "75");
         QCOMPARE(f.state().MessageNumber, 4);
-        QCOMPARE(f.state().PlanInputs[3], C(50));
+        QCOMPARE(f.box("InTerm")->text(), QString("               50"));
         f.type("InRate", "999.99");
         f.type("InLumpInv", "900000000000000");
         f.click("CCalc");
@@ -145,8 +138,7 @@ private slots:
         Settle();
         QVERIFY(!f.window.findChild<QWidget*>("CapitalReqdCalc"));
         QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
-        QVERIFY(f.state().PlanInputs.empty());
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.state().Capital.result.rows.empty());
     }
 };
 

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(f.button("FPrinter")->text(), QString("To &Printer "));
         QCOMPARE(f.gridRows(), 25);
         QCOMPARE(f.model()->columnCount(), 6);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable("FPrinter"));
     }
 
     void fullPathEntriesSurviveEditsAndTheHelpPanel()
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(f.cell(1, 5), QString("100.00%"));
         f.entry("25000", "200000", "20", "House");
         f.entry("2000", "1500", "3", "");
-        QCOMPARE(f.state().GraphPoints, 3);
+        QVERIFY(f.printable("FPrinter"));
         QCOMPARE(f.box("InTerm")->text(), QString("                   3"));
         QCOMPARE(f.cell(2, 0), QString("House"));
         QCOMPARE(f.cell(2, 4), QString("10.957%"));
@@ -76,7 +76,7 @@ private slots:
 
         // An edit prepares the next entry and keeps the three.
         f.type("InCost", "750");
-        QCOMPARE(f.state().GraphPoints, 3);
+        QVERIFY(f.printable("FPrinter"));
         QCOMPARE(f.cell(3, 2), QString("$2,000.00"));
         auto* help = f.screen->findChild<QPlainTextEdit*>("FTextBox");
         f.click("FHelp");
@@ -87,7 +87,7 @@ private slots:
         f.type("InValNow", "1500");
         f.click("FHelp");
         QVERIFY(!help->isVisible());
-        QCOMPARE(f.state().GraphPoints, 3);
+        QVERIFY(f.printable("FPrinter"));
         QCOMPARE(f.cell(1, 4), QString("14.870%"));
         QCOMPARE(f.cell(3, 4), QString("-9.144%"));
 
@@ -98,10 +98,9 @@ private slots:
 
         f.click("FGraph");
         Settle();
-        QCOMPARE(f.state().GraphSource, 6);
-        QCOMPARE(f.state().GraphTitle, std::string("Annual compound growth comparisions"));
         PlannerGraphWindow* graphs = f.graphWindow();
         QVERIFY(graphs);
+        QCOMPARE(graphs->title(), QString("Annual compound growth comparisions"));
         QVERIFY(graphs->comparison());
         QCOMPARE(graphs->labels(), (QStringList{"XYZ mutual fund.", "House", ""}));
         QCOMPARE(graphs->values(), (QList<double>{14.8698, 10.9569, -9.144}));
@@ -127,7 +126,7 @@ private slots:
         f.type(box.toLatin1(), keys);
         f.click("FCalc");
         QCOMPARE(f.state().MessageNumber, message);
-        QCOMPARE(f.state().GraphPoints, 1);
+        QVERIFY(f.printable("FPrinter"));
         QVERIFY(f.cell(2, 0).isEmpty());
         QCOMPARE(f.finder()->table().count(), 1);
     }
@@ -142,13 +141,18 @@ private slots:
         QCOMPARE(f.finder()->table().page2.size(), 11u * 4);
         f.type("InTerm", "60");
         QCOMPARE(f.state().MessageNumber, 4);
-        QCOMPARE(f.state().PlanInputs[3], C(50));
+        QCOMPARE(f.box("InTerm")->text(), QString("                  50"));
         f.click("FCalc");
         QCOMPARE(f.state().MessageNumber, 6);
-        QCOMPARE(f.state().GraphPoints, 22);
+        QVERIFY(f.printable("FPrinter"));
         QVERIFY(f.cell(23, 0).isEmpty());
         QCOMPARE(f.finder()->table().count(), 22);
-        QCOMPARE(f.state().CompareValues[22][5], C(14.8698));
+        f.click("FGraph");
+        Settle();
+        PlannerGraphWindow* graphs = f.graphWindow();
+        QVERIFY(graphs);
+        QCOMPARE(graphs->values().size(), 22);
+        QCOMPARE(graphs->values().last(), 14.8698);
     }
 
     void theNameIsTypedOnAndLeavesTheNumbersAlone()
@@ -162,7 +166,7 @@ private slots:
         // Leaving an untouched amount box after the name keeps its value.
         f.focus(f.control("InCost"));
         QTest::keyClick(f.control("InCost"), Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[1], C(10000));
+        QCOMPARE(f.box("InCost")->text(), QString("      $10,000.00"));
         f.click("FCalc");
         QCOMPARE(f.cell(1, 0), QString("XYZ mutual fund. B"));
         QCOMPARE(f.cell(1, 2), QString("$10,000.00"));
@@ -175,8 +179,7 @@ private slots:
         f.click("FExit");
         Settle();
         QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
-        QCOMPARE(f.state().GraphPoints, 0);
-        QVERIFY(f.state().CompareValues.empty());
+        QCOMPARE(f.state().Compound.count(), 0);
     }
 };
 

@@ -108,22 +108,23 @@ class DesktopKeysTest : public QObject {
         Ctrl(f.combo("InInvest"), Qt::Key_P);
         QCOMPARE(f.dialogs.shown, QStringList{"Amsgbox"});
         QCOMPARE(f.state().MessageNumber, 1);
-        QCOMPARE(f.state().PlanInputs[2], testing::C(2000));
+        QCOMPARE(f.screen->entryValue(2), testing::C(2000));
 
         f.calculate();
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         QStringList captions;
         f.dialogs.queue.push_back(Cancel(&captions));
         Ctrl(f.button("SCalc"), Qt::Key_P);
         QCOMPARE(f.dialogs.shown.last(), QString("PrinterHeaderInput"));
 
-        // From the graph window, its own printout: in colour or not, then the preview.
+        // From the graph window, its own printout: in colour or not, the header, then the preview.
         QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
         Settle();
         QWidget* graphs = f.window.findChild<QWidget*>("GraphsAll");
         QVERIFY(graphs);
         f.dialogs.queue.push_back(Press("AllYes"));
         f.dialogs.queue.push_back(Cancel(&captions));
+        f.dialogs.queue.push_back(testing::TypeHeader("Plan"));
         Ctrl(Button(graphs, "ExitBut"), Qt::Key_P);
         QCOMPARE(f.dialogs.shown.last(), QString("PrintPreview"));
         // While the help panel is up the printer button is off, and so is Ctrl+P.
@@ -329,7 +330,7 @@ class DesktopKeysTest : public QObject {
         for (const QString& file : named)
             QVERIFY2(message.contains(file), qPrintable(message));
         if (screen == "MortgageCalc" && shown.isEmpty())
-            QVERIFY(window.state().GraphPoints > 0);
+            QVERIFY(window.state().Amort.LastRow > 0);
         if (screen == "DatabaseEditor")
             QVERIFY(window.state().Trend.RecordCount > 0);
         if (shown == QStringList{"Amsgbox"})

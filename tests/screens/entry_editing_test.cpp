@@ -169,9 +169,9 @@ private slots:
         } else
             PressAccessKey(combo, Qt::Key(key), target);
         QCOMPARE(f.dialogs.shown, dialogs);
-        QCOMPARE(f.state().PlanInputs[element], C(stored));
+        QCOMPARE(f.screen->entryValue(element), C(stored));
         QCOMPARE(combo->currentText(), shown);
-        QCOMPARE(f.state().GraphPoints, points);
+        QCOMPARE(f.screen->hasResults(), points > 0);
         if (button == "SCalc" && element == 3)
             QCOMPARE(f.cell(1, 2), QString("90.00")); // year 1 grows at the typed 9%
     }
@@ -214,7 +214,7 @@ private slots:
                 return 0;
             QTest::keyClicks(deposit, "20");
             PressAccessKey(deposit, Qt::Key_I, insert);
-            insertedAfterEdit = f.state().PlanInputs[2].toDouble();
+            insertedAfterEdit = f.screen->entryValue(2).toDouble();
             // The option click reads the box back and calculates with it.
             QTest::keyClicks(deposit, "100");
             QTest::mouseClick(d.findChild<QRadioButton*>("Option2"), Qt::LeftButton);
@@ -226,7 +226,7 @@ private slots:
         QTest::mouseClick(f.button("YearSavings"), Qt::LeftButton);
         QCOMPARE(afterCalculate, QString("      $127.80|          12.00%"));
         QCOMPARE(insertedAfterEdit, 1000.0);
-        QCOMPARE(f.state().PlanInputs[2], C(430));
+        QCOMPARE(f.screen->entryValue(2), C(430));
     }
 
     void pastedAndTypedTextPassTheKeyFilter_data()
@@ -279,15 +279,15 @@ private slots:
         Fixture f;
         QLocale::setDefault(QLocale(locale));
         QTest::mouseClick(f.button("SCalc"), Qt::LeftButton);
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(f.screen->hasResults());
         QComboBox* combo = f.combo(box);
         f.focus(combo);
         Enter(combo, how, text);
         // The pasted text replaced the box, as the first typed key does, and emptied the results.
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QVERIFY(f.cell(1, 3).isEmpty());
         QTest::keyClick(combo, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[element], C(stored));
+        QCOMPARE(f.screen->entryValue(element), C(stored));
         QCOMPARE(combo->currentText(), shown);
         QVERIFY(f.dialogs.shown.isEmpty());
     }
@@ -310,23 +310,23 @@ private slots:
     {
         Fixture f;
         f.calculate();
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         QComboBox* annual = f.combo("InInvest");
         const QString shown = annual->currentText();
-        const Currency stored = f.state().PlanInputs[2];
+        const Currency stored = f.screen->entryValue(2);
 
         // Typed over, then undone with one Ctrl+Z: the box holds its value again, whole.
         f.focus(annual);
         QTest::keyClicks(annual, "5");
         QCOMPARE(annual->currentText(), QString("5"));
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(annual->currentText(), shown);
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(annual->currentText(), QString("5"));
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(annual, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], stored);
+        QCOMPARE(f.screen->entryValue(2), stored);
         QCOMPARE(annual->currentText(), shown);
 
         // Redone, the typed value is read back on leaving as if typed again.
@@ -337,7 +337,7 @@ private slots:
         QTest::keyClick(annual, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(annual->currentText(), QString("250"));
         QTest::keyClick(annual, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], C(250));
+        QCOMPARE(f.screen->entryValue(2), C(250));
         QVERIFY(annual->currentText().contains("250.00"));
 
         // The box's menu holds the same steps; with nothing to undo the entry is disabled.
@@ -352,7 +352,7 @@ private slots:
         QApplication::activePopupWidget()->close();
         QVERIFY(annual->currentText().contains("250.00"));
         QTest::keyClick(annual, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], C(250));
+        QCOMPARE(f.screen->entryValue(2), C(250));
         QVERIFY(f.dialogs.shown.isEmpty());
     }
 };

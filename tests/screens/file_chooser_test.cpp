@@ -797,7 +797,7 @@ private slots:
         const QStringList expected = {"&1 second && more.umd\t" + two.path(), "&2 first.umd\t" + one.path()};
         QCOMPARE(entries, expected);
         QCOMPARE(window.windowTitle(), QString("first.umd - Mortgage Tables"));
-        QVERIFY(window.state().GraphPoints > 0);
+        QVERIFY(window.state().Amort.LastRow > 0);
 
         // The loan files' list is its own, and empty: the button says so.
         QTest::mouseClick(screen->findChild<QPushButton*>("MExit"), Qt::LeftButton);

@@ -17,9 +17,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <map>
+
 #include "app/tools.h"
+#include "charts/planner_graph_window.h"
+#include "core/growth.h"
 #include "planners/growth_calculator.h"
 #include "growth_fixture.h"
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
@@ -59,10 +65,6 @@ private slots:
         QFETCH(int, rows);
         Fixture f(tool.toLatin1());
         QCOMPARE(f.screen->windowTitle(), caption);
-        QCOMPARE(f.state().PlanInputs.size(), size_t(9));
-        QCOMPARE(f.state().PlanInputs[2], C(1000));
-        QCOMPARE(f.state().PlanInputs[3], C(20));
-        QCOMPARE(f.state().PlanInputs[4], C(25));
         QCOMPARE(f.box("InLumpInv")->text(), QString("            $.00"));
         QCOMPARE(f.box("InInvest")->text(), QString("    $1,000.00"));
         QCOMPARE(f.box("InRate")->text(), QString("         20.00%"));
@@ -77,30 +79,34 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<int>("element");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("lump 25") << "InLumpInv" << "25" << 1 << 25.0 << "       $25.00";
-        QTest::newRow("annual 1234.5") << "InInvest" << "1234.5" << 2 << 1234.5 << "    $1,234.50";
-        QTest::newRow("third decimal refused") << "InInvest" << "12.345" << 2 << 12.34 << "       $12.34";
-        QTest::newRow("letters refused") << "InRate" << "1x2" << 3 << 12.0 << "         12.00%";
-        QTest::newRow("minus in increase") << "InIncrRate" << "-5" << 6 << -5.0 << "         -5.00%";
-        QTest::newRow("minus in inflation") << "inInflatRate" << "-3" << 5 << -3.0 << "         -3.00%";
-        QTest::newRow("minus refused in rate") << "InRate" << "-7" << 3 << 7.0 << "          7.00%";
-        QTest::newRow("years take digits only") << "InTerm" << "1.5" << 4 << 15.0 << "               15";
+        QTest::newRow("lump 25") << "InLumpInv" << "25" << 25.0 << "       $25.00";
+        QTest::newRow("annual 1234.5") << "InInvest" << "1234.5" << 1234.5 << "    $1,234.50";
+        QTest::newRow("third decimal refused") << "InInvest" << "12.345" << 12.34 << "       $12.34";
+        QTest::newRow("letters refused") << "InRate" << "1x2" << 12.0 << "         12.00%";
+        QTest::newRow("minus in increase") << "InIncrRate" << "-5" << -5.0 << "         -5.00%";
+        QTest::newRow("minus in inflation") << "inInflatRate" << "-3" << -3.0 << "         -3.00%";
+        QTest::newRow("minus refused in rate") << "InRate" << "-7" << 7.0 << "          7.00%";
+        QTest::newRow("years take digits only") << "InTerm" << "1.5" << 15.0 << "               15";
     }
     void typingReplacesTheBoxAndLeavingStoresIt()
     {
         QFETCH(QString, box);
         QFETCH(QString, keys);
-        QFETCH(int, element);
         QFETCH(double, stored);
         QFETCH(QString, shown);
         Fixture f;
         f.type(box.toLatin1(), keys);
-        QCOMPARE(f.state().PlanInputs[element], C(stored));
         QCOMPARE(f.box(box.toLatin1())->text(), shown);
         QVERIFY(f.dialogs.shown.isEmpty());
+        // The plan calculated is the one typed.
+        f.calculate();
+        const GrowthInputs& in = f.state().Growth.inputs;
+        const std::map<QString, Currency> calculated = {{"InLumpInv", in.LumpSum}, {"InInvest", in.Annual},
+                                                        {"InRate", in.Rate},       {"InIncrRate", in.Increase},
+                                                        {"inInflatRate", in.Inflation}, {"InTerm", in.Years}};
+        QCOMPARE(calculated.at(box), C(stored));
     }
 
     void wideFiguresAreShownWhole_data()
@@ -197,14 +203,14 @@ private slots:
     void untouchedBoxKeepsAllItsDigits()
     {
         Fixture f;
-        f.state().PlanInputs[2] = Currency::fromUnits(12345678);
+        f.screen->setEntryValue(2, Currency::fromUnits(12345678));
         QComboBox* box = f.combo("InInvest");
         f.focus(box);
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(f.combo("InIncrRate")->hasFocus());
         f.focus(box);
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], Currency::fromUnits(12345678));
+        QCOMPARE(f.screen->entryValue(2), Currency::fromUnits(12345678));
     }
 
     void enterWalksTheInputOrderIntoCalculate()
@@ -218,8 +224,9 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.button("SCalc"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(f.state().GraphPoints, 25);
+        QCOMPARE(f.cell(25, 0), QString(" 25"));
         QCOMPARE(f.cell(27, 0), QString("Total:"));
+        QVERIFY(f.printable());
     }
 
     void deleteThenLeavingStoresZeroAndClears()
@@ -228,22 +235,24 @@ private slots:
         f.calculate();
         QVERIFY(!f.cell(1, 1).isEmpty());
         QComboBox* box = f.combo("InInvest");
-        const Currency before = f.state().PlanInputs[2];
+        const QString before = f.cell(1, 1);
         // A leading blank deleted leaves the figure shown: it keeps its value.
         f.focus(box);
         box->lineEdit()->setCursorPosition(0);
         QTest::keyClick(box, Qt::Key_Delete);
-        QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 1).isEmpty());
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], before);
+        QVERIFY(!f.printable());
+        f.calculate();
+        QCOMPARE(f.cell(1, 1), before);
         // The whole text deleted stores 0.
         f.focus(box);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], Currency());
         QCOMPARE(box->currentText(), QString("         $.00"));
+        f.calculate();
+        QCOMPARE(f.cell(1, 1), QString(".00"));
     }
 
     void listChoiceCountsAsAnEdit()
@@ -254,9 +263,11 @@ private slots:
         f.focus(combo);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QString("10000"));
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.cell(1, 1).isEmpty());
         QTest::keyClick(combo, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[1], C(10000));
+        QVERIFY(!f.printable());
+        f.calculate();
+        QCOMPARE(f.cell(1, 1), QString("11,000.00"));
     }
 
     void yearLimitOnLeavingAndAtCalculate()
@@ -265,15 +276,15 @@ private slots:
         f.type("InTerm", "75");
         QCOMPARE(f.dialogs.shown, QStringList{"Amsgbox"});
         QCOMPARE(f.state().MessageNumber, 4);
-        QCOMPARE(f.state().PlanInputs[4], C(50));
+        QCOMPARE(f.box("InTerm")->text(), QString("               50"));
         f.calculate();
         QCOMPARE(f.gridRows(), 54);
         QCOMPARE(f.cell(52, 0), QString("Total:"));
         // A stored 51 (the box never left) is refused at Calculate.
-        f.state().PlanInputs[4] = C(51);
+        f.screen->setEntryValue(4, C(51));
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 4);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable());
         QVERIFY(f.cell(1, 1).isEmpty());
     }
 
@@ -285,7 +296,7 @@ private slots:
         f.type("InTerm", "50");
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 3);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable());
         for (int row = 1; row < f.gridRows(); ++row)
             QVERIFY2(f.cell(row, 3).isEmpty(), qPrintable(QString::number(row)));
     }
@@ -303,8 +314,13 @@ private slots:
         QCOMPARE(f.cell(5, 0), QString("Total:"));
         QCOMPARE(f.cell(5, 1), QString("$300.00"));
         QCOMPARE(f.cell(5, 2), QString("$136.80"));
-        QCOMPARE(f.state().PlanTable[3][4], 436.8);
-        QCOMPARE(f.state().GraphTitle, std::string("Investment value at end of each Year"));
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+        QCOMPARE(graph->title(), QString("Investment value at end of each Year"));
+        QCOMPARE(graph->labels(), (QStringList{"1", "2", "3"}));
+        QCOMPARE(graph->values().last(), 436.8);
     }
 
     void helpPanelToggleEmptiesTheGrid()
@@ -331,7 +347,6 @@ private slots:
         QVERIFY(!help->isVisible());
         QVERIFY(grid->isVisible());
         QVERIFY(f.cell(1, 3).isEmpty());
-        QCOMPARE(f.state().GraphPoints, 0);
         QTest::mouseClick(f.button("SPrinter"), Qt::LeftButton);
         QCOMPARE(f.state().MessageNumber, 1);
     }
@@ -345,7 +360,7 @@ private slots:
         QVERIFY(!f.screen->findChild<QPlainTextEdit*>("STextBox")->isVisible());
         QCOMPARE(f.button("SHelp")->text(), QString("Quick &Help"));
         QVERIFY(!f.cell(25, 3).isEmpty());
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(f.printable());
     }
 
     void printAndGraphRefusedBeforeACalculation_data()
@@ -387,13 +402,87 @@ private slots:
         QCOMPARE(f.dialogs.shown, (QStringList{"PrinterHeaderInput", "PrinterHeaderInput", "PrintPreview"}));
     }
 
+    void thePrintedGraphCarriesTheHeaderAndTheInputsAboveTheChart_data()
+    {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("answer"); // the header window's way out: typed and Enter, Cancel or Escape
+        QTest::newRow("typed header") << "Plan for 2025" << "Enter";
+        QTest::newRow("cancel") << "Plan for 2025" << "NAcept";
+        QTest::newRow("escape") << "Plan for 2025" << "Escape";
+    }
+    void thePrintedGraphCarriesTheHeaderAndTheInputsAboveTheChart()
+    {
+        QFETCH(QString, header);
+        QFETCH(QString, answer);
+        Fixture f;
+        f.type("InLumpInv", "5000");
+        f.type("InTerm", "10");
+        f.calculate();
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+
+        testing::RecordingPrinter printer;
+        f.dialogs.queue.push_back(testing::Press("AllYes"));
+        f.dialogs.queue.push_back(testing::Press("AllYes"));
+        if (answer == "Enter")
+            f.dialogs.queue.push_back(testing::TypeHeader(header));
+        else
+            f.dialogs.queue.push_back([&](QDialog& d) {
+                auto* box = d.findChild<QLineEdit*>("InFName");
+                QTest::keyClicks(box, header);
+                if (answer == "Escape")
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(d.findChild<QPushButton*>(answer), Qt::LeftButton);
+                return d.result();
+            });
+        f.dialogs.queue.push_back(testing::PrintToRecorder(printer));
+        QTest::mouseClick(graph->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
+        if (answer != "Enter") {
+            QCOMPARE(f.dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput"}));
+            QVERIFY(printer.engine.texts.isEmpty());
+            return;
+        }
+        QCOMPARE(f.dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
+
+        // The lines stand as the table printout has them, header first, then the chart below them.
+        const AppState& s = f.state();
+        const Report table = PrintGrowthTable(header.toStdString(), s.Growth.inputs, s.Growth.result, s.CurrencySymbol,
+                                              s.PrinterFontChoice);
+        const std::vector<std::string>& lines = table.pages().front();
+        double above = -1;
+        for (const char* part : {"Plan for 2025", "Investment Growth Calculation", "Amount of Lump Sum Invested at Start",
+                                 "Time in Years", "Adjust Current Value for Annual Inflation Rate(%)"}) {
+            const auto* drawn = testing::FindText(printer.engine, part);
+            QVERIFY2(drawn, part);
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [part](const std::string& l) { return l.find(part) != std::string::npos; });
+            QVERIFY(line != lines.end());
+            QCOMPARE(drawn->text.trimmed(), QString::fromStdString(*line).trimmed());
+            QVERIFY2(drawn->at.y() > above, part);
+            above = drawn->at.y();
+        }
+        const auto* title = testing::FindText(printer.engine, "Investment value at end of each Year");
+        QVERIFY(title);
+        QVERIFY(title->at.y() > above);
+        QVERIFY(testing::FindText(printer.engine, "10"));
+        // Nothing is cut: every text starts on the page, and the chart reaches down its lower half.
+        double lowest = 0;
+        for (const auto& text : printer.engine.texts) {
+            QVERIFY2(printer.page().contains(text.at), qPrintable(text.text));
+            lowest = std::max(lowest, text.at.y());
+        }
+        QVERIFY(lowest > printer.page().height() * 0.75);
+    }
+
     void showGraphOpensTheGraphWindowOnce()
     {
         Fixture f;
         f.calculate();
         QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
         Settle();
-        QCOMPARE(f.state().GraphSource, 1);
         QCOMPARE(f.window.findChildren<QWidget*>("GraphsAll").size(), 1);
         QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
         Settle();
@@ -410,20 +499,27 @@ private slots:
         QCOMPARE(f.screen->comparisonRows(), 22);
         QCOMPARE(f.cell(16, 7), QString("436.80"));
         QCOMPARE(f.cell(1, 3), QString("20.00%"));
-        QCOMPARE(f.state().CompareLabels[1][0], std::string("Row  1"));
-        QCOMPARE(f.state().CompareValues[22][5], C(436.8));
         QCOMPARE(f.screen->printPages().page2.size(), size_t(7 * 3));
         QVERIFY(f.dialogs.shown.isEmpty());
+        QTest::mouseClick(f.button("SGraphs"), Qt::LeftButton);
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+        QCOMPARE(graph->labels().first(), QString("Row  1"));
+        QCOMPARE(graph->values().size(), 22);
+        QCOMPARE(graph->values().last(), 436.8);
+        QTest::mouseClick(graph->findChild<QPushButton*>("ExitBut"), Qt::LeftButton);
+        Settle();
 
         // An edit keeps the rows but needs a calculation before printing.
         f.type("InRate", "10");
         QCOMPARE(f.cell(1, 7), QString("436.80"));
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable());
 
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 6);
         QCOMPARE(f.screen->comparisonRows(), 22);
-        QCOMPARE(f.state().GraphPoints, 22);
+        QVERIFY(f.printable());
     }
 
     void yearButtonComputesAndInsertsTheAnnualAmount_data()
@@ -476,12 +572,12 @@ private slots:
         QCOMPARE(f.dialogs.shown, QStringList{"YearSaveCalc"});
         QCOMPARE(shownResult, result);
         QVERIFY(resultInSight);
-        QCOMPARE(f.state().PlanInputs[2], C(inserted));
-        QCOMPARE(f.state().PlanInputs[8], Currency());
         QCOMPARE(f.box("InInvest")->text(), result);
         // Closing the window empties the results.
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable());
         QVERIFY(f.cell(1, 3).isEmpty());
+        f.calculate();
+        QCOMPARE(f.state().Growth.inputs.Annual, C(inserted));
     }
 
     void opensWithTheFocusInTheFirstBoxAndTabWalksEveryControl()
@@ -501,7 +597,7 @@ private slots:
         f.focus(grid);
         QTest::keyClick(grid, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("YearSavings"));
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(!f.cell(25, 3).isEmpty());
 
         // The help panel swallows keys but lets Tab move on.
         QTest::mouseClick(f.button("SHelp"), Qt::LeftButton);
@@ -601,7 +697,7 @@ private slots:
             auto* calc = d.findChild<QPushButton*>("YCalc");
             auto* insert = d.findChild<QPushButton*>("YInsert");
             const auto note = [&] {
-                steps << result->text() + "|" + QString::number(f.state().PlanInputs[2].toDouble());
+                steps << result->text() + "|" + f.box("InInvest")->text().trimmed();
             };
             if (!QTest::qWaitFor([deposit] { return deposit->hasFocus(); }))
                 return 0;
@@ -630,7 +726,7 @@ private slots:
             return d.result();
         });
         QTest::mouseClick(f.screen->findChild<QPushButton*>("YearSavings"), Qt::LeftButton);
-        QCOMPARE(steps, (QStringList{"|1000", "      $127.80|1000", "|1000", "       $21.80|21.8"}));
+        QCOMPARE(steps, (QStringList{"|$1,000.00", "      $127.80|$1,000.00", "|$1,000.00", "       $21.80|$21.80"}));
     }
 
     void exitReturnsToTheMenuAndErasesTheTables()
@@ -641,9 +737,8 @@ private slots:
         Settle();
         QVERIFY(!f.window.findChild<QWidget*>("SavingsCalc"));
         QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
-        QVERIFY(f.state().PlanInputs.empty());
-        QVERIFY(f.state().PlanTable.empty());
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(f.state().Growth.result.rows.empty());
+        QVERIFY(f.state().GrowthComparisons.empty());
         QCOMPARE(f.state().GrowthMode, 0);
     }
 };

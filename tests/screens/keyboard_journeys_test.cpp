@@ -29,6 +29,7 @@
 
 #include "screen_support.h"
 #include "shell/app_state.h"
+#include "shell/calculator_screen.h"
 #include "shell/main_window.h"
 
 using namespace kestrova;
@@ -245,10 +246,23 @@ QStringList ShownFigures(MainWindow& window)
     return lines;
 }
 
+// The values the open calculator's entry boxes hold, with every digit; none when no calculator is open.
+std::vector<Currency> EntryValues(MainWindow& w)
+{
+    const auto* screen = w.findChild<CalculatorScreen*>();
+    return screen ? screen->entryValues() : std::vector<Currency>{};
+}
+
+bool ResultsShown(MainWindow& w)
+{
+    const auto* screen = w.findChild<CalculatorScreen*>();
+    return screen && screen->hasResults();
+}
+
 // What the program holds of a loan screen's inputs, for the checks of a step.
 QString Values(MainWindow& w, std::initializer_list<std::pair<int, double>> expected)
 {
-    const auto& inputs = w.state().PlanInputs;
+    const std::vector<Currency> inputs = EntryValues(w);
     for (auto [element, value] : expected) {
         if (element >= static_cast<int>(inputs.size()))
             return QStringLiteral("no element %1").arg(element);
@@ -390,7 +404,7 @@ const std::vector<Journey>& Journeys()
               {{"InCost", "$3,000.00"}, {"InValNow", "$3,100.00"}, {"InTerm", "2"}}, {}, {}, "NamInv", 1},
              // Alt+H, Alt+H, Enter with entries typed does not leave the screen.
              {"{A-h}{A-h}{Enter}", "FindCompoundCalc", {}, {}, {}, "FCalc", 1,
-              [](MainWindow& w) { return w.state().GraphPoints == 2 ? QString() : "entries lost"; }},
+              [](MainWindow& w) { return w.state().Compound.count() == 2 ? QString() : "entries lost"; }},
              {"{A-x}", "MenuMain", {}, {}, {}, "", -1},
          }},
         {"401(k) planner",
@@ -486,7 +500,7 @@ QStringList Play(const Journey& journey)
         const Step& step = journey.steps[i];
         const QString where = QStringLiteral("%1, step %2 \"%3\": ").arg(journey.name).arg(i + 1).arg(step.keys);
         const QMap<QString, QString> before = Boxes(w);
-        const std::vector<Currency> valuesBefore = w.state().PlanInputs;
+        const std::vector<Currency> valuesBefore = EntryValues(w);
         world.shown.clear();
         world.messages.clear();
         world.problems.clear();
@@ -528,10 +542,11 @@ QStringList Play(const Journey& journey)
             if (!after.contains(box))
                 wrong << box + " is not shown";
         // An untouched box keeps its value too, every digit of it.
-        if (step.changed.isEmpty() && !valuesBefore.empty() && w.state().PlanInputs.size() == valuesBefore.size() &&
-            w.state().PlanInputs != valuesBefore)
+        const std::vector<Currency> valuesAfter = EntryValues(w);
+        if (step.changed.isEmpty() && !valuesBefore.empty() && valuesAfter.size() == valuesBefore.size() &&
+            valuesAfter != valuesBefore)
             wrong << "an input value changed with no box changed";
-        if (step.results >= 0 && (w.state().GraphPoints > 0) != (step.results == 1))
+        if (step.results >= 0 && ResultsShown(w) != (step.results == 1))
             wrong << (step.results == 1 ? "no results shown" : "results still shown");
         if (step.check)
             if (const QString failed = step.check(w); !failed.isEmpty())

@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(f.summary("InMonthPI"), "$" + Amount(lender.Payment));
         QVERIFY(f.summary("InMonthPI") != before);
         QCOMPARE(Cents(f.state().Amort.Payment), lender.Payment);
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
     }
 
     void aChosenRankIsAppliedAndTheRankingPrints()
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(f.dialogs.shown, QStringList({"LenderFigures", "LenderRanking"}));
         // Closed without applying: the screen keeps its choices.
         QCOMPARE(f.state().Loan.Frequency, std::string(FrequencyTexts[0]));
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
 
         // The next time the window opens with them, and the loan read from the boxes anew.
         f.type("InRate", "0");

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,8 +23,9 @@
 #include "app/tools.h"
 #include "loans/extra_payments_editor.h"
 #include "loans/loan_screen.h"
-#include "loans/schedule_model.h"
+#include "shell/results_model.h"
 #include "charts/planner_graph_window.h"
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "shell/dates.h"
 #include "shell/app_state.h"
@@ -195,8 +197,8 @@ private slots:
         QCOMPARE(f.box("InPrincipal")->text(), principal);
         QCOMPARE(f.box("InRate")->text(), rate);
         QCOMPARE(f.box("InTerm")->text(), term);
-        QCOMPARE(f.state().PlanInputs[3], C(years));
-        QCOMPARE(f.state().PlanInputs[2], C(10.125));
+        QCOMPARE(f.state().Loan.Term, C(years));
+        QCOMPARE(f.state().Loan.Rate, C(10.125));
         QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), caption);
         QCOMPARE(f.combo("InTerm")->count(), termEntries);
         QCOMPARE(f.combo("InRate")->itemText(0), QString("6 "));
@@ -207,8 +209,18 @@ private slots:
         QVERIFY(f.screen->findChild<QRadioButton*>("Option2")->isChecked());
         QCOMPARE(f.gridRows(), 26);
         QCOMPARE(f.grid()->model()->headerData(0, Qt::Horizontal).toString(), heading);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment dates"));
+        // The empty grid already has the schedule's column widths: it does not scroll sideways,
+        // and the first results keep them.
+        QList<int> widths;
+        for (int c = 0; c < 6; ++c)
+            widths << f.grid()->columnWidth(c);
+        QCOMPARE(f.grid()->horizontalScrollBar()->maximum(), 0);
+        f.calculate();
+        QVERIFY(f.screen->hasResults());
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(f.grid()->columnWidth(c), widths[c]);
     }
 
     void mortgagePathFromTypingToReopening()
@@ -235,7 +247,7 @@ private slots:
 
         // All payments: 300 rows and four more; the switch empties the results first.
         ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QVERIFY(f.summary("InMonthPI").isEmpty());
         f.click("MPrinter");
         QCOMPARE(f.state().MessageNumber, 1);
@@ -271,7 +283,6 @@ private slots:
         QCOMPARE(f.dialogs.shown.mid(f.dialogs.shown.size() - 2), (QStringList{"PrinterHeaderInput", "PrintPreview"}));
         f.click("MGraphs");
         Settle();
-        QCOMPARE(f.state().GraphSource, 4);
         auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
         QVERIFY(graph);
         QCOMPARE(graph->title(), QString("Mortgage balance at start of each Year"));
@@ -306,7 +317,39 @@ private slots:
         QVERIFY(f.screen->findChild<QRadioButton*>("Option1")->isChecked());
         QCOMPARE(f.summaryTexts(), figures);
         QCOMPARE(f.allCells(), cells);
-        QCOMPARE(f.state().GraphPoints, 273);
+        QVERIFY(f.screen->hasResults());
+    }
+
+    void thePrintedGraphCarriesTheHeaderAndTheLoansInputs()
+    {
+        Fixture f;
+        f.type("InPrincipal", "100000");
+        f.type("InRate", "6.125");
+        f.type("InTerm", "25");
+        f.choose("Comperiod", "   Semiannual");
+        f.choose("FreqPmt", "      Monthly");
+        f.calculate();
+        f.click("MGraphs");
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+        testing::RecordingPrinter printer;
+        f.dialogs.queue.push_back(testing::Press("AllYes"));
+        f.dialogs.queue.push_back(testing::Press("AllNo"));
+        f.dialogs.queue.push_back(testing::TypeHeader("Home loan"));
+        f.dialogs.queue.push_back(testing::PrintToRecorder(printer));
+        QTest::mouseClick(graph->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
+        const auto* header = testing::FindText(printer.engine, "Home loan");
+        const auto* title = testing::FindText(printer.engine, "Mortgage Table");
+        const auto* inputs = testing::FindText(printer.engine, "$100,000.00");
+        const auto* chart = testing::FindText(printer.engine, "Mortgage balance at start of each Year");
+        QVERIFY(header && title && inputs && chart);
+        for (const char* part : {"6.125%", "25", "Semiannual", "Monthly"})
+            QVERIFY2(inputs->text.contains(part), qPrintable(inputs->text));
+        QVERIFY(header->at.y() < title->at.y() && title->at.y() < inputs->at.y() && inputs->at.y() < chart->at.y());
+        for (const auto& text : printer.engine.texts)
+            QVERIFY2(printer.page().contains(text.at), qPrintable(text.text));
     }
 
     void aLoanFileOpenedAsAMortgageShowsAndSavesAsALoan()
@@ -317,7 +360,7 @@ private slots:
         WriteAll(path, "20000,8.5,3,\"      Monthly\",\"      Monthly\",\"\",0,1,1,0,0,2,365,\"O\",0\r\n");
         f.answerChooser(path);
         f.click("MLoadFile");
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         // The loan's captions, title (naming the file read), months and month limit.
         QCOMPARE(f.window.windowTitle(), QString("car.umd - Personal Loan Tables"));
         QCOMPARE(f.screen->findChild<QLabel*>("Label3")->text(), QString(" Payback period of the\nloan in months."));
@@ -352,7 +395,7 @@ private slots:
         f.type("InPrincipal", "10000");
         f.type("InRate", "6.125");
         f.type("InTerm", "60");
-        QCOMPARE(f.state().PlanInputs[3], C(5));
+        QCOMPARE(f.state().Loan.Term, C(5));
         f.choose("Comperiod", "      Monthly");
         f.calculate();
         QCOMPARE(f.summary("InMonthPI").trimmed(), QString("$193.91"));
@@ -424,7 +467,7 @@ private slots:
         Fixture f(tool.toLatin1());
         f.type("InTerm", typed);
         QCOMPARE(f.box("InTerm")->text(), shown);
-        QCOMPARE(f.state().PlanInputs[3], C(years));
+        QCOMPARE(f.state().Loan.Term, C(years));
         QCOMPARE(f.dialogs.shown.isEmpty(), years < 40);
         if (years == 40)
             QCOMPARE(f.state().MessageNumber, 5);
@@ -446,7 +489,7 @@ private slots:
         f.type(box.toLatin1(), typed);
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 3);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.screen->hasResults());
         QVERIFY(f.cell(1, 1).isEmpty());
         f.click("MSaveFile");
         QCOMPARE(f.state().MessageNumber, 15);
@@ -470,7 +513,7 @@ private slots:
         QCOMPARE(f.state().MessageNumber, 30);
         QCOMPARE(f.button("MDateNumber")->text(), QString("&View Payment dates"));
         f.calculate();
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         // Dates asked for without one, as a data file can ask: message 3.
         f.state().Loan.ShowDates = 1;
         f.calculate();
@@ -609,7 +652,7 @@ private slots:
         QCOMPARE(f.box("InPrincipal")->text(), principal);
         QCOMPARE(f.state().MortgageFileName, std::string());
         // Inputs read from the file empty the results; a file that gave nothing changes nothing.
-        QCOMPARE(f.state().GraphPoints, partlyRead ? 0 : 25);
+        QCOMPARE(f.screen->hasResults(), !partlyRead);
         QCOMPARE(f.cell(1, 1).isEmpty(), partlyRead);
     }
 
@@ -624,7 +667,7 @@ private slots:
         f.click("MLoadFile");
         QCOMPARE(f.state().MessageNumber, 0);
         QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2027, 1, 31}));
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         QCOMPARE(f.state().MortgageFileName, std::string("elsewhere.umd"));
     }
 
@@ -637,7 +680,12 @@ private slots:
         f.click("MLoadFile");
         QCOMPARE(f.box("InTerm")->text(), QString("              30"));
         QCOMPARE(f.state().Loan.DaysIndex, 0);
-        QCOMPARE(f.state().GraphPoints, 3); // 30 months: 2.5 years count as 3
+        // 30 months: 2.5 years count as 3.
+        f.click("MGraphs");
+        Settle();
+        auto* graph = f.window.findChild<PlannerGraphWindow*>("GraphsAll");
+        QVERIFY(graph);
+        QCOMPARE(graph->values().size(), 3);
         QCOMPARE(f.summary("EndMortYear").trimmed(), QString("30.00"));
     }
 
@@ -653,7 +701,7 @@ private slots:
         QCOMPARE(f.state().MessageNumber, 3);
         f.choose("Comperiod", "    Quarterly");
         f.calculate();
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
     }
 
     void aFailedSaveSaysSoAndKeepsTheOldFile()
@@ -833,7 +881,7 @@ private slots:
         QCOMPARE(f.state().Loan.ExtraPayments[1], Currency());
         QCOMPARE(f.state().ExtraPaymentRows, 25);
         QCOMPARE(f.state().Loan.FirstPaymentDate, std::optional(CalendarDate{2030, 6, 15}));
-        QVERIFY(f.state().PlanInputs.empty());
+        QVERIFY(f.state().Amort.AmortRows.empty());
     }
 };
 

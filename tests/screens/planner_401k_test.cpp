@@ -26,7 +26,6 @@ private slots:
         Fixture f;
         QVERIFY(qobject_cast<Planner401k*>(f.screen));
         QCOMPARE(f.screen->windowTitle(), QString("401(k) Investment Growth Calculations"));
-        QCOMPARE(f.state().PlanInputs.size(), size_t(9));
         QCOMPARE(f.box("InCurrBal")->text(), QString("         $.00"));
         QCOMPARE(f.box("InCurrSal")->text(), QString("   $50,000.00"));
         QCOMPARE(f.box("InCntrbRate")->text(), QString("          5.00%"));
@@ -59,7 +58,7 @@ private slots:
         QCOMPARE(f.cell(27, 2), QString("$187,406.58"));
         QCOMPARE(f.cell(27, 4), QString("$673,931.75"));
         QCOMPARE(f.gridRows(), 29);
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(f.printable("KPrinter"));
     }
 
     void fullPathBalanceInflationHelpPrintGraph()
@@ -80,8 +79,6 @@ private slots:
         QCOMPARE(f.cell(4, 4), QString("28,135.56"));
         QCOMPARE(f.cell(6, 0), QString("Total:"));
         QCOMPARE(f.cell(6, 2), QString("$24,047.20"));
-        QCOMPARE(f.state().PlanTable[0][4], 10000.0);
-        QCOMPARE(f.state().PlanTable[4][1], 3.0);
 
         auto* help = f.screen->findChild<QPlainTextEdit*>("KTextBox");
         f.click("KHelp");
@@ -98,19 +95,19 @@ private slots:
 
         f.click("KGraphs");
         Settle();
-        QCOMPARE(f.state().GraphSource, 7);
         PlannerGraphWindow* graphs = f.graphWindow();
         QVERIFY(graphs);
         QCOMPARE(graphs->labels(), (QStringList{"1", "2", "3"}));
         QVERIFY(qAbs(graphs->values()[0] - 15471.5) < 1e-6);
-        QVERIFY(qAbs(graphs->values()[2] - f.state().PlanTable[3][4]) < 1e-9);
+        QVERIFY(qAbs(graphs->values()[2] - f.state().Plan401k.result.rows[2].value) < 1e-9);
         QTest::mouseClick(graphs->findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
         if (graphs->kind() != PlannerGraphWindow::Kind::Bars3D)
             f.dialogs.shown.removeAll("Bars3DUnavailable");
         f.dialogs.queue.push_back(Press("AllYes"));
         f.dialogs.queue.push_back(Press("AllNo"));
+        f.dialogs.queue.push_back(testing::TypeHeader("401(k)"));
         QTest::mouseClick(graphs->findChild<QPushButton*>("Ptr"), Qt::LeftButton);
-        QCOMPARE(f.dialogs.shown.mid(2), (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(f.dialogs.shown.mid(2), (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
     }
 
     void deleteEmptiesTheBoxAndTheLimitsHold()
@@ -122,20 +119,21 @@ private slots:
         salary->setCursorPosition(0);
         QTest::keyClick(salary, Qt::Key_Delete);
         QVERIFY(salary->text().isEmpty());
-        QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 1).isEmpty());
         QTest::keyClick(salary, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[2], Currency());
+        QVERIFY(!f.printable("KPrinter"));
         QCOMPARE(salary->text(), QString("         $.00"));
+        f.click("KCalc");
+        QCOMPARE(f.cell(1, 1), QString(".00"));
 
         f.type("InNumYears", "60");
         QCOMPARE(f.state().MessageNumber, 4);
-        QCOMPARE(f.state().PlanInputs[8], C(50));
+        QCOMPARE(f.box("InNumYears")->text(), QString("             50"));
         f.type("InCurrSal", "900000000000000");
         f.type("InRetnRate", "999.99");
         f.click("KCalc");
         QCOMPARE(f.state().MessageNumber, 3);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable("KPrinter"));
         QVERIFY(f.cell(1, 1).isEmpty());
     }
 
@@ -143,19 +141,17 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("pasted");
-        QTest::addColumn<int>("element");
         QTest::addColumn<double>("stored");
         QTest::addColumn<int>("message");
-        QTest::newRow("salary with words") << "InCurrSal" << "60000 dollars" << 2 << 60000.0 << 0;
-        QTest::newRow("rate with a sign") << "InRetnRate" << "-7.5%" << 6 << 7.5 << 0;
-        QTest::newRow("years past the limit") << "InNumYears" << "75" << 8 << 50.0 << 4;
-        QTest::newRow("years with a point") << "InNumYears" << "1.5" << 8 << 15.0 << 0;
+        QTest::newRow("salary with words") << "InCurrSal" << "60000 dollars" << 60000.0 << 0;
+        QTest::newRow("rate with a sign") << "InRetnRate" << "-7.5%" << 7.5 << 0;
+        QTest::newRow("years past the limit") << "InNumYears" << "75" << 50.0 << 4;
+        QTest::newRow("years with a point") << "InNumYears" << "1.5" << 15.0 << 0;
     }
     void pastedTextGoesThroughTheKeyFilter()
     {
         QFETCH(QString, box);
         QFETCH(QString, pasted);
-        QFETCH(int, element);
         QFETCH(double, stored);
         QFETCH(int, message);
         Fixture f;
@@ -164,10 +160,14 @@ private slots:
         f.focus(control);
         QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(control, Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[element], C(stored));
         QCOMPARE(f.state().MessageNumber, message);
         f.click("KCalc");
         QVERIFY(!f.cell(1, 4).isEmpty());
+        // The plan calculated holds what was pasted, as the key filter let it in.
+        const Plan401kInputs& in = f.state().Plan401k.inputs;
+        const std::map<QString, Currency> calculated = {{"InCurrSal", in.Salary}, {"InRetnRate", in.Return},
+                                                        {"InNumYears", in.Years}};
+        QCOMPARE(calculated.at(box), C(stored));
     }
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The planner graph window: what each source puts into the chart, 2D/3D, printing, leaving.
+// The planner graph window: the chart each tool describes, 2D/3D, printing, leaving.
 
 #include <QApplication>
 #include <QAbstractBarSeries>
@@ -19,6 +19,9 @@
 #include <QtTest>
 
 #include "charts/planner_graph_window.h"
+#include "core/chart_description.h"
+#include "core/schedule_table.h"
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "shell/main_window.h"
 #include "shell/app_state.h"
@@ -31,27 +34,43 @@ using kestrova::testing::ScriptedDialogs;
 namespace {
 
 using testing::C;
+using testing::RecordingPage;
 
-void FillYears(AppState& s, const std::vector<double>& values)
+// A chart as a tool describes it: labels and values, and the results it stands for.
+ChartDescription Chart(ChartKind kind, const QStringList& labels, const QList<double>& values, int points,
+                       std::string axis = {}, bool money = true, std::string title = "Title")
 {
-    s.PlanTable.assign(102, {});
-    for (size_t i = 0; i < values.size(); ++i) {
-        s.PlanTable[i + 1][1] = double(i + 1);
-        s.PlanTable[i + 1][4] = values[i];
-    }
+    ChartDescription chart;
+    chart.kind = kind;
+    chart.title = std::move(title);
+    chart.valueAxisTitle = std::move(axis);
+    chart.money = money;
+    for (const QString& label : labels)
+        chart.labels.push_back(label.toStdString());
+    chart.series = {{chart.title, std::vector<double>(values.begin(), values.end())}};
+    chart.points = points;
+    return chart;
 }
 
-void FillComparisons(AppState& s, int rows)
+// One bar a year, labelled 1, 2, ...
+ChartDescription Years(const std::vector<double>& values, std::string title = "Title")
 {
-    s.GraphSource = 1;
-    s.GrowthMode = 2;
-    s.CompareLabels.assign(25, {});
-    s.CompareValues.assign(25, {});
+    QStringList labels;
+    for (std::size_t i = 1; i <= values.size(); ++i)
+        labels << QString::number(i);
+    return Chart(ChartKind::Years, labels, QList<double>(values.begin(), values.end()),
+                 static_cast<int>(values.size()), {}, true, std::move(title));
+}
+
+ChartDescription Comparisons(int rows, std::string title = "Title")
+{
+    QStringList labels;
+    QList<double> values;
     for (int r = 1; r <= rows; ++r) {
-        s.CompareLabels[r][0] = "Row " + std::to_string(r);
-        s.CompareValues[r][5] = C(1000.0 * r);
+        labels << QString("Row %1").arg(r);
+        values << 1000.0 * r;
     }
-    s.GraphPoints = rows;
+    return Chart(ChartKind::Comparison, labels, values, rows, "Value $", true, std::move(title));
 }
 
 // The legend entries as drawn: their texts and where they stand in the chart.
@@ -70,146 +89,58 @@ QCategoryAxis* Axis(PlannerGraphWindow& graphs, Qt::Orientation orientation)
     return axes.isEmpty() ? nullptr : qobject_cast<QCategoryAxis*>(axes[0]);
 }
 
-// A printer-like page that records what is drawn on it: texts where they stand, and pictures.
-class RecordingEngine : public QPaintEngine {
-public:
-    struct Text {
-        QString text;
-        QPointF at;
-    };
-    QList<Text> texts;
-    QList<QRectF> images;
-
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & QPaintEngine::DirtyTransform)
-            transform_ = state.transform();
-    }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { images << transform_.mapRect(r); }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
-    {
-        images << transform_.mapRect(r);
-    }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override { texts << Text{item.text(), transform_.map(p)}; }
-    // Lines, shapes and fills are drawn as such; only texts and pictures are looked at.
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-    Type type() const override { return QPaintEngine::User; }
-
-private:
-    QTransform transform_;
-};
-
-// A landscape letter page at 1200 dots per inch, as the high-resolution printer has it.
-class RecordingPage : public QPaintDevice {
-public:
-    static constexpr int Dpi = 1200;
-    mutable RecordingEngine engine;
-    QPaintEngine* paintEngine() const override { return &engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: return 11 * Dpi;
-        case PdmHeight: return 17 * Dpi / 2;
-        case PdmWidthMM: return 279;
-        case PdmHeightMM: return 216;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return Dpi;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-};
-
 } // namespace
 
 class PlannerGraphWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void eachSourceLoadsItsPoints()
+    void drawsTheChartItsToolDescribes()
     {
         struct Case {
             const char* name;
-            std::function<void(AppState&)> fill;
+            std::function<ChartDescription()> chart;
             QStringList labels;
             QList<double> values;
             bool comparison;
             QString axisTitle;
         };
         const Case cases[] = {
-            {"1 year table",
-             [](AppState& s) { s.GraphSource = 1; s.GrowthMode = 1; FillYears(s, {120, 264, 436.8}); s.GraphPoints = 3; },
-             {"1", "2", "3"}, {120, 264, 436.8}, false, ""},
-            {"1 one year draws two points",
-             [](AppState& s) {
-                 s.GraphSource = 1; s.GrowthMode = 1; FillYears(s, {1200});
-                 s.PlanTable[2] = {0, 1, 1000, 200, 1200, 0}; s.GraphPoints = 1;
-             },
-             {"1", ""}, {1200, 0}, false, ""},
-            {"1 comparisons",
-             [](AppState& s) {
-                 s.GraphSource = 1; s.GrowthMode = 2; s.CurrencySymbol = "€";
-                 s.CompareLabels.assign(25, {}); s.CompareValues.assign(25, {});
-                 s.CompareLabels[1][0] = "Row  1"; s.CompareValues[1][5] = C(436.8);
-                 s.CompareLabels[2][0] = "Row  2"; s.CompareValues[2][5] = C(900);
-                 s.GraphPoints = 2;
-             },
+            {"year table", [] { return Years({120, 264, 436.8}); }, {"1", "2", "3"}, {120, 264, 436.8}, false, ""},
+            {"one year draws two points",
+             [] { return Chart(ChartKind::Years, {"1", ""}, {1200, 0}, 1); }, {"1", ""}, {1200, 0}, false, ""},
+            {"comparisons",
+             [] { return Chart(ChartKind::Comparison, {"Row  1", "Row  2"}, {436.8, 900}, 2, "Value €"); },
              {"Row  1", "Row  2"}, {436.8, 900}, true, "Value €"},
-            {"2 retirement percentage",
-             [](AppState& s) { s.GraphSource = 2; FillYears(s, {105000, 110250}); s.GraphPoints = 2; },
-             {"1", "2"}, {105000, 110250}, false, ""},
-            {"3 retirement fixed amount starts with the capital",
-             [](AppState& s) {
-                 s.GraphSource = 3; FillYears(s, {480000, 455000, 0}); s.GraphPoints = 3;
-                 s.PlanInputs.assign(6, {}); s.PlanInputs[1] = C(500000);
-             },
-             {"1", "2", "3"}, {500000, 480000, 455000}, false, ""},
-            {"4 mortgage balances per year",
-             [](AppState& s) {
-                 s.GraphSource = 4; s.PlanTable.clear();
-                 s.PlanInputs.assign(6, {}); s.PlanInputs[1] = C(1000);
-                 s.Amort = {};
-                 s.Amort.AmortRows.resize(4);
-                 s.Amort.AmortRows[1].cells[4] = 700.0;
-                 s.Amort.AmortRows[2].cells[4] = 350.0;
-                 s.Amort.AmortRows[3].cells[4] = 0.0;
-                 s.Amort.LastRow = 3; s.Amort.YearsToFinal = 3; s.Amort.PaymentView = 1;
-                 s.Amort.PaymentsPerYear = 12; s.Amort.GraphPoints = 3;
+            {"mortgage balances per year",
+             [] {
+                 LoanInputs in;
+                 in.Principal = C(1000);
+                 AmortSchedule s;
+                 s.AmortRows.resize(4);
+                 s.AmortRows[1].cells[4] = 700.0;
+                 s.AmortRows[2].cells[4] = 350.0;
+                 s.AmortRows[3].cells[4] = 0.0;
+                 s.LastRow = 3;
+                 s.YearsToFinal = 3;
+                 s.PaymentView = 1;
+                 s.PaymentsPerYear = 12;
                  s.GraphPoints = 3;
+                 s.GraphTitle = "Title";
+                 return ScheduleChart(ScheduleTable(in, s), s, in.Principal);
              },
              {"1", "2", "3"}, {1000, 700, 350}, false, ""},
-            {"5 capital required",
-             [](AppState& s) { s.GraphSource = 5; FillYears(s, {600}); s.PlanTable[2][1] = 2; s.GraphPoints = 1; },
-             {"1", ""}, {600, 0}, false, ""},
-            {"6 compound growth comparisons",
-             [](AppState& s) {
-                 s.GraphSource = 6; s.GrowthMode = 0;
-                 s.CompareLabels.assign(29, {}); s.CompareValues.assign(29, {});
-                 s.CompareLabels[1][0] = "XYZ mutual fund."; s.CompareValues[1][5] = C(14.8698);
-                 s.CompareLabels[2][0] = "House"; s.CompareValues[2][5] = C(10.9569);
-                 s.CompareLabels[3][0] = ""; s.CompareValues[3][5] = C(-2.5);
-                 s.GraphPoints = 3;
+            {"compound growth comparisons",
+             [] {
+                 return Chart(ChartKind::Comparison, {"XYZ mutual fund.", "House", ""}, {14.8698, 10.9569, -2.5}, 3,
+                              "Gain %", false);
              },
              {"XYZ mutual fund.", "House", ""}, {14.8698, 10.9569, -2.5}, true, "Gain %"},
-            {"7 401(k)",
-             [](AppState& s) { s.GraphSource = 7; FillYears(s, {5000, 10800}); s.GraphPoints = 2; },
-             {"1", "2"}, {5000, 10800}, false, ""},
         };
         for (const Case& c : cases) {
             ScriptedDialogs dialogs;
             MainWindow window(dialogs);
-            AppState& s = window.state();
-            c.fill(s);
-            s.GraphTitle = "Title";
-            PlannerGraphWindow graphs(window, nullptr);
+            window.state().CurrencySymbol = "€";
+            PlannerGraphWindow graphs(window, nullptr, c.chart());
             QVERIFY2(graphs.labels() == c.labels, c.name);
             QCOMPARE(graphs.values().size(), c.values.size());
             for (int i = 0; i < c.values.size(); ++i)
@@ -244,15 +175,10 @@ private slots:
         QFETCH(QStringList, firstShown);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
-        s.GraphSource = 1;
-        s.GrowthMode = 1;
         std::vector<double> values;
         for (int i = 1; i <= years; ++i)
             values.push_back(1000.0 * i * i);
-        FillYears(s, values);
-        s.GraphPoints = years;
-        PlannerGraphWindow graphs(window, nullptr);
+        PlannerGraphWindow graphs(window, nullptr, Years(values));
         graphs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graphs));
         QCategoryAxis* axis = Axis(graphs, Qt::Horizontal);
@@ -276,43 +202,34 @@ private slots:
 
     void valueAxisGroupsThousandsAndShowsTheCurrency_data()
     {
-        QTest::addColumn<int>("source");
+        QTest::addColumn<bool>("money");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QList<double>>("values");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("years") << 1 << "$" << QList<double>{120, 264, 436.8}
+        QTest::newRow("years") << true << "$" << QList<double>{120, 264, 436.8}
                                << QStringList{"$0", "$100", "$200", "$300", "$400", "$500"};
-        QTest::newRow("millions") << 7 << "kr" << QList<double>{1e6, 54546629.01}
+        QTest::newRow("millions") << true << "kr" << QList<double>{1e6, 54546629.01}
                                   << QStringList{"kr0", "kr20,000,000", "kr40,000,000", "kr60,000,000"};
-        QTest::newRow("small") << 5 << "EUR" << QList<double>{0.4, 0.8}
+        QTest::newRow("small") << true << "EUR" << QList<double>{0.4, 0.8}
                                << QStringList{"EUR0.0", "EUR0.2", "EUR0.4", "EUR0.6", "EUR0.8"};
-        QTest::newRow("all zero") << 2 << "$" << QList<double>{0, 0}
+        QTest::newRow("all zero") << true << "$" << QList<double>{0, 0}
                                   << QStringList{"$0.0", "$0.2", "$0.4", "$0.6", "$0.8", "$1.0"};
-        QTest::newRow("gain percent, no currency") << 6 << "$" << QList<double>{14.8698, -2.5, 1250}
+        QTest::newRow("gain percent, no currency") << false << "$" << QList<double>{14.8698, -2.5, 1250}
                                                    << QStringList{"-500", "0", "500", "1,000", "1,500"};
     }
     void valueAxisGroupsThousandsAndShowsTheCurrency()
     {
-        QFETCH(int, source);
+        QFETCH(bool, money);
         QFETCH(QString, currency);
         QFETCH(QList<double>, values);
         QFETCH(QStringList, labels);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
-        s.CurrencySymbol = currency.toStdString();
-        s.GraphSource = source;
-        s.GrowthMode = source == 1 ? 1 : 0;
-        if (source == 6) {
-            s.CompareLabels.assign(25, {});
-            s.CompareValues.assign(25, {});
-            for (int i = 0; i < values.size(); ++i)
-                s.CompareValues[i + 1][5] = C(values[i]);
-        } else {
-            FillYears(s, std::vector<double>(values.begin(), values.end()));
-        }
-        s.GraphPoints = static_cast<int>(values.size());
-        PlannerGraphWindow graphs(window, nullptr);
+        window.state().CurrencySymbol = currency.toStdString();
+        ChartDescription chart = money ? Years(std::vector<double>(values.begin(), values.end()))
+                                       : Chart(ChartKind::Comparison, QStringList(values.size(), QString()), values,
+                                               static_cast<int>(values.size()), "Gain %", false);
+        PlannerGraphWindow graphs(window, nullptr, chart);
         QCategoryAxis* axis = Axis(graphs, Qt::Vertical);
         QVERIFY(axis);
         QCOMPARE(axis->categoriesLabels(), labels);
@@ -335,8 +252,7 @@ private slots:
         QFETCH(bool, maximised);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        FillComparisons(window.state(), rows);
-        PlannerGraphWindow graphs(window, nullptr);
+        PlannerGraphWindow graphs(window, nullptr, Comparisons(rows));
         graphs.show();
         if (maximised)
             graphs.resize(1200, 900);
@@ -364,12 +280,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
-        s.GraphSource = 1;
-        s.GrowthMode = 1;
-        FillYears(s, {120, 264, 436.8});
-        s.GraphPoints = 3;
-        PlannerGraphWindow graphs(window, nullptr);
+        PlannerGraphWindow graphs(window, nullptr, Years({120, 264, 436.8}));
         graphs.show();
         QTest::mouseClick(graphs.findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
         if (graphs.kind() == PlannerGraphWindow::Kind::Bars3D) {
@@ -407,16 +318,11 @@ private slots:
         QFETCH(int, years);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
-        s.CurrencySymbol = "kr";
-        s.GraphSource = 1;
-        s.GrowthMode = 1;
+        window.state().CurrencySymbol = "kr";
         std::vector<double> values;
         for (int i = 1; i <= years; ++i)
             values.push_back(10000000.0 * i / years);
-        FillYears(s, values);
-        s.GraphPoints = years;
-        PlannerGraphWindow graphs(window, nullptr);
+        PlannerGraphWindow graphs(window, nullptr, Years(values));
         graphs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graphs));
         QTest::mouseClick(graphs.findChild<QPushButton*>("ThreeDee"), Qt::LeftButton);
@@ -440,39 +346,48 @@ private slots:
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("headerGiven");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("colour");
-        QTest::newRow("no printout") << "AllNo" << "" << QStringList{"AllYesNo"} << false;
-        QTest::newRow("monochrome") << "AllYes" << "AllNo" << QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}
-                                    << false;
-        QTest::newRow("colour") << "AllYes" << "AllYes" << QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}
-                                << true;
+        const QStringList all{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"};
+        QTest::newRow("no printout") << "AllNo" << "" << false << QStringList{"AllYesNo"} << false;
+        QTest::newRow("monochrome") << "AllYes" << "AllNo" << true << all << false;
+        QTest::newRow("colour") << "AllYes" << "AllYes" << true << all << true;
+        // Escape at the header prints nothing, and the chart stays as it was.
+        QTest::newRow("header cancelled") << "AllYes" << "AllYes" << false << all.mid(0, 3) << false;
     }
     void printingAsksTwiceAndRedrawsInTheChosenStyle()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
+        QFETCH(bool, headerGiven);
         QFETCH(QStringList, shown);
         QFETCH(bool, colour);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
-        s.GraphSource = 1;
-        s.GrowthMode = 1;
-        FillYears(s, {120, 264});
-        s.GraphPoints = 2;
-        PlannerGraphWindow graphs(window, nullptr);
+        PlannerGraphWindow graphs(window, nullptr, Years({120, 264}));
         graphs.show();
         QChart* before = graphs.chart();
         QImage printed;
         dialogs.queue.push_back(Press(first));
-        if (!second.isEmpty())
+        if (!second.isEmpty()) {
             dialogs.queue.push_back(Press(second));
+            if (headerGiven) {
+                dialogs.queue.push_back(testing::TypeHeader("Plan"));
+            } else {
+                dialogs.queue.push_back([](QDialog& d) {
+                    auto* box = d.findChild<QLineEdit*>("InFName");
+                    QTest::keyClicks(box, "Plan");
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    return d.result();
+                });
+            }
+        }
         QTest::mouseClick(graphs.findChild<QPushButton*>("Ptr"), Qt::LeftButton);
         QCOMPARE(dialogs.shown, shown);
         QCOMPARE(graphs.colour(), colour);
-        if (shown.size() > 1) {
-            QVERIFY(graphs.chart() != before);
+        QCOMPARE(graphs.chart() != before, shown.contains("PrintPreview"));
+        if (shown.contains("PrintPreview")) {
             const auto* bars = qobject_cast<QAbstractBarSeries*>(graphs.chart()->series().at(0));
             const QColor brush = bars->barSets().at(0)->brush().color();
             QCOMPARE(brush.red() == brush.green() && brush.green() == brush.blue(), !colour);
@@ -500,22 +415,14 @@ private slots:
         QFETCH(QStringList, texts);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
         const bool threeD = chart.startsWith("3d");
-        if (chart.endsWith("rows")) {
-            FillComparisons(s, 22);
-        } else {
-            s.GraphSource = 1;
-            s.GrowthMode = 1;
-            std::vector<double> values;
-            for (int i = 1; i <= 50; ++i)
-                values.push_back(1000 * std::pow(1.2, i) + i);
-            values.back() = 54546629.01;
-            FillYears(s, values);
-            s.GraphPoints = 50;
-        }
-        s.GraphTitle = title.toStdString();
-        PlannerGraphWindow graphs(window, nullptr);
+        std::vector<double> values;
+        for (int i = 1; i <= 50; ++i)
+            values.push_back(1000 * std::pow(1.2, i) + i);
+        values.back() = 54546629.01;
+        PlannerGraphWindow graphs(window, nullptr,
+                                  chart.endsWith("rows") ? Comparisons(22, title.toStdString())
+                                                         : Years(values, title.toStdString()));
         graphs.show();
         QVERIFY(QTest::qWaitForWindowExposed(&graphs));
         if (threeD) {
@@ -530,6 +437,7 @@ private slots:
         int pages = 0;
         dialogs.queue.push_back(Press("AllYes"));
         dialogs.queue.push_back(Press("AllNo"));
+        dialogs.queue.push_back(testing::TypeHeader("Plan"));
         dialogs.queue.push_back([&pdf, &pages](QDialog& d) {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
             if (!preview)
@@ -542,7 +450,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(graphs.findChild<QPushButton*>("Ptr"), Qt::LeftButton);
-        QCOMPARE(dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
         QCOMPARE(pages, 1);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -592,16 +500,11 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();
-        AppState& s = window.state();
-        s.GraphSource = 1;
-        s.GrowthMode = 1;
-        FillYears(s, {120, 264, 436.8});
-        s.GraphPoints = 3;
         auto* planner = new QWidget;
         planner->setFixedSize(TwipsSize(9510, 6825));
         window.showChild(planner);
         window.resize(TwipsSize(18000, 14000));
-        auto* graphs = new PlannerGraphWindow(window, planner);
+        auto* graphs = new PlannerGraphWindow(window, planner, Years({120, 264, 436.8}));
         window.showChild(graphs);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* chart = graphs->findChild<QWidget*>("Graph1");
@@ -631,20 +534,15 @@ private slots:
         QCOMPARE(sub->pos(), QPoint(Px(1000), Px(1000)));
     }
 
-    void exitBringsThePlannerBackAndClearsTheSource()
+    void exitBringsThePlannerBack()
     {
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        AppState& s = window.state();
-        s.GraphSource = 5;
-        FillYears(s, {600});
-        s.GraphPoints = 1;
         QWidget planner;
-        auto* graphs = new PlannerGraphWindow(window, &planner);
+        auto* graphs = new PlannerGraphWindow(window, &planner, Chart(ChartKind::Years, {"1", ""}, {600, 0}, 1));
         graphs->show();
         QPointer<PlannerGraphWindow> alive = graphs;
         QTest::mouseClick(graphs->findChild<QPushButton*>("ExitBut"), Qt::LeftButton);
-        QCOMPARE(s.GraphSource, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive);
     }

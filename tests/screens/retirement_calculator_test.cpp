@@ -35,8 +35,6 @@ private slots:
         Fixture f;
         QVERIFY(f.retirement());
         QCOMPARE(f.screen->windowTitle(), QString("Retirement Income Calculation"));
-        QCOMPARE(f.state().PlanInputs.size(), size_t(6));
-        QCOMPARE(f.state().PlanTable.size(), size_t(363));
         QVERIFY(f.screen->findChild<QRadioButton*>("Option1")->isChecked());
         QCOMPARE(f.box("InInvest")->text(), QString("  $500,000.00"));
         QCOMPARE(f.box("InRate")->text(), QString("         10.00%"));
@@ -68,9 +66,8 @@ private slots:
         QCOMPARE(f.cell(27, 0), QString("Total:"));
         QCOMPARE(f.cell(27, 2), QString("$715,906.19"));
         QCOMPARE(f.gridRows(), 29);
-        QCOMPARE(f.state().GraphPoints, 25);
+        QVERIFY(f.printable("RPrinter"));
         QCOMPARE(f.retirement()->yearsComputed(), QString("25"));
-        QCOMPARE(f.state().GraphTitle, std::string("Retirement value at end of each Year"));
 
         auto* help = f.screen->findChild<QPlainTextEdit*>("RTextBox");
         f.click("RHelp");
@@ -79,7 +76,7 @@ private slots:
         QVERIFY(help->toPlainText().endsWith(QString(70, ' ') + "End"));
         f.click("RHelp");
         QVERIFY(f.cell(1, 1).isEmpty());
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable("RPrinter"));
 
         f.click("RCalc");
         f.answerHeader("Retirement");
@@ -88,7 +85,6 @@ private slots:
 
         f.click("RGraphs");
         Settle();
-        QCOMPARE(f.state().GraphSource, 2);
         PlannerGraphWindow* graphs = f.graphWindow();
         QVERIFY(graphs);
         QCOMPARE(graphs->values().size(), 25);
@@ -100,25 +96,28 @@ private slots:
     void fixedAmountFillsAnUntouchedCapitalOnly_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("capital");
-        QTest::newRow("untouched") << QString() << 100000.0;
-        QTest::newRow("typed") << QString("600000") << 600000.0;
-        QTest::newRow("typed as the default") << QString("500000") << 500000.0;
+        QTest::addColumn<QString>("capital");
+        QTest::newRow("untouched") << QString() << "  $100,000.00";
+        QTest::newRow("typed") << QString("600000") << "  $600,000.00";
+        QTest::newRow("typed as the default") << QString("500000") << "  $500,000.00";
     }
 
     void fixedAmountFillsAnUntouchedCapitalOnly()
     {
         QFETCH(QString, typed);
-        QFETCH(double, capital);
+        QFETCH(QString, capital);
         Fixture f;
         if (!typed.isEmpty())
             f.type("InInvest", typed);
         f.click("Option2");
-        QCOMPARE(f.state().PlanInputs[1], C(capital));
-        // Back and forth again: what the box holds now is kept.
+        QCOMPARE(f.box("InInvest")->text(), capital);
+        // Back and forth again: what the box holds now is kept, and calculated with.
         f.click("Option1");
         f.click("Option2");
-        QCOMPARE(f.state().PlanInputs[1], C(capital));
+        QCOMPARE(f.box("InInvest")->text(), capital);
+        f.click("RCalc");
+        QCOMPARE(QString::fromStdString(MoneyText("$", f.state().Retirement.inputs.Capital, "####,,###.00", 13).toStdString()),
+                 capital);
     }
 
     void switchingTheChoiceSetsItUpAndEmptiesTheResults()
@@ -127,20 +126,17 @@ private slots:
         f.type("InInvest", "250000");
         f.type("InRate", "12");
         f.click("RCalc");
-        QCOMPARE(f.state().GraphPoints, 20);
+        QVERIFY(f.printable("RPrinter"));
 
         f.click("Option2");
         QCOMPARE(f.retirement()->choice(), Withdrawal::FixedAmount);
-        QCOMPARE(f.state().GraphPoints, 0);
+        QVERIFY(!f.printable("RPrinter"));
         QVERIFY(f.cell(1, 1).isEmpty());
         QVERIFY(!f.control("InTerm")->isVisible());
         QVERIFY(!f.control("Label3")->isVisible());
         // The capital typed stays; the other boxes take the choice's defaults.
-        QCOMPARE(f.state().PlanInputs[1], C(250000));
-        QCOMPARE(f.state().PlanInputs[2], C(12));
-        QCOMPARE(f.state().PlanInputs[3], C(1000));
-        QCOMPARE(f.state().PlanInputs[4], C(20));
         QCOMPARE(f.box("InInvest")->text(), QString("  $250,000.00"));
+        QCOMPARE(f.box("InRate")->text(), QString("         12.00%"));
         QCOMPARE(f.box("InRateDrawn")->text(), QString("    $1,000.00"));
         QVERIFY(f.box("InTerm")->text().isEmpty());
         QCOMPARE(f.list("InRateDrawn"), (QStringList{"1000", "2000", "3000", "4000"}));
@@ -160,9 +156,8 @@ private slots:
         QVERIFY(help->toPlainText().startsWith(" Using Percentage Option."));
         f.click("RHelp");
         // Back in "Percentage" the capital stays, the withdrawal and years are set up again.
-        QCOMPARE(f.state().PlanInputs[1], C(250000));
-        QCOMPARE(f.state().PlanInputs[3], C(8));
-        QCOMPARE(f.state().PlanInputs[4], C(20));
+        QCOMPARE(f.box("InInvest")->text(), QString("  $250,000.00"));
+        QCOMPARE(f.box("InTerm")->text(), QString("               20"));
         QVERIFY(f.control("InTerm")->isVisible());
         QCOMPARE(f.box("InRateDrawn")->text(), QString("          8.00%"));
         QCOMPARE(f.list("InRateDrawn"), (QStringList{"10", "12.5", "15", "17.5", "20"}));
@@ -173,24 +168,25 @@ private slots:
         Fixture f;
         f.click("Option2");
         f.click("RCalc");
-        QCOMPARE(f.state().GraphPoints, 17);
+        QVERIFY(f.printable("RPrinter"));
         QCOMPARE(f.cell(1, 2), QString("12,000.00"));
         QCOMPARE(f.cell(17, 2), QString("9,010.25"));
         QCOMPARE(f.cell(17, 3), QString(".00"));
         QCOMPARE(f.cell(19, 0), QString("Total:"));
         QCOMPARE(f.cell(19, 3), QString("$0.00"));
         QCOMPARE(f.retirement()->yearsComputed(), QString("17"));
-        QCOMPARE(f.state().GraphTitle, std::string("Retirement value at start of each Year"));
 
         f.click("RGraphs");
         Settle();
-        QCOMPARE(f.state().GraphSource, 3);
         PlannerGraphWindow* graphs = f.graphWindow();
         QVERIFY(graphs);
+        QCOMPARE(graphs->title(), QString("Retirement value at start of each Year"));
         QCOMPARE(graphs->values().size(), 17);
         QCOMPARE(graphs->values()[0], 100000.0);
-        QCOMPARE(graphs->values()[1], f.state().PlanTable[1][4]);
-        QCOMPARE(graphs->values()[16], f.state().PlanTable[16][4]);
+        const std::vector<RetirementRow>& rows = f.state().Retirement.result.rows;
+        QCOMPARE(graphs->values()[1], rows[0].value);
+        QCOMPARE(graphs->values()[16], rows[15].value);
+        QCOMPARE(graphs->labels()[16], QString("17"));
     }
 
     void failuresShowTheirMessageAndNoResults_data()
@@ -220,7 +216,6 @@ private slots:
             f.type("InTerm", "50");
         f.click("RCalc");
         QCOMPARE(f.state().MessageNumber, message);
-        QCOMPARE(f.state().GraphPoints, 0);
         QVERIFY(f.cell(1, 1).isEmpty());
         f.click("RPrinter");
         QCOMPARE(f.state().MessageNumber, 1);
@@ -232,8 +227,8 @@ private slots:
         f.focus(f.control("InTerm"));
         QTest::keyClick(f.control("InTerm"), Qt::Key_Backspace);
         QTest::keyClick(f.control("InTerm"), Qt::Key_Tab);
-        QCOMPARE(f.state().PlanInputs[4], Currency());
         f.click("RCalc");
+        QCOMPARE(f.state().Retirement.inputs.Years, Currency());
         QVERIFY(f.dialogs.shown.isEmpty());
         QVERIFY(f.cell(1, 0).isEmpty());
         QCOMPARE(f.cell(2, 0), QString("Total:"));
@@ -243,7 +238,7 @@ private slots:
         QCOMPARE(f.state().MessageNumber, 2);
         f.type("InTerm", "60");
         QCOMPARE(f.state().MessageNumber, 4);
-        QCOMPARE(f.state().PlanInputs[4], C(50));
+        QCOMPARE(f.box("InTerm")->text(), QString("               50"));
     }
 };
 

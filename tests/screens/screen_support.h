@@ -219,6 +219,22 @@ inline ScriptedDialogs::Handler Choose(const QString& text, QStringList* listed 
     };
 }
 
+// Answers the print header dialog as a user does: types `header`, then Enter, which moves to
+// "Continue Printout", and Enter again, which presses it.
+inline ScriptedDialogs::Handler TypeHeader(const QString& header)
+{
+    return [header](QDialog& dialog) {
+        MakeActive(dialog);
+        auto* box = dialog.findChild<QLineEdit*>("InFName");
+        box->setFocus();
+        QTest::keyClicks(box, header);
+        QTest::keyClick(box, Qt::Key_Return);
+        if (dialog.isVisible() && dialog.focusWidget() != box)
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        return dialog.result();
+    };
+}
+
 // Answers a print preview as its print-to-file does: the pages go to the PDF file at `path`.
 inline ScriptedDialogs::Handler PrintToPdf(const QString& path)
 {

@@ -21,6 +21,7 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include "recorded_page.h"
 #include "screen_support.h"
 #include "trend/trend_graphs.h"
 #include "trend_fixture.h"
@@ -291,6 +292,7 @@ private slots:
         QList<QList<qreal>> dashes; // of the three levels, in greys told apart by their dashes
         world_->dialogs.queue.push_back(Press("AllYes"));
         world_->dialogs.queue.push_back(Press("AllNo"));
+        world_->dialogs.queue.push_back(TypeHeader("Fund"));
         world_->dialogs.queue.push_back([&](QDialog&) {
             for (QAbstractSeries* series : g.chart()->series()) {
                 const QPen pen = qobject_cast<QLineSeries*>(series) ? qobject_cast<QLineSeries*>(series)->pen() : QPen();
@@ -353,6 +355,42 @@ private slots:
         QCOMPARE(BandLines(*graphs()).size(), 3);
     }
 
+    void thePrintedPageCarriesTheHeaderTheTitleAndTheRecordsShown()
+    {
+        open(30);
+        QVERIFY(world_->click("TrendGraph", "Prev"));
+        RecordingPrinter printer;
+        world_->dialogs.queue.push_back(Press("AllYes"));
+        world_->dialogs.queue.push_back(Press("AllYes"));
+        world_->dialogs.queue.push_back(TypeHeader("Weekly close"));
+        world_->dialogs.queue.push_back(PrintToRecorder(printer));
+        QVERIFY(world_->click("TrendGraph", "Ptr"));
+        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
+        const auto* header = FindText(printer.engine, "Weekly close");
+        const auto* records = FindText(printer.engine, "Records 27 to 30 of 30");
+        QVERIFY(header && records);
+        // The database title as the database printout writes it, then the chart's own title under the lines.
+        QList<double> titles;
+        for (const auto& text : printer.engine.texts)
+            if (text.text.trimmed() == "Growth Fund")
+                titles << text.at.y();
+        QCOMPARE(titles.size(), 2);
+        QVERIFY(header->at.y() < titles[0] && titles[0] < records->at.y() && records->at.y() < titles[1]);
+        for (const auto& text : printer.engine.texts)
+            QVERIFY2(printer.page().contains(text.at), qPrintable(text.text));
+
+        // Escape at the header prints nothing.
+        world_->dialogs.shown.clear();
+        world_->dialogs.queue.push_back(Press("AllYes"));
+        world_->dialogs.queue.push_back(Press("AllYes"));
+        world_->dialogs.queue.push_back([](QDialog& d) {
+            QTest::keyClick(d.findChild<QLineEdit*>("InFName"), Qt::Key_Escape);
+            return d.result();
+        });
+        QVERIFY(world_->click("TrendGraph", "Ptr"));
+        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput"}));
+    }
+
     void printsInColourOrMonochrome()
     {
         open(30);
@@ -360,6 +398,7 @@ private slots:
         const QString pdf = dir.filePath("graph.pdf");
         world_->dialogs.queue.push_back(Press("AllYes"));
         world_->dialogs.queue.push_back(Press("AllNo"));
+        world_->dialogs.queue.push_back(TypeHeader("Fund"));
         QColor printed;
         world_->dialogs.queue.push_back([&](QDialog& d) {
             auto* preview = qobject_cast<QPrintPreviewDialog*>(&d);
@@ -373,7 +412,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         QVERIFY(world_->click("TrendGraph", "Ptr"));
-        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrintPreview"}));
+        QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
         QCOMPARE(graphs()->PrintInColour, 0);
         // Monochrome on paper, colour again on screen.
         QCOMPARE(printed.red(), printed.blue());

@@ -22,7 +22,7 @@
 
 #include "growth_fixture.h"
 #include "loans/loan_screen.h"
-#include "loans/schedule_model.h"
+#include "shell/results_model.h"
 #include "screen_support.h"
 #include "shell/main_menu.h"
 #include "shell/paths.h"
@@ -131,7 +131,7 @@ private slots:
         // What was typed and calculated stays; the screen is the same one.
         QCOMPARE(f.box("InInvest")->text(), typed);
         QCOMPARE(f.cell(3, 3), figure);
-        QVERIFY(f.state().GraphPoints > 0);
+        QVERIFY(f.screen->hasResults());
         QVERIFY(f.combo("InTerm")->lineEdit()->hasFocus());
 
         PressZoom(f.combo("InTerm")->lineEdit(), Qt::Key_0);
@@ -262,7 +262,7 @@ private slots:
         QTableView* grid = screen->grid();
         const QFontMetricsF metrics(grid->font());
         for (int c = 0; c < 6; ++c) {
-            const QString widest = screen->schedule().widestText(c);
+            const QString widest = screen->widestText(c);
             QVERIFY2(metrics.horizontalAdvance(widest) + 1 <= grid->columnWidth(c), qPrintable(widest));
         }
         QVERIFY(grid->verticalHeader()->defaultSectionSize() >= grid->fontMetrics().height());

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/chart_description.h"
+
+#include <cmath>
+
+#include "core/year_series.h"
+
+namespace kestrova {
+
+const std::vector<double>& ChartDescription::values() const
+{
+    static const std::vector<double> none;
+    return series.empty() ? none : series.front().values;
+}
+
+namespace {
+
+std::string YearLabel(double year)
+{
+    return std::to_string(std::llround(year));
+}
+
+struct YearValue {
+    double year;
+    double value;
+};
+
+std::vector<YearValue> YearRows(const ResultTable& table, std::string_view valueColumn)
+{
+    std::vector<YearValue> out;
+    const int year = table.column("year");
+    const int value = table.column(valueColumn);
+    for (int r = 0; r < table.rowCount(); ++r)
+        if (const std::optional<double> y = table.number(r, year))
+            out.push_back({*y, table.number(r, value).value_or(0.0)});
+    return out;
+}
+
+// `points` bars, or two for one result: the second then keeps its value but no label.
+ChartDescription Bars(std::string title, int points, std::vector<std::string> labels, std::vector<double> values)
+{
+    const std::size_t shown = points == 1 ? 2 : static_cast<std::size_t>(std::max(points, 0));
+    labels.resize(shown);
+    values.resize(shown, 0.0);
+    if (points == 1)
+        labels[1].clear();
+    ChartDescription chart;
+    chart.title = std::move(title);
+    chart.labels = std::move(labels);
+    chart.series = {{chart.title, std::move(values)}};
+    chart.points = points;
+    return chart;
+}
+
+} // namespace
+
+ChartDescription YearValuesChart(const ResultTable& table, std::string_view valueColumn, std::string title, int points)
+{
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    for (const YearValue& row : YearRows(table, valueColumn)) {
+        if (static_cast<int>(labels.size()) >= points)
+            break;
+        labels.push_back(YearLabel(row.year));
+        values.push_back(row.value);
+    }
+    return Bars(std::move(title), points, std::move(labels), std::move(values));
+}
+
+ChartDescription StartValuesChart(const ResultTable& table, std::string_view valueColumn, double start,
+                                  std::string title, int points)
+{
+    const std::vector<YearValue> rows = YearRows(table, valueColumn);
+    std::vector<std::string> labels;
+    std::vector<double> values{start};
+    for (const YearValue& row : rows) {
+        labels.push_back(YearLabel(row.year));
+        values.push_back(row.value);
+    }
+    return Bars(std::move(title), points, std::move(labels), std::move(values));
+}
+
+ChartDescription ComparisonChart(const ResultTable& table, std::string_view valueColumn, std::vector<std::string> labels,
+                                 std::string title, std::string valueAxisTitle, bool money)
+{
+    const int value = table.column(valueColumn);
+    // Percents are drawn as percents.
+    const bool fraction = value >= 0 && table.columns[value].kind == ColumnKind::Percent && table.columns[value].percentOfOne;
+    std::vector<double> values;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const double v = table.number(r, value).value_or(0.0);
+        values.push_back(Currency::fromDouble(fraction ? v * 100 : v).toDouble());
+    }
+    ChartDescription chart =
+        Bars(std::move(title), table.rowCount(), std::move(labels), std::move(values));
+    chart.kind = ChartKind::Comparison;
+    chart.valueAxisTitle = std::move(valueAxisTitle);
+    chart.money = money;
+    return chart;
+}
+
+ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& schedule, Currency start)
+{
+    std::vector<double> balances{0.0};
+    const int balance = table.column("balance");
+    for (int r = 0; r < table.rowCount(); ++r)
+        balances.push_back(table.number(r, balance).value_or(0.0));
+    const YearSeries series =
+        BuildYearSeries(balances, schedule.YearsToFinal, schedule.PaymentView, schedule.PaymentsPerYear, start);
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    for (std::size_t i = 1; i < series.points.size(); ++i) {
+        labels.push_back(YearLabel(series.points[i].x.toDouble()));
+        values.push_back(series.points[i].y.toDouble());
+    }
+    return Bars(schedule.GraphTitle, series.graphPoints, std::move(labels), std::move(values));
+}
+
+} // namespace kestrova
