@@ -211,11 +211,8 @@ Report PrintOdds(const std::string& header, const OddsRequest& request, const Od
     const auto inputs = OddsInputLines(request, currency);
     for (const auto& [label, value] : inputs) {
         report.at(2, label);
-        // Texts after the figures' column stand as they are; figures keep their right edge.
-        if (!value.empty() && (std::isdigit(static_cast<unsigned char>(value.back())) || value.back() == '%'))
-            report.figure(52, 16, value);
-        else
-            report.at(52, value);
+        // Every value keeps its right edge, a long one pushing left into the blanks.
+        report.figure(52, 16, value);
         report.endLine();
     }
     report.endLine();
