@@ -51,7 +51,7 @@ const ControlDef Table[] = {
     {"Option1", ControlKind::Option, "&Log-normal model", 150, 420, 3480, 300, nullptr, Shade::Grey},
     {"Label2", ControlKind::Label, " Standard deviation (%)", 90, 780, 2220, 315, nullptr, Shade::Cyan},
     {"InVolatility", ControlKind::Entry, "", 2370, 780, 1320, 315},
-    {"Option2", ControlKind::Option, "&History from a trend database", 150, 1200, 3480, 300, nullptr, Shade::Grey},
+    {"Option2", ControlKind::Option, "His&tory from a trend database", 150, 1200, 3480, 300, nullptr, Shade::Grey},
     {"HistoryName", ControlKind::Label, "", 150, 1560, 2160, 375, nullptr, Shade::White},
     {"HistoryPick", ControlKind::Button, "Pic&k...", 2370, 1560, 1320, 375},
     {"Label3", ControlKind::Label, " Paths", 90, 2100, 2220, 315, nullptr, Shade::Cyan},
