@@ -36,38 +36,38 @@ namespace kestrova {
 
 namespace {
 
-constexpr int WidthTwips = 10230;
+constexpr int WidthTwips = 9510;
 constexpr int HeightTwips = 6900;
-constexpr int GridLeft = 3780;
+constexpr int GridLeft = 3240;
 // The grid's columns: the year, then the five percentiles.
 constexpr int YearTwips = 480;
-constexpr int FigureTwips = 1150;
+constexpr int FigureTwips = 1080;
 
 // Elements of the window's boxes.
 enum Element { VolatilityBox, PathsBox, SeedBox, TargetBox, YearsBox };
 
 const ControlDef Table[] = {
-    {"Label1", ControlKind::Label, " Yearly returns drawn from:", 90, 90, 3600, 285, nullptr, Shade::Cyan},
-    {"Option1", ControlKind::Option, "&Log-normal model", 150, 420, 3480, 300, nullptr, Shade::Grey},
-    {"Label2", ControlKind::Label, " Standard deviation (%)", 90, 780, 2220, 315, nullptr, Shade::Cyan},
-    {"InVolatility", ControlKind::Entry, "", 2370, 780, 1320, 315},
-    {"Option2", ControlKind::Option, "His&tory from a trend database", 150, 1200, 3480, 300, nullptr, Shade::Grey},
-    {"HistoryName", ControlKind::Label, "", 150, 1560, 2160, 375, nullptr, Shade::White},
-    {"HistoryPick", ControlKind::Button, "Pic&k...", 2370, 1560, 1320, 375},
-    {"Label3", ControlKind::Label, " Paths", 90, 2100, 2220, 315, nullptr, Shade::Cyan},
-    {"InPaths", ControlKind::Entry, "", 2370, 2100, 1320, 315},
-    {"Label4", ControlKind::Label, " Seed", 90, 2520, 2220, 315, nullptr, Shade::Cyan},
-    {"InSeed", ControlKind::Entry, "", 2370, 2520, 1320, 315},
-    {"Label5", ControlKind::Label, " Target value", 90, 2940, 2220, 315, nullptr, Shade::Cyan},
-    {"InTarget", ControlKind::Entry, "", 2370, 2940, 1320, 315},
-    {"Label6", ControlKind::Label, " Years it must last", 90, 3360, 2220, 315, nullptr, Shade::Cyan},
-    {"InYears", ControlKind::Entry, "", 2370, 3360, 1320, 315},
-    {"OddsFigures", ControlKind::Label, "", 90, 4260, 3600, 1980, nullptr, Shade::White},
-    {"OddsExit", ControlKind::Button, "E&xit", 90, 6390, 1100, 375},
-    {"OddsPrinter", ControlKind::Button, "To &Printer", 1350, 6390, 1300, 375},
-    {"OddsGraph", ControlKind::Button, "Show &Graph", 2810, 6390, 1400, 375},
-    {"OddsCancel", ControlKind::Button, "Ca&ncel", 7290, 6390, 1320, 375},
-    {"OddsRun", ControlKind::Button, "&Run", 8790, 6390, 1320, 375},
+    {"Label1", ControlKind::Label, " Yearly returns drawn from:", 90, 90, 3060, 285, nullptr, Shade::Cyan},
+    {"Option1", ControlKind::Option, "&Log-normal model", 150, 420, 3000, 300, nullptr, Shade::Grey},
+    {"Label2", ControlKind::Label, " Standard deviation (%)", 90, 780, 1800, 315, nullptr, Shade::Cyan},
+    {"InVolatility", ControlKind::Entry, "", 1950, 780, 1200, 315},
+    {"Option2", ControlKind::Option, "His&tory from a trend database", 150, 1200, 3000, 300, nullptr, Shade::Grey},
+    {"HistoryName", ControlKind::Label, "", 150, 1560, 1740, 375, nullptr, Shade::White},
+    {"HistoryPick", ControlKind::Button, "Pic&k...", 1950, 1560, 1200, 375},
+    {"Label3", ControlKind::Label, " Paths", 90, 2100, 1800, 315, nullptr, Shade::Cyan},
+    {"InPaths", ControlKind::Entry, "", 1950, 2100, 1200, 315},
+    {"Label4", ControlKind::Label, " Seed", 90, 2520, 1800, 315, nullptr, Shade::Cyan},
+    {"InSeed", ControlKind::Entry, "", 1950, 2520, 1200, 315},
+    {"Label5", ControlKind::Label, " Target value", 90, 2940, 1800, 315, nullptr, Shade::Cyan},
+    {"InTarget", ControlKind::Entry, "", 1950, 2940, 1200, 315},
+    {"Label6", ControlKind::Label, " Years it must last", 90, 3360, 1800, 315, nullptr, Shade::Cyan},
+    {"InYears", ControlKind::Entry, "", 1950, 3360, 1200, 315},
+    {"OddsFigures", ControlKind::Label, "", 90, 4260, 3060, 1980, nullptr, Shade::White},
+    {"OddsExit", ControlKind::Button, "E&xit", 90, 6390, 1000, 375},
+    {"OddsPrinter", ControlKind::Button, "To &Printer", 1170, 6390, 1200, 375},
+    {"OddsGraph", ControlKind::Button, "Show &Graph", 2450, 6390, 1300, 375},
+    {"OddsCancel", ControlKind::Button, "Ca&ncel", 6780, 6390, 1200, 375},
+    {"OddsRun", ControlKind::Button, "&Run", 8100, 6390, 1200, 375},
 };
 
 QString Whole(Currency v)
@@ -137,7 +137,7 @@ OddsWindow::OddsWindow(Host& host, CalculatorScreen& planner, const OddsRequest&
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("OddsProgress"));
     progress_->setAccessibleName(QStringLiteral("Progress"));
-    SetTwipsGeometry(progress_, 90, 3840, 3600, 300);
+    SetTwipsGeometry(progress_, 90, 3840, 3060, 300);
     progress_->setRange(0, 1);
     progress_->setValue(0);
 
