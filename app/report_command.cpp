@@ -38,6 +38,7 @@ const ToolEntry Tools[] = {
     {"compare", RunCompare},
     {"check", RunCheck},
     {"bands", RunBands},
+    {"odds", RunOddsTool},
 };
 
 bool IsCurrencySymbol(const std::string& text)
@@ -135,6 +136,9 @@ const char* const ReportUsage =
     "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n"
     "  check FILE.ksv\n"
     "  bands FILE.ksv\n"
+    "  odds growth|retirement|401k NAME=VALUE... volatility=15 paths=10000 seed=1 [history=FILE.ksv]\n"
+    "       [target=AMOUNT] [years=N]\n"
+    "    (the planner's names; target= for growth and 401k; years= with choice=fixed: the years it must last)\n"
     "    (trend, averages, extract, check, bands: a FILE.csv of prices is imported as the trend menu's open does)\n";
 
 ReportCommand RunReportCommand(const std::vector<std::string>& all)

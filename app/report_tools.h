@@ -130,6 +130,11 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
 // ranked by how closely they reproduce the lender's figures.
 ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOptions& options);
 
+// odds growth|retirement|401k NAME=VALUE... [volatility=] [paths=] [seed=] [history=FILE.ksv]
+// [target=]: the planner's plan run over drawn yearly returns; its percentiles, year by year, and
+// the headline figures.
+ToolResult RunOddsTool(const std::vector<std::string>& args, const CommonOptions& options);
+
 extern const char* const ReportUsage;
 // "kestrova-report 0.1.0": what --version prints.
 extern const char* const ReportVersion;

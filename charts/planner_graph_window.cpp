@@ -163,6 +163,21 @@ void PlannerGraphWindow::load(const ChartDescription& chart)
         labels_ << QString::fromStdString(label);
     for (double value : chart.values())
         values_ << value;
+    bands_.clear();
+    static const QColor colours[] = {QColor(255, 160, 60), QColor(230, 90, 40), QColor(160, 20, 20)};
+    static const char* names[] = {"OuterBand", "InnerBand", "MedianLine"};
+    for (std::size_t i = 0; i < chart.bands.size(); ++i) {
+        const ChartBand& band = chart.bands[i];
+        ChartBandData data;
+        data.objectName = QString::fromLatin1(names[std::min<std::size_t>(i, 2)]);
+        data.name = QString::fromStdString(band.name);
+        for (double v : band.low)
+            data.low << v;
+        for (double v : band.high)
+            data.high << v;
+        data.colour = colours[std::min<std::size_t>(i, 2)];
+        bands_ << data;
+    }
 }
 
 void PlannerGraphWindow::drawFlat()
@@ -197,7 +212,12 @@ void PlannerGraphWindow::drawFlat()
         axisLabels = labels_;
     }
     data.barLabels = ShownLabels(axisLabels);
-    const ValueScale scale = ScaleFor(values_, valueCurrency());
+    data.bands = bands_;
+    // The scale reaches the highest band too.
+    QList<double> scaled = values_;
+    for (const ChartBandData& band : bands_)
+        scaled << band.high << band.low;
+    const ValueScale scale = ScaleFor(scaled, valueCurrency());
     data.valueLow = scale.low;
     data.valueHigh = scale.high;
     data.valueSteps = scale.ticks;

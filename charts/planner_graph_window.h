@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "charts/flat/flat_chart_api.h"
 #include "core/chart_description.h"
 #include "shell/controls.h"
 
@@ -34,6 +35,8 @@ public:
     // Point labels (axis labels of the year chart, legend texts of the comparison chart) and values.
     const QStringList& labels() const { return labels_; }
     const QList<double>& values() const { return values_; }
+    // The bands drawn over the flat chart's bars (none in 3D).
+    const QList<ChartBandData>& bands() const { return bands_; }
     QChart* chart() const;
     QSize sizeHint() const override { return size(); }
     // Why the last 3D request fell back to the flat chart; empty when it did not.
@@ -75,6 +78,7 @@ private:
     QStringList labels_;
     QList<double> values_;
     std::vector<std::string> printLines_;
+    QList<ChartBandData> bands_;
     QString problem_;
 };
 

@@ -99,6 +99,45 @@ ChartDescription ComparisonChart(const ResultTable& table, std::string_view valu
     return chart;
 }
 
+ChartDescription OddsBandsChart(const ChartDescription& plan, const ResultTable& odds)
+{
+    const int year = odds.column("year");
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    ChartBand wide{"10th to 90th percentile", {}, {}};
+    ChartBand middle{"25th to 75th percentile", {}, {}};
+    ChartBand median{"Median", {}, {}};
+    const auto at = [&odds](int row, const char* name) { return odds.number(row, odds.column(name)).value_or(0.0); };
+    for (int r = 0; r < odds.rowCount(); ++r) {
+        const std::optional<double> y = odds.number(r, year);
+        if (!y)
+            continue;
+        const std::string label = YearLabel(*y);
+        double value = 0;
+        for (std::size_t i = 0; i < plan.labels.size() && i < plan.values().size(); ++i)
+            if (plan.labels[i] == label) {
+                value = plan.values()[i];
+                break;
+            }
+        labels.push_back(label);
+        values.push_back(value);
+        wide.low.push_back(at(r, "p10"));
+        wide.high.push_back(at(r, "p90"));
+        middle.low.push_back(at(r, "p25"));
+        middle.high.push_back(at(r, "p75"));
+        median.high.push_back(at(r, "p50"));
+    }
+    const int points = static_cast<int>(labels.size());
+    ChartDescription chart = Bars(plan.title.empty() ? std::string("Value at end of each Year") : plan.title, points,
+                                  std::move(labels), std::move(values));
+    chart.valueAxisTitle = plan.valueAxisTitle;
+    chart.money = true;
+    // Printed, the bands' page carries the plan's own inputs.
+    chart.printLines = plan.printLines;
+    chart.bands = {std::move(wide), std::move(middle), std::move(median)};
+    return chart;
+}
+
 ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& schedule, Currency start)
 {
     std::vector<double> balances{0.0};

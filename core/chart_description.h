@@ -23,6 +23,13 @@ struct ChartSeries {
     std::vector<double> values; // one per label
 };
 
+// A band between two values at each label; without `low`, a line through `high`.
+struct ChartBand {
+    std::string name;
+    std::vector<double> low;
+    std::vector<double> high;
+};
+
 struct ChartDescription {
     ChartKind kind = ChartKind::Years;
     std::string title;
@@ -30,6 +37,9 @@ struct ChartDescription {
     bool money = true;          // the values are amounts: their axis is led by the currency symbol
     std::vector<std::string> labels;
     std::vector<ChartSeries> series; // the planners draw one
+    // Drawn over the bars, widest first (the odds of a plan: 10th to 90th percentile, 25th to
+    // 75th, the median).
+    std::vector<ChartBand> bands;
     // The results the chart stands for; a chart of one result carries a second, unlabelled point.
     // 0: nothing calculated, no chart.
     int points = 0;
@@ -49,6 +59,9 @@ ChartDescription StartValuesChart(const ResultTable& table, std::string_view val
 // A bar a row from `valueColumn`, held as money as the graph holds it, keyed by `labels`.
 ChartDescription ComparisonChart(const ResultTable& table, std::string_view valueColumn, std::vector<std::string> labels,
                                  std::string title, std::string valueAxisTitle, bool money);
+// The planner's bars of `plan` with the odds table's bands over them, a point a year of the odds
+// (a year the plan's chart does not reach has no bar).
+ChartDescription OddsBandsChart(const ChartDescription& plan, const ResultTable& odds);
 // The balance at the start of each year, from the schedule table's balances.
 ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& schedule, Currency start);
 

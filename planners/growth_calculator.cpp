@@ -13,6 +13,7 @@
 #include "core/plan_comparison.h"
 #include "core/plan_printouts.h"
 #include "charts/planner_graph_window.h"
+#include "planners/odds_window.h"
 #include "planners/yearly_amount_window.h"
 #include "shell/message_window.h"
 #include "shell/app_state.h"
@@ -53,7 +54,8 @@ const ControlDef Table[] = {
     {"InRate", ControlKind::Combo, "", 270, 3195, 1700, 315},
     {"inInflatRate", ControlKind::Combo, "", 270, 4050, 1700, 315},
     {"InTerm", ControlKind::Combo, "", 270, 4890, 1700, 315},
-    {"YearSavings", ControlKind::Button, "&Year", 585, 5850, 1005, 375},
+    {"YearSavings", ControlKind::Button, "&Year", 150, 5850, 960, 375},
+    {"GrowthOdds", ControlKind::Button, "&Odds...", 1170, 5850, 960, 375},
 };
 
 QString CR(int n) { return QString(n, QLatin1Char('\n')); }
@@ -119,6 +121,9 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     addEntry(termBox, term, {"5", "10", "15", "20", "25", "30"});
 
     connect(controls_.get<QPushButton>("YearSavings"), &QPushButton::clicked, this, &GrowthCalculator::yearClicked);
+    // The odds are of one plan's years: the comparisons table has no year chart to carry them.
+    controls_.widget("GrowthOdds")->setVisible(mode_ == 1);
+    connect(controls_.get<QPushButton>("GrowthOdds"), &QPushButton::clicked, this, &GrowthCalculator::oddsClicked);
     setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
         return new PlannerGraphWindow(h, planner, chart);
     });
@@ -239,6 +244,20 @@ void GrowthCalculator::yearClicked()
     host().dialogs().run(window);
     clearResults();
     entries().EntryChanged = 0;
+}
+
+void GrowthCalculator::oddsClicked()
+{
+    calculateClicked();
+    if (!hasResults())
+        return;
+    OddsRequest plan;
+    plan.plan = OddsPlan::Growth;
+    plan.growth = state().Growth.inputs;
+    // The fixed rate's own final value is where the odds start.
+    if (!state().Growth.result.rows.empty())
+        plan.target = Currency::fromDouble(state().Growth.result.rows.back().value);
+    OpenOddsWindow(host(), *this, plan);
 }
 
 void GrowthCalculator::comparePreviousClicked()

@@ -25,6 +25,8 @@ public:
 
     // Opens the yearly-amount window.
     void yearClicked();
+    // Opens the odds window on the plan as calculated.
+    void oddsClicked();
     // The comparisons' grid menu entry: the last two calculations year by year.
     void comparePreviousClicked();
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "core/number_format.h"
 #include "charts/planner_graph_window.h"
+#include "planners/odds_window.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/results_model.h"
@@ -50,7 +52,8 @@ const ControlDef Table[] = {
     {"InAnnSalRaise", ControlKind::Entry, "", 360, 3570, 1380, 285},
     {"InRetnRate", ControlKind::Entry, "", 360, 4350, 1380, 285},
     {"InInflRate", ControlKind::Entry, "", 360, 5100, 1380, 285},
-    {"InNumYears", ControlKind::Entry, "", 360, 5940, 1380, 285},
+    {"InNumYears", ControlKind::Entry, "", 360, 5940, 900, 285},
+    {"KOdds", ControlKind::Button, "&Odds...", 1320, 5910, 930, 345},
     {"Label9", ControlKind::Panel, "", 0, 6345, 9510, 480, nullptr, Shade::Grey},
 };
 
@@ -138,6 +141,21 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
     setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
         return new PlannerGraphWindow(h, planner, chart);
     });
+    connect(controls_.get<QPushButton>("KOdds"), &QPushButton::clicked, this, &Planner401k::oddsClicked);
+}
+
+void Planner401k::oddsClicked()
+{
+    calculateClicked();
+    if (!hasResults())
+        return;
+    OddsRequest plan;
+    plan.plan = OddsPlan::Plan401k;
+    plan.plan401k = state().Plan401k.inputs;
+    // The fixed rate's own final value is where the odds start.
+    if (!state().Plan401k.result.rows.empty())
+        plan.target = Currency::fromDouble(state().Plan401k.result.rows.back().value);
+    OpenOddsWindow(host(), *this, plan);
 }
 
 Plan401kInputs Planner401k::inputs() const

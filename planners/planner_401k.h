@@ -12,6 +12,9 @@ class Planner401k : public CalculatorScreen {
 public:
     explicit Planner401k(Host& host, QWidget* parent = nullptr);
 
+    // Opens the odds window on the plan as calculated.
+    void oddsClicked();
+
 protected:
     void calculate() override;
     QString helpText() const override;

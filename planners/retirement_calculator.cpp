@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "core/number_format.h"
 #include "charts/planner_graph_window.h"
+#include "planners/odds_window.h"
 #include "shell/app_state.h"
 #include "shell/host.h"
 #include "shell/results_model.h"
@@ -44,6 +46,7 @@ const ControlDef Table[] = {
     {"Option1", ControlKind::Option, "Percentage", 270, 4545, 1725, 330, nullptr, Shade::Cyan},
     {"Option2", ControlKind::Option, "Fixed Amount", 270, 5040, 1725, 375, nullptr, Shade::Cyan},
     {"Label6", ControlKind::Panel, "", 0, 6345, 9510, 480, nullptr, Shade::Grey},
+    {"RetireOdds", ControlKind::Button, "&Odds...", 400, 5760, 1700, 375},
 };
 
 const QStringList RateList = {"10", "12.5", "15", "17.5", "20"};
@@ -105,10 +108,25 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     connect(fixed, &QRadioButton::clicked, this, [this] { choose(Withdrawal::FixedAmount); });
     percentage->setChecked(true);
     setUpChoice();
+    connect(controls_.get<QPushButton>("RetireOdds"), &QPushButton::clicked, this, &RetirementCalculator::oddsClicked);
 
     setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
         return new PlannerGraphWindow(h, planner, chart);
     });
+}
+
+void RetirementCalculator::oddsClicked()
+{
+    calculateClicked();
+    if (!hasResults())
+        return;
+    OddsRequest plan;
+    plan.plan = OddsPlan::Retirement;
+    plan.retirement = state().Retirement.inputs;
+    // "Fixed Amount" has no term on the screen: the years it must last start at thirty.
+    if (choice_ == Withdrawal::FixedAmount)
+        plan.retirement.Years = Currency::fromWhole(30);
+    OpenOddsWindow(host(), *this, plan);
 }
 
 QString RetirementCalculator::withdrawalText(Currency value) const

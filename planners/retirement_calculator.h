@@ -18,6 +18,8 @@ public:
 
     // A click on "Percentage" or "Fixed Amount".
     void choose(Withdrawal choice);
+    // Opens the odds window on the plan as calculated.
+    void oddsClicked();
 
 protected:
     void calculate() override;

@@ -351,6 +351,14 @@ void CalculatorScreen::graphClicked()
     host_.showChild(graphWindow_);
 }
 
+void CalculatorScreen::showOddsBands(const ResultTable& odds)
+{
+    if (chart_.empty() || chart_.kind != ChartKind::Years)
+        return;
+    chart_ = OddsBandsChart(chart_, odds);
+    CloseWindow(graphWindow_);
+}
+
 void CalculatorScreen::exitClicked()
 {
     entries_.commit();

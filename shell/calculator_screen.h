@@ -94,6 +94,10 @@ public:
     void setEntryValue(int element, Currency value);
     const std::vector<Currency>& entryValues() const { return entryValues_; }
 
+    // The odds of the plan as bands over the year chart of its results; a graph window open
+    // closes, so that the next "&Show Graph" draws them. Nothing without a year chart.
+    void showOddsBands(const ResultTable& odds);
+
 public slots:
     void calculateClicked();
     void helpClicked();

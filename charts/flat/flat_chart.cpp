@@ -3,6 +3,7 @@
 
 #include <QAbstractBarSeries>
 #include <QApplication>
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -286,8 +287,9 @@ public:
         under_ = under;
         scale_ = scale;
 
-        // The old chart's lines go with it.
+        // The old chart's lines and bands go with it.
         lines_.clear();
+        bands_.clear();
         QChart* old = view_->chart();
         view_->setChart(chart);
         delete old;
@@ -295,6 +297,7 @@ public:
         tellApart_ = data.tellApart;
         colour_ = data.colour;
         zoom_ = data.zoom;
+        setBands(data);
         setLines(data);
         applyColour();
     }
@@ -302,7 +305,7 @@ public:
     void update(const FlatChartData& data) override
     {
         QChart* chart = this->chart();
-        const bool sameShape = chart && bars_ && categories_ && plainScale_ && data.zoom == zoom_ && !data.setPerBar &&
+        const bool sameShape = data.bands.isEmpty() && bands_.empty() && chart && bars_ && categories_ && plainScale_ && data.zoom == zoom_ && !data.setPerBar &&
                                data.keyTexts.isEmpty() && data.uprightLabels && !data.valueFormat.isEmpty() &&
                                bars_->count() == data.values.size();
         if (!sameShape) {
@@ -353,6 +356,37 @@ public:
     }
 
 private:
+    // The bands of a new chart, widest first so that the narrower lie over it.
+    void setBands(const FlatChartData& data)
+    {
+        QChart* chart = view_->chart();
+        for (const ChartBandData& spec : data.bands) {
+            Band band;
+            band.colour = spec.colour;
+            auto* upper = new QLineSeries;
+            for (int i = 0; i < spec.high.size(); ++i)
+                upper->append(i, spec.high[i]);
+            if (spec.low.isEmpty()) {
+                upper->setObjectName(spec.objectName);
+                upper->setName(spec.name);
+                band.series = upper;
+                band.line = true;
+            } else {
+                auto* lower = new QLineSeries;
+                for (int i = 0; i < spec.low.size(); ++i)
+                    lower->append(i, spec.low[i]);
+                auto* area = new QAreaSeries(upper, lower);
+                area->setObjectName(spec.objectName);
+                area->setName(spec.name);
+                band.series = area;
+            }
+            chart->addSeries(band.series);
+            band.series->attachAxis(under_);
+            band.series->attachAxis(scale_);
+            bands_.push_back(band);
+        }
+    }
+
     // The lines of `data` in place of those shown, with the legend that names them.
     void setLines(const FlatChartData& data)
     {
@@ -376,7 +410,7 @@ private:
             lines_.push_back({line, spec.colour, spec.dashes});
         }
         QLegend* legend = chart->legend();
-        if (lines_.empty()) {
+        if (lines_.empty() && bands_.empty()) {
             legend->setVisible(false);
             return;
         }
@@ -404,6 +438,21 @@ private:
                 pen.setDashPattern(line.dashes);
             line.series->setPen(pen);
         }
+        int grey = 200;
+        for (const Band& band : bands_) {
+            // Monochrome: the widest band the lightest grey, the median black.
+            const QColor tone = colour_ ? band.colour : QColor(grey, grey, grey);
+            grey = std::max(grey - 70, 60);
+            if (band.line) {
+                static_cast<QLineSeries*>(band.series)->setPen(QPen(colour_ ? band.colour : QColor(Qt::black), 2));
+                continue;
+            }
+            auto* area = static_cast<QAreaSeries*>(band.series);
+            QColor fill = tone;
+            fill.setAlpha(colour_ ? 90 : 110);
+            area->setBrush(fill);
+            area->setPen(QPen(tone.darker(120), 1));
+        }
         if (key_)
             for (QAbstractSeries* series : chart->series())
                 if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
@@ -416,7 +465,14 @@ private:
         QList<qreal> dashes;
     };
 
+    struct Band {
+        QAbstractSeries* series = nullptr;
+        QColor colour;
+        bool line = false;
+    };
+
     QChartView* view_ = nullptr;
+    std::vector<Band> bands_;
     QChart* empty_ = nullptr; // the view's own chart, until the first draw
     QBarSet* bars_ = nullptr; // the one bar set, where there is one
     QBarCategoryAxis* categories_ = nullptr;

@@ -30,6 +30,16 @@ struct ChartLine {
     bool inLegend = true;
 };
 
+// A band between two values at each bar, drawn over the bars; without `low`, a line through
+// `high`. Each has an entry in the legend above the chart.
+struct ChartBandData {
+    QString objectName;
+    QString name;
+    QList<double> low;
+    QList<double> high;
+    QColor colour; // in colour; monochrome draws it in greys
+};
+
 struct FlatChartData {
     QString title;
     double zoom = 1; // the program's zoom: every text grows with it
@@ -58,6 +68,7 @@ struct FlatChartData {
     // A key beside the plot, one entry per text (one per bar set), in columns of at most 12.
     QStringList keyTexts;
     QList<ChartLine> lines;
+    QList<ChartBandData> bands;
 
     bool colour = true;
     // Each bar set its own colour, or in greys its own hatching and tone.

@@ -284,6 +284,17 @@ const Reach Reaches[] = {
          w.open("Savings", "SavingsCalc");
          w.click("SavingsCalc", "SGraphs");
      }},
+    {"PlanOdds",
+     [](World& w) {
+         w.open("Savings", "SavingsCalc");
+         w.click("SavingsCalc", "GrowthOdds");
+     }},
+    {"PlanOdds",
+     [](World& w) {
+         w.open("Retirement", "RetireCalc");
+         w.click("RetireCalc", "Option2");
+         w.click("RetireCalc", "RetireOdds");
+     }},
     {"PrinterHeaderInput",
      [](World& w) {
          w.open("Savings", "SavingsCalc");

@@ -588,7 +588,7 @@ private slots:
         f.focus(f.combo("InLumpInv"));
         // Tab passes through the grid instead of walking its cells, and comes round to the first box.
         const QStringList order = {"InInvest", "InIncrRate", "InRate", "inInflatRate", "InTerm", "YearSavings",
-                                   "SGrid", "SExit", "SPrinter", "SGraphs", "SHelp", "SCalc", "InLumpInv"};
+                                   "GrowthOdds", "SGrid", "SExit", "SPrinter", "SGraphs", "SHelp", "SCalc", "InLumpInv"};
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -596,7 +596,7 @@ private slots:
         auto* grid = f.screen->findChild<QTableView*>("SGrid");
         f.focus(grid);
         QTest::keyClick(grid, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("YearSavings"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("GrowthOdds"));
         QVERIFY(!f.cell(25, 3).isEmpty());
 
         // The help panel swallows keys but lets Tab move on.
@@ -607,7 +607,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("SExit"));
         f.focus(help);
         QTest::keyClick(help, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QString("YearSavings"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("GrowthOdds"));
     }
 
     void enterPressesTheFocusedButton_data()
