@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/number_format.h"
 #include "core/year_series.h"
 
 namespace kestrova {
@@ -14,6 +15,17 @@ const std::vector<double>& ChartDescription::values() const
 }
 
 namespace {
+
+// A rate as short as it allows, to three decimals: 7.5, 6.125.
+std::string ShortRate(Currency rate)
+{
+    std::string text = Trim(FormatNumber(rate.toDouble(), "##0.000"));
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
 
 std::string YearLabel(double year)
 {
@@ -110,10 +122,19 @@ ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& sc
     std::vector<std::string> labels;
     std::vector<double> values;
     for (std::size_t i = 1; i < series.points.size(); ++i) {
-        labels.push_back(YearLabel(series.points[i].x.toDouble()));
+        const long year = std::lround(series.points[i].x.toDouble());
+        std::string label = YearLabel(series.points[i].x.toDouble());
+        // The year a new rate starts is marked with its rate.
+        for (std::size_t k = 1; k < schedule.RatePeriods.size(); ++k)
+            if (schedule.RatePeriods[k].FromYear == year)
+                label += ": " + ShortRate(schedule.RatePeriods[k].Rate) + "%";
+        labels.push_back(std::move(label));
         values.push_back(series.points[i].y.toDouble());
     }
-    return Bars(schedule.GraphTitle, series.graphPoints, std::move(labels), std::move(values));
+    std::string title = schedule.GraphTitle;
+    if (schedule.RatePeriods.size() > 1)
+        title += " (a year marked with a rate starts that rate)";
+    return Bars(std::move(title), series.graphPoints, std::move(labels), std::move(values));
 }
 
 } // namespace kestrova
