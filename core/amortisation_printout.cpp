@@ -129,7 +129,8 @@ std::vector<std::string> AmortExtraBlock(const LoanInputs& in, const AmortSchedu
 int AmortGridRows(const LoanInputs& in, const AmortSchedule& s)
 {
     const int extraRows = in.ExtraPaymentCount > 0 ? in.ExtraPaymentCount + 4 : 0;
-    return std::max(23, s.LastRow + 4 + extraRows);
+    const int rateRows = in.RateChanges.empty() ? 0 : static_cast<int>(in.RateChanges.size()) + 4;
+    return std::max(23, s.LastRow + 4 + extraRows + rateRows);
 }
 
 std::string AmortGridHeading(const AmortSchedule& s, int column)
