@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "core/number_format.h"
 #include "core/year_series.h"
 
 namespace kestrova {
@@ -15,17 +14,6 @@ const std::vector<double>& ChartDescription::values() const
 }
 
 namespace {
-
-// A rate as short as it allows, to three decimals: 7.5, 6.125.
-std::string ShortRate(Currency rate)
-{
-    std::string text = Trim(FormatNumber(rate.toDouble(), "##0.000"));
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
-}
 
 std::string YearLabel(double year)
 {
@@ -124,16 +112,17 @@ ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& sc
     for (std::size_t i = 1; i < series.points.size(); ++i) {
         const long year = std::lround(series.points[i].x.toDouble());
         std::string label = YearLabel(series.points[i].x.toDouble());
-        // The year a new rate starts is marked with its rate.
+        // The year a new rate starts is marked by an arrow of its direction, narrow enough to
+        // leave the labels beside it clear.
         for (std::size_t k = 1; k < schedule.RatePeriods.size(); ++k)
             if (schedule.RatePeriods[k].FromYear == year)
-                label += ": " + ShortRate(schedule.RatePeriods[k].Rate) + "%";
+                label += schedule.RatePeriods[k].Rate > schedule.RatePeriods[k - 1].Rate ? "\u2191" : "\u2193";
         labels.push_back(std::move(label));
         values.push_back(series.points[i].y.toDouble());
     }
     std::string title = schedule.GraphTitle;
     if (schedule.RatePeriods.size() > 1)
-        title += " (a year marked with a rate starts that rate)";
+        title += " (\u2191 \u2193: the rate rises or falls from that year)";
     return Bars(std::move(title), series.graphPoints, std::move(labels), std::move(values));
 }
 

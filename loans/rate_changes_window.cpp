@@ -109,7 +109,7 @@ const ControlDef WindowTable[] = {
     {"ROk", ControlKind::Button, "&OK", 480, 4380, 1200, 375},
     {"RCancel", ControlKind::Button, "&Cancel", 2280, 4380, 1200, 375},
 };
-constexpr int ColumnTwips = 1560;
+constexpr int ColumnTwips = 1640;
 }
 
 RateChangesWindow::RateChangesWindow(Host& host) : QDialog(host.frame()), host_(host)
