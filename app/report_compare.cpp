@@ -100,6 +100,10 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
             failure->error = "plan B: " + failure->error;
             return std::move(*failure);
         }
+        // Rate changes a schedule cannot follow say why, as the report of one plan does.
+        for (const auto& [plan, in] : {std::pair{"plan A: ", &ia}, std::pair{"plan B: ", &ib}})
+            if (const AmortSchedule s = CalculateSchedule(*in); s.refusal != RateRefusal::None)
+                return ToolFailure(1, plan + s.refusalText);
         const PlanComparison c = CompareLoans(ia, ib);
         if (!c.ok())
             return ToolFailure(1, MessageText(c.message));

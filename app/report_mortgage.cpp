@@ -79,7 +79,7 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
     const std::string termName = loan ? "months" : "term";
     std::string error;
     const auto named = ParseNamedArgs(
-        args, {"principal", "rate", termName, "compounding", "frequency", "days", "view", "dates", "extra"}, error);
+        args, {"principal", "rate", termName, "compounding", "frequency", "days", "view", "dates", "extra", "rates", "keep"}, error);
     if (!named)
         return ToolFailure(2, error);
 
@@ -173,6 +173,34 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
             if (in.ExtraPayments[y] != Currency())
                 ++in.ExtraPaymentCount;
     }
+
+    if (const auto it = named->find("keep"); it != named->end()) {
+        if (Lower(Trim(it->second)) != "payment")
+            return ToolFailure(2, "keep: payment (the payment stays and the term moves), not " + QuoteArg(it->second));
+        in.OnRateChange = RateChangePayment::Keep;
+    }
+    if (const auto it = named->find("rates"); it != named->end()) {
+        // The list given replaces the changes of a file or of plan A.
+        const std::string listRule = std::string("rates: a comma-separated list of YEAR:RATE, RATE in percent ") + AmountRule;
+        in.RateChanges.clear();
+        std::string_view list = it->second;
+        while (!list.empty()) {
+            const std::size_t comma = list.find(',');
+            const std::string item = Trim(list.substr(0, comma));
+            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+            if (item.empty())
+                continue;
+            const std::size_t colon = item.find(':');
+            const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
+            const std::optional<Currency> rate =
+                colon == std::string::npos ? std::nullopt : AmountArg(item.substr(colon + 1));
+            if (!year || !rate)
+                return ToolFailure(2, listRule + ", not " + QuoteArg(item));
+            in.RateChanges.push_back({*year, *rate});
+        }
+    }
+    if (const auto problem = CheckRateChanges(in))
+        return ToolFailure(2, "rates: " + problem->text);
     return std::nullopt;
 }
 
@@ -194,6 +222,8 @@ LoanInputs InputsOf(const LoanFile& file)
     in.FirstPaymentDate = file.FirstPaymentDate;
     in.ExtraPayments = file.ExtraPayments;
     in.ExtraPaymentCount = file.ExtraPaymentCount;
+    in.RateChanges = file.RateChanges;
+    in.OnRateChange = file.OnRateChange;
     return in;
 }
 
@@ -251,6 +281,8 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
         return std::move(*failure);
 
     const AmortSchedule schedule = CalculateSchedule(in);
+    if (schedule.refusal != RateRefusal::None)
+        return ToolFailure(1, schedule.refusalText);
     if (!schedule.ok())
         return ToolFailure(1, MessageText(schedule.message != 0 ? schedule.message : 3));
     if (options.csv)

@@ -49,6 +49,49 @@ std::string RowLabel(const AmortSchedule& s, const AmortRow& row, std::string_vi
 
 } // namespace
 
+std::vector<RatePeriodPayment> RatePeriodPayments(const LoanInputs& in, const AmortSchedule& s)
+{
+    std::vector<RatePeriodPayment> out;
+    if (!s.ok() || s.RatePeriods.empty())
+        return out;
+    std::vector<RateChange> changes = in.RateChanges;
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const RateChange& a, const RateChange& b) { return a.FromYear < b.FromYear; });
+    const int p = std::max(1, s.PaymentsPerYear);
+    const long made = std::lround(static_cast<double>(s.YearsToFinal) * p);
+    const long lastYear = (made + p - 1) / p;
+    out.push_back({1, in.Rate, s.RatePeriods.front().Payment, true});
+    for (const RateChange& c : changes) {
+        // A change to the rate in force starts no period: the payment in force goes on.
+        const RatePeriod* inForce = &s.RatePeriods.front();
+        for (const RatePeriod& period : s.RatePeriods)
+            if (period.FromYear <= c.FromYear)
+                inForce = &period;
+        out.push_back({c.FromYear, c.Rate, inForce->Payment, c.FromYear <= lastYear});
+    }
+    return out;
+}
+
+std::vector<std::string> RateChangesBlock(const LoanInputs& in, const AmortSchedule& s, std::string_view currency)
+{
+    std::vector<std::string> lines;
+    lines.push_back(in.OnRateChange == RateChangePayment::Keep
+                        ? "Rate changes: the payment is kept and the term moves."
+                        : "Rate changes: the payment is recomputed for the balance and the years left.");
+    lines.push_back("From year     Annual rate(%)        Payment");
+    for (const RatePeriodPayment& period : RatePeriodPayments(in, s)) {
+        ReportLine row;
+        row.figure(1, 9, FormatNumber(period.FromYear, "###"));
+        row.figure(15, 14, FormatNumber(period.Rate.toDouble(), "###.000") + "%");
+        if (period.Reached)
+            row.figure(32, 12, FormatMoney(std::string(currency), period.Payment, "##,,###.00"));
+        else
+            row.at(32, "  not reached: the debt is paid before");
+        lines.push_back(row.text());
+    }
+    return lines;
+}
+
 AmortSummaryTexts FormatAmortSummary(const LoanInputs& in, const AmortSchedule& s, std::string_view currency)
 {
     AmortSummaryTexts t;
@@ -86,7 +129,8 @@ std::vector<std::string> AmortExtraBlock(const LoanInputs& in, const AmortSchedu
 int AmortGridRows(const LoanInputs& in, const AmortSchedule& s)
 {
     const int extraRows = in.ExtraPaymentCount > 0 ? in.ExtraPaymentCount + 4 : 0;
-    return std::max(23, s.LastRow + 4 + extraRows);
+    const int rateRows = in.RateChanges.empty() ? 0 : static_cast<int>(in.RateChanges.size()) + 4;
+    return std::max(23, s.LastRow + 4 + extraRows + rateRows);
 }
 
 std::string AmortGridHeading(const AmortSchedule& s, int column)
@@ -186,6 +230,13 @@ void PrintAmortInputs(Report& report, const LoanInputs& in, const std::string& c
     report.at(40, RightJustify(Trim(in.Compounding), 16));
     report.at(61, RightJustify(Trim(in.Frequency), 16));
     report.endLine();
+    if (!in.RateChanges.empty()) {
+        const std::vector<std::string> block = RateChangesBlock(in, s, cur);
+        empty();
+        for (const std::string& text : block)
+            line(2, text);
+        counter += 1 + static_cast<int>(block.size());
+    }
     line(2, separator);
 }
 

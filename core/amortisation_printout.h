@@ -30,6 +30,22 @@ AmortSummaryTexts FormatAmortSummary(const LoanInputs& inputs, const AmortSchedu
 // the inputs count no additional payments.
 std::vector<std::string> AmortExtraBlock(const LoanInputs& inputs, const AmortSchedule& schedule);
 
+// The year 1 rate and each rate change in year order, with the regular payment from that year: a
+// change the schedule does not reach (the debt paid before) is marked, and a change to the rate
+// in force keeps the payment in force.
+struct RatePeriodPayment {
+    int FromYear = 1;
+    Currency Rate;
+    double Payment = 0;
+    bool Reached = true;
+};
+std::vector<RatePeriodPayment> RatePeriodPayments(const LoanInputs& inputs, const AmortSchedule& schedule);
+
+// The printout's lines of the rate changes: what a change does to the payment, a heading, then
+// one line a period as RatePeriodPayments gives them.
+std::vector<std::string> RateChangesBlock(const LoanInputs& inputs, const AmortSchedule& schedule,
+                                          std::string_view currencySymbol);
+
 // The results grid as text: cells[0] is the heading row, then rows 1..; six columns.
 struct AmortGrid {
     std::vector<std::array<std::string, 6>> cells;

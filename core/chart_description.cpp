@@ -149,10 +149,20 @@ ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& sc
     std::vector<std::string> labels;
     std::vector<double> values;
     for (std::size_t i = 1; i < series.points.size(); ++i) {
-        labels.push_back(YearLabel(series.points[i].x.toDouble()));
+        const long year = std::lround(series.points[i].x.toDouble());
+        std::string label = YearLabel(series.points[i].x.toDouble());
+        // The year a new rate starts is marked by an arrow of its direction, narrow enough to
+        // leave the labels beside it clear.
+        for (std::size_t k = 1; k < schedule.RatePeriods.size(); ++k)
+            if (schedule.RatePeriods[k].FromYear == year)
+                label += schedule.RatePeriods[k].Rate > schedule.RatePeriods[k - 1].Rate ? "\u2191" : "\u2193";
+        labels.push_back(std::move(label));
         values.push_back(series.points[i].y.toDouble());
     }
-    return Bars(schedule.GraphTitle, series.graphPoints, std::move(labels), std::move(values));
+    std::string title = schedule.GraphTitle;
+    if (schedule.RatePeriods.size() > 1)
+        title += " (\u2191 \u2193: the rate rises or falls from that year)";
+    return Bars(std::move(title), series.graphPoints, std::move(labels), std::move(values));
 }
 
 } // namespace kestrova

@@ -137,6 +137,42 @@ std::string Quoted(std::string_view text)
     return out + "\"";
 }
 
+// The rate changes section, from line `at` on, into `f`; a fault's text when it cannot be read or
+// its changes break a rule. A line after the payment lines that is not the marker is no section.
+std::optional<std::string> ReadRateChanges(const std::vector<std::vector<Field>>& lines, std::size_t at, LoanFile& f)
+{
+    if (at >= lines.size() || lines[at].empty() || !lines[at][0].quoted || lines[at][0].text != RateChangesMarker)
+        return std::nullopt;
+    const std::string broken = "The rate changes after the additional payments cannot be read: ";
+    const std::vector<Field>& marker = lines[at];
+    const std::optional<int> count = marker.size() == 3 ? IntegerField(marker[1]) : std::nullopt;
+    if (!count || *count < 1 || *count > MaxExtraYear)
+        return broken + "their count is missing or not from 1 to " + std::to_string(MaxExtraYear) + ".";
+    if (!marker[2].quoted || (marker[2].text != "recompute" && marker[2].text != "keep"))
+        return broken + "the payment must be \"recompute\" or \"keep\".";
+    std::vector<RateChange> changes;
+    for (int k = 1; k <= *count; ++k) {
+        const std::size_t line = at + static_cast<std::size_t>(k);
+        if (line >= lines.size())
+            return broken + std::to_string(*count) + " changes are announced, " + std::to_string(k - 1) + " follow.";
+        const std::vector<Field>& row = lines[line];
+        const std::optional<int> year = row.size() == 2 ? IntegerField(row[0]) : std::nullopt;
+        const std::optional<Currency> rate = row.size() == 2 ? CurrencyField(row[1]) : std::nullopt;
+        if (!year || !rate)
+            return broken + "change " + std::to_string(k) + " is not a year and a rate.";
+        changes.push_back({*year, *rate});
+    }
+    LoanInputs in;
+    in.TableMode = f.TableMode;
+    in.Term = f.Term;
+    in.RateChanges = changes;
+    if (const auto problem = CheckRateChanges(in))
+        return problem->text;
+    f.RateChanges = std::move(changes);
+    f.OnRateChange = marker[2].text == "keep" ? RateChangePayment::Keep : RateChangePayment::Recompute;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string LoanFileNumber(Currency value)
@@ -253,6 +289,15 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
             return result;
         f.ExtraPayments[static_cast<std::size_t>(y)] = *amount;
     }
+    f.RateChanges.clear();
+    f.OnRateChange = RateChangePayment::Recompute;
+    // A broken section refuses the whole file: its other fields are not half of what it holds.
+    if (auto fault = ReadRateChanges(lines, static_cast<std::size_t>(f.ExtraPaymentRows) + 1, f)) {
+        LoanFileRead refused;
+        refused.file = previous;
+        refused.fault = std::move(*fault);
+        return refused;
+    }
     result.ok = true;
     return result;
 }
@@ -272,6 +317,12 @@ std::string WriteLoanFile(const LoanFile& f, std::string_view datePattern)
     for (int y = 1; y <= rows; ++y)
         out += LoanFileNumber(f.ExtraPaymentYears[static_cast<std::size_t>(y)]) + "," +
                LoanFileNumber(f.ExtraPayments[static_cast<std::size_t>(y)]) + "\r\n";
+    if (!f.RateChanges.empty()) {
+        out += Quoted(RateChangesMarker) + "," + std::to_string(f.RateChanges.size()) + "," +
+               (f.OnRateChange == RateChangePayment::Keep ? "\"keep\"" : "\"recompute\"") + "\r\n";
+        for (const RateChange& c : f.RateChanges)
+            out += std::to_string(c.FromYear) + "," + LoanFileNumber(c.Rate) + "\r\n";
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/amortisation.h"
 #include "core/calendar.h"
@@ -32,9 +33,16 @@ struct LoanFile {
     // Rows 1..ExtraPaymentRows: the year number column and the additional payment of the year.
     std::array<Currency, MaxExtraYear + 1> ExtraPaymentYears{};
     std::array<Currency, MaxExtraYear + 1> ExtraPayments{};
+    // Written only when there are changes, in a section of its own after the payment lines; a
+    // file without the section has none, and is written byte for byte as before.
+    std::vector<RateChange> RateChanges;
+    RateChangePayment OnRateChange = RateChangePayment::Recompute;
 
     bool operator==(const LoanFile&) const = default;
 };
+
+// The first field of the line that opens the rate changes section.
+inline constexpr std::string_view RateChangesMarker = "Kestrova rate changes: from year, annual rate %";
 
 // A real file is well under a kilobyte; readers look at no more than this.
 constexpr std::size_t LoanFileReadLimit = 64 * 1024;
@@ -51,11 +59,14 @@ struct LoanFileRead {
 // locale the file was saved under, is read as yyyy-MM-dd, in `datePattern` (this locale's short
 // date format), or as the one date its three numbers give in any order of day, month and year;
 // an empty date leaves it unset. A date that none of these reads, or that reads as two dates,
-// stops the reading there with `fault` naming the field and its text.
+// stops the reading there with `fault` naming the field and its text. A rate changes section
+// that cannot be read, or whose changes break a rule, refuses the whole file: nothing is taken
+// (fieldsRead 0) and `fault` says why.
 LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std::string_view datePattern);
 
 // The file's bytes: line 1 with fifteen fields, then one line per payment row, each ended by
-// CR LF; the date in `datePattern`, numbers as short as they allow.
+// CR LF; the date in `datePattern`, numbers as short as they allow. Rate changes follow as a
+// section: the marker line with their count and "recompute" or "keep", then one line a change.
 std::string WriteLoanFile(const LoanFile& file, std::string_view datePattern);
 
 // A currency value as the file writes it: 100000, 10.125, 4.1667, -0.5.

@@ -109,6 +109,16 @@ std::string LoanPlanLine(const LoanInputs& in)
         extras += c != Currency() ? 1 : 0;
     if (extras > 0)
         out += ", additional payments in " + std::to_string(extras) + (extras == 1 ? " year" : " years");
+    if (!in.RateChanges.empty()) {
+        std::vector<RateChange> changes = in.RateChanges;
+        std::stable_sort(changes.begin(), changes.end(),
+                         [](const RateChange& a, const RateChange& b) { return a.FromYear < b.FromYear; });
+        out += ", rate";
+        for (std::size_t k = 0; k < changes.size(); ++k)
+            out += std::string(k == 0 ? " " : ", ") + FormatNumber(changes[k].Rate.toDouble(), "##0.000") + " % from year " +
+                   std::to_string(changes[k].FromYear);
+        out += in.OnRateChange == RateChangePayment::Keep ? ", payment kept" : ", payment recomputed";
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/amortisation_printout.h"
 #include "core/number_format.h"
 
 namespace kestrova {
@@ -66,6 +67,30 @@ ResultTable ExtraPaymentsApplied(const LoanInputs& in, const AmortSchedule& s)
     return appendix;
 }
 
+// The payment of each rate period, when the rate changes.
+ResultTable RatePeriodsTable(const LoanInputs& in, const AmortSchedule& s)
+{
+    ResultTable appendix;
+    appendix.title = "Rate Periods";
+    appendix.columns = {
+        {.name = "from_year", .heading = "From Year", .kind = ColumnKind::Whole, .pattern = "###", .width = 3,
+         .prefix = "Year  "},
+        {.name = "rate", .heading = "Annual Rate", .kind = ColumnKind::Percent, .pattern = "###.000", .suffix = "%"},
+        {.name = "payment", .heading = "Payment", .kind = ColumnKind::Money, .pattern = Amount},
+    };
+    appendix.gridColumns = {{0}, {1}, {2}};
+    appendix.titleCells = {"Rate from ", "Annual Rate  ", "Payment  "};
+    for (const RatePeriodPayment& period : RatePeriodPayments(in, s)) {
+        const int at = appendix.addEmptyRow();
+        appendix.set(at, 0, double(period.FromYear));
+        appendix.set(at, 1, period.Rate.toDouble());
+        // A change the schedule does not reach has no payment.
+        if (period.Reached)
+            appendix.set(at, 2, period.Payment);
+    }
+    return appendix;
+}
+
 } // namespace
 
 ResultTable ScheduleTable(const LoanInputs& in, const AmortSchedule& s)
@@ -123,6 +148,8 @@ ResultTable ScheduleTable(const LoanInputs& in, const AmortSchedule& s)
     table.totals = std::move(totals);
     if (in.ExtraPaymentCount > 0)
         table.appendices.push_back(ExtraPaymentsApplied(in, s));
+    if (!in.RateChanges.empty())
+        table.appendices.push_back(RatePeriodsTable(in, s));
     return table;
 }
 

@@ -25,6 +25,7 @@
 #include "loans/day_count_window.h"
 #include "loans/extra_payments_editor.h"
 #include "loans/lender_match_window.h"
+#include "loans/rate_changes_window.h"
 #include "charts/planner_graph_window.h"
 #include "shell/app_state.h"
 #include "shell/dates.h"
@@ -95,9 +96,10 @@ const ControlDef Table[] = {
     {"InTerm", ControlKind::Combo, "", 135, 2790, 1680, 315},
     {"Comperiod", ControlKind::Combo, "", 135, 3600, 1680, 315},
     {"FreqPmt", ControlKind::Combo, "", 135, 4410, 1680, 315},
-    {"MDateNumber", ControlKind::Button, "&View Payment dates", 135, 4815, 1665, 285},
-    {"MAddPrePay", ControlKind::Button, "&Additional Payments", 135, 5130, 1665, 285},
-    {"MShowIRF", ControlKind::Button, "Days in year", 135, 5445, 1665, 285},
+    {"MDateNumber", ControlKind::Button, "&View Payment dates", 135, 4755, 1665, 240},
+    {"MAddPrePay", ControlKind::Button, "&Additional Payments", 135, 5010, 1665, 240},
+    {"MRateChange", ControlKind::Button, "&Rate Changes", 135, 5265, 1665, 240},
+    {"MShowIRF", ControlKind::Button, "Days in year", 135, 5520, 1665, 240},
     {"Label12", ControlKind::Label, " Show Payments.", 135, 5760, 1665, 255, nullptr, Shade::Cyan, 8},
     {"Option1", ControlKind::Option, " All ", 90, 6030, 690, 285},
     {"Option2", ControlKind::Option, " Annual ", 810, 6030, 990, 285},
@@ -262,6 +264,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     connect(annual_, &QRadioButton::clicked, this, &LoanScreen::annualClicked);
     connect(dateButton_, &QPushButton::clicked, this, &LoanScreen::dateButtonClicked);
     connect(controls_.get<QPushButton>("MAddPrePay"), &QPushButton::clicked, this, &LoanScreen::extraPaymentsClicked);
+    connect(controls_.get<QPushButton>("MRateChange"), &QPushButton::clicked, this, &LoanScreen::rateChangesClicked);
     connect(controls_.get<QPushButton>("MShowIRF"), &QPushButton::clicked, this, &LoanScreen::daysClicked);
     connect(controls_.get<QPushButton>("MLoadFile"), &QPushButton::clicked, this, &LoanScreen::openClicked);
     connect(controls_.get<QPushButton>("MSaveFile"), &QPushButton::clicked, this, &LoanScreen::saveClicked);
@@ -363,6 +366,8 @@ void LoanScreen::clearSummary()
 {
     for (const SummaryItem& item : Summary)
         controls_.get<QLabel>(item.value)->clear();
+    controls_.get<QLabel>("InMonthPI")->setToolTip({});
+    controls_.get<QLabel>("InMonthPI")->setAccessibleDescription({});
 }
 
 void LoanScreen::showSummary(const AmortSchedule& schedule)
@@ -376,6 +381,20 @@ void LoanScreen::showSummary(const AmortSchedule& schedule)
     for (const auto& [name, text] : values)
         // The padding means nothing in a proportional font; the figure is kept whole, smaller if need be.
         SetFigureText(controls_.get<QLabel>(name), QString::fromStdString(*text).trimmed());
+    auto* payment = controls_.get<QLabel>("InMonthPI");
+    payment->setToolTip({});
+    if (shownInputs_.RateChanges.empty())
+        return;
+    // The payment shown is the first period's; the grid lists each period's below the totals.
+    QStringList periods;
+    for (const RatePeriodPayment& period : RatePeriodPayments(shownInputs_, schedule))
+        periods << QStringLiteral("From year %1 at %2 %: %3")
+                       .arg(period.FromYear)
+                       .arg(QString::fromStdString(Trim(FormatNumber(period.Rate.toDouble(), "##0.000"))),
+                            period.Reached ? QString::fromStdString(FormatNumber(period.Payment, "##,,###.00"))
+                                           : QStringLiteral("not reached"));
+    payment->setToolTip(periods.join(QLatin1Char('\n')));
+    payment->setAccessibleDescription(periods.join(QStringLiteral("; ")));
 }
 
 void LoanScreen::fitGridColumns()
@@ -404,6 +423,12 @@ void LoanScreen::calculate()
     AppState& s = state();
     const LoanInputs in = currentInputs();
     AmortSchedule result = CalculateSchedule(in);
+    if (result.refusal != RateRefusal::None) {
+        // The rate changes say themselves what they cannot do; no catalogue message does.
+        MessageWindow box(host(), QString::fromStdString(result.refusalText));
+        host().dialogs().run(box);
+        return;
+    }
     if (!result.ok())
         throw CalcError(result.message != 0 ? result.message : 3);
     s.Amort = std::move(result);
@@ -460,10 +485,8 @@ QString LoanScreen::widestText(int column) const
         negative = negative || v < 0;
     }
     QString widest = QString::fromStdString(FormatNumber(negative ? -largest : largest, "####,,###.00"));
-    std::vector<int> rows{s.LastRow + 2, s.LastRow + 4};
-    for (int r = s.LastRow + 6; r < s.LastRow + 6 + std::max(1, static_cast<int>(s.AppliedExtraYears.size())); ++r)
-        rows.push_back(r);
-    for (int r : rows)
+    // The totals, the additional payments and the rate periods below the rows.
+    for (int r = s.LastRow + 1; r < grid.gridRows(); ++r)
         if (grid.cell(r, column).size() > widest.size())
             widest = grid.cell(r, column);
     return widest;
@@ -541,6 +564,21 @@ void LoanScreen::extraPaymentsClicked()
     entries().EntryChanged = 0;
 }
 
+void LoanScreen::rateChangesClicked()
+{
+    const LoanInputs& loan = state().Loan;
+    const auto changes = loan.RateChanges;
+    const RateChangePayment payment = loan.OnRateChange;
+    {
+        RateChangesWindow window(host());
+        host().dialogs().run(window);
+    }
+    // "&OK" with nothing changed keeps the results, as Escape and "&Cancel" do.
+    if (loan.RateChanges != changes || loan.OnRateChange != payment)
+        clearResults();
+    entries().EntryChanged = 0;
+}
+
 void LoanScreen::daysClicked()
 {
     DayCountWindow window(host());
@@ -565,6 +603,8 @@ LoanFile LoanScreen::fileFromState() const
     f.TableMode = s.Loan.TableMode;
     f.ExtraPaymentYears = s.ExtraPaymentYears;
     f.ExtraPayments = s.Loan.ExtraPayments;
+    f.RateChanges = s.Loan.RateChanges;
+    f.OnRateChange = s.Loan.OnRateChange;
     return f;
 }
 
@@ -587,6 +627,8 @@ void LoanScreen::applyFile(const LoanFile& f)
     s.TableMode = f.TableMode;
     s.ExtraPaymentYears = f.ExtraPaymentYears;
     s.Loan.ExtraPayments = f.ExtraPayments;
+    s.Loan.RateChanges = f.RateChanges;
+    s.Loan.OnRateChange = f.OnRateChange;
 }
 
 void LoanScreen::showBoxes()

@@ -41,6 +41,7 @@ public slots:
     void annualClicked();
     void dateButtonClicked();
     void extraPaymentsClicked();
+    void rateChangesClicked();
     void daysClicked();
     void openClicked();
     // What "&Open" does once a file is chosen: reads it onto the screen and calculates.

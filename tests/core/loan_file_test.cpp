@@ -250,5 +250,71 @@ TEST(LoanFile, BrokenFilesKeepWhatWasReadBeforeTheFault)
     EXPECT_EQ(whole.file.ExtraPayments[2], C(500));
 }
 
+TEST(LoanFile, RateChangesComeBackInASectionOfTheirOwn)
+{
+    const std::string line1 = "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,3,1,1,364,\"O\",0\r\n";
+    const std::string rows = "1,0\r\n2,500\r\n3,0\r\n";
+    const std::string marker = "\"Kestrova rate changes: from year, annual rate %\"";
+    const std::string bytes = line1 + rows + marker + ",2,\"keep\"\r\n6,8.25\r\n11,5\r\n";
+    const LoanFileRead read = ReadLoanFile(bytes, LoanFile{}, "M/d/yyyy");
+    ASSERT_TRUE(read.ok) << read.fault;
+    EXPECT_EQ(read.file.RateChanges, (std::vector<RateChange>{{6, C(8.25)}, {11, C(5)}}));
+    EXPECT_EQ(read.file.OnRateChange, RateChangePayment::Keep);
+    EXPECT_EQ(read.file.ExtraPayments[2], C(500));
+    EXPECT_EQ(WriteLoanFile(read.file, "M/d/yyyy"), bytes);
+
+    // A file without the section has no changes, whatever the previous one held.
+    LoanFile previous = MortgageDefaults();
+    previous.RateChanges = {{4, C(3)}};
+    previous.OnRateChange = RateChangePayment::Keep;
+    const LoanFileRead plain = ReadLoanFile(line1 + rows, previous, "M/d/yyyy");
+    ASSERT_TRUE(plain.ok);
+    EXPECT_TRUE(plain.file.RateChanges.empty());
+    EXPECT_EQ(plain.file.OnRateChange, RateChangePayment::Recompute);
+    EXPECT_EQ(WriteLoanFile(plain.file, "M/d/yyyy"), line1 + rows);
+
+    // Recompute is written as such, also for a file without additional payments.
+    LoanFile renewed = MortgageDefaults();
+    renewed.RateChanges = {{3, C(6.125)}};
+    const std::string written = WriteLoanFile(renewed, "M/d/yyyy");
+    EXPECT_EQ(written, WriteLoanFile(MortgageDefaults(), "M/d/yyyy") + marker + ",1,\"recompute\"\r\n3,6.125\r\n");
+    EXPECT_EQ(ReadLoanFile(written, LoanFile{}, "M/d/yyyy").file, renewed);
+}
+
+TEST(LoanFile, ABrokenRateChangesSectionRefusesTheWholeFile)
+{
+    const std::string line1 = "250000,7.5,30,\"   Quarterly\",\"      1 Week\",\"\",0,2,2,1,0,1,364,\"O\",0\r\n1,0\r\n";
+    const std::string marker = "\"Kestrova rate changes: from year, annual rate %\"";
+    struct Case {
+        const char* why;
+        std::string section;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"no count", marker + ",,\"keep\"\r\n6,8\r\n", "their count"},
+        {"a count of 0", marker + ",0,\"keep\"\r\n", "their count"},
+        {"an unknown payment rule", marker + ",1,\"double\"\r\n6,8\r\n", "\"recompute\" or \"keep\""},
+        {"fewer changes than announced", marker + ",2,\"keep\"\r\n6,8\r\n", "2 changes are announced, 1 follow"},
+        {"text in a rate", marker + ",1,\"keep\"\r\n6,eight\r\n", "change 1 is not a year and a rate"},
+        {"a fractional year", marker + ",1,\"keep\"\r\n6.5,8\r\n", "change 1 is not a year and a rate"},
+        {"three fields", marker + ",1,\"keep\"\r\n6,8,1\r\n", "change 1 is not a year and a rate"},
+        {"a year past the term", marker + ",1,\"keep\"\r\n31,8\r\n", "Rate change in year 31: the year must be from 2 to 30"},
+        {"a rate of 0", marker + ",1,\"keep\"\r\n6,0\r\n", "Rate change in year 6: the rate must be above 0."},
+        {"a year twice", marker + ",2,\"recompute\"\r\n6,8\r\n6,9\r\n", "Rate change in year 6: one change a year at most."},
+    };
+    LoanFile previous = MortgageDefaults();
+    previous.RateChanges = {{4, C(3)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LoanFileRead read = ReadLoanFile(line1 + c.section, previous, "M/d/yyyy");
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.fieldsRead, 0);
+        EXPECT_EQ(read.file, previous);
+        EXPECT_NE(read.fault.find(c.fault), std::string::npos) << read.fault;
+    }
+    // A line that does not open the section is passed over, as older programs passed it.
+    EXPECT_TRUE(ReadLoanFile(line1 + "\"Rate changes\",1,\"keep\"\r\n", previous, "M/d/yyyy").ok);
+}
+
 } // namespace
 } // namespace kestrova

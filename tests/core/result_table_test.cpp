@@ -567,4 +567,35 @@ TEST(Charts, YearValuesAndTheFillerOfOneResult)
     EXPECT_TRUE(ChartDescription{}.empty());
 }
 
+TEST(Charts, TheScheduleMarksTheYearsARateStartsAndListsThePeriods)
+{
+    LoanInputs in;
+    in.Principal = Currency::fromWhole(200000);
+    in.Rate = Currency::fromWhole(6);
+    const AmortSchedule plain = CalculateSchedule(in);
+    const ResultTable plainTable = ScheduleTable(in, plain);
+    const ChartDescription before = ScheduleChart(plainTable, plain, in.Principal);
+    EXPECT_EQ(before.title, plain.GraphTitle);
+    EXPECT_TRUE(plainTable.appendices.empty());
+    EXPECT_EQ(plainTable.column("rate"), -1);
+
+    in.RateChanges = {{11, Currency::fromWhole(5)}, {6, Currency::fromDouble(7.5)}};
+    const AmortSchedule changed = CalculateSchedule(in);
+    const ResultTable table = ScheduleTable(in, changed);
+    const ChartDescription chart = ScheduleChart(table, changed, in.Principal);
+    ASSERT_EQ(chart.labels.size(), before.labels.size());
+    for (std::size_t i = 0; i < chart.labels.size(); ++i)
+        EXPECT_EQ(chart.labels[i], i == 5 ? "6\u2191" : i == 10 ? "11\u2193" : before.labels[i]) << i;
+    EXPECT_NE(chart.title, before.title);
+    // The periods in year order, each with its payment, below the rows.
+    ASSERT_EQ(table.appendices.size(), 1u);
+    const ResultTable& periods = table.appendices[0];
+    ASSERT_EQ(periods.rowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(periods.number(r, 0), std::optional<double>(r == 0 ? 1 : r == 1 ? 6 : 11));
+        EXPECT_EQ(periods.number(r, 2), std::optional<double>(changed.RatePeriods[static_cast<std::size_t>(r)].Payment));
+    }
+    EXPECT_EQ(table.number(5, table.column("rate")), std::optional<double>(7.5));
+}
+
 } // namespace

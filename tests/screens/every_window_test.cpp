@@ -329,6 +329,11 @@ const Reach Reaches[] = {
          w.open("Canadian", "MortgageCalc");
          w.click("MortgageCalc", "MAddPrePay");
      }},
+    {"MortRateChange",
+     [](World& w) {
+         w.open("Canadian", "MortgageCalc");
+         w.click("MortgageCalc", "MRateChange");
+     }},
     {"MortIrfTable",
      [](World& w) {
          w.open("Canadian", "MortgageCalc");

@@ -307,6 +307,10 @@ const std::vector<Journey>& Journeys()
              // The additional payments closed with nothing changed keep the schedule.
              {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "{A-o}"}}, {}, "InTerm", 1},
              {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "{Esc}"}}, {}, "InTerm", 1},
+             // The rate changes: OK with nothing changed and a row typed then Escape keep the schedule.
+             {"{A-r}", "MortgageCalc", {}, {{"MortRateChange", "{A-o}"}}, {}, "InTerm", 1},
+             {"{A-r}", "MortgageCalc", {}, {{"MortRateChange", "6{Enter}7{A-k}{Esc}"}}, {}, "InTerm", 1,
+              [](MainWindow& w) { return w.state().Loan.RateChanges.empty() ? QString() : "a cancelled change was kept"; }},
              {"{A-a}", "MortgageCalc", {}, {{"MortPrePay", "5000{dp}5{A-o}"}}, {}, "InTerm", 0,
               [](MainWindow& w) {
                   return w.state().Loan.ExtraPayments[1] == Currency::fromDouble(5000.5) ? QString() : "amount not 5,000.50";
@@ -332,7 +336,7 @@ const std::vector<Journey>& Journeys()
                              : "the cancelled date window changed the date or the view";
               }},
              // The day-count window by Tab and Enter, and Escape closes it as its exit does.
-             {"{Tab}{Tab}{Tab}{Tab}", "MortgageCalc", {}, {}, {}, "MShowIRF", 1},
+             {"{Tab}{Tab}{Tab}{Tab}{Tab}", "MortgageCalc", {}, {}, {}, "MShowIRF", 1},
              {"{Enter}", "MortgageCalc", {}, {{"MortIrfTable", "{Esc}"}}, {}, "MShowIRF", 1},
              {"{A-x}", "MenuMain", {}, {}, {}, "", -1},
          }},

@@ -21,8 +21,10 @@
 #include <QtTest>
 
 #include "app/tools.h"
+#include "core/number_format.h"
 #include "loans/extra_payments_editor.h"
 #include "loans/loan_screen.h"
+#include "loans/rate_changes_window.h"
 #include "shell/results_model.h"
 #include "charts/planner_graph_window.h"
 #include "recorded_page.h"
@@ -45,6 +47,18 @@ using testing::C;
 void ClickOption(QRadioButton* option)
 {
     QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+}
+
+// An access key as the user presses it: to the focused control of the active window, then the
+// moment the pressed button takes before it acts.
+void AltKey(QWidget* window, Qt::Key key)
+{
+    QVERIFY(testing::MakeActive(*window));
+    // The keyboard goes to the active window's focus, which a window just activated gets a moment later.
+    QTest::qWait(100);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QTest::keyClick(target, key, Qt::AltModifier);
+    QTest::qWait(250);
 }
 
 struct Fixture {
@@ -752,6 +766,214 @@ private slots:
         QVERIFY(inputs.contains(QRegularExpression("<c r=\"B9\"[^>]*><v>647\\.2555\\d*</v>")));
         // The schedule stays the first sheet, down to its totals row.
         QVERIFY(unzip("xl/worksheets/sheet1.xml").contains(QRegularExpression("<c r=\"F27\"[^>]*><v>100000</v>")));
+    }
+
+    void rateChangesAreTypedCheckedAndShown()
+    {
+        Fixture f;
+        QStringList messages;
+        testing::RecordMessages(f.dialogs, messages);
+        f.type("InRate", "6");
+        f.calculate();
+        const QString firstPayment = f.summary("InMonthPI");
+        QStringList seen;
+        // A year past the term, then a row without its rate: each refused with its rule, the window
+        // kept open; then put right and taken with Alt+O.
+        f.dialogs.queue.push_back([&seen](QDialog& d) {
+            auto& window = static_cast<RateChangesWindow&>(d);
+            QTableView* grid = window.grid();
+            seen << QString::number(window.gridRows());
+            QTest::keyClicks(grid, "30");
+            QTest::keyClick(grid, Qt::Key_Return);
+            QTest::keyClicks(grid, "7.5");
+            QTest::keyClick(grid, Qt::Key_Return);
+            QTest::keyClicks(grid, "11");
+            AltKey(&d, Qt::Key_O);
+            // The row without its rate is refused first, and the window waits on its rate.
+            seen << QString::number(d.isVisible()) << QString::number(grid->currentIndex().row())
+                 << QString::number(grid->currentIndex().column());
+            QTest::keyClicks(grid, "5x");
+            AltKey(&d, Qt::Key_O);
+            // Then the year past the term, which Backspace twice and the right year put right.
+            seen << QString::number(grid->currentIndex().row()) << QString::number(grid->currentIndex().column());
+            QTest::keyClick(grid, Qt::Key_Backspace);
+            QTest::keyClick(grid, Qt::Key_Backspace);
+            QTest::keyClicks(grid, "6");
+            seen << window.cell(1, 0) << window.cell(1, 1) << window.cell(2, 0) << window.cell(2, 1);
+            AltKey(&d, Qt::Key_O);
+            return d.result();
+        });
+        f.dialogs.queue.push_back(testing::Press("AmsgExit"));
+        f.dialogs.queue.push_back(testing::Press("AmsgExit"));
+        AltKey(&f.window, Qt::Key_R);
+        QCOMPARE(seen, (QStringList{"24", "1", "1", "1", "0", "0", "6", "7.5", "11", "5"}));
+        QCOMPARE(messages, (QStringList{
+                               "Rate change in row 2: give both the year and the annual rate.",
+                               "Rate change in year 30: the year must be from 2 to 25; year 1 has the annual interest rate."}));
+        QCOMPARE(f.state().Loan.RateChanges, (std::vector<RateChange>{{6, C(7.5)}, {11, C(5)}}));
+        QCOMPARE(f.state().Loan.OnRateChange, RateChangePayment::Recompute);
+        QVERIFY(!f.screen->hasResults());
+
+        f.calculate();
+        QCOMPARE(f.summary("InMonthPI"), firstPayment);
+        const auto& periods = f.state().Amort.RatePeriods;
+        QCOMPARE(periods.size(), 3u);
+        const auto shown = [](double payment) { return QString::fromStdString(FormatNumber(payment, "##,,###.00")); };
+        QCOMPARE(f.screen->findChild<QLabel*>("InMonthPI")->toolTip(),
+                 "From year 1 at 6.000 %: " + shown(periods[0].Payment) + "\nFrom year 6 at 7.500 %: " +
+                     shown(periods[1].Payment) + "\nFrom year 11 at 5.000 %: " + shown(periods[2].Payment));
+        // Below the totals, each period's payment.
+        int title = 0;
+        for (int r = 1; r < f.gridRows() && !title; ++r)
+            title = f.cell(r, 0) == "Rate from " ? r : 0;
+        QVERIFY(title > 0);
+        QCOMPARE((QStringList{f.cell(title + 2, 0), f.cell(title + 2, 1), f.cell(title + 2, 2)}),
+                 (QStringList{"Year    1", "6.000%", shown(periods[0].Payment)}));
+        QCOMPARE((QStringList{f.cell(title + 3, 0), f.cell(title + 3, 1), f.cell(title + 3, 2)}),
+                 (QStringList{"Year    6", "7.500%", shown(periods[1].Payment)}));
+        QCOMPARE(f.cell(title + 4, 1), QString("5.000%"));
+
+        // Opened again, Enter through the rows and OK: nothing changes and the results stay.
+        f.dialogs.queue.push_back([&seen](QDialog& d) {
+            auto& window = static_cast<RateChangesWindow&>(d);
+            seen = {window.cell(1, 0), window.cell(1, 1), window.cell(2, 0), window.cell(2, 1), window.cell(3, 0)};
+            for (int i = 0; i < 4; ++i)
+                QTest::keyClick(window.grid(), Qt::Key_Return);
+            AltKey(&d, Qt::Key_O);
+            return d.result();
+        });
+        AltKey(&f.window, Qt::Key_R);
+        QCOMPARE(seen, (QStringList{"6", "7.500", "11", "5.000", ""}));
+        QVERIFY(f.screen->hasResults());
+        QCOMPARE(f.state().Loan.RateChanges.size(), 2u);
+
+        // Typing over a row and choosing to keep the payment, then Escape: all stays as it was.
+        f.dialogs.queue.push_back([](QDialog& d) {
+            auto& window = static_cast<RateChangesWindow&>(d);
+            QTest::keyClicks(window.grid(), "9");
+            AltKey(&d, Qt::Key_K);
+            QTest::keyClick(window.grid(), Qt::Key_Escape);
+            return d.result();
+        });
+        AltKey(&f.window, Qt::Key_R);
+        QCOMPARE(f.state().Loan.RateChanges, (std::vector<RateChange>{{6, C(7.5)}, {11, C(5)}}));
+        QCOMPARE(f.state().Loan.OnRateChange, RateChangePayment::Recompute);
+        QVERIFY(f.screen->hasResults());
+        QCOMPARE(messages.size(), 2);
+    }
+
+    void rateChangeRulesAndAKeptPaymentThatIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a year twice") << QStringList{"6", "7", "6", "8"} << "Rate change in year 6: one change a year at most.";
+        QTest::newRow("a rate of 0") << QStringList{"6", "0"} << "Rate change in year 6: the rate must be above 0.";
+        QTest::newRow("year 1") << QStringList{"1", "7"}
+                                << "Rate change in year 1: the year must be from 2 to 25; year 1 has the annual interest rate.";
+        QTest::newRow("a year without its rate") << QStringList{"", "7"}
+                                                 << "Rate change in row 1: give both the year and the annual rate.";
+    }
+    void rateChangeRulesAndAKeptPaymentThatIsRefused()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        Fixture f;
+        QStringList messages;
+        testing::RecordMessages(f.dialogs, messages);
+        f.dialogs.queue.push_back([rows](QDialog& d) {
+            QTableView* grid = static_cast<RateChangesWindow&>(d).grid();
+            for (const QString& text : rows) {
+                QTest::keyClicks(grid, text);
+                QTest::keyClick(grid, Qt::Key_Return);
+            }
+            QTest::mouseClick(d.findChild<QPushButton*>("ROk"), Qt::LeftButton);
+            const bool open = d.isVisible();
+            QTest::mouseClick(d.findChild<QPushButton*>("RCancel"), Qt::LeftButton);
+            return open ? d.result() : -1;
+        });
+        f.dialogs.queue.push_back(testing::Press("AmsgExit"));
+        f.click("MRateChange");
+        QCOMPARE(messages, QStringList{message});
+        QVERIFY(f.state().Loan.RateChanges.empty());
+
+        // A kept payment below the new interest: the calculation says so and shows nothing.
+        messages.clear();
+        f.type("InRate", "6");
+        f.dialogs.queue.push_back([](QDialog& d) {
+            QTableView* grid = static_cast<RateChangesWindow&>(d).grid();
+            QTest::keyClicks(grid, "2");
+            QTest::keyClick(grid, Qt::Key_Return);
+            QTest::keyClicks(grid, "30");
+            AltKey(&d, Qt::Key_K);
+            AltKey(&d, Qt::Key_O);
+            return d.result();
+        });
+        f.click("MRateChange");
+        QCOMPARE(f.state().Loan.OnRateChange, RateChangePayment::Keep);
+        f.calculate();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains("no longer covers the interest"), qPrintable(messages[0]));
+        QVERIFY(!f.screen->hasResults());
+    }
+
+    void rateChangesAreSavedAndOpenedAgain()
+    {
+        const QString plain = folder_.path() + "/plain.umd";
+        const QString renewed = folder_.path() + "/renewed.umd";
+        {
+            Fixture f;
+            f.type("InRate", "6");
+            f.calculate();
+            f.answerChooser(plain);
+            f.click("MSaveFile");
+            f.dialogs.queue.push_back([](QDialog& d) {
+                QTableView* grid = static_cast<RateChangesWindow&>(d).grid();
+                QTest::keyClicks(grid, "6");
+                QTest::keyClick(grid, Qt::Key_Return);
+                QTest::keyClicks(grid, "7.125");
+                AltKey(&d, Qt::Key_K);
+                AltKey(&d, Qt::Key_O);
+                return d.result();
+            });
+            f.click("MRateChange");
+            f.calculate();
+            f.answerChooser(renewed);
+            f.click("MSaveFile");
+        }
+        // Without changes the file is what it always was; with them, one section follows.
+        const QByteArray before = ReadAll(plain);
+        QVERIFY(!before.contains("rate changes"));
+        QCOMPARE(ReadAll(renewed), before + "\"Kestrova rate changes: from year, annual rate %\",1,\"keep\"\r\n6,7.125\r\n");
+
+        Fixture f;
+        f.answerChooser(renewed);
+        f.click("MLoadFile");
+        QCOMPARE(f.state().Loan.RateChanges, (std::vector<RateChange>{{6, C(7.125)}}));
+        QCOMPARE(f.state().Loan.OnRateChange, RateChangePayment::Keep);
+        QVERIFY(f.screen->hasResults());
+        QCOMPARE(f.state().Amort.RatePeriods.size(), 2u);
+        // An older file opened after it has no changes.
+        f.answerChooser(plain);
+        f.click("MLoadFile");
+        QVERIFY(f.state().Loan.RateChanges.empty());
+        QCOMPARE(f.state().Amort.RatePeriods.size(), 1u);
+
+        // A broken section is refused with the file message, and nothing of the file is taken.
+        QStringList messages;
+        testing::RecordMessages(f.dialogs, messages);
+        const QString broken = folder_.path() + "/broken.umd";
+        QByteArray bytes = ReadAll(renewed);
+        bytes.replace("6,7.125", "6,seven");
+        bytes.replace("100000,6,", "90000,6,");
+        WriteAll(broken, bytes);
+        const QString principal = f.box("InPrincipal")->text();
+        f.answerChooser(broken);
+        f.dialogs.queue.push_back(testing::Press("AmsgExit"));
+        f.click("MLoadFile");
+        QCOMPARE(f.state().MessageNumber, 13);
+        QVERIFY2(messages.value(0).contains("change 1 is not a year and a rate"), qPrintable(messages.value(0)));
+        QCOMPARE(f.box("InPrincipal")->text(), principal);
+        QVERIFY(f.state().Loan.RateChanges.empty());
     }
 
     void editingTheTermDiscardsTheAdditionalPayments()

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "loans/rate_changes_window.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "core/number_format.h"
+#include "shell/app_state.h"
+#include "shell/controls.h"
+#include "shell/dialogs.h"
+#include "shell/entry_editing.h"
+#include "shell/host.h"
+#include "shell/message_window.h"
+#include "shell/results_model.h"
+#include "shell/twips.h"
+
+namespace kestrova {
+
+namespace {
+
+// A row of the window: the change it opened with, and the texts typed over it.
+struct RateRow {
+    QString year;
+    QString rate;
+    // A cell the user changed holds its text; one not changed stands for the change it opened
+    // with, to its last unit.
+    bool yearTyped = false;
+    bool rateTyped = false;
+    RateChange original;
+};
+
+QString RateShown(Currency rate)
+{
+    return QString::fromStdString(Trim(FormatNumber(rate.toDouble(), "##0.000")));
+}
+
+constexpr int YearDigits = 4;
+constexpr int RateDecimals = 3;
+constexpr int RateWholeDigits = 3;
+
+} // namespace
+
+class RateChangesModel : public QAbstractTableModel {
+public:
+    RateChangesModel(const std::vector<RateChange>& changes, int rows, QObject* parent)
+        : QAbstractTableModel(parent), rows_(static_cast<std::size_t>(std::max<std::size_t>(rows, changes.size() + 1)))
+    {
+        for (std::size_t k = 0; k < changes.size(); ++k)
+            rows_[k] = {QString::number(changes[k].FromYear), RateShown(changes[k].Rate), false, false, changes[k]};
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+
+    const RateRow& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
+    QString text(int r, int column) const
+    {
+        if (r < 0 || r >= rowCount())
+            return {};
+        return column == 0 ? row(r).year : row(r).rate;
+    }
+    void setText(int r, int column, const QString& text)
+    {
+        RateRow& target = rows_[static_cast<std::size_t>(r)];
+        (column == 0 ? target.year : target.rate) = text;
+        (column == 0 ? target.yearTyped : target.rateTyped) = true;
+        emit dataChanged(index(r, column), index(r, column), {Qt::DisplayRole});
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole)
+            return text(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignVCenter | (index.column() == 1 ? Qt::AlignRight : Qt::AlignHCenter));
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal)
+            return {};
+        if (role == Qt::DisplayRole)
+            return section == 0 ? QStringLiteral("From Year") : QStringLiteral("Annual Rate %");
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
+
+private:
+    std::vector<RateRow> rows_;
+};
+
+namespace {
+const ControlDef WindowTable[] = {
+    {"RRecompute", ControlKind::Option, " &Recompute the payment", 180, 3600, 3600, 285},
+    {"RKeep", ControlKind::Option, " &Keep the payment; the term moves", 180, 3915, 3600, 285},
+    {"ROk", ControlKind::Button, "&OK", 480, 4380, 1200, 375},
+    {"RCancel", ControlKind::Button, "&Cancel", 2280, 4380, 1200, 375},
+};
+constexpr int ColumnTwips = 1640;
+}
+
+RateChangesWindow::RateChangesWindow(Host& host) : QDialog(host.frame()), host_(host)
+{
+    setObjectName("MortRateChange");
+    setWindowTitle("Rate Changes");
+    SetTwipsFixedSize(this, 3960, 4935);
+    SetShade(this, Shade::Grey);
+
+    const LoanInputs& loan = host_.state().Loan;
+    // One row for each year that can take a change, and a few blank ones however short the term.
+    const int years = std::clamp(LastRateChangeYear(loan) - 1, 0, 100);
+    model_ = new RateChangesModel(loan.RateChanges, std::max(12, years), this);
+    grid_ = new QTableView(this);
+    grid_->setObjectName("RGrid");
+    grid_->setHorizontalHeader(new WrappingHeader(grid_));
+    SetTwipsGeometry(grid_, 180, 120, 3600, 3360);
+    grid_->setModel(model_);
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setTabKeyNavigation(false);
+    grid_->setWordWrap(false);
+    SetFontPoints(grid_, 8);
+    SetFontPoints(grid_->horizontalHeader(), 8);
+    grid_->horizontalHeader()->setFixedHeight(std::max(Px(330), grid_->horizontalHeader()->fontMetrics().height() + 8));
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(std::max(Px(255), grid_->fontMetrics().height() + 3));
+    grid_->setColumnWidth(0, Px(ColumnTwips));
+    grid_->setColumnWidth(1, Px(ColumnTwips));
+    grid_->installEventFilter(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        remembered_ = current;
+        buffer_.clear();
+    });
+    remembered_ = model_->index(0, 0);
+    grid_->setCurrentIndex(remembered_);
+
+    Controls controls(this, WindowTable);
+    recompute_ = controls.get<QRadioButton>("RRecompute");
+    keep_ = controls.get<QRadioButton>("RKeep");
+    (loan.OnRateChange == RateChangePayment::Keep ? keep_ : recompute_)->setChecked(true);
+    ok_ = controls.get<QPushButton>("ROk");
+    cancel_ = controls.get<QPushButton>("RCancel");
+    ok_->setAutoDefault(false);
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, &RateChangesWindow::okClicked);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    grid_->setFocus();
+}
+
+RateChangesWindow::~RateChangesWindow() = default;
+
+QString RateChangesWindow::cell(int row, int column) const
+{
+    return model_->text(row - 1, column);
+}
+
+int RateChangesWindow::gridRows() const
+{
+    return model_->rowCount();
+}
+
+bool RateChangesWindow::readRows(std::vector<RateChange>& changes)
+{
+    changes.clear();
+    std::vector<int> gridRow; // the grid row of each change, to go back to the one broken
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const RateRow& row = model_->row(r);
+        if (row.year.isEmpty() && row.rate.isEmpty())
+            continue;
+        QString problem;
+        RateChange change = row.original;
+        if (row.year.isEmpty() || row.rate.isEmpty()) {
+            problem = QStringLiteral("Rate change in row %1: give both the year and the annual rate.").arg(r + 1);
+        } else {
+            if (row.yearTyped)
+                change.FromYear = row.year.toInt();
+            if (row.rateTyped) {
+                const auto rate = Currency::fromDecimalText(row.rate.toStdString());
+                if (rate)
+                    change.Rate = *rate;
+                else
+                    problem = QStringLiteral("Rate change in row %1: the rate must be a number.").arg(r + 1);
+            }
+        }
+        if (!problem.isEmpty()) {
+            MessageWindow box(host_, problem);
+            host_.dialogs().run(box);
+            grid_->setCurrentIndex(model_->index(r, row.year.isEmpty() ? 0 : 1));
+            grid_->setFocus();
+            return false;
+        }
+        changes.push_back(change);
+        gridRow.push_back(r);
+    }
+    LoanInputs in = host_.state().Loan;
+    in.RateChanges = changes;
+    if (const auto problem = CheckRateChanges(in)) {
+        MessageWindow box(host_, QString::fromStdString(problem->text));
+        host_.dialogs().run(box);
+        const int r = gridRow[problem->index];
+        grid_->setCurrentIndex(model_->index(r, problem->rule == RateChangeRule::RateNotAboveZero ? 1 : 0));
+        grid_->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void RateChangesWindow::okClicked()
+{
+    std::vector<RateChange> changes;
+    if (!readRows(changes))
+        return;
+    LoanInputs& loan = host_.state().Loan;
+    loan.RateChanges = std::move(changes);
+    loan.OnRateChange = keep_->isChecked() ? RateChangePayment::Keep : RateChangePayment::Recompute;
+    accept();
+}
+
+bool RateChangesWindow::keyPressed(int key, const QString& text)
+{
+    if (!remembered_.isValid())
+        return false;
+    const int row = remembered_.row();
+    const int column = remembered_.column();
+    if (key == Qt::Key_Delete) {
+        buffer_.clear();
+        model_->setText(row, column, QString());
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        buffer_ = model_->text(row, column);
+        buffer_.chop(1);
+        model_->setText(row, column, buffer_);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The year, then its rate, then the next row's year.
+        if (column == 0)
+            grid_->setCurrentIndex(model_->index(row, 1));
+        else if (row + 1 < model_->rowCount())
+            grid_->setCurrentIndex(model_->index(row + 1, 0));
+        else
+            ok_->setFocus(Qt::TabFocusReason);
+        buffer_.clear();
+        return true;
+    }
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false; // arrows, Tab, Escape and the rest keep their meaning
+    QChar c = text.at(0);
+    // The locale's decimal separator is the point.
+    if (c.unicode() == LocaleDecimalPoint())
+        c = QLatin1Char('.');
+    if (c.unicode() > 127 || !(c.isDigit() || (column == 1 && c == QLatin1Char('.'))))
+        return true;
+    const QString typed = buffer_ + c;
+    const qsizetype point = typed.indexOf(QLatin1Char('.'));
+    if (column == 0 && typed.size() > YearDigits)
+        return true;
+    if (column == 1 && (typed.count(QLatin1Char('.')) > 1 || (point >= 0 && typed.size() - point - 1 > RateDecimals) ||
+                        (point < 0 ? typed.size() : point) > RateWholeDigits))
+        return true;
+    buffer_ = typed;
+    model_->setText(row, column, buffer_);
+    return true;
+}
+
+bool RateChangesWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) ? true : QDialog::eventFilter(watched, event);
+            if (keyPressed(key->key(), key->text()))
+                return true;
+        } else if (event->type() == QEvent::FocusIn && remembered_.isValid()) {
+            const QModelIndex cell = remembered_;
+            const QString buffer = buffer_;
+            grid_->setCurrentIndex(cell);
+            buffer_ = buffer;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RateChangesWindow::showEvent(QShowEvent* event)
+{
+    PlaceDialog(this, host_.frame(), host_.state().LayoutHeight, {4600, 1400}, {3600, 700});
+    QDialog::showEvent(event);
+}
+
+} // namespace kestrova
