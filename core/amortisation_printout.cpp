@@ -198,7 +198,7 @@ AmortGrid FormatAmortGrid(const LoanInputs& in, const AmortSchedule& s, std::str
     return g;
 }
 
-void PrintAmortInputs(Report& report, const LoanInputs& in, const std::string& cur)
+int PrintAmortInputs(Report& report, const LoanInputs& in, const AmortSchedule& s, const std::string& cur)
 {
     const bool loan = IsLoan(in);
     const std::string separator(75, '_');
@@ -230,14 +230,16 @@ void PrintAmortInputs(Report& report, const LoanInputs& in, const std::string& c
     report.at(40, RightJustify(Trim(in.Compounding), 16));
     report.at(61, RightJustify(Trim(in.Frequency), 16));
     report.endLine();
+    int added = 0;
     if (!in.RateChanges.empty()) {
         const std::vector<std::string> block = RateChangesBlock(in, s, cur);
         empty();
         for (const std::string& text : block)
             line(2, text);
-        counter += 1 + static_cast<int>(block.size());
+        added = 1 + static_cast<int>(block.size());
     }
     line(2, separator);
+    return added;
 }
 
 int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule& s, const AmortPrintOptions& o)
@@ -261,7 +263,7 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     const int linesPerPage = StartPrintout(report, o.header, o.printerFontChoice);
     int counter = 3;
     counter += 21;
-    PrintAmortInputs(report, in, cur);
+    counter += PrintAmortInputs(report, in, s, cur);
     empty();
 
     line(2, std::string("Days   Interest    No. of     ") + (loan ? "No. months" : "No. years ") +

@@ -68,9 +68,10 @@ struct AmortPrintOptions {
     int printerFontChoice = 0;   // 1 Courier New 11 point (58 lines), else 53 lines
 };
 
-// The title and the inputs' block (principal, rate, term, compounding, frequency) at the top of
-// the printout.
-void PrintAmortInputs(Report& report, const LoanInputs& inputs, const std::string& currencySymbol);
+// The title and the inputs' block (principal, rate, term, compounding, frequency, and the rate
+// changes with each period's payment) at the top of the printout; the lines the rate changes took.
+int PrintAmortInputs(Report& report, const LoanInputs& inputs, const AmortSchedule& schedule,
+                     const std::string& currencySymbol);
 
 // The mortgage or loan printout into `report`; returns 0, or 1 when `schedule` holds no results.
 int PrintAmortSchedule(Report& report, const LoanInputs& inputs, const AmortSchedule& schedule,

@@ -438,7 +438,7 @@ void LoanScreen::calculate()
         ShowComparisonEntry(compareEntry_, history_.hasTwo());
     auto table = std::make_shared<const ResultTable>(ScheduleTable(shownInputs_, s.Amort));
     ChartDescription chart = ScheduleChart(*table, s.Amort, in.Principal);
-    chart.printLines = PrintedLines([&](Report& report) { PrintAmortInputs(report, in, s.CurrencySymbol); });
+    chart.printLines = PrintedLines([&](Report& report) { PrintAmortInputs(report, in, s.Amort, s.CurrencySymbol); });
     results().setGridRows(AmortGridRows(shownInputs_, s.Amort));
     showResults(std::move(table), std::move(chart));
     scheduleShownOnce_ = true;
