@@ -104,7 +104,7 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
                 // Only the payment and the statement's rows are compared: the rest is not calculated.
                 const SchedulePayments s = FirstPayments(in, rows, &powers);
                 if (s.message != 0) {
-                    m.message = s.message;
+                    m.message = MessageOfNumber(s.message);
                     continue;
                 }
                 m.Payment = static_cast<double>(Cents(s.Payment)) / 100.0;
@@ -141,7 +141,7 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
     std::vector<Rank> ranks;
     ranks.reserve(out.size());
     for (int k = 0; k < static_cast<int>(out.size()); ++k)
-        ranks.push_back({out[k].message != 0, Cents(out[k].TotalDifference), LeadingAgreement(out[k]), k});
+        ranks.push_back({out[k].message != Message::None, Cents(out[k].TotalDifference), LeadingAgreement(out[k]), k});
     std::sort(ranks.begin(), ranks.end());
     std::vector<ReconcileMatch> ranked;
     ranked.reserve(out.size());
@@ -177,7 +177,7 @@ ResultTable ReconcileTable(const std::vector<ReconcileMatch>& ranking, int shown
         const ReconcileMatch& m = ranking[static_cast<std::size_t>(r)];
         std::vector<ResultValue> cells{double(r + 1), Trim(CompoundingTexts[m.CompoundingIndex]),
                                        Trim(FrequencyTexts[m.FrequencyIndex]), std::string(DayBasisTexts[m.DaysIndex])};
-        if (m.message == 0) {
+        if (m.message == Message::None) {
             cells.insert(cells.end(), {m.Payment, m.TotalDifference, double(m.MatchedFigures)});
             if (m.FirstColumn != ReconcileColumn::None)
                 cells.insert(cells.end(), {double(m.FirstRow), std::string(ReconcileColumnName(m.FirstColumn)),
