@@ -135,7 +135,8 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
 // the headline figures.
 ToolResult RunOddsTool(const std::vector<std::string>& args, const CommonOptions& options);
 
-extern const char* const ReportUsage;
+// What --help prints: the options, then each tool's lines.
+const std::string& ReportUsage();
 // "kestrova-report 0.1.0": what --version prints.
 extern const char* const ReportVersion;
 
