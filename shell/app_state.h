@@ -35,7 +35,6 @@ struct AppState {
     int LayoutHeight = 6810;
     kestrova::GrowthMode GrowthMode = kestrova::GrowthMode::None;
     kestrova::TableMode TableMode = kestrova::TableMode::None;
-    int YesNoMode = 0;
 
     // Message window inputs.
     int MessageNumber = 0;
