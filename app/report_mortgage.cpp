@@ -29,26 +29,35 @@ std::string Lower(std::string_view text)
     return out;
 }
 
-template <std::size_t N>
-std::optional<std::string> MatchListEntry(const std::array<std::string_view, N>& entries, std::string_view text)
+// The choice of `table` whose report name is `text`, in any case and blanks aside.
+template <typename Table>
+auto MatchReportName(const Table& table, std::string_view text) -> std::optional<std::decay_t<decltype(table[0].value)>>
 {
     const std::string wanted = Lower(Trim(text));
-    for (std::string_view entry : entries)
-        if (Lower(Trim(entry)) == wanted)
-            return std::string(entry);
+    for (const auto& entry : table)
+        if (Lower(entry.reportName) == wanted)
+            return entry.value;
     return std::nullopt;
 }
 
-template <std::size_t N>
-std::string ListOf(const std::array<std::string_view, N>& entries)
+// "a, b, c" of the report names, or "a or b" of two.
+template <typename Table>
+std::string ListOf(const Table& table)
 {
     std::string out;
-    for (std::string_view entry : entries) {
-        if (!out.empty())
-            out += ", ";
-        out += Trim(entry);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (i > 0)
+            out += table.size() == 2 ? " or " : ", ";
+        out += table[i].reportName;
     }
     return out;
+}
+
+// The failure of an argument that is none of `table`'s report names.
+template <typename Table>
+ToolResult NotOneOf(const std::string& name, const Table& table, const std::string& value)
+{
+    return ToolFailure(2, name + ": " + (table.size() == 2 ? "" : "one of ") + ListOf(table) + ", not " + QuoteArg(value));
 }
 
 std::optional<int> WholeNumber(const std::string& text)
@@ -98,37 +107,30 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
                                           " from 0 to 1,000,000, not " + QuoteArg(value));
             termBox = *v;
         } else if (name == "compounding") {
-            const auto entry = MatchListEntry(CompoundingTexts, value);
+            const auto entry = MatchReportName(CompoundingTable, value);
             if (!entry)
-                return ToolFailure(2, "compounding: one of " + ListOf(CompoundingTexts) + ", not " + QuoteArg(value));
+                return NotOneOf(name, CompoundingTable, value);
             in.Compounding = *entry;
         } else if (name == "frequency") {
-            const auto entry = MatchListEntry(FrequencyTexts, value);
+            const auto entry = MatchReportName(FrequencyTable, value);
             if (!entry)
-                return ToolFailure(2, "frequency: one of " + ListOf(FrequencyTexts) + ", not " + QuoteArg(value));
+                return NotOneOf(name, FrequencyTable, value);
             in.Frequency = *entry;
         } else if (name == "days") {
-            const std::string days = Trim(value);
-            int index = -1;
-            for (int i = 0; i < 4; ++i)
-                if (days == DayBasisTexts[i])
-                    index = i;
-            if (index < 0)
-                return ToolFailure(2, "days: one of 365.25, 365, 364, 363, not " + QuoteArg(value));
-            in.DaysIndex = index;
+            const auto entry = MatchReportName(DayCountTable, value);
+            if (!entry)
+                return NotOneOf(name, DayCountTable, value);
+            in.DayCount = *entry;
         } else if (name == "view") {
-            const std::string view = Lower(Trim(value));
-            if (view == "annual")
-                in.PaymentView = 1;
-            else if (view == "all")
-                in.PaymentView = 2;
-            else
-                return ToolFailure(2, "view: annual or all, not " + QuoteArg(value));
+            const auto entry = MatchReportName(ScheduleViewTable, value);
+            if (!entry)
+                return NotOneOf(name, ScheduleViewTable, value);
+            in.PaymentView = *entry;
         } else if (name == "dates") {
             const auto date = CalendarDate::fromIso(Trim(value));
             if (!date)
                 return ToolFailure(2, "dates: the first payment date as YYYY-MM-DD, not " + QuoteArg(value));
-            in.ShowDates = 1;
+            in.ShowDates = true;
             in.FirstPaymentDate = *date;
         }
     }
@@ -210,13 +212,13 @@ namespace {
 LoanInputs InputsOf(const LoanFile& file)
 {
     LoanInputs in;
-    in.TableMode = file.TableMode;
+    in.Kind = file.Kind;
     in.Principal = file.Principal;
     in.Rate = file.Rate;
     in.Term = file.Term;
     in.Compounding = file.Compounding;
     in.Frequency = file.Frequency;
-    in.DaysIndex = file.DaysIndex;
+    in.DayCount = file.DayCount;
     in.PaymentView = file.PaymentView;
     in.ShowDates = file.ShowDates;
     in.FirstPaymentDate = file.FirstPaymentDate;

@@ -70,7 +70,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
                                           " from 0 to 1,000,000, not " + QuoteArg(value));
             if (months && *v > 480)
                 return ToolFailure(1, MessageText(Message::FortyYearsLimit));
-            lender.TableMode = months ? 2 : 1;
+            lender.Kind = months ? LoanKind::PersonalLoan : LoanKind::Mortgage;
             lender.Term = Currency::fromDouble(months ? *v / 12.0 : *v);
         } else if (name == "rows") {
             if (const auto problem = ReadRows(value, lender.Rows))

@@ -31,9 +31,9 @@ LoanInputs Largest()
 {
     LoanInputs in;
     in.Term = Currency::fromUnits(40 * Currency::Scale);
-    in.Frequency = "   Weekly(Acc)";
-    in.PaymentView = 2;
-    in.ShowDates = 1;
+    in.Frequency = PaymentFrequency::WeeklyAccelerated;
+    in.PaymentView = ScheduleView::AllPayments;
+    in.ShowDates = true;
     in.FirstPaymentDate = CalendarDate{2024, 1, 31};
     return in;
 }

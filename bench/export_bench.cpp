@@ -28,9 +28,9 @@ LoanInputs LargestInputs()
 {
     LoanInputs in;
     in.Term = Currency::fromUnits(40 * Currency::Scale);
-    in.Frequency = "      1 Week";
-    in.PaymentView = 2;
-    in.ShowDates = 1;
+    in.Frequency = PaymentFrequency::OneWeek;
+    in.PaymentView = ScheduleView::AllPayments;
+    in.ShowDates = true;
     in.FirstPaymentDate = CalendarDate{2024, 1, 31};
     return in;
 }

@@ -38,7 +38,7 @@ struct Screen {
     Screen()
     {
         window = std::make_unique<MainWindow>(dialogs);
-        window->state().GrowthMode = 1;
+        window->state().GrowthMode = GrowthMode::YearTable;
         screen = new GrowthCalculator(*window);
         bench::ShowExposed(*screen);
         const GrowthInputs in = FiftyYears();

@@ -43,10 +43,10 @@ LoanInputs Largest()
 {
     LoanInputs in;
     in.Term = Currency::fromWhole(40);
-    in.Frequency = "      1 Week";
-    in.DaysIndex = 3; // 363 days: the most weekly payments
-    in.PaymentView = 2;
-    in.ShowDates = 1;
+    in.Frequency = PaymentFrequency::OneWeek;
+    in.DayCount = DayCount::Days363; // 363 days: the most weekly payments
+    in.PaymentView = ScheduleView::AllPayments;
+    in.ShowDates = true;
     in.FirstPaymentDate = CalendarDate{2024, 1, 31};
     return in;
 }
@@ -60,7 +60,7 @@ struct Screen {
     Screen()
     {
         window = std::make_unique<MainWindow>(dialogs);
-        window->state().TableMode = 1;
+        window->state().TableMode = TableMode::Mortgage;
         screen = new LoanScreen(*window);
         screen->show();
         AppState& s = window->state();

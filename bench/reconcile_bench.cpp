@@ -50,16 +50,18 @@ void BM_BarePaymentsAndRows(benchmark::State& state)
     for (const LenderRow& row : lender.Rows)
         statement.emplace_back(cents(row.Interest), cents(row.Principal));
     for (auto _ : state)
-        for (int c = 0; c < 5; ++c)
-            for (int f = 0; f < 6; ++f)
-                for (int d = 0; d < 4; ++d) {
-                    const int m = CompoundingPeriods(CompoundingTexts[c]);
-                    const int p = PaymentsPerYear(FrequencyTexts[f]);
-                    const double periods = f >= 2 ? (f % 2 == 0 ? DayBasisFor(d).BiweeklyPeriods : DayBasisFor(d).WeeklyPeriods) : p;
+        for (const CompoundingEntry& compounding : CompoundingTable)
+            for (const FrequencyEntry& frequency : FrequencyTable)
+                for (const DayCountEntry& days : DayCountTable) {
+                    const int m = compounding.periodsPerYear;
+                    const int p = frequency.paymentsPerYear;
+                    const double periods = frequency.fixedRatePeriods ? frequency.fixedRatePeriods
+                                         : frequency.family == PaymentFamily::Weekly ? days.weeklyPeriods
+                                                                                     : days.biweeklyPeriods;
                     const double base = 1 + R / m;
                     const double monthly = std::pow(base, m / 12.0) - 1;
                     const double rate = std::pow(base, m / periods) - 1;
-                    const double A = P * monthly * PaymentScale(FrequencyTexts[f]) / (1 - 1 / std::pow(base, T * m));
+                    const double A = P * monthly * frequency.paymentScale / (1 - 1 / std::pow(base, T * m));
                     long long differences = std::llabs(cents(A) - payment);
                     double balance = P;
                     for (int r = 1; r <= rows; ++r) {

@@ -294,9 +294,9 @@ void PlannerGraphWindow::paintPage(QPainter& painter, const QRectF& page)
 
 void PlannerGraphWindow::printClicked()
 {
-    if (AskYesNo(host_, 1) != 6)
+    if (AskYesNo(host_, YesNoQuestion::ContinuePrintout) != YesNoAnswer::Yes)
         return;
-    const bool colour = AskYesNo(host_, 2) == 6;
+    const bool colour = AskYesNo(host_, YesNoQuestion::PrintInColour) == YesNoAnswer::Yes;
     const std::optional<QString> header = AskPrintHeader(host_);
     if (!header)
         return;

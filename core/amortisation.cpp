@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/amortisation.h"
 
+#include "core/number_format.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,36 +14,6 @@ namespace {
 
 constexpr int MaxRows = 2100;
 constexpr int MaxFoldYears = 45;
-
-enum class DateUnit { Month, Day };
-
-struct Frequency {
-    std::string_view text;
-    int kind;     // 0 monthly, 2 two-weekly family (incl. semimonthly), 4 weekly family
-    int p;        // payments per year
-    int qFixed;   // periods per year for the rate, 0 when the day basis decides
-    bool weekly;  // q from the weekly (else two-weekly) period count when qFixed is 0
-    double rateScale; // payment rate = monthly rate x rateScale
-    DateUnit unit;
-    int step;
-};
-
-const Frequency Frequencies[] = {
-    {FrequencyTexts[0], 0, 12, 12, false, 1.0, DateUnit::Month, 1},
-    {FrequencyTexts[1], 2, 24, 24, false, 0.5, DateUnit::Month, 1},
-    {FrequencyTexts[2], 2, 26, 0, false, 12.0 / 26.0, DateUnit::Day, 14},
-    {FrequencyTexts[3], 4, 52, 0, true, 12.0 / 52.0, DateUnit::Day, 7},
-    {FrequencyTexts[4], 2, 26, 0, false, 0.5, DateUnit::Day, 14},
-    {FrequencyTexts[5], 4, 52, 0, true, 0.25, DateUnit::Day, 7},
-};
-
-const Frequency* FindFrequency(std::string_view text)
-{
-    for (const Frequency& f : Frequencies)
-        if (f.text == text)
-            return &f;
-    return nullptr;
-}
 
 AmortSchedule Failed(int message)
 {
@@ -69,7 +41,7 @@ std::string Whole(long v)
 // A loan's term is a whole number of months, held in years to four decimals (4.1667).
 double TermYears(const LoanInputs& in)
 {
-    return in.TableMode == 2 ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
+    return in.Kind == LoanKind::PersonalLoan ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
 }
 
 // What one annual rate comes to with the loan's compounding and frequency.
@@ -85,7 +57,7 @@ double Power(RatePowers* powers, double base, double exponent)
     return powers ? powers->pow(base, exponent) : std::pow(base, exponent);
 }
 
-RateFactors FactorsAt(double R, int m, double q, const Frequency& f, RatePowers* powers = nullptr)
+RateFactors FactorsAt(double R, int m, double q, const FrequencyEntry& f, RatePowers* powers = nullptr)
 {
     // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
     const float mOver12 = static_cast<float>(m) / 12.0f;
@@ -93,7 +65,7 @@ RateFactors FactorsAt(double R, int m, double q, const Frequency& f, RatePowers*
     k.base = 1.0 + R / m;
     k.iM = Power(powers, k.base, static_cast<double>(mOver12)) - 1.0;
     k.iQ = Power(powers, k.base, m / q) - 1.0;
-    k.i = f.kind == 0 ? k.iM : k.iQ;
+    k.i = f.family == PaymentFamily::Monthly ? k.iM : k.iQ;
     return k;
 }
 
@@ -122,7 +94,7 @@ std::vector<RateChange> EffectiveChanges(const LoanInputs& in)
 // What plain monthly payments over the whole term pay when renewed at each change: each
 // period's monthly annuity times its months, the balance carried to the next by the annuity's
 // own closed form.
-double RenewedMonthlyTotal(double P, double T, int m, double q, const Frequency& f, RateFactors k,
+double RenewedMonthlyTotal(double P, double T, int m, double q, const FrequencyEntry& f, RateFactors k,
                            const std::vector<RateChange>& changes)
 {
     double balance = P, total = 0;
@@ -179,41 +151,20 @@ std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& in)
     return std::nullopt;
 }
 
-DayBasis DayBasisFor(int daysIndex)
+std::string TrimmedText(const FileChoice<Compounding>& choice)
 {
-    switch (daysIndex) {
-    case 1: return {365.0f, 26.07142857, 52.14285714};
-    case 2: return {364.0f, 26.0, 52.0};
-    case 3: return {363.0f, 25.92857143, 51.85714286};
-    default: return {365.25f, 26.08928571, 52.17857143};
-    }
+    return Trim(ChoiceText(CompoundingTable, choice));
 }
 
-int CompoundingPeriods(std::string_view text)
+std::string TrimmedText(const FileChoice<PaymentFrequency>& choice)
 {
-    constexpr int periods[] = {12, 6, 3, 2, 1};
-    for (std::size_t i = 0; i < CompoundingTexts.size(); ++i)
-        if (CompoundingTexts[i] == text)
-            return periods[i];
-    return 0;
-}
-
-int PaymentsPerYear(std::string_view text)
-{
-    const Frequency* f = FindFrequency(text);
-    return f ? f->p : 0;
-}
-
-double PaymentScale(std::string_view text)
-{
-    const Frequency* f = FindFrequency(text);
-    return f ? f->rateScale : 0.0;
+    return Trim(ChoiceText(FrequencyTable, choice));
 }
 
 LoanInputs DefaultLoanInputs()
 {
     LoanInputs in;
-    in.TableMode = 2;
+    in.Kind = LoanKind::PersonalLoan;
     in.Principal = Currency::fromWhole(20000);
     in.Term = Currency::fromWhole(4);
     return in;
@@ -240,11 +191,11 @@ struct Plan {
     int message = 0; // 0, else the catalogue message of a calculation that cannot start
     RateRefusal refusal = RateRefusal::None;
     std::string refusalText;
-    const Frequency* f = nullptr;
+    const FrequencyEntry* f = nullptr;
     int p = 0, m = 0;
     double P = 0, T = 0, q = 0, iM = 0, iQ = 0, A = 0, i = 0, normalTotal = 0;
     long N = 0; // the payments the schedule may run to
-    DayBasis basis;
+    const DayCountEntry* basis = &EntryOf(DayCount::Days365);
     std::vector<RateChange> changes; // in year order, each to another rate
     bool keepPayment = false;
 };
@@ -256,14 +207,15 @@ Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
     const double R = in.Rate.toDouble() / 100.0;
     const double T = TermYears(in);
 
-    if (in.TableMode == 1 && T >= 41.0) {
+    if (in.Kind == LoanKind::Mortgage && T >= 41.0) {
         plan.message = 5;
         return plan;
     }
-    const int m = CompoundingPeriods(in.Compounding);
-    const Frequency* f = FindFrequency(in.Frequency);
+    // A text of a hand-edited file that is none of the list's entries has no figures.
+    const std::optional<kestrova::Compounding> compounding = in.Compounding.listed();
+    const std::optional<PaymentFrequency> frequency = in.Frequency.listed();
     plan.message = 3;
-    if (m == 0 || f == nullptr || !(P > 0) || !(R > 0) || !(T > 0))
+    if (!compounding || !frequency || !(P > 0) || !(R > 0) || !(T > 0))
         return plan;
     if (!in.RateChanges.empty())
         if (const std::optional<RateChangeProblem> problem = CheckRateChanges(in)) {
@@ -271,11 +223,15 @@ Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
             plan.refusalText = problem->text;
             return plan;
         }
-    if (in.ShowDates == 1 && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
+    const int m = EntryOf(*compounding).periodsPerYear;
+    const FrequencyEntry* f = &EntryOf(*frequency);
+    if (in.ShowDates && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
         return plan;
 
-    const DayBasis basis = DayBasisFor(in.DaysIndex);
-    const double q = f->qFixed ? f->qFixed : (f->weekly ? basis.WeeklyPeriods : basis.BiweeklyPeriods);
+    const DayCountEntry& basis = EntryOf(in.DayCount);
+    const double q = f->fixedRatePeriods    ? f->fixedRatePeriods
+                     : f->family == PaymentFamily::Weekly ? basis.weeklyPeriods
+                                                          : basis.biweeklyPeriods;
 
     const RateFactors first = FactorsAt(R, m, q, *f, powers);
     const double growth = Power(powers, first.base, T * m);
@@ -283,15 +239,17 @@ Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
     std::vector<RateChange> changes = EffectiveChanges(in);
     const double normalTotal = changes.empty() ? P * first.iM / (1.0 - V) * 12.0 * T
                                                : RenewedMonthlyTotal(P, T, m, q, *f, first, changes);
-    const double A = AnnuityPayment(P, first.iM, f->rateScale, V);
+    const double A = AnnuityPayment(P, first.iM, f->paymentScale, V);
     if (!Finite(growth) || !Finite(first.iM) || !Finite(first.iQ) || !Finite(normalTotal) || !Finite(A) ||
         !Finite(first.i))
         return plan;
 
-    const double nominal = f->kind == 0 ? T * 12.0 : (f->kind == 2 ? T * 26.0 + 50.0 : T * 52.0 + 50.0);
+    const double nominal = f->family == PaymentFamily::Monthly     ? T * 12.0
+                           : f->family == PaymentFamily::TwoWeekly ? T * 26.0 + 50.0
+                                                                   : T * 52.0 + 50.0;
     plan.message = 0;
     plan.f = f;
-    plan.p = f->p;
+    plan.p = f->paymentsPerYear;
     plan.m = m;
     plan.P = P;
     plan.T = T;
@@ -302,7 +260,7 @@ Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
     plan.i = first.i;
     plan.normalTotal = normalTotal;
     plan.N = std::lround(nominal);
-    plan.basis = basis;
+    plan.basis = &basis;
     plan.changes = std::move(changes);
     plan.keepPayment = in.OnRateChange == RateChangePayment::Keep;
     return plan;
@@ -361,7 +319,7 @@ Paid Pay(const Plan& plan, const LoanInputs& in, long stop, OnPaid&& paid, OnCha
                     if (stop == plan.N)
                         limit = std::max<long>(limit, MaxRows + 1);
                 } else {
-                    A = AnnuityPayment(B, k.iM, plan.f->rateScale, 1.0 / std::pow(k.base, (plan.T - (year - 1)) * plan.m));
+                    A = AnnuityPayment(B, k.iM, plan.f->paymentScale, 1.0 / std::pow(k.base, (plan.T - (year - 1)) * plan.m));
                 }
                 if (!Finite(i) || !Finite(I) || !Finite(A)) {
                     out.last = -1;
@@ -407,21 +365,21 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
         return Refused(plan.refusal, plan.refusalText);
     if (plan.message != 0)
         return Failed(plan.message);
-    const Frequency* f = plan.f;
+    const FrequencyEntry* f = plan.f;
     const int p = plan.p;
     const long N = plan.N;
     const double P = plan.P, normalTotal = plan.normalTotal;
-    const bool dated = in.ShowDates == 1;
-    const bool annual = in.PaymentView == 1;
+    const bool dated = in.ShowDates;
+    const bool annual = in.PaymentView == ScheduleView::Annual;
 
     AmortSchedule s;
     s.Payment = plan.A;
     s.PeriodicRate = plan.iQ;
     s.MonthlyRate = plan.iM;
     s.PaymentsPerYear = p;
-    s.PaymentView = annual ? 1 : 2;
-    s.ShowDates = dated ? 1 : 0;
-    s.DaysInYear = plan.basis.DaysInYear;
+    s.PaymentView = in.PaymentView;
+    s.ShowDates = dated;
+    s.DaysInYear = plan.basis->daysInYear;
     s.RatePeriods.push_back({1, 1, in.Rate, plan.A});
     s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
     s.AmortRows.emplace_back();
@@ -429,7 +387,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     double cumInterest = 0;
     double cumPrincipal = 0;
     int semimonthlyCount = 0;
-    long dateOffset = -f->step;
+    long dateOffset = -f->dateStep;
     CalendarDate previousDate;
     const Paid paid = Pay(
         plan, in, N,
@@ -449,12 +407,12 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
                     if (p == 24 && ++semimonthlyCount % 2 == 0) {
                         row.cells[7] = previousDate.addDays(14);
                     } else {
-                        const long units = f->step + dateOffset;
-                        previousDate = f->unit == DateUnit::Month
+                        const long units = f->dateStep + dateOffset;
+                        previousDate = f->dateUnit == DateUnit::Month
                             ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
                             : in.FirstPaymentDate->addDays(units);
                         row.cells[7] = previousDate;
-                        dateOffset += f->step;
+                        dateOffset += f->dateStep;
                     }
                     if (!row.date()->isValid())
                         return false;
@@ -547,7 +505,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
         s.InterestSavings = 0;
     if (!Finite(s.TotalPaid))
         return Failed(3);
-    s.GraphTitle = in.TableMode == 2 ? "Personal Loan balance at start of each Year"
+    s.GraphTitle = in.Kind == LoanKind::PersonalLoan ? "Personal Loan balance at start of each Year"
                                      : "Mortgage balance at start of each Year";
     if (s.GraphPoints <= 0)
         return Failed(3);

@@ -12,35 +12,122 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/list_choice.h"
 #include "core/money.h"
 
 namespace kestrova {
 
-// Compounding texts, in list order, exactly as the compounding box shows them.
-inline constexpr std::array<std::string_view, 5> CompoundingTexts = {
-    "      Monthly", "    Bimonthly", "    Quarterly", "   Semiannual", "       Annual"};
-// Payment frequency texts, in list order, exactly as the frequency box shows them.
-inline constexpr std::array<std::string_view, 6> FrequencyTexts = {
-    "      Monthly", "  Semimonthly", "      2 Weeks", "      1 Week", " Biweekly(Acc)", "   Weekly(Acc)"};
-// Days in the year of each day-count basis, in `DaysIndex` order.
-inline constexpr std::array<std::string_view, 4> DayBasisTexts = {"365.25", "365", "364", "363"};
+enum class Compounding { Monthly, Bimonthly, Quarterly, Semiannual, Annual };
 
-// One day-count basis: the period counts are stored constants, not computed.
-struct DayBasis {
-    float DaysInYear = 365.0f;
-    double BiweeklyPeriods = 26.07142857;
-    double WeeklyPeriods = 52.14285714;
+struct CompoundingEntry {
+    Compounding value;
+    std::string_view text;       // as the compounding box shows it and the data files hold it
+    std::string_view reportName; // the report tool's compounding=, in any case
+    int periodsPerYear;
 };
-// The basis of `daysIndex` 0..3; 4 (older files) and anything else outside 0..3 read as 0.
-DayBasis DayBasisFor(int daysIndex);
+// In list order.
+inline constexpr std::array<CompoundingEntry, 5> CompoundingTable = {{
+    {Compounding::Monthly, "      Monthly", "Monthly", 12},
+    {Compounding::Bimonthly, "    Bimonthly", "Bimonthly", 6},
+    {Compounding::Quarterly, "    Quarterly", "Quarterly", 3},
+    {Compounding::Semiannual, "   Semiannual", "Semiannual", 2},
+    {Compounding::Annual, "       Annual", "Annual", 1},
+}};
 
-// Compounding periods per year for a compounding text (exact match), or 0 when unknown.
-int CompoundingPeriods(std::string_view text);
-// Payments per year for a frequency text (exact match), or 0 when unknown.
-int PaymentsPerYear(std::string_view text);
-// The regular payment of a frequency as a share of the monthly payment (0.5 for semimonthly), or
-// 0 when unknown.
-double PaymentScale(std::string_view text);
+enum class PaymentFrequency { Monthly, Semimonthly, TwoWeeks, OneWeek, BiweeklyAccelerated, WeeklyAccelerated };
+
+// How far apart payments fall, for the rate and the number of payments of a term.
+enum class PaymentFamily { Monthly, TwoWeekly, Weekly }; // semimonthly is of the two-weekly family
+enum class DateUnit { Month, Day };
+
+struct FrequencyEntry {
+    PaymentFrequency value;
+    std::string_view text;       // as the frequency box shows it and the data files hold it
+    std::string_view reportName; // the report tool's frequency=, in any case
+    PaymentFamily family;
+    int paymentsPerYear;
+    int fixedRatePeriods;        // periods per year for the rate, 0 when the day count decides
+    double paymentScale;         // the regular payment as a share of the monthly payment
+    DateUnit dateUnit;           // payment dates step by dateStep of these
+    int dateStep;
+};
+// In list order.
+inline constexpr std::array<FrequencyEntry, 6> FrequencyTable = {{
+    {PaymentFrequency::Monthly, "      Monthly", "Monthly", PaymentFamily::Monthly, 12, 12, 1.0, DateUnit::Month, 1},
+    {PaymentFrequency::Semimonthly, "  Semimonthly", "Semimonthly", PaymentFamily::TwoWeekly, 24, 24, 0.5,
+     DateUnit::Month, 1},
+    {PaymentFrequency::TwoWeeks, "      2 Weeks", "2 Weeks", PaymentFamily::TwoWeekly, 26, 0, 12.0 / 26.0,
+     DateUnit::Day, 14},
+    {PaymentFrequency::OneWeek, "      1 Week", "1 Week", PaymentFamily::Weekly, 52, 0, 12.0 / 52.0, DateUnit::Day, 7},
+    {PaymentFrequency::BiweeklyAccelerated, " Biweekly(Acc)", "Biweekly(Acc)", PaymentFamily::TwoWeekly, 26, 0, 0.5,
+     DateUnit::Day, 14},
+    {PaymentFrequency::WeeklyAccelerated, "   Weekly(Acc)", "Weekly(Acc)", PaymentFamily::Weekly, 52, 0, 0.25,
+     DateUnit::Day, 7},
+}};
+
+// The days in the year that the rate of two-weekly and weekly payments is worked out with.
+enum class DayCount { Days365_25, Days365, Days364, Days363 };
+
+struct DayCountEntry {
+    DayCount value;
+    std::string_view text;       // as the day count window and the printouts show it
+    std::string_view reportName; // the report tool's days=
+    int fileNumber;              // in the data files
+    float daysInYear;
+    // The period counts are stored constants, not computed.
+    double biweeklyPeriods;
+    double weeklyPeriods;
+};
+inline constexpr std::array<DayCountEntry, 4> DayCountTable = {{
+    {DayCount::Days365_25, "365.25", "365.25", 0, 365.25f, 26.08928571, 52.17857143},
+    {DayCount::Days365, "365", "365", 1, 365.0f, 26.07142857, 52.14285714},
+    {DayCount::Days364, "364", "364", 2, 364.0f, 26.0, 52.0},
+    {DayCount::Days363, "363", "363", 3, 363.0f, 25.92857143, 51.85714286},
+}};
+
+// One row a year, or one a payment.
+enum class ScheduleView { Annual, AllPayments };
+
+struct ScheduleViewEntry {
+    ScheduleView value;
+    int fileNumber;              // in the data files
+    std::string_view reportName; // the report tool's view=, in any case
+};
+inline constexpr std::array<ScheduleViewEntry, 2> ScheduleViewTable = {{
+    {ScheduleView::Annual, 1, "annual"},
+    {ScheduleView::AllPayments, 2, "all"},
+}};
+
+enum class LoanKind { Mortgage, PersonalLoan };
+
+struct LoanKindEntry {
+    LoanKind value;
+    int fileNumber; // in the data files
+};
+inline constexpr std::array<LoanKindEntry, 2> LoanKindTable = {{{LoanKind::Mortgage, 1}, {LoanKind::PersonalLoan, 2}}};
+
+static_assert(InEnumOrder(CompoundingTable) && InEnumOrder(FrequencyTable) && InEnumOrder(DayCountTable) &&
+              InEnumOrder(ScheduleViewTable) && InEnumOrder(LoanKindTable));
+
+inline const CompoundingEntry& EntryOf(Compounding value) { return CompoundingTable[static_cast<std::size_t>(value)]; }
+inline const FrequencyEntry& EntryOf(PaymentFrequency value) { return FrequencyTable[static_cast<std::size_t>(value)]; }
+inline const DayCountEntry& EntryOf(DayCount value) { return DayCountTable[static_cast<std::size_t>(value)]; }
+inline const ScheduleViewEntry& EntryOf(ScheduleView value) { return ScheduleViewTable[static_cast<std::size_t>(value)]; }
+inline const LoanKindEntry& EntryOf(LoanKind value) { return LoanKindTable[static_cast<std::size_t>(value)]; }
+
+// The shown text of a choice without its leading blanks; an unlisted text as it stands, trimmed.
+std::string TrimmedText(const FileChoice<Compounding>& choice);
+std::string TrimmedText(const FileChoice<PaymentFrequency>& choice);
+
+// The entry whose file number is `number`, or nullopt.
+template <typename Table>
+constexpr auto ValueOfFileNumber(const Table& table, int number) -> std::optional<std::decay_t<decltype(table[0].value)>>
+{
+    for (const auto& entry : table)
+        if (entry.fileNumber == number)
+            return entry.value;
+    return std::nullopt;
+}
 
 inline constexpr int MaxExtraYear = 45;
 
@@ -66,15 +153,15 @@ enum class RateChangePayment {
 
 // The inputs of one schedule; the defaults are the mortgage screen's defaults.
 struct LoanInputs {
-    int TableMode = 1;                   // 1 mortgage, 2 personal loan
+    LoanKind Kind = LoanKind::Mortgage;
     Currency Principal = Currency::fromWhole(100000);
     Currency Rate = Currency::fromUnits(101250);   // percent: 10.125
     Currency Term = Currency::fromWhole(25); // years; loans: months / 12
-    std::string Compounding = "      Monthly";
-    std::string Frequency = "      Monthly";
-    int DaysIndex = 1;                   // 365 days
-    int PaymentView = 1;                 // 1 one row per year, 2 one row per payment
-    int ShowDates = 0;                   // 1: rows carry payment dates
+    FileChoice<kestrova::Compounding> Compounding = kestrova::Compounding::Monthly;
+    FileChoice<PaymentFrequency> Frequency = PaymentFrequency::Monthly;
+    kestrova::DayCount DayCount = kestrova::DayCount::Days365;
+    ScheduleView PaymentView = ScheduleView::Annual;
+    bool ShowDates = false;              // rows carry payment dates
     std::optional<CalendarDate> FirstPaymentDate;
     // ExtraPayments[y]: additional payment at the start of year y (index 0 unused).
     std::array<Currency, MaxExtraYear + 1> ExtraPayments{};
@@ -170,8 +257,8 @@ struct AmortSchedule {
     std::string GraphTitle;
     int GraphPoints = 0;              // 0 means no results
 
-    int PaymentView = 1;              // the view the rows were built for
-    int ShowDates = 0;
+    ScheduleView PaymentView = ScheduleView::Annual; // the view the rows were built for
+    bool ShowDates = false;
     float DaysInYear = 365.0f;        // the basis used
 
     bool operator==(const AmortSchedule&) const = default;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view Amount = "####,,###.00";
 
-bool IsLoan(const LoanInputs& in) { return in.TableMode == 2; }
+bool IsLoan(const LoanInputs& in) { return in.Kind == LoanKind::PersonalLoan; }
 
 double YearsOrMonthsToFinal(const LoanInputs& in, const AmortSchedule& s)
 {
@@ -29,12 +29,12 @@ double TermBoxNumber(const LoanInputs& in)
 std::string RowLabel(const AmortSchedule& s, const AmortRow& row, std::string_view datePattern,
                      int annualWidth, int yearWidth)
 {
-    if (s.ShowDates == 1) {
+    if (s.ShowDates) {
         const CalendarDate* d = row.date();
         return d ? FormatDate(*d, datePattern) : std::string();
     }
     ReportLine label;
-    if (s.PaymentView == 1) {
+    if (s.PaymentView == ScheduleView::Annual) {
         label.figure(1, annualWidth, FormatNumber(row.number(1), "####"));
     } else {
         label.figure(1, 4, FormatNumber(row.number(1), "####"));
@@ -137,9 +137,9 @@ std::string AmortGridHeading(const AmortSchedule& s, int column)
 {
     switch (column) {
     case 0:
-        if (s.PaymentView == 1)
+        if (s.PaymentView == ScheduleView::Annual)
             return " Payment  Year";
-        return s.ShowDates == 1 ? " Payment  Date" : "  Payment   No.  Year";
+        return s.ShowDates ? " Payment  Date" : "  Payment   No.  Year";
     case 1: return "Interest Payment";
     case 2: return "Principal Payment";
     case 3: return "Remaining Balance";
@@ -227,8 +227,8 @@ int PrintAmortInputs(Report& report, const LoanInputs& in, const AmortSchedule& 
     report.figure(15, 8, FormatNumber(in.Rate.toDouble(), "###.000"));
     report.put("%");
     report.figure(29, 4, FormatNumber(TermBoxNumber(in), "###"));
-    report.at(40, RightJustify(Trim(in.Compounding), 16));
-    report.at(61, RightJustify(Trim(in.Frequency), 16));
+    report.at(40, RightJustify(TrimmedText(in.Compounding), 16));
+    report.at(61, RightJustify(TrimmedText(in.Frequency), 16));
     report.endLine();
     int added = 0;
     if (!in.RateChanges.empty()) {
@@ -250,9 +250,9 @@ int PrintAmortSchedule(Report& report, const LoanInputs& in, const AmortSchedule
     const bool loan = IsLoan(in);
     const std::string separator(75, '_');
     const std::string heading1 = " Payment    Interest   Principal     Remaining    Cumulative     Cumulative";
-    const std::string heading2 = s.PaymentView == 1
+    const std::string heading2 = s.PaymentView == ScheduleView::Annual
         ? "  Year       Payment     Payment       Balance      Interest      Principal"
-        : (s.ShowDates == 1 ? "   Date      Payment     Payment       Balance      Interest      Principal"
+        : (s.ShowDates ? "   Date      Payment     Payment       Balance      Interest      Principal"
                             : "No. Year     Payment     Payment       Balance      Interest      Principal");
     auto line = [&report](int column, std::string_view text) {
         report.at(column, text);

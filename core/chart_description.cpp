@@ -161,7 +161,7 @@ ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& sc
     }
     std::string title = schedule.GraphTitle;
     if (schedule.RatePeriods.size() > 1)
-        title += " (\u2191 \u2193: the rate rises or falls from that year)";
+        title += " (\u2191\u2193: the rate changes)";
     return Bars(std::move(title), series.graphPoints, std::move(labels), std::move(values));
 }
 

@@ -163,7 +163,7 @@ std::optional<std::string> ReadRateChanges(const std::vector<std::vector<Field>>
         changes.push_back({*year, *rate});
     }
     LoanInputs in;
-    in.TableMode = f.TableMode;
+    in.Kind = f.Kind;
     in.Term = f.Term;
     in.RateChanges = changes;
     if (const auto problem = CheckRateChanges(in))
@@ -239,8 +239,13 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     };
     const auto any = [](int) { return true; };
 
-    if (!money(f.Principal) || !money(f.Rate) || !money(f.Term) || !text(f.Compounding) || !text(f.Frequency))
+    std::string compounding, frequency;
+    if (!money(f.Principal) || !money(f.Rate) || !money(f.Term) || !text(compounding))
         return result;
+    f.Compounding = ChoiceOfText(CompoundingTable, compounding);
+    if (!text(frequency))
+        return result;
+    f.Frequency = ChoiceOfText(FrequencyTable, frequency);
     std::string date;
     if (!text(date))
         return result;
@@ -251,26 +256,26 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     } else {
         return result;
     }
-    int showDates = 0, view = 1;
+    int showDates = 0, days = 0, view = 1, kind = 1;
     if (!integer(showDates, any))
         return result;
-    f.ShowDates = showDates == 1 ? 1 : 0;
-    // Day basis 4 is what older files hold for 365.25 days.
-    if (!integer(f.DaysIndex, [](int v) { return v >= 0 && v <= 4; }))
+    f.ShowDates = showDates == 1;
+    // Day count 4 is what older files hold for 365.25 days.
+    if (!integer(days, [](int v) { return v == 4 || ValueOfFileNumber(DayCountTable, v); }))
         return result;
-    if (f.DaysIndex == 4)
-        f.DaysIndex = 0;
+    f.DayCount = days == 4 ? DayCount::Days365_25 : *ValueOfFileNumber(DayCountTable, days);
     if (!integer(view, any))
         return result;
-    f.PaymentView = view == 1 ? 1 : 2;
+    f.PaymentView = ValueOfFileNumber(ScheduleViewTable, view).value_or(ScheduleView::AllPayments);
     const auto rowRange = [](int v) { return v >= 0 && v <= MaxExtraYear; };
     if (!integer(f.ExtraPaymentRows, rowRange) || !integer(f.ExtraPaymentCount, rowRange) ||
-        !integer(f.TableMode, [](int v) { return v == 1 || v == 2; }))
+        !integer(kind, [](int v) { return ValueOfFileNumber(LoanKindTable, v).has_value(); }))
         return result;
-    Currency days;
+    f.Kind = *ValueOfFileNumber(LoanKindTable, kind);
+    Currency daysInYear;
     std::string reserved;
     Currency reservedNumber;
-    if (!money(days) || !text(reserved) || !money(reservedNumber))
+    if (!money(daysInYear) || !text(reserved) || !money(reservedNumber))
         return result;
     result.firstLine = true;
 
@@ -307,12 +312,15 @@ std::string WriteLoanFile(const LoanFile& f, std::string_view datePattern)
     const int rows = std::clamp(f.ExtraPaymentRows, 0, MaxExtraYear);
     const std::string date =
         f.FirstPaymentDate && f.FirstPaymentDate->isValid() ? FormatDate(*f.FirstPaymentDate, datePattern) : "";
-    const float days = DayBasisFor(f.DaysIndex).DaysInYear;
+    const float days = EntryOf(f.DayCount).daysInYear;
     std::string out;
     out += LoanFileNumber(f.Principal) + "," + LoanFileNumber(f.Rate) + "," + LoanFileNumber(f.Term) + ",";
-    out += Quoted(f.Compounding) + "," + Quoted(f.Frequency) + "," + Quoted(date) + ",";
-    out += std::to_string(f.ShowDates) + "," + std::to_string(f.DaysIndex) + "," + std::to_string(f.PaymentView) + ",";
-    out += std::to_string(rows) + "," + std::to_string(f.ExtraPaymentCount) + "," + std::to_string(f.TableMode) + ",";
+    out += Quoted(ChoiceText(CompoundingTable, f.Compounding)) + "," + Quoted(ChoiceText(FrequencyTable, f.Frequency)) +
+           "," + Quoted(date) + ",";
+    out += std::string(f.ShowDates ? "1" : "0") + "," + std::to_string(EntryOf(f.DayCount).fileNumber) + "," +
+           std::to_string(EntryOf(f.PaymentView).fileNumber) + ",";
+    out += std::to_string(rows) + "," + std::to_string(f.ExtraPaymentCount) + "," +
+           std::to_string(EntryOf(f.Kind).fileNumber) + ",";
     out += LoanFileNumber(Currency::fromDouble(days)) + ",\"O\",0\r\n";
     for (int y = 1; y <= rows; ++y)
         out += LoanFileNumber(f.ExtraPaymentYears[static_cast<std::size_t>(y)]) + "," +

@@ -21,15 +21,15 @@ struct LoanFile {
     Currency Principal;
     Currency Rate;              // percent
     Currency Term;              // years; loans: months / 12 to four decimals
-    std::string Compounding;    // the box texts, leading blanks included
-    std::string Frequency;
+    FileChoice<kestrova::Compounding> Compounding; // stored as the box texts, leading blanks included
+    FileChoice<PaymentFrequency> Frequency;
     std::optional<CalendarDate> FirstPaymentDate;
-    int ShowDates = 0;
-    int DaysIndex = 1;
-    int PaymentView = 1;        // 1 annual, 2 all payments
+    bool ShowDates = false;
+    kestrova::DayCount DayCount = kestrova::DayCount::Days365;
+    ScheduleView PaymentView = ScheduleView::Annual;
     int ExtraPaymentRows = 0;   // payment lines after line 1
     int ExtraPaymentCount = 0;
-    int TableMode = 1;          // 1 mortgage, 2 loan
+    LoanKind Kind = LoanKind::Mortgage;
     // Rows 1..ExtraPaymentRows: the year number column and the additional payment of the year.
     std::array<Currency, MaxExtraYear + 1> ExtraPaymentYears{};
     std::array<Currency, MaxExtraYear + 1> ExtraPayments{};

@@ -39,7 +39,7 @@ std::string LoanSubject(const LoanInputs& a, const LoanInputs& b)
         bool aNone = true;
         for (const Currency& c : a.ExtraPayments)
             aNone = aNone && c == Currency();
-        const int years = std::min(MaxExtraYear, static_cast<int>(std::ceil(b.TableMode == 2
+        const int years = std::min(MaxExtraYear, static_cast<int>(std::ceil(b.Kind == LoanKind::PersonalLoan
                                                                                  ? std::round(b.Term.toDouble() * 12.0) / 12.0
                                                                                  : b.Term.toDouble())));
         const Currency first = b.ExtraPayments[1];
@@ -59,9 +59,9 @@ std::string LoanSubject(const LoanInputs& a, const LoanInputs& b)
         return "A rate of " + FormatNumber(b.Rate.toDouble(), "##0.000") + " % instead of " +
                FormatNumber(a.Rate.toDouble(), "##0.000") + " %";
     if (differsOnly([&](LoanInputs& x) { x.Frequency = b.Frequency; }))
-        return "Paying " + Trim(b.Frequency) + " instead of " + Trim(a.Frequency);
+        return "Paying " + TrimmedText(b.Frequency) + " instead of " + TrimmedText(a.Frequency);
     if (differsOnly([&](LoanInputs& x) { x.Compounding = b.Compounding; }))
-        return "Compounding " + Trim(b.Compounding) + " instead of " + Trim(a.Compounding);
+        return "Compounding " + TrimmedText(b.Compounding) + " instead of " + TrimmedText(a.Compounding);
     if (differsOnly([&](LoanInputs& x) { x.Principal = b.Principal; }))
         return "Borrowing " + Money(b.Principal.toDouble()) + " instead of " + Money(a.Principal.toDouble());
     return "Plan B";
@@ -86,8 +86,8 @@ PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
     LoanInputs ia = a, ib = b;
     // How a screen shows the schedule (rows, dates) is no part of the plan.
     for (LoanInputs* in : {&ia, &ib}) {
-        in->PaymentView = 1;
-        in->ShowDates = 0;
+        in->PaymentView = ScheduleView::Annual;
+        in->ShowDates = false;
         in->FirstPaymentDate.reset();
     }
     const AmortSchedule sa = CalculateSchedule(ia), sb = CalculateSchedule(ib);
@@ -122,7 +122,7 @@ PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
     out.monthsA = months(sa);
     out.monthsB = months(sb);
 
-    const std::string what = a.TableMode == 2 ? "the loan" : "the mortgage";
+    const std::string what = a.Kind == LoanKind::PersonalLoan ? "the loan" : "the mortgage";
     const int sooner = out.monthsA - out.monthsB;
     const long long saved = Cents(out.totalYieldA) - Cents(out.totalYieldB);
     std::string verdict = LoanSubject(ia, ib) + " pays " + what + " off ";

@@ -50,7 +50,7 @@ int PrintLenderMatch(Report& out, const LenderFigures& lender, const std::vector
     out.endLine();
     out.at(2, "Principal " + FormatMoney(currency, lender.Principal.toDouble(), MoneyPattern) + "   Rate " +
                   FormatNumber(lender.Rate.toDouble(), "##0.000") + " %   Term " +
-                  (lender.TableMode == 2 ? FormatNumber(std::round(lender.Term.toDouble() * 12.0), "0") + " months"
+                  (lender.Kind == LoanKind::PersonalLoan ? FormatNumber(std::round(lender.Term.toDouble() * 12.0), "0") + " months"
                                          : FormatNumber(lender.Term.toDouble(), "0") + " years") +
                   "   Payment " + FormatMoney(currency, lender.Payment, MoneyPattern));
     out.endLine();
@@ -75,9 +75,9 @@ int PrintLenderMatch(Report& out, const LenderFigures& lender, const std::vector
     for (int r = 0; r < count; ++r) {
         const ReconcileMatch& m = ranking[r];
         out.figure(2, 4, std::to_string(r + 1));
-        out.at(8, Trim(CompoundingTexts[m.CompoundingIndex]));
-        out.at(21, Trim(FrequencyTexts[m.FrequencyIndex]));
-        out.at(36, DayBasisTexts[m.DaysIndex]);
+        out.at(8, TrimmedText(m.Compounding));
+        out.at(21, TrimmedText(m.Frequency));
+        out.at(36, EntryOf(m.DayCount).text);
         if (m.message == Message::None) {
             out.figure(43, 11, Money(m.Payment));
             out.figure(55, 9, Money(m.TotalDifference));
@@ -97,13 +97,13 @@ int PrintLenderMatch(Report& out, const LenderFigures& lender, const std::vector
 
 std::string LoanPlanLine(const LoanInputs& in)
 {
-    const bool loan = in.TableMode == 2;
+    const bool loan = in.Kind == LoanKind::PersonalLoan;
     std::string out = Money(in.Principal.toDouble()) + " at " + FormatNumber(in.Rate.toDouble(), "##0.000") +
                       " % over " +
                       (loan ? FormatNumber(std::round(in.Term.toDouble() * 12.0), "0") + " months"
                             : FormatNumber(in.Term.toDouble(), "0") + " years") +
-                      ", " + Trim(in.Compounding) + " compounding, " + Trim(in.Frequency) + " payments, " +
-                      std::string(DayBasisTexts[in.DaysIndex >= 0 && in.DaysIndex < 4 ? in.DaysIndex : 0]) + " days";
+                      ", " + TrimmedText(in.Compounding) + " compounding, " + TrimmedText(in.Frequency) + " payments, " +
+                      std::string(EntryOf(in.DayCount).text) + " days";
     int extras = 0;
     for (const Currency& c : in.ExtraPayments)
         extras += c != Currency() ? 1 : 0;

@@ -59,48 +59,49 @@ const char* ReconcileColumnName(ReconcileColumn column)
 
 LoanInputs ReconcileMatch::applyTo(LoanInputs inputs) const
 {
-    inputs.Compounding = std::string(CompoundingTexts[CompoundingIndex]);
-    inputs.Frequency = std::string(FrequencyTexts[FrequencyIndex]);
-    inputs.DaysIndex = DaysIndex;
+    inputs.Compounding = Compounding;
+    inputs.Frequency = Frequency;
+    inputs.DayCount = DayCount;
     return inputs;
 }
 
-LoanInputs LenderConvention(const LenderFigures& lender, int compounding, int frequency, int days)
+LoanInputs LenderConvention(const LenderFigures& lender, Compounding compounding, PaymentFrequency frequency,
+                            DayCount days)
 {
-    LoanInputs in = lender.TableMode == 2 ? DefaultLoanInputs() : LoanInputs{};
+    LoanInputs in = lender.Kind == LoanKind::PersonalLoan ? DefaultLoanInputs() : LoanInputs{};
     in.Principal = lender.Principal;
     in.Rate = lender.Rate;
     in.Term = lender.Term;
-    in.PaymentView = 2;
-    in.ShowDates = 0;
-    in.Compounding = std::string(CompoundingTexts[compounding]);
-    in.Frequency = std::string(FrequencyTexts[frequency]);
-    in.DaysIndex = days;
+    in.PaymentView = ScheduleView::AllPayments;
+    in.ShowDates = false;
+    in.Compounding = compounding;
+    in.Frequency = frequency;
+    in.DayCount = days;
     return in;
 }
 
 std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
 {
     std::vector<ReconcileMatch> out;
-    out.reserve(CompoundingTexts.size() * FrequencyTexts.size() * 4);
+    out.reserve(CompoundingTable.size() * FrequencyTable.size() * DayCountTable.size());
     const int rows = std::max(1, static_cast<int>(lender.Rows.size()));
     // The lender's figures in cents, once.
     const long long payment = Cents(lender.Payment);
     std::vector<std::pair<long long, long long>> statement;
     for (const LenderRow& row : lender.Rows)
         statement.emplace_back(Cents(row.Interest), Cents(row.Principal));
-    LoanInputs in = LenderConvention(lender, 0, 0, 0);
+    LoanInputs in = LenderConvention(lender, Compounding::Monthly, PaymentFrequency::Monthly, DayCount::Days365_25);
     RatePowers powers;
-    for (int c = 0; c < static_cast<int>(CompoundingTexts.size()); ++c) {
-        in.Compounding = CompoundingTexts[c];
-        for (int f = 0; f < static_cast<int>(FrequencyTexts.size()); ++f) {
-            in.Frequency = FrequencyTexts[f];
-            for (int d = 0; d < 4; ++d) {
+    for (const CompoundingEntry& compounding : CompoundingTable) {
+        in.Compounding = compounding.value;
+        for (const FrequencyEntry& frequency : FrequencyTable) {
+            in.Frequency = frequency.value;
+            for (const DayCountEntry& days : DayCountTable) {
                 ReconcileMatch& m = out.emplace_back();
-                m.CompoundingIndex = c;
-                m.FrequencyIndex = f;
-                m.DaysIndex = d;
-                in.DaysIndex = d;
+                m.Compounding = compounding.value;
+                m.Frequency = frequency.value;
+                m.DayCount = days.value;
+                in.DayCount = days.value;
                 // Only the payment and the statement's rows are compared: the rest is not calculated.
                 const SchedulePayments s = FirstPayments(in, rows, &powers);
                 if (s.message != 0) {
@@ -175,8 +176,8 @@ ResultTable ReconcileTable(const std::vector<ReconcileMatch>& ranking, int shown
     };
     for (int r = 0; r < shown && r < static_cast<int>(ranking.size()); ++r) {
         const ReconcileMatch& m = ranking[static_cast<std::size_t>(r)];
-        std::vector<ResultValue> cells{double(r + 1), Trim(CompoundingTexts[m.CompoundingIndex]),
-                                       Trim(FrequencyTexts[m.FrequencyIndex]), std::string(DayBasisTexts[m.DaysIndex])};
+        std::vector<ResultValue> cells{double(r + 1), TrimmedText(m.Compounding),
+                                       TrimmedText(m.Frequency), std::string(EntryOf(m.DayCount).text)};
         if (m.message == Message::None) {
             cells.insert(cells.end(), {m.Payment, m.TotalDifference, double(m.MatchedFigures)});
             if (m.FirstColumn != ReconcileColumn::None)

@@ -19,7 +19,7 @@ struct LenderRow {
 };
 
 struct LenderFigures {
-    int TableMode = 1;           // 1 mortgage (term in years), 2 personal loan (term in months / 12)
+    LoanKind Kind = LoanKind::Mortgage; // the term: a mortgage's in years, a loan's in months / 12
     Currency Principal;
     Currency Rate;               // percent
     Currency Term;               // years
@@ -31,9 +31,9 @@ struct LenderFigures {
 enum class ReconcileColumn { None, Payment, Interest, Principal };
 
 struct ReconcileMatch {
-    int CompoundingIndex = 0;    // into CompoundingTexts
-    int FrequencyIndex = 0;      // into FrequencyTexts
-    int DaysIndex = 0;           // DayBasisFor
+    kestrova::Compounding Compounding = kestrova::Compounding::Monthly;
+    PaymentFrequency Frequency = PaymentFrequency::Monthly;
+    kestrova::DayCount DayCount = kestrova::DayCount::Days365_25;
     Message message = Message::None; // or that of a schedule that failed
     double Payment = 0;          // the convention's payment, in cents
     double TotalDifference = 0;  // sum of the absolute differences of all compared figures
@@ -47,7 +47,8 @@ struct ReconcileMatch {
 };
 
 // The schedule inputs of one convention for the lender's loan (per-payment rows).
-LoanInputs LenderConvention(const LenderFigures& lender, int compounding, int frequency, int days);
+LoanInputs LenderConvention(const LenderFigures& lender, Compounding compounding, PaymentFrequency frequency,
+                            DayCount days);
 
 // Every combination of compounding, frequency and day basis, closest first: by the total
 // difference, then by how many leading figures agree, then in list order.

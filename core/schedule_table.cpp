@@ -32,8 +32,8 @@ ResultValue CellValue(const AmortCell& cell)
 // The inputs sheet: row i is input i - 1, label in A, value in B, formula in C.
 std::vector<SheetInput> InputsSheet(const LoanInputs& in, const AmortSchedule& s)
 {
-    const double years = in.TableMode == 2 ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
-    const std::string frequency = Trim(in.Frequency);
+    const double years = in.Kind == LoanKind::PersonalLoan ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
+    const std::string frequency = TrimmedText(in.Frequency);
     std::vector<SheetInput> sheet;
     const auto add = [&sheet](std::string label, ColumnKind kind, ResultValue value, std::string formula = {},
                               ColumnKind formulaKind = ColumnKind::Money, int decimals = 2) {
@@ -41,12 +41,12 @@ std::vector<SheetInput> InputsSheet(const LoanInputs& in, const AmortSchedule& s
     };
     add("Principal", ColumnKind::Money, in.Principal.toDouble());
     add("Annual interest rate", ColumnKind::Percent, in.Rate.toDouble(), {}, ColumnKind::Money, 3);
-    add("Compounding periods per year", ColumnKind::Whole, double(CompoundingPeriods(in.Compounding)));
+    add("Compounding periods per year", ColumnKind::Whole, double(in.Compounding.listed() ? EntryOf(*in.Compounding.listed()).periodsPerYear : 0));
     add("Term in years", ColumnKind::Decimal, years);
     add("Payment frequency", ColumnKind::Text, frequency);
     add("Monthly payments in the term", ColumnKind::Whole, std::round(years * 12.0), "=ROUND(B4*12,0)", ColumnKind::Whole);
     add("Monthly interest rate", ColumnKind::Decimal, s.MonthlyRate, "=(1+B2/B3)^(B3/12)-1", ColumnKind::Decimal);
-    add("Payment as a share of the monthly payment", ColumnKind::Decimal, PaymentScale(in.Frequency));
+    add("Payment as a share of the monthly payment", ColumnKind::Decimal, in.Frequency.listed() ? EntryOf(*in.Frequency.listed()).paymentScale : 0.0);
     add("Payment", ColumnKind::Money, s.Payment, "=PMT(C7,C6,-B1)*B8", ColumnKind::Money);
     return sheet;
 }
@@ -95,10 +95,10 @@ ResultTable RatePeriodsTable(const LoanInputs& in, const AmortSchedule& s)
 
 ResultTable ScheduleTable(const LoanInputs& in, const AmortSchedule& s)
 {
-    const bool annual = s.PaymentView == 1;
-    const bool dated = s.ShowDates == 1;
+    const bool annual = s.PaymentView == ScheduleView::Annual;
+    const bool dated = s.ShowDates;
     ResultTable table;
-    table.title = in.TableMode == 2 ? "Personal Loan Tables" : "Mortgage Tables";
+    table.title = in.Kind == LoanKind::PersonalLoan ? "Personal Loan Tables" : "Mortgage Tables";
     table.columns = {
         {.name = "row", .heading = "Row", .kind = ColumnKind::Whole},
         {.name = "year", .heading = "Year", .kind = ColumnKind::Whole, .pattern = "###", .width = 8},

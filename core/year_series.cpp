@@ -5,7 +5,7 @@
 
 namespace kestrova {
 
-YearSeries BuildYearSeries(const std::vector<double>& balances, float years, int graphMode,
+YearSeries BuildYearSeries(const std::vector<double>& balances, float years, ScheduleView view,
                            int rowsPerYear, Currency startValue)
 {
     auto balance = [&](long row) {
@@ -16,7 +16,7 @@ YearSeries BuildYearSeries(const std::vector<double>& balances, float years, int
     YearSeries series;
     series.graphPoints = m;
     series.points.assign(static_cast<size_t>(m > 0 ? m + 2 : 2), YearPoint{});
-    if (graphMode == 2) {
+    if (view == ScheduleView::AllPayments) {
         for (int i = 1; i <= m; ++i) {
             const long first = i == 1 ? 1 : static_cast<long>(i - 1) * rowsPerYear;
             const long last = static_cast<long>(i) * rowsPerYear;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/amortisation.h"
 #include "core/money.h"
 
 namespace kestrova {
@@ -21,7 +22,7 @@ struct YearSeries {
     std::vector<YearPoint> points; // index 1..m+1 used
     int graphPoints = 0;
 };
-YearSeries BuildYearSeries(const std::vector<double>& balances, float years, int graphMode,
+YearSeries BuildYearSeries(const std::vector<double>& balances, float years, ScheduleView view,
                            int rowsPerYear, Currency startValue);
 
 } // namespace kestrova

@@ -23,14 +23,14 @@ LoanFile Untouched()
     f.Principal = Currency::fromUnits(-77);
     f.Rate = Currency::fromUnits(-78);
     f.Term = Currency::fromUnits(-79);
-    f.Compounding = "untouched";
-    f.Frequency = "untouched";
-    f.ShowDates = 7;
-    f.DaysIndex = 7;
-    f.PaymentView = 7;
+    f.Compounding.unlisted = "untouched";
+    f.Frequency.unlisted = "untouched";
+    f.ShowDates = true;
+    f.DayCount = static_cast<DayCount>(7);
+    f.PaymentView = static_cast<ScheduleView>(7);
     f.ExtraPaymentRows = 7;
     f.ExtraPaymentCount = 7;
-    f.TableMode = 7;
+    f.Kind = static_cast<LoanKind>(7);
     f.ExtraPayments[3] = Currency::fromUnits(-80);
     return f;
 }
@@ -51,9 +51,11 @@ void Check(std::string_view bytes, std::string_view pattern)
         return;
     }
     const LoanFile& f = read.file;
-    if (f.ShowDates < 0 || f.ShowDates > 1 || f.DaysIndex < 0 || f.DaysIndex > 3 || f.PaymentView < 1 ||
-        f.PaymentView > 2 || f.ExtraPaymentRows < 0 || f.ExtraPaymentRows > MaxExtraYear || f.ExtraPaymentCount < 0 ||
-        f.ExtraPaymentCount > MaxExtraYear || f.TableMode < 1 || f.TableMode > 2)
+    const auto outside = [](auto value, const auto& table) { return static_cast<std::size_t>(value) >= table.size(); };
+    if (outside(f.DayCount, DayCountTable) || outside(f.PaymentView, ScheduleViewTable) || f.ExtraPaymentRows < 0 ||
+        f.ExtraPaymentRows > MaxExtraYear || f.ExtraPaymentCount < 0 || f.ExtraPaymentCount > MaxExtraYear ||
+        outside(f.Kind, LoanKindTable) || (!f.Compounding.unlisted && outside(f.Compounding.entry, CompoundingTable)) ||
+        (!f.Frequency.unlisted && outside(f.Frequency.entry, FrequencyTable)))
         std::abort();
     if (!read.ok)
         return;

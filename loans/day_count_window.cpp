@@ -13,7 +13,7 @@
 namespace kestrova {
 
 namespace {
-const ControlDef DayCountTable[] = {
+const ControlDef DayCountControls[] = {
     {"Frame1", ControlKind::Frame, " Change interest rate factor - days ", 240, 90, 3015, 2310, nullptr, Shade::Grey},
     {"IRFactor0", ControlKind::Option, "365.25", 840, 360, 1050, 330, "Frame1"},
     {"IRFactor1", ControlKind::Option, "365", 840, 860, 1050, 330, "Frame1"},
@@ -30,18 +30,18 @@ DayCountWindow::DayCountWindow(Host& host) : QDialog(host.frame()), host_(host)
     setWindowTitle("Accelerated payments");
     SetTwipsFixedSize(this, 3495, 3270);
     SetShade(this, Shade::Grey);
-    Controls controls(this, DayCountTable);
+    Controls controls(this, DayCountControls);
     auto* group = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
+    for (const DayCountEntry& entry : DayCountTable) {
+        const int i = static_cast<int>(entry.value);
         options_[i] = controls.get<QRadioButton>(QStringLiteral("IRFactor%1").arg(i));
         group->addButton(options_[i], i);
     }
-    auto& loan = host_.state().Loan;
-    const int current = loan.DaysIndex >= 0 && loan.DaysIndex <= 3 ? loan.DaysIndex : 0;
+    const int current = static_cast<int>(host_.state().Loan.DayCount);
     options_[current]->setChecked(true);
     connect(group, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
         if (checked)
-            host_.state().Loan.DaysIndex = index;
+            host_.state().Loan.DayCount = DayCountTable[static_cast<std::size_t>(index)].value;
     });
     auto* exit = controls.get<QPushButton>("ExitMort");
     exit->setAutoDefault(true);

@@ -63,7 +63,7 @@ QString AmountText(double value) { return QString::fromStdString(FormatNumber(va
 
 QString LoanText(const LenderFigures& lender, const std::string& currency)
 {
-    const std::string term = lender.TableMode == 2
+    const std::string term = lender.Kind == LoanKind::PersonalLoan
                                  ? FormatNumber(std::round(lender.Term.toDouble() * 12.0), "0") + " months"
                                  : FormatNumber(lender.Term.toDouble(), "0") + " years";
     return QString::fromStdString("The loan from the screen's boxes: " +

@@ -130,8 +130,8 @@ int LoanFileType(const QString& name)
 // A schedule's plan, without how the screen shows it (rows, dates), which changes no figure.
 LoanInputs PlanOf(LoanInputs in)
 {
-    in.PaymentView = 1;
-    in.ShowDates = 0;
+    in.PaymentView = ScheduleView::Annual;
+    in.ShowDates = false;
     in.FirstPaymentDate.reset();
     return in;
 }
@@ -150,10 +150,10 @@ private:
 } // namespace
 
 LoanScreen::LoanScreen(Host& host, QWidget* parent)
-    : CalculatorScreen(host, Layout, parent), loanCaptions_(host.state().TableMode == 2)
+    : CalculatorScreen(host, Layout, parent), loanCaptions_(host.state().TableMode == TableMode::PersonalLoan)
 {
     AppState& s = state();
-    s.TableMode = loanCaptions_ ? 2 : 1;
+    s.TableMode = loanCaptions_ ? TableMode::PersonalLoan : TableMode::Mortgage;
     // What the screen keeps between visits: the first payment date and the editor's row count.
     const auto firstDate = s.Loan.FirstPaymentDate;
     s.Loan = loanCaptions_ ? DefaultLoanInputs() : LoanInputs{};
@@ -230,7 +230,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     entries().afterReadBack = [this](QWidget* control) {
         if (control == term_) {
             // A loan's box holds months; the term is kept in years.
-            if (state().Loan.TableMode == 2)
+            if (state().Loan.Kind == LoanKind::PersonalLoan)
                 setEntryValue(3, Currency::fromDouble(entryValue(3).toDouble() / 12.0));
             discardExtraPayments();
         }
@@ -243,18 +243,18 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
         SetShade(list, Shade::Yellow);
         list->installEventFilter(rules);
     }
-    for (std::string_view text : CompoundingTexts)
-        compounding_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    for (std::string_view text : FrequencyTexts)
-        frequency_->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    for (const CompoundingEntry& entry : CompoundingTable)
+        compounding_->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
+    for (const FrequencyEntry& entry : FrequencyTable)
+        frequency_->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
     showListTexts();
     connect(compounding_, &QComboBox::activated, this, [this](int index) {
-        state().Loan.Compounding = std::string(CompoundingTexts[static_cast<size_t>(index)]);
+        state().Loan.Compounding = CompoundingTable[static_cast<size_t>(index)].value;
         clearResults();
         entries().EntryChanged = 0;
     });
     connect(frequency_, &QComboBox::activated, this, [this](int index) {
-        state().Loan.Frequency = std::string(FrequencyTexts[static_cast<size_t>(index)]);
+        state().Loan.Frequency = FrequencyTable[static_cast<size_t>(index)].value;
         clearResults();
         entries().EntryChanged = 0;
     });
@@ -283,7 +283,7 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
 
 void LoanScreen::showTableKind()
 {
-    loanCaptions_ = state().Loan.TableMode == 2;
+    loanCaptions_ = state().Loan.Kind == LoanKind::PersonalLoan;
     setWindowTitle(loanCaptions_ ? QStringLiteral("Personal Loan Tables") : QStringLiteral("Mortgage Tables"));
     // Each caption whole in its two lines: none may run on behind the value or box below it.
     for (const SummaryItem& item : Summary)
@@ -295,9 +295,9 @@ void LoanScreen::showTableKind()
     // Before the first schedule the grid is headed as one of payments, or of a loan's years.
     if (!scheduleShownOnce_) {
         LoanInputs shape;
-        shape.PaymentView = 2;
+        shape.PaymentView = ScheduleView::AllPayments;
         AmortSchedule none;
-        none.PaymentView = 2;
+        none.PaymentView = ScheduleView::AllPayments;
         ResultTable table = ScheduleTable(shape, none);
         if (loanCaptions_)
             table.columns[static_cast<std::size_t>(table.column("number"))].gridHeading = " Year Number";
@@ -324,11 +324,12 @@ void LoanScreen::showListTexts()
 {
     const LoanInputs& in = state().Loan;
     // A text that is none of the list's entries (a hand-edited file) is shown as it is.
-    for (auto [list, text] : {std::pair{compounding_, &in.Compounding}, std::pair{frequency_, &in.Frequency}}) {
-        const int index = list->findText(QString::fromStdString(*text), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        list->setPlaceholderText(index < 0 ? QString::fromStdString(*text) : QString());
-        list->setCurrentIndex(index);
-    }
+    const auto show = [](QComboBox* list, const std::optional<std::string>& unlisted, int index) {
+        list->setPlaceholderText(unlisted ? QString::fromStdString(*unlisted) : QString());
+        list->setCurrentIndex(unlisted ? -1 : index);
+    };
+    show(compounding_, in.Compounding.unlisted, static_cast<int>(in.Compounding.entry));
+    show(frequency_, in.Frequency.unlisted, static_cast<int>(in.Frequency.entry));
 }
 
 LoanInputs LoanScreen::currentInputs() const
@@ -498,17 +499,16 @@ void LoanScreen::eraseTables()
     results().clearData();
     const auto firstDate = s.Loan.FirstPaymentDate;
     s.Loan = LoanInputs{};
-    s.Loan.PaymentView = 0;
     s.Loan.FirstPaymentDate = firstDate;
     s.ExtraPaymentYears.fill(Currency());
     s.Amort = AmortSchedule{};
-    s.TableMode = 0;
+    s.TableMode = TableMode::None;
 }
 
 void LoanScreen::allClicked()
 {
     all_->setChecked(true);
-    state().Loan.PaymentView = 2;
+    state().Loan.PaymentView = ScheduleView::AllPayments;
     clearResults();
     entries().EntryChanged = 0;
 }
@@ -516,7 +516,7 @@ void LoanScreen::allClicked()
 void LoanScreen::annualClicked()
 {
     annual_->setChecked(true);
-    state().Loan.PaymentView = 1;
+    state().Loan.PaymentView = ScheduleView::Annual;
     clearResults();
     entries().EntryChanged = 0;
 }
@@ -530,16 +530,16 @@ void LoanScreen::dateButtonClicked()
 {
     // A view of other dates or numbers changes no figure: a schedule shown is shown again in it.
     const bool shown = scheduleShown();
-    if (state().Loan.ShowDates != 1) {
+    if (!state().Loan.ShowDates) {
         DateInputWindow window(host());
         // Cancelled (Escape): the date and the view stay as they were.
         if (host().dialogs().run(window) != QDialog::Accepted)
             return;
         dateButton_->setText(QStringLiteral("&View Payment No."));
-        state().Loan.ShowDates = 1;
+        state().Loan.ShowDates = true;
     } else {
         dateButton_->setText(QStringLiteral("&View Payment dates"));
-        state().Loan.ShowDates = 0;
+        state().Loan.ShowDates = false;
     }
     entries().EntryChanged = 0;
     if (shown)
@@ -596,11 +596,11 @@ LoanFile LoanScreen::fileFromState() const
     f.Frequency = s.Loan.Frequency;
     f.FirstPaymentDate = s.Loan.FirstPaymentDate;
     f.ShowDates = s.Loan.ShowDates;
-    f.DaysIndex = s.Loan.DaysIndex;
+    f.DayCount = s.Loan.DayCount;
     f.PaymentView = s.Loan.PaymentView;
     f.ExtraPaymentRows = s.ExtraPaymentRows;
     f.ExtraPaymentCount = s.Loan.ExtraPaymentCount;
-    f.TableMode = s.Loan.TableMode;
+    f.Kind = s.Loan.Kind;
     f.ExtraPaymentYears = s.ExtraPaymentYears;
     f.ExtraPayments = s.Loan.ExtraPayments;
     f.RateChanges = s.Loan.RateChanges;
@@ -619,12 +619,12 @@ void LoanScreen::applyFile(const LoanFile& f)
     s.Loan.Frequency = f.Frequency;
     s.Loan.FirstPaymentDate = f.FirstPaymentDate;
     s.Loan.ShowDates = f.ShowDates;
-    s.Loan.DaysIndex = f.DaysIndex;
+    s.Loan.DayCount = f.DayCount;
     s.Loan.PaymentView = f.PaymentView;
     s.ExtraPaymentRows = f.ExtraPaymentRows;
     s.Loan.ExtraPaymentCount = f.ExtraPaymentCount;
-    s.Loan.TableMode = f.TableMode;
-    s.TableMode = f.TableMode;
+    s.Loan.Kind = f.Kind;
+    s.TableMode = f.Kind == LoanKind::PersonalLoan ? TableMode::PersonalLoan : TableMode::Mortgage;
     s.ExtraPaymentYears = f.ExtraPaymentYears;
     s.Loan.ExtraPayments = f.ExtraPayments;
     s.Loan.RateChanges = f.RateChanges;
@@ -638,18 +638,18 @@ void LoanScreen::showBoxes()
     rate_->setEditText(RateText(entryValue(2), "###.000", 14));
     const double term = entryValue(3).toDouble();
     // The table kind read from the file decides whether the box shows years or months.
-    term_->setEditText(s.Loan.TableMode == 2 ? QString::fromStdString(RightJustifyFigure(FormatNumber(term * 12.0, "###"), 16))
+    term_->setEditText(s.Loan.Kind == LoanKind::PersonalLoan ? QString::fromStdString(RightJustifyFigure(FormatNumber(term * 12.0, "###"), 16))
                                              : YearsText(entryValue(3), 16));
     showListTexts();
-    dateButton_->setText(s.Loan.ShowDates == 1 ? QStringLiteral("&View Payment No.") : QStringLiteral("&View Payment dates"));
-    (s.Loan.PaymentView == 1 ? annual_ : all_)->setChecked(true);
+    dateButton_->setText(s.Loan.ShowDates ? QStringLiteral("&View Payment No.") : QStringLiteral("&View Payment dates"));
+    (s.Loan.PaymentView == ScheduleView::Annual ? annual_ : all_)->setChecked(true);
     entries().EntryChanged = 0;
 }
 
 void LoanScreen::openClicked()
 {
     AppState& s = state();
-    const bool loan = s.Loan.TableMode == 2;
+    const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
     const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
                                    QString::fromStdString(loan ? s.LoanFileName : s.MortgageFileName), false);
     if (chosen && !chosen->name.isEmpty())
@@ -659,7 +659,7 @@ void LoanScreen::openClicked()
 void LoanScreen::openFile(const ChosenFile& file)
 {
     AppState& s = state();
-    const bool loan = s.Loan.TableMode == 2;
+    const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
     std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
     LoanFileRead read;
     bool readable = false;
@@ -692,12 +692,12 @@ void LoanScreen::openFile(const ChosenFile& file)
     }
     // A file of the other kind is saved again under its own kind's extension.
     QString name = file.name;
-    if ((s.Loan.TableMode == 2) != loan) {
-        const QString extension = s.Loan.TableMode == 2 ? QStringLiteral(".uld") : QStringLiteral(".umd");
+    if ((s.Loan.Kind == LoanKind::PersonalLoan) != loan) {
+        const QString extension = s.Loan.Kind == LoanKind::PersonalLoan ? QStringLiteral(".uld") : QStringLiteral(".umd");
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         name = (dot > 0 ? name.left(dot) : name) + extension;
     }
-    (s.Loan.TableMode == 2 ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
+    (s.Loan.Kind == LoanKind::PersonalLoan ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
     host().showOpenFile(file.name);
     host().rememberFile(LoanFileType(file.name), file.path());
     calculateClicked();
@@ -710,7 +710,7 @@ void LoanScreen::saveClicked()
         ShowMessage(host(), Message::NoRecords);
         return;
     }
-    const bool loan = s.Loan.TableMode == 2;
+    const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
     std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
     const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
                                    QString::fromStdString(remembered), true);
@@ -736,7 +736,7 @@ void LoanScreen::saveClicked()
 void LoanScreen::matchLenderClicked()
 {
     const LoanInputs in = currentInputs();
-    lender_.TableMode = in.TableMode;
+    lender_.Kind = in.Kind;
     lender_.Principal = in.Principal;
     lender_.Rate = in.Rate;
     lender_.Term = in.Term;
@@ -764,7 +764,7 @@ void LoanScreen::comparePreviousClicked()
         comparison = CompareLoans(a, b);
     }
     ShowPlanComparison(host(), comparison,
-                       b.TableMode == 2 ? "Comparing two personal loans" : "Comparing two mortgages",
+                       b.Kind == LoanKind::PersonalLoan ? "Comparing two personal loans" : "Comparing two mortgages",
                        LoanPlanLine(a), LoanPlanLine(b), true);
 }
 

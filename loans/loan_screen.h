@@ -25,7 +25,7 @@ class ResultsModel;
 class LoanScreen : public CalculatorScreen {
     Q_OBJECT
 public:
-    // The table kind is the host state's TableMode (2 personal loan, else mortgage).
+    // The table kind is the host state's TableMode (a personal loan, else a mortgage).
     explicit LoanScreen(Host& host, QWidget* parent = nullptr);
     ~LoanScreen() override;
 

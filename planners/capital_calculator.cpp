@@ -110,7 +110,7 @@ Report CapitalCalculator::printout(const std::string& header)
 void CapitalCalculator::eraseTables()
 {
     state().Capital = {};
-    state().GrowthMode = 0;
+    state().GrowthMode = GrowthMode::None;
 }
 
 QString CapitalCalculator::helpText() const

@@ -63,14 +63,14 @@ QString CR(int n) { return QString(n, QLatin1Char('\n')); }
 } // namespace
 
 GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
-    : CalculatorScreen(host, Layout, parent), mode_(host.state().GrowthMode == 2 ? 2 : 1)
+    : CalculatorScreen(host, Layout, parent), mode_(host.state().GrowthMode == GrowthMode::Comparisons ? GrowthMode::Comparisons : GrowthMode::YearTable)
 {
     AppState& s = state();
     s.Growth = {};
     s.GrowthComparisons.clear();
     HelpShown = 0;
     entries().EntryChanged = 0;
-    setWindowTitle(mode_ == 2 ? QStringLiteral("Investment Growth Comparisons")
+    setWindowTitle(mode_ == GrowthMode::Comparisons ? QStringLiteral("Investment Growth Comparisons")
                               : QStringLiteral("Investment Growth Calculations"));
 
     controls_ = Controls(this, Table);
@@ -78,7 +78,7 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
         auto* label = controls_.get<QLabel>(name);
         label->setText(TwoLineLabel(label->text()));
     }
-    if (mode_ == 1)
+    if (mode_ == GrowthMode::YearTable)
         setupGrid(GrowthYearsTable({}), 26, {300, 1400, 1400, 1510});
     else
         setupGrid(GrowthComparisonsTable({}), 25, {-80, 430, 400, 215, 225, 225, 500, 660});
@@ -122,12 +122,12 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
 
     connect(controls_.get<QPushButton>("YearSavings"), &QPushButton::clicked, this, &GrowthCalculator::yearClicked);
     // The odds are of one plan's years: the comparisons table has no year chart to carry them.
-    controls_.widget("GrowthOdds")->setVisible(mode_ == 1);
+    controls_.widget("GrowthOdds")->setVisible(mode_ == GrowthMode::YearTable);
     connect(controls_.get<QPushButton>("GrowthOdds"), &QPushButton::clicked, this, &GrowthCalculator::oddsClicked);
     setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
         return new PlannerGraphWindow(h, planner, chart);
     });
-    if (mode_ == 2) {
+    if (mode_ == GrowthMode::Comparisons) {
         compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
                                      [this] { comparePreviousClicked(); });
         ShowComparisonEntry(compareEntry_, false);
@@ -161,7 +161,7 @@ void GrowthCalculator::calculate()
     }
     const GrowthInputs in = inputs();
     if (comparisonRows() == 0) {
-        if (mode_ == 1) {
+        if (mode_ == GrowthMode::YearTable) {
             // A years value far past the limit is refused below; the grid never grows past it.
             const double years = std::clamp(in.Years.toDouble(), 0.0, 51.0);
             results().setGridRows(std::max(26, static_cast<int>(years) + 4));
@@ -174,7 +174,7 @@ void GrowthCalculator::calculate()
     if (compareEntry_)
         ShowComparisonEntry(compareEntry_, history_.hasTwo());
 
-    if (mode_ == 1)
+    if (mode_ == GrowthMode::YearTable)
         showYears(in, result);
     else
         addComparison(in, result);
@@ -212,7 +212,7 @@ void GrowthCalculator::addComparison(const GrowthInputs& in, const GrowthResult&
 Report GrowthCalculator::printout(const std::string& header)
 {
     const AppState& s = state();
-    if (mode_ == 1)
+    if (mode_ == GrowthMode::YearTable)
         return PrintGrowthTable(header, s.Growth.inputs, s.Growth.result, s.CurrencySymbol, s.PrinterFontChoice);
     return PrintGrowthComparisons(header, pages_, s.PrinterFontChoice);
 }
@@ -220,7 +220,7 @@ Report GrowthCalculator::printout(const std::string& header)
 void GrowthCalculator::printed()
 {
     // A later printout holds only the rows calculated after this one; a preview closed unprinted keeps them.
-    if (mode_ == 2)
+    if (mode_ == GrowthMode::Comparisons)
         pages_ = {};
 }
 
@@ -230,7 +230,7 @@ void GrowthCalculator::eraseTables()
     AppState& s = state();
     s.Growth = {};
     s.GrowthComparisons.clear();
-    s.GrowthMode = 0;
+    s.GrowthMode = GrowthMode::None;
 }
 
 void GrowthCalculator::yearClicked()
@@ -314,7 +314,7 @@ QString GrowthCalculator::helpText() const
     t += "For Investments made on a more frequent basis than each year click Year button and enter Amount of each "
          "Investment, Annual Interest/Growth Rate and then select option whether Investments are made monthly, "
          "quarterly or semi-annually. Insert this Amount as your Annual Amount Invested each Year." + CR(2);
-    if (mode_ == 1) {
+    if (mode_ == GrowthMode::YearTable) {
         t += "As the program is very flexible you can tailor it to meet any situation such as varying the amounts "
              "invested or interest/growth Rates each year." + CR(2);
         t += "For more complex calculations use several steps. For instance if you plan on investing " + $ +

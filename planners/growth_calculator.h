@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/growth.h"
+#include "shell/app_state.h"
 #include "shell/calculation_history.h"
 #include "shell/calculator_screen.h"
 
@@ -16,10 +17,10 @@ namespace kestrova {
 class GrowthCalculator : public CalculatorScreen {
     Q_OBJECT
 public:
-    // The mode is the host state's GrowthMode (2 comparisons, else the year table).
+    // The mode is the host state's GrowthMode (comparisons, else the year table).
     explicit GrowthCalculator(Host& host, QWidget* parent = nullptr);
 
-    int mode() const { return mode_; }
+    GrowthMode mode() const { return mode_; }
     int comparisonRows() const;
     const ComparisonPages& printPages() const { return pages_; }
 
@@ -44,7 +45,7 @@ private:
     void addComparison(const GrowthInputs& in, const GrowthResult& result);
     ChartDescription comparisonsChart() const;
 
-    int mode_ = 1;
+    GrowthMode mode_ = GrowthMode::YearTable;
     ComparisonPages pages_;
     CalculationHistory<GrowthInputs> history_;
     QAction* compareEntry_ = nullptr;

@@ -18,6 +18,12 @@
 
 namespace kestrova {
 
+// Which tool the growth screen opens as, set by the main menu's button and cleared when the screen
+// is left.
+enum class GrowthMode { None, YearTable, Comparisons };
+// Likewise for the mortgage and loan screen.
+enum class TableMode { None, Mortgage, PersonalLoan };
+
 struct AppState {
     // Personal settings (read on every re-creation of the menu).
     std::string CurrencySymbol = "$";
@@ -27,9 +33,8 @@ struct AppState {
 
     int LinesPerPage = 53;
     int LayoutHeight = 6810;
-    int GrowthMode = 0;
-    int TableMode = 0;
-    int YesNoMode = 0;
+    kestrova::GrowthMode GrowthMode = kestrova::GrowthMode::None;
+    kestrova::TableMode TableMode = kestrova::TableMode::None;
 
     // Message window inputs.
     int MessageNumber = 0;

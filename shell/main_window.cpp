@@ -419,13 +419,13 @@ QWidget* MainWindow::openTool(const QString& buttonName)
         return nullptr;
     openFile_.clear();
     if (buttonName == "Savings")
-        state_.GrowthMode = 1;
+        state_.GrowthMode = GrowthMode::YearTable;
     else if (buttonName == "SavComp")
-        state_.GrowthMode = 2;
+        state_.GrowthMode = GrowthMode::Comparisons;
     else if (buttonName == "Canadian")
-        state_.TableMode = 1;
+        state_.TableMode = TableMode::Mortgage;
     else if (buttonName == "LoanPmt")
-        state_.TableMode = 2;
+        state_.TableMode = TableMode::PersonalLoan;
 
     if (menu_) {
         MainMenu* closing = menu_;

@@ -20,29 +20,26 @@ const ControlDef PromptTable[] = {
 };
 }
 
-QString YesNoQuestion(int mode, const QString& text)
+QString YesNoQuestionText(YesNoQuestion question, const QString& text)
 {
-    switch (mode) {
-    case 1:
+    switch (question) {
+    case YesNoQuestion::ContinuePrintout:
         return " Continue with Printout.";
-    case 2:
+    case YesNoQuestion::PrintInColour:
         return " Print in Color.";
-    case 3:
+    case YesNoQuestion::SaveDatabase:
         return text + " file in memory will be erased. Do you wish to go back and save it to Disk?.";
-    case 4:
+    case YesNoQuestion::DeleteRecord:
         return "Are you sure you wish to delete the current record: " + text;
-    default:
-        return {};
     }
+    return {};
 }
 
-int AskYesNo(Host& host, int mode, const QString& text)
+YesNoAnswer AskYesNo(Host& host, YesNoQuestion question, const QString& text)
 {
-    AppState& state = host.state();
-    state.YesNoMode = mode;
-    YesNoPrompt prompt(host, YesNoQuestion(mode, text));
+    YesNoPrompt prompt(host, YesNoQuestionText(question, text));
     host.dialogs().run(prompt);
-    return state.YesNoMode;
+    return prompt.answer();
 }
 
 YesNoPrompt::YesNoPrompt(Host& host, const QString& question) : QDialog(host.frame()), host_(host)
@@ -53,13 +50,13 @@ YesNoPrompt::YesNoPrompt(Host& host, const QString& question) : QDialog(host.fra
     SetShade(this, Shade::Grey);
     Controls controls(this, PromptTable);
     controls.get<QLabel>("Label1")->setText(question);
-    // The buttons answer; closing the window any other way leaves the mode as it was.
+    // Only the buttons answer; closing the window any other way is neither.
     connect(controls.get<QPushButton>("AllYes"), &QPushButton::clicked, this, [this] {
-        host_.state().YesNoMode = 6;
+        answer_ = YesNoAnswer::Yes;
         accept();
     });
     connect(controls.get<QPushButton>("AllNo"), &QPushButton::clicked, this, [this] {
-        host_.state().YesNoMode = 0;
+        answer_ = YesNoAnswer::No;
         reject();
     });
     controls.widget("AllYes")->setFocus();

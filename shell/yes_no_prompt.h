@@ -9,24 +9,32 @@ namespace kestrova {
 
 class Host;
 
-// Asks question `mode` (1..4; `text` is the database title for 3, the record text for 4).
-// Sets host.state().YesNoMode and returns it: 6 for Yes, 0 for No, `mode` when closed otherwise.
-int AskYesNo(Host& host, int mode, const QString& text = {});
+enum class YesNoQuestion {
+    ContinuePrintout,
+    PrintInColour,
+    SaveDatabase,  // `text` is the database title
+    DeleteRecord,  // `text` is the record
+};
+enum class YesNoAnswer { Yes, No, Closed }; // closed: the window was closed without either button
 
-// The question of a mode (an empty text for a mode that is not one of the four).
-QString YesNoQuestion(int mode, const QString& text);
+YesNoAnswer AskYesNo(Host& host, YesNoQuestion question, const QString& text = {});
+
+// The text of a question.
+QString YesNoQuestionText(YesNoQuestion question, const QString& text);
 
 // The prompt window (window name "AllYesNo").
 class YesNoPrompt : public QDialog {
     Q_OBJECT
 public:
     YesNoPrompt(Host& host, const QString& question);
+    YesNoAnswer answer() const { return answer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     Host& host_;
+    YesNoAnswer answer_ = YesNoAnswer::Closed;
 };
 
 } // namespace kestrova

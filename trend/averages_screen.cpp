@@ -237,7 +237,7 @@ void AveragesScreen::printClicked()
         ShowMessage(host_, Message::NoDataToPrint);
         return;
     }
-    if (AskYesNo(host_, 1) != 6)
+    if (AskYesNo(host_, YesNoQuestion::ContinuePrintout) != YesNoAnswer::Yes)
         return;
     const std::optional<QString> header = AskPrintHeader(host_);
     if (!header)

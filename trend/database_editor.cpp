@@ -513,7 +513,7 @@ void DatabaseEditor::deleteAll()
     takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     // Only a plain No erases the records; Yes, Escape or closing the question keeps them.
-    if (AskYesNo(host_, 3, Q(db.DatabaseTitle)) != 0)
+    if (AskYesNo(host_, YesNoQuestion::SaveDatabase, Q(db.DatabaseTitle)) != YesNoAnswer::No)
         return;
     const float factor = db.EarningsFactor;
     ResetTrendDatabase(db, TrendCapacityOnOpen);

@@ -377,9 +377,9 @@ void TrendGraphs::paintPage(QPainter& painter, const QRectF& page)
 
 void TrendGraphs::printClicked()
 {
-    if (AskYesNo(host_, 1) != 6)
+    if (AskYesNo(host_, YesNoQuestion::ContinuePrintout) != YesNoAnswer::Yes)
         return;
-    const int colour = AskYesNo(host_, 2) == 6 ? 1 : 0;
+    const int colour = AskYesNo(host_, YesNoQuestion::PrintInColour) == YesNoAnswer::Yes ? 1 : 0;
     const std::optional<QString> header = AskPrintHeader(host_);
     if (!header)
         return;

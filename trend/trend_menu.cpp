@@ -273,7 +273,7 @@ bool TrendMenu::mayLeave()
     const TrendDatabase& db = host_.state().Trend;
     // Only a plain No lets the records go; Yes, Escape or closing the question goes back to them.
     if (db.DatabaseChanged == 1 && db.RecordCount != 0)
-        return AskYesNo(host_, 3, QString::fromStdString(db.DatabaseTitle)) == 0;
+        return AskYesNo(host_, YesNoQuestion::SaveDatabase, QString::fromStdString(db.DatabaseTitle)) == YesNoAnswer::No;
     return true;
 }
 

@@ -376,6 +376,9 @@ private:
                 for (int i = 0; i < spec.low.size(); ++i)
                     lower->append(i, spec.low[i]);
                 auto* area = new QAreaSeries(upper, lower);
+                // An area series does not own its edges; as its children they go with it.
+                upper->setParent(area);
+                lower->setParent(area);
                 area->setObjectName(spec.objectName);
                 area->setName(spec.name);
                 band.series = area;

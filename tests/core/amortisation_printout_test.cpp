@@ -26,7 +26,7 @@ LoanInputs FixtureMortgage()
 {
     LoanInputs in = Example();
     in.Term = Money(30);
-    in.PaymentView = 1;
+    in.PaymentView = ScheduleView::Annual;
     in.ExtraPayments[3] = Money(5000);
     in.ExtraPayments[10] = Money(200000);
     in.ExtraPaymentCount = 2;
@@ -40,8 +40,8 @@ LoanInputs FixtureLoan()
     in.Principal = Money(10000);
     in.Rate = Money(6.125);
     in.Term = Money(3);
-    in.PaymentView = 2;
-    in.ShowDates = 1;
+    in.PaymentView = ScheduleView::AllPayments;
+    in.ShowDates = true;
     in.FirstPaymentDate = CalendarDate{2024, 1, 31};
     return in;
 }
@@ -100,11 +100,11 @@ TEST(FormatAmortSummary, LabelsAsShown)
     const std::vector<Case> cases = {
         {"monthly payments", [](LoanInputs&) {},
          {"Normal", "0.00504023", "          12", "       25.00", "     $647.26", " $194,176.66", "        $.00"}},
-        {"biweekly accelerated, 365 days", [](LoanInputs& in) { in.Frequency = " Biweekly(Acc)"; },
+        {"biweekly accelerated, 365 days", [](LoanInputs& in) { in.Frequency = PaymentFrequency::BiweeklyAccelerated; },
          {"365", "0.00231674", "          26", "       20.92", "     $323.63", " $175,977.83", "  $18,198.83"}},
-        {"365.25 days shows its decimals", [](LoanInputs& in) { in.Frequency = "      1 Week"; in.DaysIndex = 0; },
+        {"365.25 days shows its decimals", [](LoanInputs& in) { in.Frequency = PaymentFrequency::OneWeek; in.DayCount = DayCount::Days365_25; },
          {"365.25", "", "          52", "", "", "", ""}},
-        {"semimonthly is normal whatever the basis", [](LoanInputs& in) { in.Frequency = "  Semimonthly"; in.DaysIndex = 3; },
+        {"semimonthly is normal whatever the basis", [](LoanInputs& in) { in.Frequency = PaymentFrequency::Semimonthly; in.DayCount = DayCount::Days363; },
          {"Normal", "", "          24", "", "", "", ""}},
         {"loan counts months",
          [](LoanInputs& in) {
@@ -145,16 +145,16 @@ TEST(FormatAmortGrid, RowsTotalsAndAdditionalBlock)
     };
     const std::vector<Case> cases = {
         {"all payments, 300 rows", [](LoanInputs&) {}, 304, "  Payment   No.  Year", "   1       1"},
-        {"annual view", [](LoanInputs& in) { in.PaymentView = 1; }, 29, " Payment  Year", "   1"},
+        {"annual view", [](LoanInputs& in) { in.PaymentView = ScheduleView::Annual; }, 29, " Payment  Year", "   1"},
         {"short annual loan: at least 23 rows", [](LoanInputs& in) {
-             in.TableMode = 2;
+             in.Kind = LoanKind::PersonalLoan;
              in.Term = Money(5);
-             in.PaymentView = 1;
+             in.PaymentView = ScheduleView::Annual;
          }, 23, " Payment  Year", "   1"},
-        {"dated", [](LoanInputs& in) { in.ShowDates = 1; in.FirstPaymentDate = CalendarDate{2024, 3, 1}; }, 304,
+        {"dated", [](LoanInputs& in) { in.ShowDates = true; in.FirstPaymentDate = CalendarDate{2024, 3, 1}; }, 304,
          " Payment  Date", "3/1/2024"},
         {"annual view keeps its heading when dated",
-         [](LoanInputs& in) { in.PaymentView = 1; in.ShowDates = 1; in.FirstPaymentDate = CalendarDate{2024, 3, 1}; },
+         [](LoanInputs& in) { in.PaymentView = ScheduleView::Annual; in.ShowDates = true; in.FirstPaymentDate = CalendarDate{2024, 3, 1}; },
          29, " Payment  Year", "3/1/2024"},
         {"additional payments add their block", [](LoanInputs& in) {
              in.ExtraPayments[3] = Money(5000);
@@ -248,18 +248,18 @@ TEST(PrintAmortSchedule, EveryFigureReadsBackAtEveryWidth)
         LoanInputs annual = Example();
         annual.Principal = Money(principal);
         annual.Rate = Money(6);
-        annual.PaymentView = 1;
+        annual.PaymentView = ScheduleView::Annual;
         cases.emplace_back("annual", annual);
         LoanInputs all = annual;
-        all.PaymentView = 2;
-        all.Frequency = "   Weekly(Acc)";
+        all.PaymentView = ScheduleView::AllPayments;
+        all.Frequency = PaymentFrequency::WeeklyAccelerated;
         all.Rate = Money(99.999);
         all.Term = Money(2);
         cases.emplace_back("all payments", all);
         LoanInputs loan = DefaultLoanInputs();
         loan.Principal = Money(principal);
-        loan.PaymentView = 2;
-        loan.ShowDates = 1;
+        loan.PaymentView = ScheduleView::AllPayments;
+        loan.ShowDates = true;
         loan.FirstPaymentDate = CalendarDate{2024, 1, 31};
         loan.ExtraPayments[2] = Money(principal / 4);
         loan.ExtraPaymentCount = 1;
@@ -268,7 +268,7 @@ TEST(PrintAmortSchedule, EveryFigureReadsBackAtEveryWidth)
     for (const auto& [name, in] : cases) {
         const AmortSchedule s = CalculateSchedule(in);
         ASSERT_TRUE(s.ok()) << name << " " << in.Principal.toDouble();
-        const bool loan = in.TableMode == 2;
+        const bool loan = in.Kind == LoanKind::PersonalLoan;
         for (const std::string& currency : printed::TestCurrencies()) {
             SCOPED_TRACE(name + " of " + std::to_string(in.Principal.toDouble()) + " in " + currency);
             Report report;
@@ -314,9 +314,9 @@ TEST(PrintAmortSchedule, EveryFigureReadsBackAtEveryWidth)
             for (int r = 1; r <= s.LastRow; ++r) {
                 const AmortRow& row = s.AmortRows[r];
                 std::vector<std::pair<double, int>> figures;
-                if (s.ShowDates != 1) {
+                if (!s.ShowDates) {
                     figures.push_back({row.number(1), 0});
-                    if (s.PaymentView == 2 && row.written(0))
+                    if (s.PaymentView == ScheduleView::AllPayments && row.written(0))
                         figures.push_back({row.number(0), 0});
                 }
                 for (int c = 2; c <= 6; ++c)

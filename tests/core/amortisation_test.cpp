@@ -32,11 +32,11 @@ TEST(CalculateSchedule, KnownAnswers)
     };
     const std::vector<Case> cases = {
         {"semiannual, monthly", [](LoanInputs&) {}, 64726, 300, 2500, 19417666, 0, 0},
-        {"monthly compounding", [](LoanInputs& in) { in.Compounding = "      Monthly"; }, 65196, 300, 2500, -1, 0, 0},
+        {"monthly compounding", [](LoanInputs& in) { in.Compounding = Compounding::Monthly; }, 65196, 300, 2500, -1, 0, 0},
         {"biweekly accelerated, 365 days",
-         [](LoanInputs& in) { in.Frequency = " Biweekly(Acc)"; in.DaysIndex = 1; }, 32363, 544, 2092, 17597783,
+         [](LoanInputs& in) { in.Frequency = PaymentFrequency::BiweeklyAccelerated; in.DayCount = DayCount::Days365; }, 32363, 544, 2092, 17597783,
          1819883, 0},
-        {"two weeks, 363 days", [](LoanInputs& in) { in.Frequency = "      2 Weeks"; in.DaysIndex = 3; }, -1, 651,
+        {"two weeks, 363 days", [](LoanInputs& in) { in.Frequency = PaymentFrequency::TwoWeeks; in.DayCount = DayCount::Days363; }, -1, 651,
          -1, -1, 0, 0},
         {"loan 10,000 over 60 months",
          [](LoanInputs& in) {
@@ -44,7 +44,7 @@ TEST(CalculateSchedule, KnownAnswers)
              in.Principal = Money(10000);
              in.Rate = Money(6.125);
              in.Term = Money(5);
-             in.PaymentView = 2;
+             in.PaymentView = ScheduleView::AllPayments;
          },
          19391, 60, 500, -1, 0, 0},
         {"5,000 extra in year 3", [](LoanInputs& in) { in.ExtraPayments[3] = Money(5000); in.ExtraPaymentCount = 1; },
@@ -58,7 +58,7 @@ TEST(CalculateSchedule, KnownAnswers)
              in.Principal = Money(10000);
              in.Rate = Money(6.125);
              in.Term = Money(1 / 12.0);
-             in.PaymentView = 2;
+             in.PaymentView = ScheduleView::AllPayments;
          },
          1005104, 1, 8, 1005104, 0, 0},
         {"loan 100,000 over 11 months: nothing left owing",
@@ -66,14 +66,14 @@ TEST(CalculateSchedule, KnownAnswers)
              in = DefaultLoanInputs();
              in.Principal = Money(100000);
              in.Term = Money(11 / 12.0);
-             in.PaymentView = 2;
+             in.PaymentView = ScheduleView::AllPayments;
          },
          955758, 11, 92, 10513338, 0, 0},
         {"30-month loan, annual view",
          [](LoanInputs& in) {
              in = DefaultLoanInputs();
              in.Term = Money(2.5);
-             in.PaymentView = 1;
+             in.PaymentView = ScheduleView::Annual;
          },
          -1, 3, 250, -1, 0, 0},
     };
@@ -105,8 +105,8 @@ TEST(CalculateSchedule, TwoWeeksAt363DaysPaysMoreThanMonthly)
 {
     LoanInputs in = Example();
     const AmortSchedule monthly = CalculateSchedule(in);
-    in.Frequency = "      2 Weeks";
-    in.DaysIndex = 3;
+    in.Frequency = PaymentFrequency::TwoWeeks;
+    in.DayCount = DayCount::Days363;
     const AmortSchedule s = CalculateSchedule(in);
     ASSERT_TRUE(s.ok());
     EXPECT_GT(s.TotalPaid, monthly.TotalPaid);
@@ -118,20 +118,19 @@ TEST(CalculateSchedule, RateFactors)
     LoanInputs in = Example();
     const AmortSchedule s = CalculateSchedule(in);
     EXPECT_EQ(std::llround(s.MonthlyRate * 1e8), 504023);
-    in.Frequency = " Biweekly(Acc)";
-    struct Basis { int index; float days; };
+    in.Frequency = PaymentFrequency::BiweeklyAccelerated;
+    struct Basis { DayCount days; float daysInYear; };
     double previous = 0;
-    for (Basis b : {Basis{0, 365.25f}, Basis{1, 365.0f}, Basis{2, 364.0f}, Basis{3, 363.0f}}) {
-        SCOPED_TRACE(b.index);
-        in.DaysIndex = b.index;
+    for (Basis b : {Basis{DayCount::Days365_25, 365.25f}, Basis{DayCount::Days365, 365.0f},
+                    Basis{DayCount::Days364, 364.0f}, Basis{DayCount::Days363, 363.0f}}) {
+        SCOPED_TRACE(b.daysInYear);
+        in.DayCount = b.days;
         const AmortSchedule t = CalculateSchedule(in);
-        EXPECT_EQ(t.DaysInYear, b.days);
+        EXPECT_EQ(t.DaysInYear, b.daysInYear);
         // Fewer periods a year means more interest per period.
         EXPECT_GT(t.PeriodicRate, previous);
         previous = t.PeriodicRate;
     }
-    in.DaysIndex = 4;
-    EXPECT_EQ(CalculateSchedule(in).DaysInYear, 365.25f);
 }
 
 TEST(CalculateSchedule, FailuresLeaveNoResults)
@@ -146,15 +145,15 @@ TEST(CalculateSchedule, FailuresLeaveNoResults)
         {"rate 0", [](LoanInputs& in) { in.Rate = Money(0); }, 3},
         {"term 0", [](LoanInputs& in) { in.Term = Money(0); }, 3},
         {"principal 0", [](LoanInputs& in) { in.Principal = Money(0); }, 3},
-        {"compounding text without its blanks", [](LoanInputs& in) { in.Compounding = "Monthly"; }, 3},
-        {"unknown frequency", [](LoanInputs& in) { in.Frequency = "Daily"; }, 3},
-        {"dates without a first date", [](LoanInputs& in) { in.ShowDates = 1; }, 3},
-        {"dates without a first date, annual", [](LoanInputs& in) { in.ShowDates = 1; in.PaymentView = 1; }, 3},
+        {"compounding text without its blanks", [](LoanInputs& in) { in.Compounding.unlisted = "Monthly"; }, 3},
+        {"unknown frequency", [](LoanInputs& in) { in.Frequency.unlisted = "Daily"; }, 3},
+        {"dates without a first date", [](LoanInputs& in) { in.ShowDates = true; }, 3},
+        {"dates without a first date, annual", [](LoanInputs& in) { in.ShowDates = true; in.PaymentView = ScheduleView::Annual; }, 3},
         {"loan of 45 years weekly: over 2,100 payments",
-         [](LoanInputs& in) { in.TableMode = 2; in.Term = Money(45); in.Frequency = "      1 Week"; }, 3},
+         [](LoanInputs& in) { in.Kind = LoanKind::PersonalLoan; in.Term = Money(45); in.Frequency = PaymentFrequency::OneWeek; }, 3},
         {"loan of 46 years annual: more years than the fold holds",
-         [](LoanInputs& in) { in.TableMode = 2; in.Term = Money(46); in.PaymentView = 1; }, 3},
-        {"overflow", [](LoanInputs& in) { in.Rate = Money(9e10); in.Term = Money(40); in.Compounding = "       Annual"; }, 3},
+         [](LoanInputs& in) { in.Kind = LoanKind::PersonalLoan; in.Term = Money(46); in.PaymentView = ScheduleView::Annual; }, 3},
+        {"overflow", [](LoanInputs& in) { in.Rate = Money(9e10); in.Term = Money(40); in.Compounding = Compounding::Annual; }, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +166,7 @@ TEST(CalculateSchedule, FailuresLeaveNoResults)
         EXPECT_TRUE(s.AmortRows.empty());
     }
     LoanInputs loan = Example();
-    loan.TableMode = 2;
+    loan.Kind = LoanKind::PersonalLoan;
     loan.Term = Money(41);
     EXPECT_TRUE(CalculateSchedule(loan).ok()) << "the 40-year limit is the mortgage's";
 }
@@ -200,10 +199,10 @@ TEST(CalculateSchedule, AdditionalPaymentGoesIntoTheYearsFirstPrincipal)
 
 TEST(CalculateSchedule, NumberedViewMarksEachYearsFirstPayment)
 {
-    for (std::string_view freq : FrequencyTexts) {
-        SCOPED_TRACE(std::string(freq));
+    for (const FrequencyEntry& freq : FrequencyTable) {
+        SCOPED_TRACE(std::string(freq.text));
         LoanInputs in = Example();
-        in.Frequency = std::string(freq);
+        in.Frequency = freq.value;
         const AmortSchedule s = CalculateSchedule(in);
         ASSERT_TRUE(s.ok());
         const int p = s.PaymentsPerYear;
@@ -244,9 +243,9 @@ TEST(CalculateSchedule, PaymentDates)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoanInputs in = Example();
-        in.Frequency = c.frequency;
-        in.PaymentView = c.view;
-        in.ShowDates = 1;
+        in.Frequency = ChoiceOfText(FrequencyTable, c.frequency);
+        in.PaymentView = *ValueOfFileNumber(ScheduleViewTable, c.view);
+        in.ShowDates = true;
         in.FirstPaymentDate = c.first;
         const AmortSchedule s = CalculateSchedule(in);
         ASSERT_TRUE(s.ok()) << s.message;
@@ -265,24 +264,24 @@ TEST(CalculateSchedule, PaymentDates)
 // mortgage of the worked example and loans of month counts that are not whole years.
 TEST(CalculateSchedule, InvariantsOverAllInputKinds)
 {
-    for (std::string_view comp : CompoundingTexts)
-        for (std::string_view freq : FrequencyTexts)
-            for (int days = 0; days < 4; ++days)
+    for (const CompoundingEntry& comp : CompoundingTable)
+        for (const FrequencyEntry& freq : FrequencyTable)
+            for (const DayCountEntry& days : DayCountTable)
                 for (int extra : {0, 1})
                     for (int months : {0, 1, 2, 5, 11, 23, 50, 479}) {
                         const int table = months == 0 ? 1 : 2;
-                        SCOPED_TRACE(std::string(comp) + "|" + std::string(freq) + "|" + std::to_string(days) +
+                        SCOPED_TRACE(std::string(comp.text) + "|" + std::string(freq.text) + "|" + std::string(days.text) +
                                      "|extra " + std::to_string(extra) + "|months " + std::to_string(months));
                         LoanInputs in = Example();
-                        in.TableMode = table;
+                        in.Kind = table == 2 ? LoanKind::PersonalLoan : LoanKind::Mortgage;
                         if (table == 2) {
                             in.Principal = Money(20000);
                             in.Rate = Money(10.125);
                             in.Term = Money(months / 12.0);
                         }
-                        in.Compounding = std::string(comp);
-                        in.Frequency = std::string(freq);
-                        in.DaysIndex = days;
+                        in.Compounding = comp.value;
+                        in.Frequency = freq.value;
+                        in.DayCount = days.value;
                         if (extra) {
                             in.ExtraPayments[2] = Money(table == 2 ? 1500 : 7000);
                             in.ExtraPaymentCount = 1;
@@ -309,7 +308,7 @@ TEST(CalculateSchedule, InvariantsOverAllInputKinds)
                         EXPECT_NEAR(all.TotalPaid, interest + principal, 1e-6);
                         EXPECT_FLOAT_EQ(all.YearsToFinal, static_cast<float>(all.LastRow) / all.PaymentsPerYear);
 
-                        in.PaymentView = 1;
+                        in.PaymentView = ScheduleView::Annual;
                         const AmortSchedule annual = CalculateSchedule(in);
                         ASSERT_TRUE(annual.ok()) << annual.message;
                         const int p = all.PaymentsPerYear;
@@ -340,16 +339,16 @@ TEST(CalculateSchedule, InvariantsOverAllInputKinds)
 // The payment is the annuity of the whole months, and the last payment settles the debt.
 TEST(CalculateSchedule, NoLoanLengthLeavesACentUnpaid)
 {
-    for (std::string_view comp : {CompoundingTexts[0], CompoundingTexts[3]})
+    for (const CompoundingEntry& comp : {CompoundingTable[0], CompoundingTable[3]})
         for (double rate : {0.5, 10.125, 24.0})
             for (int months = 1; months <= 480; ++months) {
-                SCOPED_TRACE(std::string(comp) + "|" + std::to_string(rate) + "|" + std::to_string(months));
+                SCOPED_TRACE(std::string(comp.text) + "|" + std::to_string(rate) + "|" + std::to_string(months));
                 LoanInputs in = DefaultLoanInputs();
                 in.Principal = Money(1000000);
                 in.Rate = Money(rate);
                 in.Term = Money(months / 12.0);
-                in.Compounding = std::string(comp);
-                in.PaymentView = 2;
+                in.Compounding = comp.value;
+                in.PaymentView = ScheduleView::AllPayments;
                 const AmortSchedule s = CalculateSchedule(in);
                 ASSERT_TRUE(s.ok()) << s.message;
                 ASSERT_EQ(s.LastRow, months);
@@ -358,7 +357,7 @@ TEST(CalculateSchedule, NoLoanLengthLeavesACentUnpaid)
                 ASSERT_EQ(Cents(last.number(6)), 100000000);
                 ASSERT_EQ(Cents(s.TotalPaid), Cents(last.number(5) + 1000000));
                 // Monthly compounding keeps the payment's rate, so the last payment is a regular one.
-                if (comp == CompoundingTexts[0]) {
+                if (comp.value == Compounding::Monthly) {
                     ASSERT_EQ(Cents(last.number(2) + last.number(3)), Cents(s.Payment));
                 }
             }
@@ -381,10 +380,10 @@ TEST(CalculateSchedule, PaymentDatesPastTheLastCalendarDayFail)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frequency + "|" + std::to_string(c.view) + "|" + c.first.toIso());
         LoanInputs in = Example();
-        in.Compounding = "      Monthly";
-        in.Frequency = c.frequency;
-        in.PaymentView = c.view;
-        in.ShowDates = 1;
+        in.Compounding = Compounding::Monthly;
+        in.Frequency = ChoiceOfText(FrequencyTable, c.frequency);
+        in.PaymentView = *ValueOfFileNumber(ScheduleViewTable, c.view);
+        in.ShowDates = true;
         in.FirstPaymentDate = c.first;
         const AmortSchedule s = CalculateSchedule(in);
         EXPECT_EQ(s.ok(), c.ok);
@@ -408,7 +407,7 @@ TEST(CalculateSchedule, BalancesForTheYearSeries)
     EXPECT_EQ(b[12], s.AmortRows[12].number(4));
     EXPECT_EQ(b[s.LastRow], 0.0);
     EXPECT_EQ(s.GraphTitle, "Mortgage balance at start of each Year");
-    in.TableMode = 2;
+    in.Kind = LoanKind::PersonalLoan;
     EXPECT_EQ(CalculateSchedule(in).GraphTitle, "Personal Loan balance at start of each Year");
 }
 
@@ -416,7 +415,7 @@ TEST(CalculateSchedule, OnePaymentLoanPaysTheWholePrincipal)
 {
     LoanInputs in = DefaultLoanInputs();
     in.Term = Money(1 / 12.0);
-    in.PaymentView = 2;
+    in.PaymentView = ScheduleView::AllPayments;
     const AmortSchedule s = CalculateSchedule(in);
     ASSERT_TRUE(s.ok());
     ASSERT_EQ(s.LastRow, 1);
@@ -428,14 +427,14 @@ TEST(CalculateSchedule, OnePaymentLoanPaysTheWholePrincipal)
 TEST(LoanInputs, Defaults)
 {
     const LoanInputs mortgage;
-    EXPECT_EQ(mortgage.TableMode, 1);
+    EXPECT_EQ(mortgage.Kind, LoanKind::Mortgage);
     EXPECT_EQ(mortgage.Principal, Money(100000));
     EXPECT_EQ(mortgage.Rate, Money(10.125));
     EXPECT_EQ(mortgage.Term, Money(25));
-    EXPECT_EQ(mortgage.DaysIndex, 1);
-    EXPECT_EQ(mortgage.PaymentView, 1);
+    EXPECT_EQ(mortgage.DayCount, DayCount::Days365);
+    EXPECT_EQ(mortgage.PaymentView, ScheduleView::Annual);
     const LoanInputs loan = DefaultLoanInputs();
-    EXPECT_EQ(loan.TableMode, 2);
+    EXPECT_EQ(loan.Kind, LoanKind::PersonalLoan);
     EXPECT_EQ(loan.Principal, Money(20000));
     EXPECT_EQ(loan.Term, Money(4));
     EXPECT_NE(loan, mortgage);

@@ -78,9 +78,9 @@ TEST_F(CommaLocale, CopiedAndFiledFiguresKeepTheirCents)
     file.Principal = Currency::fromUnits(2500005000);
     file.Rate = Currency::fromUnits(61250);
     file.Term = Currency::fromWhole(25);
-    file.Compounding = "      Monthly";
-    file.Frequency = " Biweekly(Acc)";
-    file.DaysIndex = 0;
+    file.Compounding = Compounding::Monthly;
+    file.Frequency = PaymentFrequency::BiweeklyAccelerated;
+    file.DayCount = DayCount::Days365_25;
     const std::string text = WriteLoanFile(file, "yyyy-MM-dd");
     EXPECT_EQ(text.substr(0, 19), "250000.5,6.125,25,\"");
     const LoanFileRead read = ReadLoanFile(text, LoanFile{}, "yyyy-MM-dd");

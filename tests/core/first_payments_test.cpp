@@ -30,15 +30,16 @@ TEST(FirstPayments, AreTheWholeSchedulesForEveryConvention)
     };
     for (const Loan& loan : loans) {
         LenderFigures lender;
-        lender.TableMode = loan.tableMode;
+        lender.Kind = loan.tableMode == 2 ? LoanKind::PersonalLoan : LoanKind::Mortgage;
         lender.Principal = Currency::fromDouble(loan.principal);
         lender.Rate = Currency::fromDouble(loan.rate);
         lender.Term = Currency::fromDouble(loan.term);
-        for (int c = 0; c < 5; ++c)
-            for (int f = 0; f < 6; ++f)
-                for (int d = 0; d < 4; ++d) {
-                    SCOPED_TRACE(std::string(loan.name) + " " + std::to_string(c) + "/" + std::to_string(f) + "/" + std::to_string(d));
-                    LoanInputs in = LenderConvention(lender, c, f, d);
+        for (const CompoundingEntry& c : CompoundingTable)
+            for (const FrequencyEntry& f : FrequencyTable)
+                for (const DayCountEntry& d : DayCountTable) {
+                    SCOPED_TRACE(std::string(loan.name) + " " + std::string(c.text) + "/" + std::string(f.text) + "/" +
+                                 std::string(d.text));
+                    LoanInputs in = LenderConvention(lender, c.value, f.value, d.value);
                     in.ExtraPayments[1] = Currency::fromDouble(loan.extra);
                     const AmortSchedule whole = CalculateSchedule(in);
                     const SchedulePayments start = FirstPayments(in, loan.rows);

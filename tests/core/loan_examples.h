@@ -17,9 +17,9 @@ inline LoanInputs Example()
     in.Principal = Money(100000);
     in.Rate = Money(6.125);
     in.Term = Money(25);
-    in.Compounding = "   Semiannual";
-    in.Frequency = "      Monthly";
-    in.PaymentView = 2;
+    in.Compounding = Compounding::Semiannual;
+    in.Frequency = PaymentFrequency::Monthly;
+    in.PaymentView = ScheduleView::AllPayments;
     return in;
 }
 

@@ -23,8 +23,8 @@ LoanFile MortgageDefaults()
     f.Principal = C(100000);
     f.Rate = C(10.125);
     f.Term = C(25);
-    f.Compounding = "      Monthly";
-    f.Frequency = "      Monthly";
+    f.Compounding = Compounding::Monthly;
+    f.Frequency = PaymentFrequency::Monthly;
     return f;
 }
 
@@ -46,15 +46,15 @@ TEST(LoanFile, BothKindsComeBackByteForByte)
     }
     const LoanFileRead mortgage = ReadLoanFile(ReadFixture("mortgage_extra.umd"), LoanFile{}, "M/d/yyyy");
     EXPECT_EQ(mortgage.file.FirstPaymentDate, std::optional(CalendarDate{2027, 1, 31}));
-    EXPECT_EQ(mortgage.file.DaysIndex, 3);
+    EXPECT_EQ(mortgage.file.DayCount, DayCount::Days363);
     EXPECT_EQ(mortgage.file.ExtraPaymentRows, 25);
     EXPECT_EQ(mortgage.file.ExtraPayments[5], C(2500.5));
     EXPECT_EQ(mortgage.file.ExtraPaymentYears[25], C(25));
     const LoanFileRead loan = ReadLoanFile(ReadFixture("loan_dated.uld"), LoanFile{}, "M/d/yyyy");
-    EXPECT_EQ(loan.file.TableMode, 2);
+    EXPECT_EQ(loan.file.Kind, LoanKind::PersonalLoan);
     EXPECT_EQ(loan.file.Term, C(4.1667));
     EXPECT_EQ(loan.file.Principal, C(12345.6789));
-    EXPECT_EQ(loan.file.Frequency, " Biweekly(Acc)");
+    EXPECT_EQ(loan.file.Frequency, PaymentFrequency::BiweeklyAccelerated);
     EXPECT_EQ(loan.file.ExtraPaymentYears[1], Currency());
 }
 
@@ -62,14 +62,14 @@ TEST(LoanFile, WrittenValuesReadBackInEveryDateFormat)
 {
     LoanFile f = MortgageDefaults();
     f.FirstPaymentDate = CalendarDate{2028, 2, 29};
-    f.ShowDates = 1;
-    f.DaysIndex = 0;
-    f.PaymentView = 2;
+    f.ShowDates = true;
+    f.DayCount = DayCount::Days365_25;
+    f.PaymentView = ScheduleView::AllPayments;
     f.ExtraPaymentRows = 45;
     f.ExtraPaymentCount = 45;
-    f.TableMode = 2;
+    f.Kind = LoanKind::PersonalLoan;
     f.Principal = Currency::fromUnits(-5);
-    f.Compounding = "a, \"b\" c";
+    f.Compounding.unlisted = "a, \"b\" c";
     for (int y = 1; y <= 45; ++y) {
         f.ExtraPaymentYears[static_cast<size_t>(y)] = Currency::fromWhole(y);
         f.ExtraPayments[static_cast<size_t>(y)] = Currency::fromUnits(922337203685477 + y);
@@ -80,7 +80,7 @@ TEST(LoanFile, WrittenValuesReadBackInEveryDateFormat)
         const LoanFileRead read = ReadLoanFile(bytes, LoanFile{}, pattern);
         ASSERT_TRUE(read.ok);
         LoanFile expected = f;
-        expected.Compounding = "a, b c"; // a quote cannot stand inside a quoted field
+        expected.Compounding.unlisted = "a, b c"; // a quote cannot stand inside a quoted field
         EXPECT_EQ(read.file, expected);
         EXPECT_EQ(WriteLoanFile(read.file, pattern), bytes);
     }
@@ -142,11 +142,11 @@ TEST(LoanFile, ReadingSettlesWhatOlderOrEditedFilesHold)
         SCOPED_TRACE(c.bytes);
         const LoanFileRead read = ReadLoanFile(c.bytes, LoanFile{}, "M/d/yyyy");
         ASSERT_TRUE(read.ok);
-        EXPECT_EQ(read.file.DaysIndex, c.daysIndex);
-        EXPECT_EQ(read.file.PaymentView, c.view);
-        EXPECT_EQ(read.file.ShowDates, c.showDates);
+        EXPECT_EQ(EntryOf(read.file.DayCount).fileNumber, c.daysIndex);
+        EXPECT_EQ(EntryOf(read.file.PaymentView).fileNumber, c.view);
+        EXPECT_EQ(read.file.ShowDates, c.showDates == 1);
         EXPECT_EQ(read.file.FirstPaymentDate, c.date);
-        EXPECT_EQ(read.file.Compounding, c.compounding);
+        EXPECT_EQ(ChoiceText(CompoundingTable, read.file.Compounding), c.compounding);
     }
 }
 
@@ -238,8 +238,9 @@ TEST(LoanFile, BrokenFilesKeepWhatWasReadBeforeTheFault)
         // What was read has its new value; what was not keeps the previous one.
         EXPECT_EQ(read.file.Principal, c.fieldsRead >= 1 ? C(250000) : previous.Principal);
         EXPECT_EQ(read.file.Rate, c.fieldsRead >= 2 ? C(7.5) : previous.Rate);
-        EXPECT_EQ(read.file.Compounding, c.fieldsRead >= 4 ? "   Quarterly" : previous.Compounding);
-        EXPECT_EQ(read.file.DaysIndex, c.fieldsRead >= 8 ? 2 : previous.DaysIndex);
+        EXPECT_EQ(ChoiceText(CompoundingTable, read.file.Compounding),
+                  c.fieldsRead >= 4 ? "   Quarterly" : ChoiceText(CompoundingTable, previous.Compounding));
+        EXPECT_EQ(read.file.DayCount, c.fieldsRead >= 8 ? DayCount::Days364 : previous.DayCount);
     }
     // The payment table is emptied once line 1 is read, and filled as far as its lines go.
     const LoanFileRead partial = ReadLoanFile(line1 + "1,0\r\n2,500\r\n", previous, "M/d/yyyy");

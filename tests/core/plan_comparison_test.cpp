@@ -77,15 +77,15 @@ TEST(CompareLoans, VerdictsOfKnownPairs)
     LoanInputs lowerRate = Mortgage();
     lowerRate.Rate = Currency::fromDouble(5.5);
     LoanInputs biweekly = Mortgage();
-    biweekly.Frequency = " Biweekly(Acc)";
+    biweekly.Frequency = PaymentFrequency::BiweeklyAccelerated;
     LoanInputs bigger = Mortgage();
     bigger.Principal = Currency::fromWhole(120000);
     LoanInputs shorter = Mortgage();
     shorter.Term = Currency::fromWhole(20);
     // A screen's plan B may be shown payment by payment with dates: the plan is still an extra a year.
     LoanInputs shownOtherwise = WithYearly(Mortgage(), 2000);
-    shownOtherwise.PaymentView = 2;
-    shownOtherwise.ShowDates = 1;
+    shownOtherwise.PaymentView = ScheduleView::AllPayments;
+    shownOtherwise.ShowDates = true;
     shownOtherwise.FirstPaymentDate = CalendarDate{2027, 3, 1};
     const Case cases[] = {
         {"lower rate", Mortgage(), lowerRate,

@@ -21,22 +21,22 @@ using testing::Money;
 long long Cents(double v) { return std::llround(v * 100.0); }
 
 // Every kind of input a schedule takes, with one compounding and one frequency.
-std::vector<LoanInputs> AllKinds(std::string_view compounding, std::string_view frequency)
+std::vector<LoanInputs> AllKinds(const CompoundingEntry& compounding, const FrequencyEntry& frequency)
 {
     std::vector<LoanInputs> out;
     for (int loan : {0, 1})
-        for (int days = 0; days < 4; ++days)
-            for (int view : {1, 2})
-                for (int dates : {0, 1})
+        for (const DayCountEntry& days : DayCountTable)
+            for (ScheduleView view : {ScheduleView::Annual, ScheduleView::AllPayments})
+                for (bool dates : {false, true})
                     for (int extra : {0, 1}) {
                         LoanInputs in = Example();
                         if (loan) {
                             in = DefaultLoanInputs();
                             in.Term = Money(50 / 12.0);
                         }
-                        in.Compounding = std::string(compounding);
-                        in.Frequency = std::string(frequency);
-                        in.DaysIndex = days;
+                        in.Compounding = compounding.value;
+                        in.Frequency = frequency.value;
+                        in.DayCount = days.value;
                         in.PaymentView = view;
                         in.ShowDates = dates;
                         in.FirstPaymentDate = CalendarDate{2024, 1, 31};
@@ -93,11 +93,11 @@ TEST(RateChanges, WithoutChangesEveryShownFigureStaysAsBefore)
         {0xb642c72774d206f4ull, 0xa2b936d83afa1950ull, 0xe691362ab67152a7ull, 0x9543e4684ccf7208ull, 0x5e134ffeaa6965a6ull, 0xff1a3ea9ccafd9e0ull},
         {0x3929701bd76a234ull, 0xcd8b3f41b4f6addcull, 0xe662f60ad4cc8ae6ull, 0xfafb0f44fd9b3064ull, 0x3210fe7b2ef2ac61ull, 0x4b6bb9abe33e60cfull},
     };
-    for (std::size_t c = 0; c < CompoundingTexts.size(); ++c)
-        for (std::size_t f = 0; f < FrequencyTexts.size(); ++f) {
-            SCOPED_TRACE(std::string(CompoundingTexts[c]) + "|" + std::string(FrequencyTexts[f]));
+    for (std::size_t c = 0; c < CompoundingTable.size(); ++c)
+        for (std::size_t f = 0; f < FrequencyTable.size(); ++f) {
+            SCOPED_TRACE(std::string(CompoundingTable[c].text) + "|" + std::string(FrequencyTable[f].text));
             std::uint64_t h = 0;
-            for (const LoanInputs& in : AllKinds(CompoundingTexts[c], FrequencyTexts[f])) {
+            for (const LoanInputs& in : AllKinds(CompoundingTable[c], FrequencyTable[f])) {
                 const AmortSchedule s = CalculateSchedule(in);
                 ASSERT_TRUE(s.ok()) << s.message;
                 h = h * 31 + Digest(s);
@@ -137,12 +137,13 @@ TEST(RateChanges, ChangesThatChangeNothing)
          }},
     };
     for (const Case& c : cases)
-        for (std::string_view comp : CompoundingTexts)
-            for (std::string_view freq : FrequencyTexts)
+        for (const CompoundingEntry& comp : CompoundingTable)
+            for (const FrequencyEntry& freq : FrequencyTable)
                 for (LoanInputs plain : AllKinds(comp, freq)) {
-                    SCOPED_TRACE(c.name + "|" + std::string(comp) + "|" + std::string(freq) + "|" +
-                                 std::to_string(plain.TableMode) + "|" + std::to_string(plain.DaysIndex) + "|" +
-                                 std::to_string(plain.PaymentView) + "|" + std::to_string(plain.ShowDates) + "|" +
+                    SCOPED_TRACE(c.name + "|" + std::string(comp.text) + "|" + std::string(freq.text) + "|" +
+                                 std::to_string(static_cast<int>(plain.Kind)) + "|" + std::string(EntryOf(plain.DayCount).text) +
+                                 "|" + std::to_string(static_cast<int>(plain.PaymentView)) + "|" +
+                                 std::to_string(plain.ShowDates) + "|" +
                                  std::to_string(plain.ExtraPaymentCount));
                     LoanInputs changed = plain;
                     c.change(changed);
@@ -168,12 +169,12 @@ TEST(RateChanges, ListsThatMeanTheSame)
          {Change(3, 7), Change(5, 6.125)}},
     };
     for (const Case& c : cases)
-        for (std::string_view freq : FrequencyTexts)
+        for (const FrequencyEntry& freq : FrequencyTable)
             for (RateChangePayment effect : {RateChangePayment::Recompute, RateChangePayment::Keep}) {
-                SCOPED_TRACE(c.name + "|" + std::string(freq) + "|" +
+                SCOPED_TRACE(c.name + "|" + std::string(freq.text) + "|" +
                              (effect == RateChangePayment::Keep ? "kept" : "new"));
                 LoanInputs a = Example();
-                a.Frequency = std::string(freq);
+                a.Frequency = freq.value;
                 a.OnRateChange = effect;
                 LoanInputs b = a;
                 a.RateChanges = c.list;
@@ -282,8 +283,8 @@ TEST(RateChanges, NewPaymentIsTheAnnuityOfWhatIsLeft)
         {"40 years, last year", 400000, 7.5, 480, {Change(40, 2)}},
     };
     for (const Case& c : cases)
-        for (int view : {2, 1}) {
-            SCOPED_TRACE(c.name + (view == 1 ? "|annual" : "|all"));
+        for (ScheduleView view : {ScheduleView::AllPayments, ScheduleView::Annual}) {
+            SCOPED_TRACE(c.name + (view == ScheduleView::Annual ? "|annual" : "|all"));
             LoanInputs in = c.months % 12 == 0 ? LoanInputs{} : DefaultLoanInputs();
             in.Principal = Money(c.principal);
             in.Rate = Money(c.rate);
@@ -309,7 +310,7 @@ TEST(RateChanges, NewPaymentIsTheAnnuityOfWhatIsLeft)
                 EXPECT_EQ(period.FromPayment, first);
                 EXPECT_EQ(period.Rate, c.changes[k].Rate);
                 EXPECT_EQ(Cents(period.Payment), Cents(payment));
-                if (view == 2) {
+                if (view == ScheduleView::AllPayments) {
                     EXPECT_EQ(Cents(s.AmortRows[first - 1].number(4)), Cents(balance));
                     EXPECT_EQ(Cents(s.AmortRows[first].number(2)), Cents(balance * j));
                     EXPECT_EQ(s.AmortRows[first - 1].Rate, s.RatePeriods[k].Rate);
@@ -318,7 +319,7 @@ TEST(RateChanges, NewPaymentIsTheAnnuityOfWhatIsLeft)
                     EXPECT_EQ(s.AmortRows[period.FromYear].Rate, period.Rate);
                 }
             }
-            if (view == 2) {
+            if (view == ScheduleView::AllPayments) {
                 ASSERT_EQ(s.LastRow, c.months);
                 const AmortRow& last = s.AmortRows[s.LastRow];
                 EXPECT_EQ(Cents(last.number(2) + last.number(3)), Cents(payment));
@@ -334,24 +335,24 @@ TEST(RateChanges, NewPaymentIsTheAnnuityOfWhatIsLeft)
 // the one in force, and every row runs at its period's rate.
 TEST(RateChanges, DebtIsPaidToTheLastCentInEveryCase)
 {
-    for (std::string_view comp : CompoundingTexts)
-        for (std::string_view freq : FrequencyTexts)
+    for (const CompoundingEntry& comp : CompoundingTable)
+        for (const FrequencyEntry& freq : FrequencyTable)
             for (RateChangePayment effect : {RateChangePayment::Recompute, RateChangePayment::Keep})
                 for (LoanInputs in : AllKinds(comp, freq)) {
-                    if (in.ShowDates == 1)
+                    if (in.ShowDates)
                         continue; // dates move no figure
-                    const bool loan = in.TableMode == 2;
+                    const bool loan = in.Kind == LoanKind::PersonalLoan;
                     const bool kept = effect == RateChangePayment::Keep;
-                    SCOPED_TRACE(std::string(comp) + "|" + std::string(freq) + "|" + (kept ? "kept" : "new") +
-                                 "|" + (loan ? "loan" : "mortgage") + "|" + std::to_string(in.DaysIndex) + "|" +
-                                 std::to_string(in.PaymentView) + "|" + std::to_string(in.ExtraPaymentCount));
+                    SCOPED_TRACE(std::string(comp.text) + "|" + std::string(freq.text) + "|" + (kept ? "kept" : "new") +
+                                 "|" + (loan ? "loan" : "mortgage") + "|" + std::string(EntryOf(in.DayCount).text) + "|" +
+                                 std::to_string(static_cast<int>(in.PaymentView)) + "|" + std::to_string(in.ExtraPaymentCount));
                     in.OnRateChange = effect;
                     in.RateChanges = loan ? std::vector{Change(4, 7.5), Change(2, 11.625)}
                                           : std::vector{Change(3, 7.125), Change(10, 3.625), Change(18, 5)};
                     const AmortSchedule s = CalculateSchedule(in);
                     ASSERT_TRUE(s.ok()) << s.refusalText;
                     ASSERT_EQ(s.RatePeriods.size(), in.RateChanges.size() + 1);
-                    in.PaymentView = 2;
+                    in.PaymentView = ScheduleView::AllPayments;
                     const AmortSchedule all = CalculateSchedule(in);
                     ASSERT_TRUE(all.ok()) << all.refusalText;
                     EXPECT_EQ(all.RatePeriods, s.RatePeriods);
@@ -386,10 +387,10 @@ TEST(RateChanges, DebtIsPaidToTheLastCentInEveryCase)
                     EXPECT_EQ(all.AmortRows[all.LastRow].number(4), 0.0);
                     EXPECT_EQ(Cents(principal), Cents(P));
                     EXPECT_EQ(Cents(all.TotalPaid), Cents(interest + P));
-                    if (!kept && freq == FrequencyTexts[0] && in.ExtraPaymentCount == 0) {
+                    if (!kept && freq.value == PaymentFrequency::Monthly && in.ExtraPaymentCount == 0) {
                         EXPECT_EQ(all.LastRow, std::lround(in.Term.toDouble() * 12));
                     }
-                    for (int y = 1; s.PaymentView == 1 && y <= s.LastRow; ++y) {
+                    for (int y = 1; s.PaymentView == ScheduleView::Annual && y <= s.LastRow; ++y) {
                         ASSERT_EQ(s.AmortRows[y].Rate, all.AmortRows[(y - 1) * p + 1].Rate) << y;
                     }
                 }
@@ -417,7 +418,7 @@ TEST(RateChanges, AKeptPaymentMovesTheTerm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoanInputs in = Example();
-        in.Compounding = "      Monthly";
+        in.Compounding = Compounding::Monthly;
         in.RateChanges = {Change(6, c.rate)};
         in.OnRateChange = c.effect;
         const AmortSchedule s = CalculateSchedule(in);
@@ -459,14 +460,14 @@ TEST(RateChanges, RefusalsOfAKeptPayment)
         {"past 2,100 payments",
          [](LoanInputs& in) {
              in.Term = Money(40);
-             in.Frequency = "      1 Week";
+             in.Frequency = PaymentFrequency::OneWeek;
              in.RateChanges = {Change(2, 6.75)};
          },
          RateRefusal::TooLong, "With the payment kept, the loan runs past 2100 payments."},
         {"past 45 years in the annual view",
          [](LoanInputs& in) {
              in.Term = Money(40);
-             in.PaymentView = 1;
+             in.PaymentView = ScheduleView::Annual;
              in.RateChanges = {Change(2, 6.75)};
          },
          RateRefusal::TooLong, "With the payment kept, the loan runs past 45 years."},
@@ -519,7 +520,7 @@ TEST(RateChanges, AdditionalPaymentsAndChangesCombine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoanInputs in = Example();
-        in.Compounding = "      Monthly";
+        in.Compounding = Compounding::Monthly;
         in.RateChanges = {Change(6, 4.5)};
         in.OnRateChange = c.effect;
         const AmortSchedule changed = CalculateSchedule(in);
@@ -559,17 +560,17 @@ TEST(RateChanges, AdditionalPaymentsAndChangesCombine)
 TEST(RateChanges, SavingsAgainstPlainMonthlyPaymentsAtTheSameRates)
 {
     const std::vector<RateChange> changes = {Change(4, 3.25), Change(11, 8.5)};
-    for (std::string_view comp : CompoundingTexts)
-        for (std::string_view freq : {FrequencyTexts[0], FrequencyTexts[4], FrequencyTexts[5]}) {
-            SCOPED_TRACE(std::string(comp) + "|" + std::string(freq));
+    for (const CompoundingEntry& comp : CompoundingTable)
+        for (const FrequencyEntry& freq : {FrequencyTable[0], FrequencyTable[4], FrequencyTable[5]}) {
+            SCOPED_TRACE(std::string(comp.text) + "|" + std::string(freq.text));
             LoanInputs in = Example();
-            in.Compounding = std::string(comp);
+            in.Compounding = comp.value;
             in.RateChanges = changes;
             const AmortSchedule plain = CalculateSchedule(in);
-            in.Frequency = std::string(freq);
+            in.Frequency = freq.value;
             const AmortSchedule s = CalculateSchedule(in);
             ASSERT_TRUE(plain.ok() && s.ok());
-            if (freq == FrequencyTexts[0]) {
+            if (freq.value == PaymentFrequency::Monthly) {
                 EXPECT_EQ(s.InterestSavings, 0.0);
             } else {
                 EXPECT_GT(s.InterestSavings, 1000.0);
@@ -591,7 +592,7 @@ TEST(RateChanges, SavingsAgainstPlainMonthlyPaymentsAtTheSameRates)
 TEST(RateChanges, AChangeAfterTheLastPaymentIsNotAPeriod)
 {
     LoanInputs in = Example();
-    in.Frequency = " Biweekly(Acc)"; // paid in 544 payments, within year 21
+    in.Frequency = PaymentFrequency::BiweeklyAccelerated; // paid in 544 payments, within year 21
     const AmortSchedule plain = CalculateSchedule(in);
     for (int year : {22, 25}) {
         SCOPED_TRACE(year);

@@ -17,9 +17,11 @@ namespace {
 double ToCents(double v) { return static_cast<double>(std::llround(v * 100.0)) / 100.0; }
 
 // The lender's statement as a convention prints it: payment and the first `rows` rows in cents.
+// The convention is given by its places in the lists.
 LenderFigures StatementOf(const LenderFigures& loan, int c, int f, int d, int rows)
 {
-    const AmortSchedule s = CalculateSchedule(LenderConvention(loan, c, f, d));
+    const AmortSchedule s = CalculateSchedule(
+        LenderConvention(loan, CompoundingTable[c].value, FrequencyTable[f].value, DayCountTable[d].value));
     EXPECT_TRUE(s.ok());
     LenderFigures out = loan;
     out.Payment = ToCents(s.Payment);
@@ -36,10 +38,10 @@ TEST(ReconcileWithLender, FindsEveryConventionThatMadeTheStatement)
             for (int d = 0; d < 4; ++d, ++sample) {
                 // A different loan for each sample: mortgages and personal loans, several rates.
                 LenderFigures loan;
-                loan.TableMode = sample % 3 == 0 ? 2 : 1;
+                loan.Kind = sample % 3 == 0 ? LoanKind::PersonalLoan : LoanKind::Mortgage;
                 loan.Principal = Currency::fromWhole(15000 + 2500 * sample);
                 loan.Rate = Currency::fromDouble(3.0 + 0.125 * (sample % 40));
-                loan.Term = loan.TableMode == 2 ? Currency::fromDouble((24 + sample % 37) / 12.0)
+                loan.Term = loan.Kind == LoanKind::PersonalLoan ? Currency::fromDouble((24 + sample % 37) / 12.0)
                                                 : Currency::fromWhole(5 + sample % 6);
                 const LenderFigures lender = StatementOf(loan, c, f, d, 3);
                 const std::vector<ReconcileMatch> ranking = ReconcileWithLender(lender);
@@ -54,7 +56,8 @@ TEST(ReconcileWithLender, FindsEveryConventionThatMadeTheStatement)
                         pastExact = true;
                     else
                         EXPECT_FALSE(pastExact);
-                    if (m.CompoundingIndex == c && m.FrequencyIndex == f && m.DaysIndex == d) {
+                    if (m.Compounding == CompoundingTable[c].value && m.Frequency == FrequencyTable[f].value &&
+                        m.DayCount == DayCountTable[d].value) {
                         EXPECT_TRUE(m.exact());
                         EXPECT_EQ(m.MatchedFigures, 7);
                         found = true;
@@ -63,7 +66,8 @@ TEST(ReconcileWithLender, FindsEveryConventionThatMadeTheStatement)
                 EXPECT_TRUE(found);
                 std::set<int> combinations;
                 for (const ReconcileMatch& m : ranking)
-                    combinations.insert(m.CompoundingIndex * 100 + m.FrequencyIndex * 10 + m.DaysIndex);
+                    combinations.insert(static_cast<int>(m.Compounding) * 100 + static_cast<int>(m.Frequency) * 10 +
+                                        static_cast<int>(m.DayCount));
                 EXPECT_EQ(combinations.size(), 120u);
             }
 }
@@ -98,8 +102,8 @@ TEST(ReconcileWithLender, NamesTheFirstFigureThatDiffers)
         const std::vector<ReconcileMatch> ranking = ReconcileWithLender(lender);
         // The statement's own convention still ranks first, one figure off.
         const ReconcileMatch& best = ranking.front();
-        EXPECT_EQ(best.CompoundingIndex, 2);
-        EXPECT_EQ(best.FrequencyIndex, 0);
+        EXPECT_EQ(best.Compounding, Compounding::Quarterly);
+        EXPECT_EQ(best.Frequency, PaymentFrequency::Monthly);
         EXPECT_FALSE(best.exact());
         EXPECT_EQ(best.FirstColumn, t.column);
         EXPECT_EQ(best.FirstRow, t.row);

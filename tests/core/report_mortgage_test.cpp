@@ -80,8 +80,8 @@ LoanFile AnnualMortgageFile()
     f.Principal = Currency::fromWhole(100000);
     f.Rate = Currency::fromUnits(61250);
     f.Term = Currency::fromWhole(30);
-    f.Compounding = "   Semiannual";
-    f.Frequency = "      Monthly";
+    f.Compounding = Compounding::Semiannual;
+    f.Frequency = PaymentFrequency::Monthly;
     f.ExtraPaymentRows = 30;
     f.ExtraPaymentCount = 2;
     for (int y = 1; y <= 30; ++y)
@@ -94,14 +94,14 @@ LoanFile AnnualMortgageFile()
 LoanFile DatedLoanFile()
 {
     LoanFile f;
-    f.TableMode = 2;
+    f.Kind = LoanKind::PersonalLoan;
     f.Principal = Currency::fromWhole(10000);
     f.Rate = Currency::fromUnits(61250);
     f.Term = Currency::fromWhole(3);
-    f.Compounding = "      Monthly";
-    f.Frequency = "      Monthly";
-    f.PaymentView = 2;
-    f.ShowDates = 1;
+    f.Compounding = Compounding::Monthly;
+    f.Frequency = PaymentFrequency::Monthly;
+    f.PaymentView = ScheduleView::AllPayments;
+    f.ShowDates = true;
     f.FirstPaymentDate = CalendarDate{2024, 1, 31};
     return f;
 }
@@ -115,7 +115,7 @@ TEST(ReportMortgage, PrintsWhatTheFilesInputsPrint)
     LoanFile loanOtherwise = DatedLoanFile();
     loanOtherwise.Principal = Currency::fromUnits(123456789);
     loanOtherwise.Term = Currency::fromUnits(41667);
-    loanOtherwise.ShowDates = 0;
+    loanOtherwise.ShowDates = false;
     loanOtherwise.FirstPaymentDate.reset();
     struct Case {
         const char* why;
@@ -227,10 +227,10 @@ TEST(ReportMortgage, ListEntriesMatchWithoutBlanksOrCase)
                                           "view=all"}, CommonOptions{});
         ASSERT_EQ(r.exitCode, 0) << r.error;
         LoanInputs in;
-        in.Compounding = c.compoundingText;
-        in.Frequency = c.frequencyText;
-        in.DaysIndex = 2;
-        in.PaymentView = 2;
+        in.Compounding = ChoiceOfText(CompoundingTable, c.compoundingText);
+        in.Frequency = ChoiceOfText(FrequencyTable, c.frequencyText);
+        in.DayCount = DayCount::Days364;
+        in.PaymentView = ScheduleView::AllPayments;
         Report expected;
         PrintAmortSchedule(expected, in, CalculateSchedule(in), AmortPrintOptions{});
         EXPECT_EQ(r.report.toText(), expected.toText());
@@ -379,15 +379,15 @@ TEST(ReportMortgage, CsvHoldsTheShownFiguresAsPlainDecimals)
     };
     LoanInputs dated;
     dated.Rate = Currency::fromUnits(61250);
-    dated.Compounding = "   Semiannual";
-    dated.Frequency = "  Semimonthly";
-    dated.PaymentView = 2;
-    dated.ShowDates = 1;
+    dated.Compounding = Compounding::Semiannual;
+    dated.Frequency = PaymentFrequency::Semimonthly;
+    dated.PaymentView = ScheduleView::AllPayments;
+    dated.ShowDates = true;
     dated.FirstPaymentDate = CalendarDate{2024, 1, 15};
     LoanInputs numbered = DefaultLoanInputs();
     numbered.Principal = Currency::fromWhole(100000);
     numbered.Term = Currency::fromDouble(13 / 12.0);
-    numbered.PaymentView = 2;
+    numbered.PaymentView = ScheduleView::AllPayments;
     LoanInputs annual;
     annual.Principal = Currency::fromWhole(2000000);
     const std::vector<Case> cases = {

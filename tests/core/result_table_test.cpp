@@ -514,8 +514,8 @@ TEST_F(XlsxFile, EveryExportedColumnAddsUpToTheProgramsTotal)
         for (int loan : {1, 2}) {
             LoanInputs in = loan == 2 ? DefaultLoanInputs() : LoanInputs{};
             in.Rate = Currency::fromDouble(6.125);
-            in.Frequency = frequency;
-            in.PaymentView = view;
+            in.Frequency = ChoiceOfText(FrequencyTable, frequency);
+            in.PaymentView = *ValueOfFileNumber(ScheduleViewTable, view);
             if (extra) {
                 in.ExtraPayments[2] = Currency::fromWhole(loan == 2 ? 1500 : 5000);
                 in.ExtraPaymentCount = 1;

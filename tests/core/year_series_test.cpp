@@ -26,7 +26,7 @@ TEST(BuildYearSeries, OneRowPerYear)
 {
     // Row 0 is never written; rows 1..3 hold the balance at each year end.
     const std::vector<double> balances = {0, 900, 500.25, 0};
-    const YearSeries s = BuildYearSeries(balances, 3, 1, 1, Currency::fromDouble(1000));
+    const YearSeries s = BuildYearSeries(balances, 3, ScheduleView::Annual, 1, Currency::fromDouble(1000));
     EXPECT_EQ(s.graphPoints, 3);
     ASSERT_EQ(s.points.size(), 5u);
     EXPECT_EQ(Ys(s), (std::vector<double>{1000, 900, 500.25, 0}));
@@ -39,7 +39,7 @@ TEST(BuildYearSeries, SeveralRowsPerYearTakeTheYearEndRow)
     std::vector<double> balances(25);
     for (int j = 1; j <= 24; ++j)
         balances[j] = 2400 - 100 * j;
-    const YearSeries s = BuildYearSeries(balances, 2, 2, 12, Currency::fromDouble(2400));
+    const YearSeries s = BuildYearSeries(balances, 2, ScheduleView::AllPayments, 12, Currency::fromDouble(2400));
     EXPECT_EQ(s.graphPoints, 2);
     EXPECT_EQ(Ys(s), (std::vector<double>{2400, 1200, 0}));
     ExpectXsCountFromOne(s);
@@ -49,7 +49,7 @@ TEST(BuildYearSeries, AYearStopsAtTheFirstBalanceOfOneOrLess)
 {
     // Paid off within the second year: the rows after it (left over from a longer table) are not read.
     std::vector<double> balances = {0, 300, 200, 100, 0.5, 777, 888};
-    const YearSeries s = BuildYearSeries(balances, 2, 2, 3, Currency::fromDouble(400));
+    const YearSeries s = BuildYearSeries(balances, 2, ScheduleView::AllPayments, 3, Currency::fromDouble(400));
     EXPECT_EQ(Ys(s), (std::vector<double>{400, 100, 0.5}));
 }
 
@@ -65,7 +65,7 @@ TEST(BuildYearSeries, OneIsUsedUpButAnythingAboveIsNot)
     for (const auto& [low, expected] : cases) {
         SCOPED_TRACE(low);
         const std::vector<double> balances = {0, 5, low, 9, 9};
-        EXPECT_EQ(Ys(BuildYearSeries(balances, 2, 2, 2, Currency::fromDouble(10))), expected);
+        EXPECT_EQ(Ys(BuildYearSeries(balances, 2, ScheduleView::AllPayments, 2, Currency::fromDouble(10))), expected);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(BuildYearSeries, AFractionalYearCountsAsAWholeYear)
     const std::pair<float, int> cases[] = {{2.0f, 2}, {2.005f, 2}, {2.02f, 3}, {2.5f, 3}, {0.2f, 1}, {0.0f, 0}};
     for (const auto& [years, points] : cases) {
         SCOPED_TRACE(years);
-        const YearSeries s = BuildYearSeries(balances, years, 1, 1, Currency::fromDouble(5));
+        const YearSeries s = BuildYearSeries(balances, years, ScheduleView::Annual, 1, Currency::fromDouble(5));
         EXPECT_EQ(s.graphPoints, points);
         EXPECT_EQ(s.points.size(), static_cast<size_t>(points + 2));
         EXPECT_EQ(s.points[1].y, Currency::fromDouble(5));
@@ -84,9 +84,9 @@ TEST(BuildYearSeries, AFractionalYearCountsAsAWholeYear)
 
 TEST(BuildYearSeries, RowsBeyondTheTableReadZero)
 {
-    const YearSeries annual = BuildYearSeries({0, 50}, 3, 1, 1, Currency::fromDouble(60));
+    const YearSeries annual = BuildYearSeries({0, 50}, 3, ScheduleView::Annual, 1, Currency::fromDouble(60));
     EXPECT_EQ(Ys(annual), (std::vector<double>{60, 50, 0, 0}));
-    const YearSeries monthly = BuildYearSeries({}, 2, 2, 12, Currency::fromDouble(60));
+    const YearSeries monthly = BuildYearSeries({}, 2, ScheduleView::AllPayments, 12, Currency::fromDouble(60));
     EXPECT_EQ(Ys(monthly), (std::vector<double>{60, 0, 0}));
 }
 

@@ -75,8 +75,8 @@ std::vector<RateCase> RateCases()
         in.Principal = Money(200000);
         in.Rate = Money(6);
         in.Term = Money(25);
-        in.PaymentView = 2;
-        in.ShowDates = 1;
+        in.PaymentView = ScheduleView::AllPayments;
+        in.ShowDates = true;
         in.FirstPaymentDate = CalendarDate{2025, 1, 31};
         in.RateChanges = {{6, Money(4.25)}, {11, Money(5)}};
         in.OnRateChange = RateChangePayment::Keep;
@@ -87,7 +87,7 @@ std::vector<RateCase> RateCases()
         in.Principal = Money(30000);
         in.Rate = Money(8);
         in.Term = Money(60 / 12.0);
-        in.PaymentView = 2;
+        in.PaymentView = ScheduleView::AllPayments;
         in.RateChanges = {{3, Money(5)}};
         in.ExtraPayments[2] = Money(2500);
         in.ExtraPayments[4] = Money(1000);
@@ -99,9 +99,9 @@ std::vector<RateCase> RateCases()
         in.Principal = Money(350000);
         in.Rate = Money(5.125);
         in.Term = Money(30);
-        in.Compounding = "   Semiannual";
-        in.Frequency = "   Weekly(Acc)";
-        in.DaysIndex = 0;
+        in.Compounding = Compounding::Semiannual;
+        in.Frequency = PaymentFrequency::WeeklyAccelerated;
+        in.DayCount = DayCount::Days365_25;
         in.RateChanges = {{8, Money(6.375)}, {3, Money(4.5)}};
         cases.push_back({"rates_semiannual_weekly", in});
     }
@@ -110,7 +110,7 @@ std::vector<RateCase> RateCases()
         in.Principal = Money(100000);
         in.Rate = Money(10.125);
         in.Term = Money(20);
-        in.Frequency = "  Semimonthly";
+        in.Frequency = PaymentFrequency::Semimonthly;
         in.RateChanges = {{5, Money(10.125)}};
         cases.push_back({"rates_same_rate", in});
     }
@@ -131,8 +131,8 @@ std::vector<FileCase> FileCases()
         f.Principal = Money(100000);
         f.Rate = Money(10.125);
         f.Term = Money(25);
-        f.Compounding = "      Monthly";
-        f.Frequency = "      Monthly";
+        f.Compounding = Compounding::Monthly;
+        f.Frequency = PaymentFrequency::Monthly;
         cases.push_back({"mortgage_defaults.umd", f, "M/d/yyyy"});
     }
     {
@@ -140,12 +140,12 @@ std::vector<FileCase> FileCases()
         f.Principal = Money(250000.55);
         f.Rate = Money(6.125);
         f.Term = Money(30);
-        f.Compounding = "   Semiannual";
-        f.Frequency = "      2 Weeks";
+        f.Compounding = Compounding::Semiannual;
+        f.Frequency = PaymentFrequency::TwoWeeks;
         f.FirstPaymentDate = CalendarDate{2027, 1, 31};
-        f.ShowDates = 1;
-        f.DaysIndex = 2;
-        f.PaymentView = 2;
+        f.ShowDates = true;
+        f.DayCount = DayCount::Days364;
+        f.PaymentView = ScheduleView::AllPayments;
         f.ExtraPaymentRows = 12;
         f.ExtraPaymentCount = 2;
         f.ExtraPaymentYears[3] = Money(3);
@@ -156,15 +156,15 @@ std::vector<FileCase> FileCases()
     }
     {
         LoanFile f;
-        f.TableMode = 2;
+        f.Kind = LoanKind::PersonalLoan;
         f.Principal = Money(20000);
         f.Rate = Money(10.125);
         f.Term = Money(50 / 12.0);
-        f.Compounding = "      Monthly";
-        f.Frequency = " Biweekly(Acc)";
+        f.Compounding = Compounding::Monthly;
+        f.Frequency = PaymentFrequency::BiweeklyAccelerated;
         f.FirstPaymentDate = CalendarDate{2025, 2, 28};
-        f.ShowDates = 0;
-        f.DaysIndex = 0;
+        f.ShowDates = false;
+        f.DayCount = DayCount::Days365_25;
         f.ExtraPaymentRows = 5;
         f.ExtraPaymentCount = 1;
         f.ExtraPaymentYears[2] = Money(2);

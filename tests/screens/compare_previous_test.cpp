@@ -121,7 +121,7 @@ private slots:
         // Shown payment by payment, the plan is the same: the previous one stays the plan without extras.
         QTest::mouseClick(f.screen->findChild<QRadioButton*>("Option1"), Qt::LeftButton, {}, QPoint(8, 8));
         f.calculate();
-        QCOMPARE(f.window.state().Loan.PaymentView, 2);
+        QCOMPARE(f.window.state().Loan.PaymentView, ScheduleView::AllPayments);
 
         QString title, text;
         QTemporaryDir dir;

@@ -739,7 +739,7 @@ private slots:
         QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
         QVERIFY(f.state().Growth.result.rows.empty());
         QVERIFY(f.state().GrowthComparisons.empty());
-        QCOMPARE(f.state().GrowthMode, 0);
+        QCOMPARE(f.state().GrowthMode, GrowthMode::None);
     }
 };
 

@@ -37,9 +37,11 @@ double Cents(double v) { return static_cast<double>(std::llround(v * 100.0)) / 1
 QString Amount(double v) { return QString::fromStdString(FormatNumber(v, "####,,##0.00")); }
 
 // The statement a lender using that convention prints: its payment and first rows, in cents.
+// The convention is given by its places in the lists.
 LenderFigures Statement(const LenderFigures& loan, int compounding, int frequency, int days, int rows)
 {
-    const AmortSchedule s = CalculateSchedule(LenderConvention(loan, compounding, frequency, days));
+    const AmortSchedule s = CalculateSchedule(LenderConvention(loan, CompoundingTable[compounding].value,
+                                                               FrequencyTable[frequency].value, DayCountTable[days].value));
     LenderFigures out = loan;
     out.Payment = Cents(s.Payment);
     for (int r = 1; r <= rows; ++r)
@@ -156,7 +158,7 @@ private slots:
         const QString before = f.summary("InMonthPI");
 
         LenderFigures figures;
-        figures.TableMode = loan ? 2 : 1;
+        figures.Kind = loan ? LoanKind::PersonalLoan : LoanKind::Mortgage;
         figures.Principal = C(150000);
         figures.Rate = C(5.75);
         figures.Term = loan ? C(3) : C(20);
@@ -190,16 +192,16 @@ private slots:
                                                                "principal of payments 1 to %1").arg(rows)),
                  qPrintable(shown.value(2)));
         const QString first = shown.value(RankLine(shown, 1));
-        QVERIFY2(first.contains(QString::fromStdString(Trim(CompoundingTexts[best.CompoundingIndex]))) &&
-                     first.contains(QString::fromStdString(Trim(FrequencyTexts[best.FrequencyIndex]))) &&
+        QVERIFY2(first.contains(QString::fromStdString(TrimmedText(best.Compounding))) &&
+                     first.contains(QString::fromStdString(TrimmedText(best.Frequency))) &&
                      first.endsWith("every figure agrees"),
                  qPrintable(first));
         QCOMPARE(apply, QString("&Apply rank 1"));
 
         // Applied: the screen's choices are the match's, and the recalculated payment is the lender's.
-        QCOMPARE(f.combo("Comperiod")->currentText(), QString::fromUtf8(CompoundingTexts[best.CompoundingIndex].data()));
-        QCOMPARE(f.combo("FreqPmt")->currentText(), QString::fromUtf8(FrequencyTexts[best.FrequencyIndex].data()));
-        QCOMPARE(f.state().Loan.DaysIndex, best.DaysIndex);
+        QCOMPARE(f.combo("Comperiod")->currentText(), QString::fromUtf8(EntryOf(best.Compounding).text.data()));
+        QCOMPARE(f.combo("FreqPmt")->currentText(), QString::fromUtf8(EntryOf(best.Frequency).text.data()));
+        QCOMPARE(f.state().Loan.DayCount, best.DayCount);
         QCOMPARE(f.summary("InMonthPI"), "$" + Amount(lender.Payment));
         QVERIFY(f.summary("InMonthPI") != before);
         QCOMPARE(Cents(f.state().Amort.Payment), lender.Payment);
@@ -246,9 +248,9 @@ private slots:
         QCOMPARE(shown.last(), QString(" 110 further conventions differ more"));
 
         const ReconcileMatch& third = ranking[2];
-        QCOMPARE(f.combo("FreqPmt")->currentText(), QString::fromUtf8(FrequencyTexts[third.FrequencyIndex].data()));
-        QCOMPARE(f.combo("Comperiod")->currentText(), QString::fromUtf8(CompoundingTexts[third.CompoundingIndex].data()));
-        QCOMPARE(f.state().Loan.DaysIndex, third.DaysIndex);
+        QCOMPARE(f.combo("FreqPmt")->currentText(), QString::fromUtf8(EntryOf(third.Frequency).text.data()));
+        QCOMPARE(f.combo("Comperiod")->currentText(), QString::fromUtf8(EntryOf(third.Compounding).text.data()));
+        QCOMPARE(f.state().Loan.DayCount, third.DayCount);
         QCOMPARE(f.summary("InMonthPI"), "$" + Amount(third.Payment));
     }
 
@@ -292,8 +294,8 @@ private slots:
         QVERIFY2(named.startsWith(problem), qPrintable(named));
         QVERIFY(open);
         QCOMPARE(f.dialogs.shown, QStringList({"LenderFigures"}));
-        QCOMPARE(f.state().Loan.Compounding, std::string(CompoundingTexts[0]));
-        QCOMPARE(f.state().Loan.DaysIndex, 1);
+        QVERIFY(f.state().Loan.Compounding == Compounding::Monthly);
+        QCOMPARE(f.state().Loan.DayCount, DayCount::Days365);
     }
 
     void aCommaLocaleTakesItsSeparatorAsThePoint()
@@ -324,7 +326,7 @@ private slots:
         testing::ChooseFromContextMenu(f.grid(), Entry);
         QCOMPARE(f.dialogs.shown, QStringList({"LenderFigures", "LenderRanking"}));
         // Closed without applying: the screen keeps its choices.
-        QCOMPARE(f.state().Loan.Frequency, std::string(FrequencyTexts[0]));
+        QVERIFY(f.state().Loan.Frequency == PaymentFrequency::Monthly);
         QVERIFY(!f.screen->hasResults());
 
         // The next time the window opens with them, and the loan read from the boxes anew.

@@ -422,7 +422,7 @@ private slots:
             return d.result();
         });
         f.click("MShowIRF");
-        QCOMPARE(f.state().Loan.DaysIndex, 0);
+        QCOMPARE(f.state().Loan.DayCount, DayCount::Days365_25);
         ClickOption(f.screen->findChild<QRadioButton*>("Option1"));
         f.answerDate("2027-03-15");
         f.click("MDateNumber");
@@ -529,7 +529,7 @@ private slots:
         f.calculate();
         QVERIFY(f.screen->hasResults());
         // Dates asked for without one, as a data file can ask: message 3.
-        f.state().Loan.ShowDates = 1;
+        f.state().Loan.ShowDates = true;
         f.calculate();
         QCOMPARE(f.state().MessageNumber, 3);
     }
@@ -693,7 +693,7 @@ private slots:
         f.answerChooser(path);
         f.click("MLoadFile");
         QCOMPARE(f.box("InTerm")->text(), QString("              30"));
-        QCOMPARE(f.state().Loan.DaysIndex, 0);
+        QCOMPARE(f.state().Loan.DayCount, DayCount::Days365_25);
         // 30 months: 2.5 years count as 3.
         f.click("MGraphs");
         Settle();
@@ -837,7 +837,7 @@ private slots:
         f.dialogs.queue.push_back([&seen](QDialog& d) {
             auto& window = static_cast<RateChangesWindow&>(d);
             seen = {window.cell(1, 0), window.cell(1, 1), window.cell(2, 0), window.cell(2, 1), window.cell(3, 0)};
-            for (int i = 0; i < 4; ++i)
+            for (const DayCountEntry& i : DayCountTable)
                 QTest::keyClick(window.grid(), Qt::Key_Return);
             AltKey(&d, Qt::Key_O);
             return d.result();
@@ -1098,7 +1098,7 @@ private slots:
         f.click("MExit");
         Settle();
         QVERIFY(f.window.findChild<QWidget*>("MenuMain"));
-        QCOMPARE(f.state().TableMode, 0);
+        QCOMPARE(f.state().TableMode, TableMode::None);
         QCOMPARE(f.state().Loan.ExtraPaymentCount, 0);
         QCOMPARE(f.state().Loan.ExtraPayments[1], Currency());
         QCOMPARE(f.state().ExtraPaymentRows, 25);

@@ -165,20 +165,20 @@ private slots:
     void toolButtonSetsItsModeAndReplacesTheMenu_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("growthMode");
-        QTest::addColumn<int>("tableMode");
-        QTest::newRow("Savings") << "Savings" << 1 << 0;
-        QTest::newRow("SavComp") << "SavComp" << 2 << 0;
-        QTest::newRow("Canadian") << "Canadian" << 0 << 1;
-        QTest::newRow("LoanPmt") << "LoanPmt" << 0 << 2;
-        QTest::newRow("Ratios") << "Ratios" << 0 << 0;
+        QTest::addColumn<GrowthMode>("growthMode");
+        QTest::addColumn<TableMode>("tableMode");
+        QTest::newRow("Savings") << "Savings" << GrowthMode::YearTable << TableMode::None;
+        QTest::newRow("SavComp") << "SavComp" << GrowthMode::Comparisons << TableMode::None;
+        QTest::newRow("Canadian") << "Canadian" << GrowthMode::None << TableMode::Mortgage;
+        QTest::newRow("LoanPmt") << "LoanPmt" << GrowthMode::None << TableMode::PersonalLoan;
+        QTest::newRow("Ratios") << "Ratios" << GrowthMode::None << TableMode::None;
     }
 
     void toolButtonSetsItsModeAndReplacesTheMenu()
     {
         QFETCH(QString, button);
-        QFETCH(int, growthMode);
-        QFETCH(int, tableMode);
+        QFETCH(GrowthMode, growthMode);
+        QFETCH(TableMode, tableMode);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         window.show();

@@ -122,7 +122,7 @@ private slots:
                  s.AmortRows[3].cells[4] = 0.0;
                  s.LastRow = 3;
                  s.YearsToFinal = 3;
-                 s.PaymentView = 1;
+                 s.PaymentView = ScheduleView::Annual;
                  s.PaymentsPerYear = 12;
                  s.GraphPoints = 3;
                  s.GraphTitle = "Title";

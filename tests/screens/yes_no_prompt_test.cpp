@@ -20,20 +20,20 @@ class YesNoPromptTest : public QObject {
 private slots:
     void questionsOfTheFourModes_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<YesNoQuestion>("mode");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("question");
-        QTest::newRow("1") << 1 << "" << " Continue with Printout.";
-        QTest::newRow("2") << 2 << "" << " Print in Color.";
-        QTest::newRow("3") << 3 << "Growth Fund"
+        QTest::newRow("1") << YesNoQuestion::ContinuePrintout << "" << " Continue with Printout.";
+        QTest::newRow("2") << YesNoQuestion::PrintInColour << "" << " Print in Color.";
+        QTest::newRow("3") << YesNoQuestion::SaveDatabase << "Growth Fund"
                            << "Growth Fund file in memory will be erased. Do you wish to go back and save it to Disk?.";
-        QTest::newRow("4") << 4 << "12  3/1/1995  1234.50"
+        QTest::newRow("4") << YesNoQuestion::DeleteRecord << "12  3/1/1995  1234.50"
                            << "Are you sure you wish to delete the current record: 12  3/1/1995  1234.50";
     }
 
     void questionsOfTheFourModes()
     {
-        QFETCH(int, mode);
+        QFETCH(YesNoQuestion, mode);
         QFETCH(QString, text);
         QFETCH(QString, question);
         ScriptedDialogs dialogs;
@@ -50,21 +50,18 @@ private slots:
     void answers_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<int>("result");
-        QTest::newRow("yes") << "AllYes" << 1 << 6;
-        QTest::newRow("no") << "AllNo" << 2 << 0;
-        QTest::newRow("closed otherwise keeps the mode") << "" << 3 << 3;
+        QTest::addColumn<YesNoAnswer>("result");
+        QTest::newRow("yes") << "AllYes" << YesNoAnswer::Yes;
+        QTest::newRow("no") << "AllNo" << YesNoAnswer::No;
+        QTest::newRow("closed otherwise is neither") << "" << YesNoAnswer::Closed;
     }
 
     void answers()
     {
         QFETCH(QString, button);
-        QFETCH(int, mode);
-        QFETCH(int, result);
+        QFETCH(YesNoAnswer, result);
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        window.state().YesNoMode = 99;
         dialogs.queue.push_back([button](QDialog& dialog) {
             if (button.isEmpty())
                 dialog.close();
@@ -72,8 +69,7 @@ private slots:
                 QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
             return dialog.result();
         });
-        QCOMPARE(AskYesNo(window, mode), result);
-        QCOMPARE(window.state().YesNoMode, result);
+        QCOMPARE(AskYesNo(window, YesNoQuestion::SaveDatabase, "Growth Fund"), result);
     }
 
     void accessKeysAnswer()
@@ -90,7 +86,7 @@ private slots:
                 QTest::qWait(20);
             return dialog.result();
         });
-        QCOMPARE(AskYesNo(window, 1), 0);
+        QCOMPARE(AskYesNo(window, YesNoQuestion::ContinuePrintout), YesNoAnswer::No);
     }
 };
 
