@@ -214,6 +214,9 @@ private slots:
         const QString folder = QDir::homePath() + "/Documents/Kestrova";
         QDir().mkpath(folder);
         WriteAll(folder + "/Short.ksv", "2,0,\"T\",0\r\n1,#2024-01-08#,12\r\n2,#2024-01-01#,11\r\n");
+        // The sample as the build holds it: this machine need not have the program installed.
+        QFile::remove(folder + "/Sample.ksv");
+        QVERIFY(QFile::copy(KESTROVA_DATA_DIR "/Sample.ksv", folder + "/Sample.ksv"));
         PlannerFixture f("Retirement", "RetireCalc", "RGrid");
         bool ran = false;
         QString refusal;
