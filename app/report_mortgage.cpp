@@ -286,7 +286,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     if (schedule.refusal != RateRefusal::None)
         return ToolFailure(1, schedule.refusalText);
     if (!schedule.ok())
-        return ToolFailure(1, MessageText(schedule.message != 0 ? MessageOfNumber(schedule.message) : Message::WrongOrMissingEntry));
+        return ToolFailure(1, MessageText(schedule.message != Message::None ? schedule.message : Message::WrongOrMissingEntry));
     if (options.csv)
         return TableOutput(ScheduleTable(in, schedule), options);
     ToolResult result;

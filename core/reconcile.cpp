@@ -104,8 +104,8 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
                 in.DayCount = days.value;
                 // Only the payment and the statement's rows are compared: the rest is not calculated.
                 const SchedulePayments s = FirstPayments(in, rows, &powers);
-                if (s.message != 0) {
-                    m.message = MessageOfNumber(s.message);
+                if (s.message != Message::None) {
+                    m.message = s.message;
                     continue;
                 }
                 m.Payment = static_cast<double>(Cents(s.Payment)) / 100.0;

@@ -431,7 +431,7 @@ void LoanScreen::calculate()
         return;
     }
     if (!result.ok())
-        throw CalcError(result.message != 0 ? MessageOfNumber(result.message) : Message::WrongOrMissingEntry);
+        throw CalcError(result.message != Message::None ? result.message : Message::WrongOrMissingEntry);
     s.Amort = std::move(result);
     shownInputs_ = in;
     history_.calculated(PlanOf(in));
