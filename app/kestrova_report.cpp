@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     const ReportCommand command = RunReportCommand(std::vector<std::string>(argv + 1, argv + argc));
     if (command.help)
-        return WriteOutput(ReportUsage);
+        return WriteOutput(ReportUsage());
     if (command.version)
         return WriteOutput(std::string(ReportVersion) + "\n");
     if (command.exitCode != 0) {

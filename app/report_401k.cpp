@@ -32,7 +32,7 @@ ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& op
     }
     // As on the screen, a table of no years has nothing to print.
     if (plan.years == 0)
-        return ToolFailure(1, MessageText(1));
+        return ToolFailure(1, MessageText(Message::NoDataToPrintCalculate));
 
     if (options.csv)
         return TableOutput(Plan401kTable(plan), options);

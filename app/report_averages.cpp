@@ -22,9 +22,9 @@ ToolResult RunAverages(const std::vector<std::string>& args, const CommonOptions
         return *failed;
     // The screen needs two records, as the editor's "&Ratios" does.
     if (db.RecordCount < 2)
-        return ToolFailure(1, MessageText(29));
+        return ToolFailure(1, MessageText(Message::TwoWeeksRequired));
     const AveragesResult averages = ComputeAverages(db, options.currency);
-    if (averages.message != 0) {
+    if (averages.message != Message::None) {
         MessageDetails details;
         details.detail = averages.messageDetail;
         return ToolFailure(1, MessageText(averages.message, details));
@@ -62,16 +62,16 @@ ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions&
     if (auto failed = ReadTrendArg(args[0], db))
         return *failed;
     if (db.RecordCount == 0)
-        return ToolFailure(1, MessageText(28));
-    // The window's checks: each number within 1..count (message 43), low not above high (47).
+        return ToolFailure(1, MessageText(Message::NoDatabase));
+    // The window's checks: each number within 1..count (MustBeBetween), low not above high (LowAboveHigh).
     for (int bound : bounds)
         if (bound < 1 || bound > db.RecordCount) {
             MessageDetails details;
             details.lowLimit = NumberToText(1);
             details.detail = NumberToText(db.RecordCount);
-            return ToolFailure(1, MessageText(43, details));
+            return ToolFailure(1, MessageText(Message::MustBeBetween, details));
         }
-    if (const int message = ExtractRecords(db, bounds[0], bounds[1]); message != 0)
+    if (const Message message = ExtractRecords(db, bounds[0], bounds[1]); message != Message::None)
         return ToolFailure(1, MessageText(message));
 
     return TrendDatabaseOutput(db, options);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <set>
@@ -16,29 +17,48 @@ namespace kestrova::report {
 
 namespace {
 
+// One row a tool: its name, its lines in the usage (in the usage's order), the place of its name
+// in the list an error line gives, and what runs it.
 struct ToolEntry {
     const char* name;
+    const char* usage;
+    int listed;
     ToolFunction run;
 };
 
 const ToolEntry Tools[] = {
-    {"growth", RunGrowth},
-    {"comparisons", RunComparisons},
-    {"mortgage", RunMortgage},
-    {"loan", RunLoan},
-    {"capital", RunCapital},
-    {"retirement", RunRetirement},
-    {"trend", RunTrend},
-    {"import", RunImport},
-    {"averages", RunAverages},
-    {"extract", RunExtract},
-    {"compound", RunCompound},
-    {"401k", Run401k},
-    {"reconcile", RunReconcile},
-    {"compare", RunCompare},
-    {"check", RunCheck},
-    {"bands", RunBands},
-    {"odds", RunOddsTool},
+    {"growth", "  growth lump= annual= increase= rate= inflation= years=\n", 1, RunGrowth},
+    {"comparisons", "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n", 2, RunComparisons},
+    {"mortgage", "  mortgage [FILE.umd] principal= rate= term= compounding= frequency= days= view= dates= extra=\n", 3,
+     RunMortgage},
+    {"loan",
+     "  loan [FILE.uld] principal= rate= months= compounding= frequency= days= view= dates= extra=\n"
+     "    (the names given with a file override its fields)\n",
+     4, RunLoan},
+    {"capital", "  capital capital= rate= years=\n", 5, RunCapital},
+    {"retirement",
+     "  retirement choice=percentage capital= rate= withdrawal= years=\n"
+     "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n",
+     6, RunRetirement},
+    {"compound", "  compound COST,VALUE,YEARS[,NAME] ...\n", 11, RunCompound},
+    {"401k", "  401k balance= salary= contribution= company= raise= return= inflation= years=\n", 12, Run401k},
+    {"trend", "  trend FILE.ksv [--sort]\n", 7, RunTrend},
+    {"import",
+     "  import FILE.csv [dates=mdy|dmy|ymd] [column=HEADING] [--ksv OUT.ksv]\n"
+     "    (dates=: the order of dates that read two ways; column=: the price column, by its heading)\n",
+     8, RunImport},
+    {"reconcile", "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n", 13, RunReconcile},
+    {"averages", "  averages FILE.ksv\n", 9, RunAverages},
+    {"extract", "  extract FILE.ksv first= last=\n", 10, RunExtract},
+    {"compare", "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n", 14,
+     RunCompare},
+    {"check", "  check FILE.ksv\n", 15, RunCheck},
+    {"bands", "  bands FILE.ksv\n", 16, RunBands},
+    {"odds",
+     "  odds growth|retirement|401k NAME=VALUE... volatility=15 paths=10000 seed=1 [history=FILE.ksv]\n"
+     "       [target=AMOUNT] [years=N]\n"
+     "    (the planner's names; target= for growth and 401k; years= with choice=fixed: the years it must last)\n",
+     17, RunOddsTool},
 };
 
 bool IsCurrencySymbol(const std::string& text)
@@ -94,9 +114,13 @@ std::optional<std::string> RefusedOutput(const OutputTarget& output, const std::
 
 std::string ToolNames()
 {
-    std::string names;
+    std::vector<const ToolEntry*> listed;
     for (const ToolEntry& tool : Tools)
-        names += (names.empty() ? "" : ", ") + std::string(tool.name);
+        listed.push_back(&tool);
+    std::sort(listed.begin(), listed.end(), [](const ToolEntry* a, const ToolEntry* b) { return a->listed < b->listed; });
+    std::string names;
+    for (const ToolEntry* tool : listed)
+        names += (names.empty() ? "" : ", ") + std::string(tool->name);
     return names;
 }
 
@@ -112,34 +136,20 @@ ReportCommand Fail(const std::string& message)
 
 const char* const ReportVersion = "kestrova-report " KESTROVA_VERSION;
 
-const char* const ReportUsage =
-    "usage: kestrova-report TOOL name=value ... [--header TEXT] [--lines 53|58] [--currency SYMBOL]\n"
-    "                       [--csv [FILE.csv]] [--xlsx FILE.xlsx] [--pdf FILE.pdf [--paper a4|letter]]\n"
-    "       kestrova-report --help | --version\n"
-    "tools:\n"
-    "  growth lump= annual= increase= rate= inflation= years=\n"
-    "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n"
-    "  mortgage [FILE.umd] principal= rate= term= compounding= frequency= days= view= dates= extra=\n"
-    "  loan [FILE.uld] principal= rate= months= compounding= frequency= days= view= dates= extra=\n"
-    "    (the names given with a file override its fields)\n"
-    "  capital capital= rate= years=\n"
-    "  retirement choice=percentage capital= rate= withdrawal= years=\n"
-    "  retirement choice=fixed capital= rate= withdrawal=   (withdrawal: the monthly amount)\n"
-    "  compound COST,VALUE,YEARS[,NAME] ...\n"
-    "  401k balance= salary= contribution= company= raise= return= inflation= years=\n"
-    "  trend FILE.ksv [--sort]\n"
-    "  import FILE.csv [dates=mdy|dmy|ymd] [column=HEADING] [--ksv OUT.ksv]\n"
-    "    (dates=: the order of dates that read two ways; column=: the price column, by its heading)\n"
-    "  reconcile principal= rate= term=|months= payment= [rows=I1:P1,I2:P2,...] [best=N]\n"
-    "  averages FILE.ksv\n"
-    "  extract FILE.ksv first= last=\n"
-    "  compare mortgage|loan|growth A... -- B...   (B's names left out are A's; yearly=AMOUNT)\n"
-    "  check FILE.ksv\n"
-    "  bands FILE.ksv\n"
-    "  odds growth|retirement|401k NAME=VALUE... volatility=15 paths=10000 seed=1 [history=FILE.ksv]\n"
-    "       [target=AMOUNT] [years=N]\n"
-    "    (the planner's names; target= for growth and 401k; years= with choice=fixed: the years it must last)\n"
-    "    (trend, averages, extract, check, bands: a FILE.csv of prices is imported as the trend menu's open does)\n";
+const std::string& ReportUsage()
+{
+    static const std::string usage = [] {
+        std::string text =
+            "usage: kestrova-report TOOL name=value ... [--header TEXT] [--lines 53|58] [--currency SYMBOL]\n"
+            "                       [--csv [FILE.csv]] [--xlsx FILE.xlsx] [--pdf FILE.pdf [--paper a4|letter]]\n"
+            "       kestrova-report --help | --version\n"
+            "tools:\n";
+        for (const ToolEntry& tool : Tools)
+            text += tool.usage;
+        return text + "    (trend, averages, extract, check, bands: a FILE.csv of prices is imported as the trend menu's open does)\n";
+    }();
+    return usage;
+}
 
 ReportCommand RunReportCommand(const std::vector<std::string>& all)
 {

@@ -125,7 +125,7 @@ ToolResult RunCompare(const std::vector<std::string>& args, const CommonOptions&
         }
         // As the growth tool, a plan of no years has nothing to show.
         if (c.rows.empty())
-            return ToolFailure(1, MessageText(1));
+            return ToolFailure(1, MessageText(Message::NoDataToPrintCalculate));
         return Table(c, "Comparing two investment plans", GrowthPlanLine(ia), GrowthPlanLine(ib), false, options);
     }
     return ToolFailure(2, usage + ", not " + QuoteArg(kind));

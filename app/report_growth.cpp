@@ -56,7 +56,7 @@ ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& 
     }
     // As on the screen, a table of no years has nothing to print.
     if (static_cast<int>(std::nearbyint(in.Years.toDouble())) <= 0)
-        return ToolFailure(1, MessageText(1));
+        return ToolFailure(1, MessageText(Message::NoDataToPrintCalculate));
 
     if (options.csv)
         return TableOutput(GrowthYearsTable(growth), options);
@@ -91,7 +91,7 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
     }
     // As on the screen, the table holds 22 rows; a 23rd is a failed calculation.
     if (static_cast<int>(rows.size()) > MaxComparisonRows)
-        return ToolFailure(1, MessageText(6));
+        return ToolFailure(1, MessageText(Message::TwentyTwoEntriesLimit));
 
     std::vector<GrowthCalculation> plans;
     ComparisonPages pages;

@@ -139,7 +139,7 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
     // not given stays as it was (a file's term may have decimals).
     if (named->count(termName)) {
         if (loan && termBox > 480)
-            return ToolFailure(1, MessageText(5));
+            return ToolFailure(1, MessageText(Message::FortyYearsLimit));
         in.Term = loan ? Currency::fromDouble(termBox / 12.0) : Currency::fromDouble(termBox);
     }
 
@@ -242,11 +242,11 @@ std::optional<ToolResult> ReadLoanFileArg(const std::string& file, LoanInputs& i
     // Read as the screen's "&Open" reads it: the short date format or an ISO date.
     const auto bytes = files::ReadRegularFile(file, LoanFileReadLimit);
     if (!bytes)
-        return ToolFailure(1, MessageText(13));
+        return ToolFailure(1, MessageText(Message::FileNotFoundOrWrongFormat));
     const LoanFileRead read = ReadLoanFile(*bytes, LoanFile{}, LocaleDatePattern());
     // One line: the field that could not be read follows the message.
     if (!read.ok)
-        return ToolFailure(1, MessageText(13) + (read.fault.empty() ? "" : " " + read.fault));
+        return ToolFailure(1, MessageText(Message::FileNotFoundOrWrongFormat) + (read.fault.empty() ? "" : " " + read.fault));
     in = InputsOf(read.file);
     return std::nullopt;
 }
@@ -286,7 +286,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     if (schedule.refusal != RateRefusal::None)
         return ToolFailure(1, schedule.refusalText);
     if (!schedule.ok())
-        return ToolFailure(1, MessageText(schedule.message != 0 ? schedule.message : 3));
+        return ToolFailure(1, MessageText(schedule.message != Message::None ? schedule.message : Message::WrongOrMissingEntry));
     if (options.csv)
         return TableOutput(ScheduleTable(in, schedule), options);
     ToolResult result;

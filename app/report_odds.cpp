@@ -142,7 +142,7 @@ ToolResult RunOddsTool(const std::vector<std::string>& args, const CommonOptions
         return ToolFailure(2, std::string(history.empty() ? "odds: " : "history: ") + e.what());
     }
     if (outcome.table.rows.empty())
-        return ToolFailure(1, MessageText(1));
+        return ToolFailure(1, MessageText(Message::NoDataToPrintCalculate));
 
     if (options.csv || !options.xlsx.empty())
         return TableOutput(OddsYearsTable(outcome.table), options);

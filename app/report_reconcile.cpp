@@ -69,7 +69,7 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
                 return ToolFailure(2, name + ": a whole number of " + (months ? "months" : "years") +
                                           " from 0 to 1,000,000, not " + QuoteArg(value));
             if (months && *v > 480)
-                return ToolFailure(1, MessageText(5));
+                return ToolFailure(1, MessageText(Message::FortyYearsLimit));
             lender.Kind = months ? LoanKind::PersonalLoan : LoanKind::Mortgage;
             lender.Term = Currency::fromDouble(months ? *v / 12.0 : *v);
         } else if (name == "rows") {
@@ -84,8 +84,8 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
     }
 
     const std::vector<ReconcileMatch> ranking = ReconcileWithLender(lender);
-    if (ranking.empty() || ranking.front().message != 0)
-        return ToolFailure(1, MessageText(ranking.empty() ? 3 : ranking.front().message));
+    if (ranking.empty() || ranking.front().message != Message::None)
+        return ToolFailure(1, MessageText(ranking.empty() ? Message::WrongOrMissingEntry : ranking.front().message));
 
     const int count = LenderMatchesShown(ranking, shown);
 

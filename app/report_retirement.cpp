@@ -41,7 +41,7 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
     }
     // As on the screen, a table of no years has nothing to print.
     if (retirement.years() == 0)
-        return ToolFailure(1, MessageText(1));
+        return ToolFailure(1, MessageText(Message::NoDataToPrintCalculate));
 
     if (options.csv)
         return TableOutput(RetirementTable(retirement), options);

@@ -81,7 +81,7 @@ std::optional<std::string> ReadPlannerInput(const std::string& name, const std::
 // return when an argument is bad (exit 2) or the term is too long (exit 1).
 std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, bool loan, LoanInputs& in);
 // FILE.umd or FILE.uld read onto `in` as the screen's "&Open" reads it; nullopt when read, else
-// the failure (exit 1, message 13).
+// the failure (exit 1, FileNotFoundOrWrongFormat).
 std::optional<ToolResult> ReadLoanFileArg(const std::string& file, LoanInputs& in);
 // The growth tool's names ("lump", "annual", ...) and their reader: the one-line error, or
 // nullopt when the value was set.
@@ -102,7 +102,7 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
 ToolResult RunImport(const std::vector<std::string>& args, const CommonOptions& options);
 // FILE.ksv read into `db` as the trend menu's open reads it (file order, no sort), or a FILE.csv of
 // dated prices imported as that open imports it; nullopt when read, else the failure (exit 1,
-// message 13 or the import's message naming the line).
+// FileNotFoundOrWrongFormat or the import's message naming the line).
 std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& db);
 // A CSV of dated prices imported into `db` with `options`, whatever its name; nullopt when
 // imported, else the failure (exit 1, "cannot import FILE: " and the message naming the line).
@@ -135,7 +135,8 @@ ToolResult RunReconcile(const std::vector<std::string>& args, const CommonOption
 // the headline figures.
 ToolResult RunOddsTool(const std::vector<std::string>& args, const CommonOptions& options);
 
-extern const char* const ReportUsage;
+// What --help prints: the options, then each tool's lines.
+const std::string& ReportUsage();
 // "kestrova-report 0.1.0": what --version prints.
 extern const char* const ReportVersion;
 

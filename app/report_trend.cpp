@@ -36,8 +36,8 @@ std::optional<ToolResult> ReadTrendArg(const std::string& file, TrendDatabase& d
     if (files::IsPriceFileName(file))
         return ImportPriceArg(file, db);
     ResetTrendDatabase(db, TrendCapacityOnStart);
-    if (files::OpenTrendFile(file, db) != 0)
-        return ToolFailure(1, MessageText(13));
+    if (files::OpenTrendFile(file, db) != Message::None)
+        return ToolFailure(1, MessageText(Message::FileNotFoundOrWrongFormat));
     return std::nullopt;
 }
 
@@ -73,12 +73,12 @@ ToolResult RunTrend(const std::vector<std::string>& args, const CommonOptions& o
         return *failed;
     if (sort) {
         if (db.RecordCount == 0)
-            return ToolFailure(1, MessageText(28));
-        if (const int message = SortRecordsByDate(db); message != 0)
+            return ToolFailure(1, MessageText(Message::NoDatabase));
+        if (const Message message = SortRecordsByDate(db); message != Message::None)
             return ToolFailure(1, MessageText(message));
     }
     if (db.RecordCount == 0)
-        return ToolFailure(1, MessageText(8));
+        return ToolFailure(1, MessageText(Message::NoDataToPrint));
     return TrendDatabaseOutput(db, options);
 }
 
@@ -90,7 +90,7 @@ ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& o
     if (auto failed = ReadTrendArg(args[0], db))
         return *failed;
     if (db.RecordCount == 0)
-        return ToolFailure(1, MessageText(8));
+        return ToolFailure(1, MessageText(Message::NoDataToPrint));
 
     const std::vector<TrendFinding> findings = CheckTrendSeries(db);
     const char* titles[] = {"Gap of more than 10 days", "Duplicate date", "Date out of order", "Move of more than 40 %"};

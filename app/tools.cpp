@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/tools.h"
 
+#include <initializer_list>
+
 #include "loans/loan_screen.h"
 #include "planners/capital_calculator.h"
 #include "planners/compound_growth_finder.h"
@@ -13,33 +15,58 @@
 
 namespace kestrova {
 
+namespace {
+
+template <typename Tool>
+QWidget* Make(Host& host)
+{
+    return new Tool(host);
+}
+
+// A file named on the command line opens in its tool as the tool's open button opens it.
+template <typename Tool>
+void OpenFileIn(QWidget* tool, const ChosenFile& file)
+{
+    if (auto* opened = qobject_cast<Tool*>(tool))
+        opened->openFile(file);
+}
+
+QWidget* MakeTrendMenu(Host& host)
+{
+    return new TrendMenu(host, TrendScreenOpeners());
+}
+
+// One row a tool: its menu button, what opens it, and the data files it opens.
+struct ToolRow {
+    ToolButton button;
+    MainWindow::ToolFactory open;
+    std::initializer_list<const char*> fileTypes = {};
+    MainWindow::FileOpener openFile = nullptr;
+};
+
+// In the menu's tab order. The main window sets GrowthMode or TableMode as two pairs of buttons open
+// their tool.
+const ToolRow Tools[] = {
+    {{"Savings", "Planning your &Investment", 1200, 1500}, Make<GrowthCalculator>},
+    {{"Plan401", "Planning your &401(k)", 1200, 2100}, Make<Planner401k>},
+    {{"Retirement", "Planning your &Retirement", 1200, 2700}, Make<RetirementCalculator>},
+    {{"SavComp", "Investment &Comparisons", 1200, 3300}, Make<GrowthCalculator>},
+    {{"CapReq", "Amount of Capital R&equired", 1200, 3900}, Make<CapitalCalculator>},
+    {{"LoanPmt", "&Payment on a Loan", 1200, 4500}, Make<LoanScreen>, {".uld"}, OpenFileIn<LoanScreen>},
+    {{"Canadian", "&Mortgage", 1200, 5100}, Make<LoanScreen>, {".umd"}, OpenFileIn<LoanScreen>},
+    {{"Ratios", "&Kestrova Menu", 4900, 1500}, MakeTrendMenu, {".ksv", ".csv"}, OpenFileIn<TrendMenu>},
+    {{"CompCompare", "&Find Annual Compound Growth", 4905, 2100}, Make<CompoundGrowthFinder>},
+};
+
+} // namespace
+
 void RegisterTools(MainWindow& window)
 {
-    // The menu sets GrowthMode before either button opens the screen.
-    window.registerTool("Savings", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
-    window.registerTool("SavComp", [](Host& host) -> QWidget* { return new GrowthCalculator(host); });
-    window.registerTool("CapReq", [](Host& host) -> QWidget* { return new CapitalCalculator(host); });
-    window.registerTool("CompCompare", [](Host& host) -> QWidget* { return new CompoundGrowthFinder(host); });
-    window.registerTool("Plan401", [](Host& host) -> QWidget* { return new Planner401k(host); });
-    window.registerTool("Retirement", [](Host& host) -> QWidget* { return new RetirementCalculator(host); });
-    window.registerTool("Ratios", [](Host& host) -> QWidget* { return new TrendMenu(host, TrendScreenOpeners()); });
-    // The menu sets TableMode before either button opens the screen.
-    window.registerTool("Canadian", [](Host& host) -> QWidget* { return new LoanScreen(host); });
-    window.registerTool("LoanPmt", [](Host& host) -> QWidget* { return new LoanScreen(host); });
-
-    // Files named on the command line open in their tool as its open button opens them.
-    const auto trend = [](QWidget* tool, const ChosenFile& file) {
-        if (auto* menu = qobject_cast<TrendMenu*>(tool))
-            menu->openFile(file);
-    };
-    const auto loan = [](QWidget* tool, const ChosenFile& file) {
-        if (auto* screen = qobject_cast<LoanScreen*>(tool))
-            screen->openFile(file);
-    };
-    window.registerFileType(".ksv", "Ratios", trend);
-    window.registerFileType(".csv", "Ratios", trend);
-    window.registerFileType(".umd", "Canadian", loan);
-    window.registerFileType(".uld", "LoanPmt", loan);
+    for (const ToolRow& tool : Tools) {
+        window.registerTool(tool.button, tool.open);
+        for (const char* extension : tool.fileTypes)
+            window.registerFileType(extension, tool.button.name, tool.openFile);
+    }
 }
 
 } // namespace kestrova

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Wires the menu buttons to the tools that are built.
+// The tools: each one's menu button, what opens it and the data files it opens, in one table.
 
 namespace kestrova {
 class MainWindow;

@@ -58,7 +58,7 @@ void BM_ReadSortWriteKsv(benchmark::State& state)
     const QString out = Scratch().filePath("sorted.ksv");
     for (auto _ : state) {
         TrendDatabase db;
-        if (OpenTrendFile(in, db) != 0 || SortRecordsByDate(db) != 0 || !SaveTrendFile(out, db).isEmpty()) {
+        if (OpenTrendFile(in, db) != Message::None || SortRecordsByDate(db) != Message::None || !SaveTrendFile(out, db).isEmpty()) {
             state.SkipWithError("the trend file did not read, sort and save");
             break;
         }

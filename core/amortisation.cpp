@@ -15,7 +15,7 @@ namespace {
 constexpr int MaxRows = 2100;
 constexpr int MaxFoldYears = 45;
 
-AmortSchedule Failed(int message)
+AmortSchedule Failed(Message message)
 {
     AmortSchedule s;
     s.message = message;
@@ -24,7 +24,7 @@ AmortSchedule Failed(int message)
 
 AmortSchedule Refused(RateRefusal why, std::string text)
 {
-    AmortSchedule s = Failed(3);
+    AmortSchedule s = Failed(Message::WrongOrMissingEntry);
     s.refusal = why;
     s.refusalText = std::move(text);
     return s;
@@ -188,7 +188,7 @@ namespace {
 
 // What every payment is worked out from: the checks and closed forms before the first row.
 struct Plan {
-    int message = 0; // 0, else the catalogue message of a calculation that cannot start
+    Message message = Message::None; // or that of a calculation that cannot start
     RateRefusal refusal = RateRefusal::None;
     std::string refusalText;
     const FrequencyEntry* f = nullptr;
@@ -208,13 +208,13 @@ Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
     const double T = TermYears(in);
 
     if (in.Kind == LoanKind::Mortgage && T >= 41.0) {
-        plan.message = 5;
+        plan.message = Message::FortyYearsLimit;
         return plan;
     }
     // A text of a hand-edited file that is none of the list's entries has no figures.
     const std::optional<kestrova::Compounding> compounding = in.Compounding.listed();
     const std::optional<PaymentFrequency> frequency = in.Frequency.listed();
-    plan.message = 3;
+    plan.message = Message::WrongOrMissingEntry;
     if (!compounding || !frequency || !(P > 0) || !(R > 0) || !(T > 0))
         return plan;
     if (!in.RateChanges.empty())
@@ -247,7 +247,7 @@ Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
     const double nominal = f->family == PaymentFamily::Monthly     ? T * 12.0
                            : f->family == PaymentFamily::TwoWeekly ? T * 26.0 + 50.0
                                                                    : T * 52.0 + 50.0;
-    plan.message = 0;
+    plan.message = Message::None;
     plan.f = f;
     plan.p = f->paymentsPerYear;
     plan.m = m;
@@ -363,7 +363,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     const Plan plan = Prepare(in);
     if (plan.refusal != RateRefusal::None)
         return Refused(plan.refusal, plan.refusalText);
-    if (plan.message != 0)
+    if (plan.message != Message::None)
         return Failed(plan.message);
     const FrequencyEntry* f = plan.f;
     const int p = plan.p;
@@ -432,10 +432,10 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     if (paid.refusal != RateRefusal::None)
         return Refused(paid.refusal, paid.refusalText);
     if (paid.last < 0)
-        return Failed(3);
+        return Failed(Message::WrongOrMissingEntry);
     const int lastRow = static_cast<int>(paid.last);
     if (lastRow == 0)
-        return Failed(3);
+        return Failed(Message::WrongOrMissingEntry);
 
     // The last payment settles the remaining debt: the loop's overshoot is taken back, and what
     // the last scheduled payment leaves owing is added to it.
@@ -459,7 +459,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
             return Refused(RateRefusal::TooLong,
                            "With the payment kept, the loan runs past " + Whole(MaxFoldYears) + " years.");
         if (Y > MaxFoldYears)
-            return Failed(3);
+            return Failed(Message::WrongOrMissingEntry);
         std::vector<AmortRow> years(static_cast<std::size_t>(Y) + 1);
         bool ended = false;
         for (int y = 1; y <= Y && !ended; ++y) {
@@ -484,7 +484,7 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
             if (dated) {
                 out.cells[7] = in.FirstPaymentDate->addMonths(12 * (y - 1));
                 if (!out.date()->isValid())
-                    return Failed(3);
+                    return Failed(Message::WrongOrMissingEntry);
             }
         }
         for (int y = 1; y <= Y; ++y)
@@ -504,11 +504,11 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     if (s.InterestSavings < 10)
         s.InterestSavings = 0;
     if (!Finite(s.TotalPaid))
-        return Failed(3);
+        return Failed(Message::WrongOrMissingEntry);
     s.GraphTitle = in.Kind == LoanKind::PersonalLoan ? "Personal Loan balance at start of each Year"
                                      : "Mortgage balance at start of each Year";
     if (s.GraphPoints <= 0)
-        return Failed(3);
+        return Failed(Message::WrongOrMissingEntry);
     return s;
 }
 
@@ -532,14 +532,15 @@ SchedulePayments FirstPayments(const LoanInputs& in, int rows, RatePowers* power
     SchedulePayments out;
     const Plan plan = Prepare(in, powers);
     out.message = plan.message;
-    if (plan.message != 0)
+    if (plan.message != Message::None)
         return out;
     out.Payment = plan.A;
     rows = std::clamp(rows, 0, MaxFirstPayments);
     // A schedule that may run past the rows it can have is worked out whole, to see it fail.
     if (plan.N > MaxRows) {
         const AmortSchedule whole = CalculateSchedule(in);
-        out.message = whole.ok() ? 0 : (whole.message != 0 ? whole.message : 3);
+        out.message = whole.ok() ? Message::None
+                                : (whole.message != Message::None ? whole.message : Message::WrongOrMissingEntry);
         out.Rows = std::min(rows, whole.LastRow);
         for (int r = 1; r <= out.Rows; ++r) {
             out.Interest[r] = whole.AmortRows[r].number(2);
@@ -560,7 +561,7 @@ SchedulePayments FirstPayments(const LoanInputs& in, int rows, RatePowers* power
         },
         [](int, long, Currency, double) {}, [](int) {}).last;
     if (last <= 0) {
-        out.message = 3;
+        out.message = Message::WrongOrMissingEntry;
         return out;
     }
     if (last < stop || stop == plan.N)

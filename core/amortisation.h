@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors: CalculateSchedule never throws; a failed calculation returns a schedule whose
-// `message` is the catalogue number (3 or 5) and which holds no rows; rate changes it cannot
-// follow are a typed `RateRefusal` with its own text (no catalogue message says it), message 3 too.
+// `message` is WrongOrMissingEntry or FortyYearsLimit and which holds no rows; rate changes it
+// cannot follow are a typed `RateRefusal` with its own text (no catalogue message says it),
+// WrongOrMissingEntry too.
 
 #include <array>
 #include <optional>
@@ -235,7 +236,7 @@ enum class RateRefusal {
 };
 
 struct AmortSchedule {
-    int message = 0;                  // 0 success, else the catalogue message (3 or 5)
+    Message message = Message::None;  // or WrongOrMissingEntry, FortyYearsLimit
     RateRefusal refusal = RateRefusal::None;
     std::string refusalText;          // what to show for a refusal
     std::vector<AmortRow> AmortRows;  // rows 0..LastRow; row 0 is never written
@@ -262,7 +263,7 @@ struct AmortSchedule {
     float DaysInYear = 365.0f;        // the basis used
 
     bool operator==(const AmortSchedule&) const = default;
-    bool ok() const { return message == 0 && GraphPoints > 0; }
+    bool ok() const { return message == Message::None && GraphPoints > 0; }
     // Column 4 of rows 0..LastRow (row 0, never written, reads 0), for BuildYearSeries.
     std::vector<double> balances() const;
     // Rows shown and printed: LastRow (equal to the year count in the annual view).
@@ -276,7 +277,7 @@ inline constexpr int MaxFirstPayments = 12;
 // The regular payment and the first payments of a schedule, as CalculateSchedule's per-payment
 // rows give them, without working out the rest.
 struct SchedulePayments {
-    int message = 0; // 0, else the catalogue message with which the schedule fails
+    Message message = Message::None; // or the message with which the schedule fails
     double Payment = 0;
     int Rows = 0;    // the payments below: those asked for, fewer when the debt is paid sooner
     std::array<double, MaxFirstPayments + 2> Interest{};  // [1..Rows]

@@ -15,10 +15,10 @@ CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
     const double r = inputs.Rate.toDouble() / (1 * 100);
     const double roundedYears = std::nearbyint(inputs.Years.toDouble());
     if (roundedYears >= 51)
-        throw CalcError(4, "more than 50 years");
+        throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
     // No year, or fewer, leaves a zero divisor or a table row below the first.
     if (roundedYears < 1)
-        throw CalcError(3, "no years");
+        throw CalcError(Message::WrongOrMissingEntry, "no years");
     const int n = static_cast<int>(roundedYears);
 
     CapitalResult result;

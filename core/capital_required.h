@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: CalculateCapitalRequired throws CalcError (message 4 for 51 or more years, message 3
+// Errors: CalculateCapitalRequired throws CalcError (FiftyYearsLimit for 51 or more years, WrongOrMissingEntry
 // for a rate or term that divides by zero or any value that cannot be held as money); the
 // printout never throws.
 

@@ -15,18 +15,18 @@ const CompoundEntry& AddCompoundEntry(CompoundTable& table, const CompoundInputs
     const double v = inputs.Value.toDouble();
     const double t = inputs.Years.toDouble();
     if (t >= 51)
-        throw CalcError(4, "more than 50 years");
+        throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
     if (c == 0 || v == 0 || t == 0)
-        throw CalcError(3, "cost, value or term is 0");
+        throw CalcError(Message::WrongOrMissingEntry, "cost, value or term is 0");
     if (table.count() >= MaxCompoundEntries)
-        throw CalcError(6, "table full");
+        throw CalcError(Message::TwentyTwoEntriesLimit, "table full");
 
     CompoundEntry entry;
     entry.inputs = inputs;
     entry.annualRate = std::exp(std::log(v / c) * (1 / t)) - 1;
     entry.totalRate = (v - c) / c;
     if (!std::isfinite(entry.annualRate) || !std::isfinite(entry.totalRate))
-        throw CalcError(3, "no rate");
+        throw CalcError(Message::WrongOrMissingEntry, "no rate");
     // The graph holds the rate in percent as money.
     (void)Currency::fromDouble(entry.annualRate * 100);
 

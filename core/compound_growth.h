@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: AddCompoundEntry throws CalcError (message 4 for a term of 51 years or more, message 3
-// for a cost, value or term of 0 or a rate that cannot be computed, message 6 when the table is
+// Errors: AddCompoundEntry throws CalcError (FiftyYearsLimit for a term of 51 years or more, WrongOrMissingEntry
+// for a cost, value or term of 0 or a rate that cannot be computed, TwentyTwoEntriesLimit when the table is
 // full) and then leaves the table unchanged; the printout never throws.
 
 #include <string>

@@ -21,7 +21,7 @@ DirectionAgreement AgreeingAverages(const AveragesResult& r, int n)
 {
     DirectionAgreement out;
     const bool up = r.direction == "Upswing", down = r.direction == "Downswing", flat = r.direction == "Sideways";
-    if (!r.computed || r.message != 0 || !(up || down || flat))
+    if (!r.computed || r.message != Message::None || !(up || down || flat))
         return out;
     struct Window {
         const char* name;

@@ -51,10 +51,10 @@ GrowthResult CalculateGrowth(const GrowthInputs& inputs)
     const double c = inputs.Increase.toDouble() / 100;
     const double roundedYears = std::nearbyint(inputs.Years.toDouble());
     if (roundedYears < -32768 || roundedYears > 32767)
-        throw CalcError(3, "years out of range");
+        throw CalcError(Message::WrongOrMissingEntry, "years out of range");
     const int years = static_cast<int>(roundedYears);
     if (years >= 51)
-        throw CalcError(4, "more than 50 years");
+        throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
 
     GrowthResult result;
     result.years = years;

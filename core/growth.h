@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: CalculateGrowth, the year steps and YearlyAmount throw CalcError (message 4 for 51 or more years,
-// message 3 for an overflow or any value that cannot be held as money); the printouts never throw.
+// Errors: CalculateGrowth, the year steps and YearlyAmount throw CalcError (FiftyYearsLimit for 51 or more years,
+// WrongOrMissingEntry for an overflow or any value that cannot be held as money); the printouts never throw.
 
 #include <array>
 #include <optional>

@@ -1,74 +1,98 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/messages.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 namespace kestrova {
 
 namespace {
-const std::map<int, std::string>& Catalogue()
+
+// Where a message's variable part goes.
+enum class Variable { None, Detail, Range, ErrorValue, FileName, TodayShort, ReadFault, SaveFailure };
+
+struct CatalogueEntry {
+    Message message;
+    const char* text;
+    Variable variable;
+};
+
+const CatalogueEntry Catalogue[] = {
+    {Message::NoDataToPrintCalculate, "No data to print. Calculate.", Variable::None},
+    {Message::NoDataToGraphCalculate, "No data to graph. Calculate.", Variable::None},
+    {Message::WrongOrMissingEntry, "Wrong or missing entry, try again.", Variable::None},
+    {Message::FiftyYearsLimit, "Wrong entry, 50 Years limit.", Variable::None},
+    {Message::FortyYearsLimit, "Wrong entry, 40 Years limit.", Variable::None},
+    {Message::TwentyTwoEntriesLimit, "Limit is 22 entries.", Variable::None},
+    {Message::UnknownError, "Unknown error. Cannot complete.", Variable::None},
+    {Message::NoDataToPrint, "No data to print.", Variable::None},
+    {Message::DateAfterLastRecord, "Date cannot be greater than last record: ", Variable::Detail},
+    {Message::FileNotFoundOrWrongFormat, "File not found or wrong format. Check Filename and/or Directory.", Variable::ReadFault},
+    {Message::NoRecords, "No Records.", Variable::None},
+    {Message::NoSuchRecord, "Record number does not exist.", Variable::None},
+    {Message::NoDataToWorkWith, "No data to work with.", Variable::None},
+    {Message::NoRecordsToCorrect, "No Records to Correct.", Variable::None},
+    {Message::WrongValueEntry, "Wrong Value entry: ", Variable::Detail},
+    {Message::NoCompleteRecord, "No complete record to add to database.", Variable::None},
+    {Message::CannotSortFile, "Cannot sort file.", Variable::None},
+    {Message::BadTrendFileName, " Bad Filename. Must be in the form MYFILE.KSV", Variable::FileName},
+    {Message::CheckDataValues, "Check data values for this error: ", Variable::Detail},
+    {Message::NoDatabase, "No data. Either start a new database in 'Add and Edit Database' or 'Open a file from Disk'. Open the Sample .Ksv file to learn and use all the features. Be sure to read 'How to Use the Program' for full details.", Variable::None},
+    {Message::TwoWeeksRequired, "Minimum of two weeks data required for Ratios.", Variable::None},
+    {Message::WrongDateEntry, "Wrong date entry. Correct date format is ", Variable::TodayShort},
+    {Message::CannotCompleteGraph, "Cannot complete graph, check data values for this error: ", Variable::ErrorValue},
+    {Message::BadMortgageFileName, "Bad Filename. Must be in the form MYFILE.UMD", Variable::SaveFailure},
+    {Message::BadLoanFileName, "Bad Filename. Must be in the form MYFILE.ULD", Variable::SaveFailure},
+    {Message::MustBeBetween, "Must be between ", Variable::Range},
+    {Message::LowAboveHigh, "Low number is greater than High.", Variable::None},
+};
+
+const CatalogueEntry* Find(Message message)
 {
-    static const std::map<int, std::string> texts = {
-        {1, "No data to print. Calculate."},
-        {2, "No data to graph. Calculate."},
-        {3, "Wrong or missing entry, try again."},
-        {4, "Wrong entry, 50 Years limit."},
-        {5, "Wrong entry, 40 Years limit."},
-        {6, "Limit is 22 entries."},
-        {7, "Unknown error. Cannot complete."},
-        {8, "No data to print."},
-        {10, "Date cannot be greater than last record: "},
-        {13, "File not found or wrong format. Check Filename and/or Directory."},
-        {15, "No Records."},
-        {16, "Record number does not exist."},
-        {17, "No data to work with."},
-        {18, "No Records to Correct."},
-        {19, "Wrong Value entry: "},
-        {20, "No complete record to add to database."},
-        {23, "Cannot sort file."},
-        {25, " Bad Filename. Must be in the form MYFILE.KSV"},
-        {27, "Check data values for this error: "},
-        {28, "No data. Either start a new database in 'Add and Edit Database' or 'Open a file from Disk'. Open the Sample .Ksv file to learn and use all the features. Be sure to read 'How to Use the Program' for full details."},
-        {29, "Minimum of two weeks data required for Ratios."},
-        {30, "Wrong date entry. Correct date format is "},
-        {36, "Cannot complete graph, check data values for this error: "},
-        {37, "Bad Filename. Must be in the form MYFILE.UMD"},
-        {38, "Bad Filename. Must be in the form MYFILE.ULD"},
-        {43, "Must be between "},
-        {47, "Low number is greater than High."},
-    };
-    return texts;
+    const auto it = std::find_if(std::begin(Catalogue), std::end(Catalogue),
+                                 [message](const CatalogueEntry& entry) { return entry.message == message; });
+    return it == std::end(Catalogue) ? nullptr : &*it;
 }
+
+// A text on a line of its own below the message, when there is one.
+std::string Below(const std::string& text, const std::string& extra)
+{
+    return extra.empty() ? text : text + "\n" + extra;
+}
+
 } // namespace
 
-std::string MessageText(int number, const MessageDetails& details)
+Message MessageOfNumber(int number)
 {
-    const auto& texts = Catalogue();
-    const auto it = texts.find(number);
-    if (it == texts.end())
+    const auto message = static_cast<Message>(number);
+    return Find(message) ? message : Message::None;
+}
+
+std::string MessageText(Message message, const MessageDetails& details)
+{
+    const CatalogueEntry* entry = Find(message);
+    if (!entry)
         return {};
-    const std::string& text = it->second;
-    switch (number) {
-    case 10:
-    case 19:
-    case 27:
+    const std::string text = entry->text;
+    switch (entry->variable) {
+    case Variable::Detail:
         return text + details.detail;
-    case 25:
-        return details.fileName + text;
-    case 30:
-        return text + details.todayShort;
-    case 36:
-        return text + details.errorValue;
-    case 43:
+    case Variable::Range:
         return text + details.lowLimit + " and " + details.detail;
-    case 13:
-        return details.readFault.empty() ? text : text + "\n" + details.readFault;
-    case 37:
-    case 38:
-        return details.saveFailure.empty() ? text : text + "\n" + details.saveFailure;
-    default:
-        return text;
+    case Variable::ErrorValue:
+        return text + details.errorValue;
+    case Variable::FileName:
+        return details.fileName + text;
+    case Variable::TodayShort:
+        return text + details.todayShort;
+    case Variable::ReadFault:
+        return Below(text, details.readFault);
+    case Variable::SaveFailure:
+        return Below(text, details.saveFailure);
+    case Variable::None:
+        break;
     }
+    return text;
 }
 
 } // namespace kestrova

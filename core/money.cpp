@@ -13,7 +13,7 @@ constexpr double MaxUnits = 9.2e18;
 double CheckedFinite(double value)
 {
     if (!std::isfinite(value))
-        throw CalcError(3, "not a number");
+        throw CalcError(Message::WrongOrMissingEntry, "not a number");
     return value;
 }
 
@@ -21,7 +21,7 @@ Currency Currency::fromDouble(double value)
 {
     const double scaled = value * static_cast<double>(Scale);
     if (!std::isfinite(scaled) || std::fabs(scaled) >= MaxUnits)
-        throw CalcError(3, "currency out of range");
+        throw CalcError(Message::WrongOrMissingEntry, "currency out of range");
     // nearbyint uses the default rounding mode: to nearest, ties to even.
     return fromUnits(static_cast<std::int64_t>(std::nearbyint(scaled)));
 }
@@ -77,7 +77,7 @@ Currency Currency::operator+(Currency other) const
 {
     std::int64_t sum = 0;
     if (__builtin_add_overflow(units_, other.units_, &sum))
-        throw CalcError(3, "currency overflow");
+        throw CalcError(Message::WrongOrMissingEntry, "currency overflow");
     return fromUnits(sum);
 }
 
@@ -85,7 +85,7 @@ Currency Currency::operator-(Currency other) const
 {
     std::int64_t difference = 0;
     if (__builtin_sub_overflow(units_, other.units_, &difference))
-        throw CalcError(3, "currency overflow");
+        throw CalcError(Message::WrongOrMissingEntry, "currency overflow");
     return fromUnits(difference);
 }
 

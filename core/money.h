@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: a value outside the representable range (or NaN) throws CalcError carrying message 3;
+// Errors: a value outside the representable range (or NaN) throws CalcError carrying
+// WrongOrMissingEntry;
 // fromDecimalText returns nullopt instead.
 
 #include <cstdint>
@@ -9,17 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages.h"
+
 namespace kestrova {
 
-// A calculation that cannot be completed; `message` is the catalogue number to show.
+// A calculation that cannot be completed; `message` is the one to show.
 struct CalcError : std::runtime_error {
-    explicit CalcError(int messageNumber = 3, const std::string& what = "calculation error")
-        : std::runtime_error(what), message(messageNumber) {}
-    int message;
+    explicit CalcError(Message shown = Message::WrongOrMissingEntry, const std::string& what = "calculation error")
+        : std::runtime_error(what), message(shown) {}
+    Message message;
 };
 
 // A working value carried as a double, returned as it is; NaN or an infinity (a division by
-// zero, an overflow) throws CalcError carrying message 3.
+// zero, an overflow) throws CalcError carrying WrongOrMissingEntry.
 double CheckedFinite(double value);
 
 // Fixed-point currency: a signed 64-bit count of 1/10,000.

@@ -49,10 +49,10 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
 
     Currency contribution = FirstContribution(inputs);
     if (rounded >= 51)
-        throw CalcError(4, "more than 50 years");
+        throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
     // The totals row would fall before the first year row.
     if (rounded < 0)
-        throw CalcError(3, "negative term");
+        throw CalcError(Message::WrongOrMissingEntry, "negative term");
     const int n = static_cast<int>(rounded);
 
     Plan401kResult result;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: Calculate401k and the year steps throw CalcError (message 4 for 51 or more years, message 3 for a
+// Errors: Calculate401k and the year steps throw CalcError (FiftyYearsLimit for 51 or more years, WrongOrMissingEntry for a
 // negative term or any value that cannot be held as money); the printout never throws.
 
 #include <string>

@@ -93,7 +93,7 @@ PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
     const AmortSchedule sa = CalculateSchedule(ia), sb = CalculateSchedule(ib);
     for (const AmortSchedule* s : {&sa, &sb})
         if (!s->ok()) {
-            out.message = s->message != 0 ? s->message : 3;
+            out.message = s->message != Message::None ? s->message : Message::WrongOrMissingEntry;
             return out;
         }
     const int years = std::max(sa.LastRow, sb.LastRow);

@@ -21,12 +21,12 @@ struct PlanComparisonRow {
 };
 
 struct PlanComparison {
-    int message = 0; // 0, or the catalogue message of plan A's or B's failed calculation
+    Message message = Message::None; // or that of plan A's or B's failed calculation
     std::vector<PlanComparisonRow> rows;
     double totalYieldA = 0, totalYieldB = 0; // all interest, or all growth
     int monthsA = 0, monthsB = 0;            // loans: months to the final payment
     std::string verdict;                     // one line
-    bool ok() const { return message == 0; }
+    bool ok() const { return message == Message::None; }
 };
 
 // Plan A against plan B, year by year, each computed in the annual view.

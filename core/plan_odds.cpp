@@ -445,9 +445,9 @@ int OddsTerm(Currency years)
 {
     const double rounded = std::nearbyint(years.toDouble());
     if (rounded >= 51)
-        throw CalcError(4, "more than 50 years");
+        throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
     if (rounded < 1)
-        throw CalcError(3, "no year to simulate");
+        throw CalcError(Message::WrongOrMissingEntry, "no year to simulate");
     return static_cast<int>(rounded);
 }
 
@@ -742,7 +742,7 @@ TargetOdds Calculate401kOdds(const Plan401kInputs& plan, Currency target, const 
     const Plan401kResult fixed = Calculate401k(plan);
     CheckPaths(odds);
     if (fixed.years < 1)
-        throw CalcError(3, "no year to simulate");
+        throw CalcError(Message::WrongOrMissingEntry, "no year to simulate");
     const YearlyReturns returns(plan.Return.toDouble() / 100, odds);
     Plan401kPaths paths;
     paths.start = plan.Balance;

@@ -33,7 +33,7 @@ int LenderMatchesShown(const std::vector<ReconcileMatch>& ranking, int wanted)
 
 std::string LenderMatchDifference(const ReconcileMatch& m)
 {
-    if (m.message != 0)
+    if (m.message != Message::None)
         return "cannot be calculated: " + MessageText(m.message);
     if (m.FirstColumn == ReconcileColumn::None)
         return "every figure agrees";
@@ -78,7 +78,7 @@ int PrintLenderMatch(Report& out, const LenderFigures& lender, const std::vector
         out.at(8, TrimmedText(m.Compounding));
         out.at(21, TrimmedText(m.Frequency));
         out.at(36, EntryOf(m.DayCount).text);
-        if (m.message == 0) {
+        if (m.message == Message::None) {
             out.figure(43, 11, Money(m.Payment));
             out.figure(55, 9, Money(m.TotalDifference));
             out.figure(65, 5, std::to_string(m.MatchedFigures) + "/" + std::to_string(figures));

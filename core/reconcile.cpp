@@ -104,7 +104,7 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
                 in.DayCount = days.value;
                 // Only the payment and the statement's rows are compared: the rest is not calculated.
                 const SchedulePayments s = FirstPayments(in, rows, &powers);
-                if (s.message != 0) {
+                if (s.message != Message::None) {
                     m.message = s.message;
                     continue;
                 }
@@ -142,7 +142,7 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
     std::vector<Rank> ranks;
     ranks.reserve(out.size());
     for (int k = 0; k < static_cast<int>(out.size()); ++k)
-        ranks.push_back({out[k].message != 0, Cents(out[k].TotalDifference), LeadingAgreement(out[k]), k});
+        ranks.push_back({out[k].message != Message::None, Cents(out[k].TotalDifference), LeadingAgreement(out[k]), k});
     std::sort(ranks.begin(), ranks.end());
     std::vector<ReconcileMatch> ranked;
     ranked.reserve(out.size());
@@ -178,7 +178,7 @@ ResultTable ReconcileTable(const std::vector<ReconcileMatch>& ranking, int shown
         const ReconcileMatch& m = ranking[static_cast<std::size_t>(r)];
         std::vector<ResultValue> cells{double(r + 1), TrimmedText(m.Compounding),
                                        TrimmedText(m.Frequency), std::string(EntryOf(m.DayCount).text)};
-        if (m.message == 0) {
+        if (m.message == Message::None) {
             cells.insert(cells.end(), {m.Payment, m.TotalDifference, double(m.MatchedFigures)});
             if (m.FirstColumn != ReconcileColumn::None)
                 cells.insert(cells.end(), {double(m.FirstRow), std::string(ReconcileColumnName(m.FirstColumn)),

@@ -34,7 +34,7 @@ struct ReconcileMatch {
     kestrova::Compounding Compounding = kestrova::Compounding::Monthly;
     PaymentFrequency Frequency = PaymentFrequency::Monthly;
     kestrova::DayCount DayCount = kestrova::DayCount::Days365_25;
-    int message = 0;             // 0, or the catalogue message of a schedule that failed
+    Message message = Message::None; // or that of a schedule that failed
     double Payment = 0;          // the convention's payment, in cents
     double TotalDifference = 0;  // sum of the absolute differences of all compared figures
     int MatchedFigures = 0;      // figures equal to the cent, of 1 + 2 x rows
@@ -42,7 +42,7 @@ struct ReconcileMatch {
     ReconcileColumn FirstColumn = ReconcileColumn::None;
     double FirstDifference = 0;  // the convention's figure less the lender's, in money
 
-    bool exact() const { return message == 0 && FirstColumn == ReconcileColumn::None; }
+    bool exact() const { return message == Message::None && FirstColumn == ReconcileColumn::None; }
     LoanInputs applyTo(LoanInputs inputs) const;
 };
 

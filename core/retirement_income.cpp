@@ -22,7 +22,7 @@ void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
 {
     const double rounded = std::nearbyint(in.Years.toDouble());
     if (rounded >= 51)
-        throw CalcError(4, "more than 50 years");
+        throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
     const int n = rounded < 0 ? 0 : static_cast<int>(rounded);
     const double w = in.Withdrawn.toDouble() / 100;
     Currency value = in.Capital;
@@ -32,7 +32,7 @@ void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
     for (int k = 1; k <= n; ++k) {
         const std::optional<RetirementRow> year = PercentageYear(value, w, r);
         if (!year)
-            throw CalcError(7, "income exceeds the value");
+            throw CalcError(Message::UnknownError, "income exceeds the value");
         result.rows.push_back({k, year->growth, year->income, year->value});
         totalGrowth += year->growth;
         totalIncome += year->income;
@@ -49,7 +49,7 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
     const double annual = 12 * payment;
     const float m = MonthlyGrowthRate(r);
     if (annual > in.Capital.toDouble())
-        throw CalcError(7, "withdrawals exceed the capital");
+        throw CalcError(Message::UnknownError, "withdrawals exceed the capital");
 
     Currency value = in.Capital;
     double end = 0;
@@ -76,7 +76,7 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
         const double start = end;
         const double payments = std::floor(start / payment);
         if (!(payments >= 0 && payments <= 12))
-            throw CalcError(3, "no monthly amount");
+            throw CalcError(Message::WrongOrMissingEntry, "no monthly amount");
         double growth = 0;
         for (int i = 0; i < payments; ++i)
             month(growth);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: CalculateRetirement and the year steps throw CalcError: message 4 for 51 or more years ("Percentage"),
-// message 7 when a withdrawal exceeds the value, message 3 for a division by zero or any value
+// Errors: CalculateRetirement and the year steps throw CalcError: FiftyYearsLimit for 51 or more years ("Percentage"),
+// UnknownError when a withdrawal exceeds the value, WrongOrMissingEntry for a division by zero or any value
 // that cannot be held as money; the printout never throws.
 
 #include <optional>

@@ -44,7 +44,7 @@ std::string SingleText(float value)
 // A fraction as "###.00%" shows it, in percent.
 double ShownPercent(double fraction) { return RoundAsShown(fraction * 100.0, 2); }
 
-// The value a message 27 names: record i's data value, or nothing past the last record.
+// The value CheckDataValues names: record i's data value, or nothing past the last record.
 std::string ValueText(const TrendDatabase& db, int i)
 {
     if (i < 1 || i > db.RecordCount || i >= static_cast<int>(db.TrendRecords.size()))
@@ -81,7 +81,7 @@ AveragesResult ComputeAverages(const TrendDatabase& db, const std::string& curre
         return r;
 
     auto fail = [&](int i) {
-        r.message = 27;
+        r.message = Message::CheckDataValues;
         r.messageDetail = ValueText(db, i);
         return r;
     };

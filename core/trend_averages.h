@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: ComputeAverages returns message 27 (with the failing data value) for a division by zero
+// Errors: ComputeAverages returns CheckDataValues (with the failing data value) for a division by zero
 // or a value that is not a number; the labels written before it keep their texts.
 
 #include <array>
@@ -19,8 +19,8 @@ struct LabelText {
 };
 
 struct AveragesResult {
-    // 0, or 27 when the run stopped; `messageDetail` is then the data value it names.
-    int message = 0;
+    // None, or CheckDataValues when the run stopped; `messageDetail` is then the data value it names.
+    Message message = Message::None;
     std::string messageDetail;
     // False with fewer than two records: only the title was written.
     bool computed = false;

@@ -59,12 +59,12 @@ bool DiminishingSort(Rows& rows, int n, Newer newer, Readable readable)
 
 } // namespace
 
-int SortRecordsByDate(TrendDatabase& db)
+Message SortRecordsByDate(TrendDatabase& db)
 {
     auto& rows = db.TrendRecords;
     const int n = std::min(db.RecordCount, db.capacity());
     if (n <= 0)
-        return 0;
+        return Message::None;
     bool allReadable = true;
     for (int i = 1; i <= n && allReadable; ++i)
         allReadable = rows[i].date.isValid();
@@ -101,29 +101,29 @@ int SortRecordsByDate(TrendDatabase& db)
     } else if (!DiminishingSort(
                    rows, n, [](const TrendRecord& a, const TrendRecord& b) { return a.date > b.date; },
                    [](const TrendRecord& r) { return r.date.isValid(); })) {
-        return 23;
+        return Message::CannotSortFile;
     }
     // A single record is never compared, so its date is checked here.
     if (n == 1 && !rows[1].date.isValid())
-        return 23;
+        return Message::CannotSortFile;
     for (int i = 1; i <= n; ++i)
         rows[i].number = i;
     if (rows[n].date == DeletionMarkerDate)
         --db.RecordCount;
-    return 0;
+    return Message::None;
 }
 
-int DeleteRecord(TrendDatabase& db, int n)
+Message DeleteRecord(TrendDatabase& db, int n)
 {
     if (n < 1 || n > db.RecordCount || n > db.capacity())
-        return 7;
+        return Message::UnknownError;
     // Worked on a copy: a sort that cannot finish must not leave a record with the marker date.
     TrendDatabase work = db;
     work.TrendRecords[n].date = DeletionMarkerDate;
-    if (SortRecordsByDate(work) != 0 || work.RecordCount != db.RecordCount - 1)
-        return 7;
+    if (SortRecordsByDate(work) != Message::None || work.RecordCount != db.RecordCount - 1)
+        return Message::UnknownError;
     db = std::move(work);
-    return 0;
+    return Message::None;
 }
 
 void CompactEarnings(TrendDatabase& db)
@@ -362,26 +362,26 @@ bool ValidUtf8WithoutControls(std::string_view text)
     return true;
 }
 
-int ReadInto(std::string_view bytes, TrendDatabase& db)
+bool ReadInto(std::string_view bytes, TrendDatabase& db)
 {
     FieldReader in(bytes);
     // A database of up to 1,002 records can be saved, so a file of that many must open again.
     int count = 0;
     int earnings = 0;
     if (!in.integer(0, TrendCapacityOnStart, count) || !in.integer(0, MaxEarningsRows, earnings))
-        return 13;
+        return false;
     if (count > db.capacity())
         db.TrendRecords.resize(static_cast<std::size_t>(count) + 1);
     std::string_view quoted;
     if (!in.quoted(quoted))
-        return 13;
+        return false;
     const bool windows1252 = !IsValidUtf8(quoted);
     const std::string title = windows1252 ? Windows1252ToUtf8(quoted) : std::string(quoted);
     if (!ValidUtf8WithoutControls(title))
-        return 13;
+        return false;
     double factor = 0;
     if (!in.number(factor) || std::fabs(factor) > std::numeric_limits<float>::max())
-        return 13;
+        return false;
     db.RecordCount = count;
     db.EarningsCount = earnings;
     db.DatabaseTitle = title;
@@ -390,16 +390,16 @@ int ReadInto(std::string_view bytes, TrendDatabase& db)
     for (int i = 1; i <= earnings; ++i) {
         EarningsRow& row = db.AnnualEarnings[i];
         if (!in.number(row.year) || !in.number(row.earnings))
-            return 13;
+            return false;
     }
     // The count was checked against the table before a single record is read.
     for (int i = 1; i <= count; ++i) {
         TrendRecord& r = db.TrendRecords[i];
         if (!in.integer(std::numeric_limits<short>::min(), std::numeric_limits<short>::max(), r.number) ||
             !in.date(r.date) || !in.number(r.value))
-            return 13;
+            return false;
     }
-    return in.atEnd() ? 0 : 13;
+    return in.atEnd();
 }
 
 } // namespace
@@ -478,18 +478,18 @@ std::string WriteTrendFile(const TrendDatabase& db)
     return text;
 }
 
-int ReadTrendFile(std::string_view bytes, TrendDatabase& db)
+Message ReadTrendFile(std::string_view bytes, TrendDatabase& db)
 {
     const int changed = db.DatabaseChanged;
     TrendDatabase read;
     ResetTrendDatabase(read, TrendCapacityOnOpen);
     read.DatabaseChanged = changed;
-    if (bytes.size() > static_cast<std::size_t>(MaxTrendFileBytes) || ReadInto(bytes, read) != 0) {
+    if (bytes.size() > static_cast<std::size_t>(MaxTrendFileBytes) || !ReadInto(bytes, read)) {
         ResetTrendDatabase(db, TrendCapacityOnStart);
-        return 13;
+        return Message::FileNotFoundOrWrongFormat;
     }
     db = std::move(read);
-    return 0;
+    return Message::None;
 }
 
 } // namespace kestrova

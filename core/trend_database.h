@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: the operations return a catalogue message number, 0 when they completed (23 for a sort
-// stopped by a date that cannot be read, 7 for a record that cannot be deleted; the file reader
-// gives 13 for every file that does not hold the layout).
+// Errors: the operations return a message, None when they completed (CannotSortFile for a sort
+// stopped by a date that cannot be read, UnknownError for a record that cannot be deleted; the file
+// reader gives FileNotFoundOrWrongFormat for every file that does not hold the layout).
 
 #include <array>
 #include <string>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/messages.h"
 
 namespace kestrova {
 
@@ -61,11 +62,11 @@ CalendarDate NextProposedDate(const TrendDatabase& db, const CalendarDate& today
 
 // Sorts rows 1..RecordCount newest first by a diminishing-increment insertion sort that never
 // swaps equal dates, renumbers them and drops a last row that carries the deletion marker.
-// Returns 0, or 23 when a date cannot be read (the rows stay as far as the sort had got).
-int SortRecordsByDate(TrendDatabase& db);
+// Returns None, or CannotSortFile when a date cannot be read (the rows stay as far as the sort had got).
+Message SortRecordsByDate(TrendDatabase& db);
 
-// Removes record n (1..RecordCount) by marking and sorting. Returns 0, or 7 (nothing changed).
-int DeleteRecord(TrendDatabase& db, int n);
+// Removes record n (1..RecordCount) by marking and sorting. Returns None, or UnknownError (nothing changed).
+Message DeleteRecord(TrendDatabase& db, int n);
 
 // Moves the used earnings rows up over empty ones and recounts EarningsCount.
 void CompactEarnings(TrendDatabase& db);
@@ -84,9 +85,9 @@ std::string WriteTrendFile(const TrendDatabase& db);
 
 // Reads the .ksv layout into `db` (records in rows 0..1000, or up to 1002 for a file that holds
 // more; file order, record numbers as read). A title that is not valid UTF-8 was written by an
-// older program in Windows-1252 and is read as such. Returns 0; or 13 for any text that does not hold the
+// older program in Windows-1252 and is read as such. Returns None; or FileNotFoundOrWrongFormat for any text that does not hold the
 // layout, with `db` then empty (capacity 1002, factor 0). DatabaseFile and DatabaseChanged are
 // the caller's.
-int ReadTrendFile(std::string_view bytes, TrendDatabase& db);
+Message ReadTrendFile(std::string_view bytes, TrendDatabase& db);
 
 } // namespace kestrova

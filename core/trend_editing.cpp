@@ -27,12 +27,12 @@ bool LaterThanNewest(const TrendDatabase& db, const CalendarDate& date)
 
 } // namespace
 
-int AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value)
+Message AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value)
 {
     if (db.RecordCount >= db.capacity())
-        return TableFullMessage;
+        return Message::TableFull;
     if (db.RecordCount > 0 && !std::isfinite(db.TrendRecords[1].value))
-        return 19;
+        return Message::WrongValueEntry;
     db.DatabaseChanged = 1;
     auto& rows = db.TrendRecords;
     rows[0].date = date;
@@ -43,46 +43,46 @@ int AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value)
         rows[static_cast<std::size_t>(i)].value = rows[static_cast<std::size_t>(i - 1)].value;
         rows[static_cast<std::size_t>(i)].number = i;
     }
-    return 0;
+    return Message::None;
 }
 
-int CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value)
+Message CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value)
 {
-    int result = 0;
+    Message result = Message::None;
     if (LaterThanNewest(db, date)) {
-        result = 10;
+        result = Message::DateAfterLastRecord;
     } else if (n >= 1 && n <= db.RecordCount) {
         auto& row = db.TrendRecords[static_cast<std::size_t>(n)];
         row.date = date;
         if (hasValue)
             row.value = value;
     }
-    const int sorted = SortRecordsByDate(db);
-    return result != 0 ? result : sorted;
+    const Message sorted = SortRecordsByDate(db);
+    return result != Message::None ? result : sorted;
 }
 
-int InsertRecord(TrendDatabase& db, const CalendarDate& date, bool hasValue, double value)
+Message InsertRecord(TrendDatabase& db, const CalendarDate& date, bool hasValue, double value)
 {
-    int result = 0;
+    Message result = Message::None;
     if (LaterThanNewest(db, date)) {
-        result = 10;
+        result = Message::DateAfterLastRecord;
     } else if (hasValue) {
         if (db.RecordCount >= db.capacity())
-            return TableFullMessage;
+            return Message::TableFull;
         db.RecordCount += 1;
         auto& row = db.TrendRecords[static_cast<std::size_t>(db.RecordCount)];
         row.number = db.RecordCount;
         row.date = date;
         row.value = value;
     }
-    const int sorted = SortRecordsByDate(db);
-    return result != 0 ? result : sorted;
+    const Message sorted = SortRecordsByDate(db);
+    return result != Message::None ? result : sorted;
 }
 
-int ExtractRecords(TrendDatabase& db, int low, int high)
+Message ExtractRecords(TrendDatabase& db, int low, int high)
 {
     if (low > high)
-        return 47;
+        return Message::LowAboveHigh;
     std::vector<TrendRecord> kept;
     const int n = std::min(db.RecordCount, db.capacity());
     for (int i = std::max(low, 1); i <= std::min(high, n); ++i)
@@ -96,7 +96,7 @@ int ExtractRecords(TrendDatabase& db, int low, int high)
     db.RecordCount = k;
     db.DatabaseTitle = "Extracted";
     db.DatabaseFile = "Extract.ksv";
-    return 0;
+    return Message::None;
 }
 
 } // namespace kestrova

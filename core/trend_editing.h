@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: each operation returns a catalogue message number, 0 when it completed: 10 for a
-// corrected or inserted date later than the newest record, 19 for a newest value that is not a
-// number, 23 when the sort after a change stops, 47 for an extraction range turned round, and
-// TableFullMessage when no row is left for a new record (the database is then unchanged).
+// Errors: each operation returns a message, None when it completed: DateAfterLastRecord for a
+// corrected or inserted date later than the newest record, WrongValueEntry for a newest value that
+// is not a number, CannotSortFile when the sort after a change stops, LowAboveHigh for an
+// extraction range turned round, and TableFull when no row is left for a new record (the database
+// is then unchanged).
 
 #include <string_view>
 
@@ -12,26 +13,23 @@
 
 namespace kestrova {
 
-// Not a catalogue message: the editor words it itself.
-inline constexpr int TableFullMessage = -1;
-
 // A typed data value with at most two decimals, cut off, not rounded: "12.349" gives 12.34.
 double CutToTwoDecimals(std::string_view text);
 
 // A normal add: the record becomes row 1 and every older record moves down one row, whatever
 // its date. Sets DatabaseChanged.
-int AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value);
+Message AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value);
 
 // Gives record `n` a new date and, when `hasValue`, a new value; then sorts. A date later than
-// the newest record's drops the change (message 10) and sorts all the same.
-int CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value);
+// the newest record's drops the change (DateAfterLastRecord) and sorts all the same.
+Message CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value);
 
 // Adds a record at the end when `hasValue`, and sorts it into its place by date. The same
 // date check as a correction.
-int InsertRecord(TrendDatabase& db, const CalendarDate& date, bool hasValue, double value);
+Message InsertRecord(TrendDatabase& db, const CalendarDate& date, bool hasValue, double value);
 
 // Replaces the records by records low..high renumbered from 1 (table rows 0..1002), titles the
 // database "Extracted" with the file name "Extract.ksv"; earnings and factor are kept.
-int ExtractRecords(TrendDatabase& db, int low, int high);
+Message ExtractRecords(TrendDatabase& db, int low, int high);
 
 } // namespace kestrova

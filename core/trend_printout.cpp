@@ -13,11 +13,11 @@ void PrintTrendTitle(Report& report, const TrendDatabase& db)
     report.endLine();
 }
 
-int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options)
+Message PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options)
 {
     const int count = std::min(db.RecordCount, db.capacity());
     if (count <= 0)
-        return 8;
+        return Message::NoDataToPrint;
     auto line = [&report](int column, const std::string& text) {
         report.at(column, text);
         report.endLine();
@@ -59,7 +59,7 @@ int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrint
             PageBreakIfDue(report, counter, linesPerPage, options.printerFontChoice, pageHeadings, 8);
     }
     PrinterEnd(report);
-    return 0;
+    return Message::None;
 }
 
 } // namespace kestrova

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors: PrintTrendDatabase returns message 8 when there are no records to print.
+// Errors: PrintTrendDatabase returns NoDataToPrint when there are no records to print.
 
 #include <string>
 
@@ -20,6 +20,6 @@ void PrintTrendTitle(Report& report, const TrendDatabase& db);
 
 // The database printout into `report`: the records, with the earnings table beside the first
 // five, and the page breaks of the line counter. Returns 0, or 8 when RecordCount is 0.
-int PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options);
+Message PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendPrintOptions& options);
 
 } // namespace kestrova

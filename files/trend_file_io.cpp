@@ -6,12 +6,12 @@
 
 namespace kestrova::files {
 
-int OpenTrendFile(const std::string& path, TrendDatabase& db, std::string* reason)
+Message OpenTrendFile(const std::string& path, TrendDatabase& db, std::string* reason)
 {
     const auto bytes = ReadRegularFile(path, static_cast<std::size_t>(MaxTrendFileBytes), reason);
     if (!bytes) {
         ResetTrendDatabase(db, TrendCapacityOnStart);
-        return 13;
+        return Message::FileNotFoundOrWrongFormat;
     }
     return ReadTrendFile(*bytes, db);
 }

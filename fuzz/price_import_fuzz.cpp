@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
     TrendDatabase back;
-    if (ReadTrendFile(WriteTrendFile(db), back) != 0 || back.RecordCount != db.RecordCount)
+    if (ReadTrendFile(WriteTrendFile(db), back) != Message::None || back.RecordCount != db.RecordCount)
         std::abort();
     return 0;
 }

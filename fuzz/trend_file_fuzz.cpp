@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kestrova;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     TrendDatabase read;
-    const int code = ReadTrendFile(bytes, read);
-    if (code != 0) {
+    const Message code = ReadTrendFile(bytes, read);
+    if (code != Message::None) {
         TrendDatabase empty;
         ResetTrendDatabase(empty, TrendCapacityOnStart);
-        if (code != 13 || read != empty)
+        if (code != Message::FileNotFoundOrWrongFormat || read != empty)
             std::abort();
         return 0;
     }
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const std::string written = WriteTrendFile(read);
     TrendDatabase again;
-    if (ReadTrendFile(written, again) != 0 || again != read || WriteTrendFile(again) != written)
+    if (ReadTrendFile(written, again) != Message::None || again != read || WriteTrendFile(again) != written)
         std::abort();
     return 0;
 }

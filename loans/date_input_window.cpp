@@ -67,7 +67,7 @@ bool DateInputWindow::acceptTyped()
     if (!date || !date->isValid())
         date = ParseDate(text, ShortDatePattern().toStdString());
     if (!date || !date->isValid()) {
-        ShowMessage(host_, 30);
+        ShowMessage(host_, Message::WrongDateEntry);
         showDate();
         box_->setFocus();
         box_->selectAll();

@@ -264,8 +264,8 @@ std::optional<ReconcileMatch> MatchLenderFigures(Host& host, LenderFigures& lend
         Hourglass wait;
         ranking = ReconcileWithLender(lender);
     }
-    if (ranking.empty() || ranking.front().message != 0) {
-        ShowMessage(host, ranking.empty() ? 3 : ranking.front().message);
+    if (ranking.empty() || ranking.front().message != Message::None) {
+        ShowMessage(host, ranking.empty() ? Message::WrongOrMissingEntry : ranking.front().message);
         return std::nullopt;
     }
     const int shown = LenderMatchesShown(ranking, RankedShown);
@@ -281,7 +281,7 @@ std::optional<ReconcileMatch> MatchLenderFigures(Host& host, LenderFigures& lend
     QPushButton* apply = window.addButton(QString(), QStringLiteral("LenderApply"));
     const auto chosen = [&window, &ranking, apply](int index) {
         apply->setText(QStringLiteral("&Apply rank %1").arg(index + 1));
-        apply->setEnabled(index >= 0 && ranking[static_cast<size_t>(index)].message == 0);
+        apply->setEnabled(index >= 0 && ranking[static_cast<size_t>(index)].message == Message::None);
     };
     QObject::connect(&window, &ReportWindow::chosenChanged, apply, chosen);
     QObject::connect(apply, &QPushButton::clicked, &window, &QDialog::accept);

@@ -311,7 +311,7 @@ void LoanScreen::showTableKind()
     term_->addItems(loanCaptions_ ? QStringList{"24", "36", "48", "60"} : QStringList{"25", "30", "40"});
     term_->setCurrentIndex(-1);
     term_->setEditText(text);
-    entries().setLimit(term_, loanCaptions_ ? 480 : 40, 5, loanCaptions_ ? QStringLiteral("480") : QStringLiteral("40"));
+    entries().setLimit(term_, loanCaptions_ ? 480 : 40, Message::FortyYearsLimit, loanCaptions_ ? QStringLiteral("480") : QStringLiteral("40"));
 }
 
 LoanScreen::~LoanScreen()
@@ -431,7 +431,7 @@ void LoanScreen::calculate()
         return;
     }
     if (!result.ok())
-        throw CalcError(result.message != 0 ? result.message : 3);
+        throw CalcError(result.message != Message::None ? result.message : Message::WrongOrMissingEntry);
     s.Amort = std::move(result);
     shownInputs_ = in;
     history_.calculated(PlanOf(in));
@@ -686,7 +686,7 @@ void LoanScreen::openFile(const ChosenFile& file)
         remembered.clear();
         host().showOpenFile({});
         s.Message.readFault = read.fault;
-        ShowMessage(host(), 13);
+        ShowMessage(host(), Message::FileNotFoundOrWrongFormat);
         s.Message.readFault.clear();
         return;
     }
@@ -707,7 +707,7 @@ void LoanScreen::saveClicked()
 {
     AppState& s = state();
     if (!hasResults()) {
-        ShowMessage(host(), 15);
+        ShowMessage(host(), Message::NoRecords);
         return;
     }
     const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
@@ -724,7 +724,7 @@ void LoanScreen::saveClicked()
     }
     if (!reason.isEmpty()) {
         s.Message.saveFailure = (chosen->path() + QStringLiteral(": ") + reason).toStdString();
-        ShowMessage(host(), loan ? 38 : 37);
+        ShowMessage(host(), loan ? Message::BadLoanFileName : Message::BadMortgageFileName);
         s.Message.saveFailure.clear();
         return;
     }

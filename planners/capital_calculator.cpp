@@ -61,7 +61,7 @@ CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorSc
     const auto years = [](Currency v) { return YearsText(v); };
     EntryRule term = EntryRule::make(3, EntryFilter::Digits, years);
     term.limit = 50;
-    term.limitMessage = 4;
+    term.limitMessage = Message::FiftyYearsLimit;
     term.limitText = QStringLiteral("50");
 
     QWidget* capitalBox = controls_.widget("InLumpInv");

@@ -67,7 +67,7 @@ CompoundGrowthFinder::CompoundGrowthFinder(Host& host, QWidget* parent) : Calcul
     const auto years = [](Currency v) { return YearsText(v, 20, "#,,###"); };
     EntryRule term = EntryRule::make(3, EntryFilter::Digits, years);
     term.limit = 50;
-    term.limitMessage = 4;
+    term.limitMessage = Message::FiftyYearsLimit;
     term.limitText = QStringLiteral("50");
 
     const CompoundInputs defaults;

@@ -96,7 +96,7 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     const EntryRule inflation = EntryRule::make(5, EntryFilter::Decimal, rate, true);
     EntryRule term = EntryRule::make(4, EntryFilter::Digits, years);
     term.limit = 50;
-    term.limitMessage = 4;
+    term.limitMessage = Message::FiftyYearsLimit;
     term.limitText = QStringLiteral("50");
 
     QWidget* lumpBox = controls_.widget("InLumpInv");
@@ -154,7 +154,7 @@ GrowthInputs GrowthCalculator::inputs() const
 void GrowthCalculator::calculate()
 {
     if (comparisonRows() >= MaxComparisonRows) {
-        ShowMessage(host(), 6);
+        ShowMessage(host(), Message::TwentyTwoEntriesLimit);
         // The table stays as it was, and so do its printout and graph.
         setChart(comparisonsChart());
         return;
@@ -275,7 +275,7 @@ void GrowthCalculator::comparePreviousClicked()
     }
     // As the growth tool, a plan of no years has nothing to show.
     if (comparison.rows.empty()) {
-        ShowMessage(host(), 1);
+        ShowMessage(host(), Message::NoDataToPrintCalculate);
         return;
     }
     ShowPlanComparison(host(), comparison, "Comparing two investment plans", GrowthPlanLine(a), GrowthPlanLine(b),

@@ -100,7 +100,7 @@ OddsWindow::OddsWindow(Host& host, CalculatorScreen& planner, const OddsRequest&
     EntryRule seed = EntryRule::make(SeedBox, EntryFilter::Digits, Whole);
     EntryRule years = EntryRule::make(YearsBox, EntryFilter::Digits, [](Currency v) { return YearsText(v, 14); });
     years.limit = 50;
-    years.limitMessage = 4;
+    years.limitMessage = Message::FiftyYearsLimit;
     years.limitText = QStringLiteral("50");
     const struct {
         const char* name;
@@ -234,8 +234,8 @@ void OddsWindow::historyClicked()
     if (!file)
         return;
     TrendDatabase db;
-    if (OpenTrendFile(file->path(), db) != 0) {
-        ShowMessage(host_, 13);
+    if (OpenTrendFile(file->path(), db) != Message::None) {
+        ShowMessage(host_, Message::FileNotFoundOrWrongFormat);
         return;
     }
     OddsSettings settings;
@@ -308,7 +308,7 @@ void OddsWindow::runClicked()
     {
         std::lock_guard<std::mutex> hold(lock_);
         ran_.reset();
-        calcError_ = 0;
+        calcError_ = Message::None;
         oddsError_.clear();
     }
     request_.settings = request.settings;
@@ -324,7 +324,7 @@ void OddsWindow::runClicked()
             yearsDone_ = done;
         };
         std::optional<OddsOutcome> outcome;
-        int calcError = 0;
+        Message calcError = Message::None;
         std::string oddsError;
         try {
             outcome = RunOdds(request, run);
@@ -333,7 +333,7 @@ void OddsWindow::runClicked()
         } catch (const OddsError& error) {
             oddsError = error.what();
         } catch (const std::exception&) {
-            calcError = 3;
+            calcError = Message::WrongOrMissingEntry;
         }
         {
             std::lock_guard<std::mutex> hold(lock_);
@@ -362,7 +362,7 @@ void OddsWindow::finish()
     if (worker_.joinable())
         worker_.join();
     std::optional<OddsOutcome> outcome;
-    int calcError = 0;
+    Message calcError = Message::None;
     std::string oddsError;
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -372,7 +372,7 @@ void OddsWindow::finish()
     }
     setRunning(false);
     controls_.widget("OddsRun")->setFocus();
-    if (calcError != 0) {
+    if (calcError != Message::None) {
         progress_->setValue(0);
         ShowMessage(host_, calcError);
         return;
@@ -421,7 +421,7 @@ void OddsWindow::printClicked()
 {
     entries_->commit();
     if (!outcome_) {
-        ShowMessage(host_, 1);
+        ShowMessage(host_, Message::NoDataToPrintCalculate);
         return;
     }
     const std::optional<QString> header = AskPrintHeader(host_);
@@ -435,7 +435,7 @@ void OddsWindow::graphClicked()
 {
     entries_->commit();
     if (!outcome_) {
-        ShowMessage(host_, 2);
+        ShowMessage(host_, Message::NoDataToGraphCalculate);
         return;
     }
     graphWanted_ = true;

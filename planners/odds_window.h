@@ -89,7 +89,7 @@ private:
     std::atomic<bool> finished_{false};
     std::mutex lock_;
     std::optional<OddsOutcome> ran_; // under lock_
-    int calcError_ = 0;              // under lock_
+    Message calcError_ = Message::None; // under lock_
     std::string oddsError_;          // under lock_
 };
 

@@ -106,7 +106,7 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
     const auto years = [](Currency v) { return YearsText(v, 15); };
     EntryRule term = EntryRule::make(8, EntryFilter::Digits, years);
     term.limit = 50;
-    term.limitMessage = 4;
+    term.limitMessage = Message::FiftyYearsLimit;
     term.limitText = QStringLiteral("50");
 
     const Plan401kInputs d;

@@ -84,7 +84,7 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     const auto years = [](Currency v) { return YearsText(v); };
     EntryRule term = EntryRule::make(4, EntryFilter::Digits, years);
     term.limit = 50;
-    term.limitMessage = 4;
+    term.limitMessage = Message::FiftyYearsLimit;
     term.limitText = QStringLiteral("50");
 
     QWidget* capitalBox = controls_.widget("InInvest");

@@ -262,15 +262,15 @@ void CalculatorScreen::calculateClicked()
     HelpShown = 0;
     clearResults();
     entries_.EntryChanged = 0;
-    int message = 0;
+    Message message = Message::None;
     try {
         calculate();
     } catch (const CalcError& error) {
         message = error.message;
     } catch (const std::exception&) {
-        message = 3;
+        message = Message::WrongOrMissingEntry;
     }
-    if (message != 0) {
+    if (message != Message::None) {
         chart_ = {};
         ShowMessage(host_, message);
     }
@@ -310,7 +310,7 @@ void CalculatorScreen::printClicked()
 {
     entries_.commit();
     if (!hasResults()) {
-        ShowMessage(host_, 1);
+        ShowMessage(host_, Message::NoDataToPrintCalculate);
         return;
     }
     const std::optional<QString> header = AskPrintHeader(host_);
@@ -329,7 +329,7 @@ void CalculatorScreen::graphClicked()
 {
     entries_.commit();
     if (!hasResults()) {
-        ShowMessage(host_, 2);
+        ShowMessage(host_, Message::NoDataToGraphCalculate);
         return;
     }
     if (graphWindow_) {

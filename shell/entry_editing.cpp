@@ -123,7 +123,7 @@ void EntryEditing::add(QWidget* control, const EntryRule& rule)
     }
 }
 
-void EntryEditing::setLimit(QWidget* control, double limit, int message, const QString& text)
+void EntryEditing::setLimit(QWidget* control, double limit, Message message, const QString& text)
 {
     if (Box* box = boxFor(control)) {
         box->rule.limit = limit;
@@ -357,7 +357,7 @@ void EntryEditing::readBack(QWidget* control)
             }
         }
         if (!fits)
-            ShowMessage(host_, 3);
+            ShowMessage(host_, Message::WrongOrMissingEntry);
         if (stored)
             values_[box.rule.element] = value;
         if (box.rule.display)

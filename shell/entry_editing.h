@@ -33,7 +33,7 @@ struct EntryRule {
     bool takesMinus = false;   // a minus empties the box and starts a negative number
     int extraDecimals = 0;     // above 2: decimals the box accepts
     double limit = 0;          // above 0: a larger number on leaving shows limitMessage
-    int limitMessage = 4;
+    Message limitMessage = Message::FiftyYearsLimit;
     QString limitText;         // the text the box is then given
     std::function<QString(Currency)> display; // the box's text after a read back
 
@@ -58,7 +58,7 @@ public:
     // `control` is a QLineEdit (plain box, selects its text on focus) or an editable QComboBox.
     void add(QWidget* control, const EntryRule& rule);
     // Changes a box's limit on leaving (a loan's term in months, a mortgage's in years).
-    void setLimit(QWidget* control, double limit, int message, const QString& text);
+    void setLimit(QWidget* control, double limit, Message message, const QString& text);
     // Where Enter in the last box moves the focus.
     void setAfterLast(QWidget* widget) { afterLast_ = widget; }
     QWidget* first() const;

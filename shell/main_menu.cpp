@@ -24,15 +24,6 @@ const ControlDef MenuTable[] = {
     {"Label3", ControlKind::Panel, "", 720, 360, 8010, 5550, nullptr, Shade::Grey},
     {"Label2", ControlKind::Label, "Kestrova Win3", 810, 450, 7845, 675, nullptr, Shade::Default, 24},
     {"Label4", ControlKind::Panel, "", 810, 1170, 7845, 4650, nullptr, Shade::Cyan},
-    {"Savings", ControlKind::Button, "Planning your &Investment", 1200, 1500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"Plan401", ControlKind::Button, "Planning your &401(k)", 1200, 2100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"Retirement", ControlKind::Button, "Planning your &Retirement", 1200, 2700, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"SavComp", ControlKind::Button, "Investment &Comparisons", 1200, 3300, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"CapReq", ControlKind::Button, "Amount of Capital R&equired", 1200, 3900, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"LoanPmt", ControlKind::Button, "&Payment on a Loan", 1200, 4500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"Canadian", ControlKind::Button, "&Mortgage", 1200, 5100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"Ratios", ControlKind::Button, "&Kestrova Menu", 4900, 1500, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
-    {"CompCompare", ControlKind::Button, "&Find Annual Compound Growth", 4905, 2100, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"HowGetRich", ControlKind::Button, "&How to Get Rich and Stay Rich", 4900, 2700, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"HowtoUse", ControlKind::Button, "How to &Use the Program", 4920, 3300, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
     {"About", ControlKind::Button, "&About...", 4900, 3900, ButtonWidth, ButtonHeight, nullptr, Shade::Default, ButtonPoints},
@@ -41,22 +32,20 @@ const ControlDef MenuTable[] = {
     {"MyName", ControlKind::Label, "", 4740, 6435, 0, 195, nullptr, Shade::Cyan, 8.25},
 };
 
-// The buttons that open a tool window in place of the menu.
-const QStringList ToolButtons = {"Savings", "Plan401", "Retirement", "SavComp", "CapReq",
-                                 "LoanPmt", "Canadian", "Ratios", "CompCompare"};
+// The menu's own buttons, after the tools' in tab order.
+const QStringList OwnButtons = {"HowGetRich", "HowtoUse", "About", "PtrFnt", "Exit"};
 
 // The name label's left edge; the label sizes itself to its text.
 constexpr int NameLeftTwips = 4740;
 
 } // namespace
 
-const QStringList& MainMenu::ButtonNames()
+QStringList MainMenu::buttonNames() const
 {
-    static const QStringList names = {"Savings", "Plan401", "Retirement", "SavComp",
-                                      "CapReq", "LoanPmt", "Canadian", "Ratios",
-                                      "CompCompare", "HowGetRich", "HowtoUse", "About",
-                                      "PtrFnt", "Exit"};
-    return names;
+    QStringList names;
+    for (const ToolButton& tool : main_.toolButtons())
+        names.append(tool.name);
+    return names + OwnButtons;
 }
 
 MainMenu::MainMenu(MainWindow& main) : main_(main)
@@ -81,11 +70,6 @@ MainMenu::MainMenu(MainWindow& main) : main_(main)
     myName_->setAlignment(Qt::AlignCenter);
     myName_->hide();
 
-    for (const QString& name : ButtonNames()) {
-        auto* button = controls_.get<QPushButton>(name);
-        if (ToolButtons.contains(name))
-            connect(button, &QPushButton::clicked, this, [this, name] { main_.openTool(name); });
-    }
     connect(controls_.get<QPushButton>("HowGetRich"), &QPushButton::clicked, this,
             [this] { main_.startHelp("rich"); });
     connect(controls_.get<QPushButton>("HowtoUse"), &QPushButton::clicked, this,
@@ -112,7 +96,7 @@ MainMenu::MainMenu(MainWindow& main) : main_(main)
 void MainMenu::focusFirstButton()
 {
     // The first button in tab order that can take the focus (a tool not yet registered cannot).
-    for (const QString& name : ButtonNames()) {
+    for (const QString& name : buttonNames()) {
         QWidget* button = controls_.widget(name);
         if (button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
@@ -133,8 +117,20 @@ void MainMenu::showEvent(QShowEvent* event)
 
 void MainMenu::updateToolButtons()
 {
-    for (const QString& name : ToolButtons)
-        controls_.widget(name)->setEnabled(main_.hasTool(name));
+    for (const ToolButton& tool : main_.toolButtons()) {
+        if (controls_.contains(tool.name))
+            continue;
+        const ControlDef row = {tool.name, ControlKind::Button, tool.caption, tool.left, tool.top, ButtonWidth,
+                                ButtonHeight, nullptr, Shade::Default, ButtonPoints};
+        controls_.build(this, std::span<const ControlDef>(&row, 1));
+        auto* button = controls_.get<QPushButton>(tool.name);
+        const QString name = tool.name;
+        connect(button, &QPushButton::clicked, this, [this, name] { main_.openTool(name); });
+        button->show();
+    }
+    const QStringList names = buttonNames();
+    for (qsizetype i = 1; i < names.size(); ++i)
+        setTabOrder(controls_.widget(names[i - 1]), controls_.widget(names[i]));
 }
 
 void MainMenu::refreshName()

@@ -18,13 +18,13 @@ class MainMenu : public QWidget {
 public:
     explicit MainMenu(MainWindow& main);
 
-    // A tool button is enabled only once its tool is registered.
+    // Adds the buttons of the tools registered since, in their order, before the menu's own.
     void updateToolButtons();
     // MyName shows the personal name, hidden when the name is empty.
     void refreshName();
 
-    // The buttons in their tab order.
-    static const QStringList& ButtonNames();
+    // The buttons in their tab order: the tools', then the menu's own.
+    QStringList buttonNames() const;
 
 signals:
     void firstPainted();

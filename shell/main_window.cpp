@@ -396,13 +396,20 @@ MainMenu* MainWindow::menu() const
     return menu_;
 }
 
-void MainWindow::registerTool(const QString& buttonName, ToolFactory factory)
+void MainWindow::registerTool(const ToolButton& button, ToolFactory factory)
 {
-    if (!factory)
+    if (!factory || tools_.contains(button.name))
         return;
-    tools_.insert(buttonName, std::move(factory));
+    tools_.insert(button.name, std::move(factory));
+    toolButtons_.append(button);
     if (menu_)
         menu_->updateToolButtons();
+}
+
+void MainWindow::replaceTool(const QString& buttonName, ToolFactory factory)
+{
+    if (factory && tools_.contains(buttonName))
+        tools_.insert(buttonName, std::move(factory));
 }
 
 QWidget* MainWindow::openTool(const QString& buttonName)

@@ -26,6 +26,13 @@ namespace kestrova {
 
 class MainMenu;
 
+// A tool's button on the main menu: its objectName, caption and top-left corner in twips.
+struct ToolButton {
+    const char* name;
+    const char* caption;
+    int left, top;
+};
+
 // Name of the dynamic property a child window carries to name the window that must move with it
 // (a graph window names its planner): a QObject* (QPointer-safe) stored as a QVariant.
 inline constexpr const char* OwnerProperty = "kestrovaOwner";
@@ -40,10 +47,13 @@ public:
     ~MainWindow() override;
 
     using ToolFactory = std::function<QWidget*(Host&)>;
-    // The menu button of that objectName (e.g. "Savings") is enabled once a factory is registered;
-    // clicking it closes the menu and shows factory(host).
-    void registerTool(const QString& buttonName, ToolFactory factory);
+    // Puts the tool's button on the menu, after the buttons of the tools registered before it (their
+    // tab order); clicking it closes the menu and shows factory(host).
+    void registerTool(const ToolButton& button, ToolFactory factory);
+    // Another tool behind a button already on the menu.
+    void replaceTool(const QString& buttonName, ToolFactory factory);
     bool hasTool(const QString& buttonName) const { return tools_.contains(buttonName); }
+    const QList<ToolButton>& toolButtons() const { return toolButtons_; }
     // What a tool button does: sets the tool's mode, closes the menu and opens the tool (returned).
     QWidget* openTool(const QString& buttonName);
 
@@ -140,6 +150,7 @@ private:
     QMdiArea* area_ = nullptr;
     QPointer<MainMenu> menu_;
     QHash<QString, ToolFactory> tools_;
+    QList<ToolButton> toolButtons_;
     struct FileType {
         QString buttonName;
         FileOpener opener;

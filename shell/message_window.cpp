@@ -22,14 +22,14 @@ const ControlDef MessageTable[] = {
 };
 }
 
-void ShowMessage(Host& host, int number)
+void ShowMessage(Host& host, Message message)
 {
     AppState& state = host.state();
-    state.MessageNumber = number;
+    state.MessageNumber = MessageNumber(message);
     MessageDetails details = state.Message;
-    if (number == 30)
+    if (message == Message::WrongDateEntry)
         details.todayShort = TodayShort().toStdString();
-    MessageWindow box(host, QString::fromStdString(MessageText(number, details)));
+    MessageWindow box(host, QString::fromStdString(MessageText(message, details)));
     host.dialogs().run(box);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "core/messages.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -11,9 +13,9 @@ namespace kestrova {
 
 class Host;
 
-// Shows message `number` modally through the host's dialog runner; the variable parts come from
-// host.state().Message (set them first). Sets host.state().MessageNumber.
-void ShowMessage(Host& host, int number);
+// Shows `message` modally through the host's dialog runner; the variable parts come from
+// host.state().Message (set them first). Sets host.state().MessageNumber to its number.
+void ShowMessage(Host& host, Message message);
 
 // The window itself (window name "Amsgbox"): the text of the message and an exit button.
 class MessageWindow : public QDialog {

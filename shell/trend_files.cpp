@@ -7,10 +7,10 @@
 
 namespace kestrova {
 
-int OpenTrendFile(const QString& path, TrendDatabase& db, QString* reason)
+Message OpenTrendFile(const QString& path, TrendDatabase& db, QString* reason)
 {
     std::string why;
-    const int message = files::OpenTrendFile(FileNameBytes(path).toStdString(), db, &why);
+    const Message message = files::OpenTrendFile(FileNameBytes(path).toStdString(), db, &why);
     if (!why.empty() && reason)
         *reason = QString::fromStdString(why);
     return message;

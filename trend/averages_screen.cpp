@@ -160,7 +160,7 @@ void AveragesScreen::computeAndShow()
         palette.setColor(QPalette::WindowText, result.riskInRed ? QColor(255, 0, 0) : this->palette().color(QPalette::WindowText));
         controls_.widget("Label17")->setPalette(palette);
     }
-    if (result.message != 0) {
+    if (result.message != Message::None) {
         s.Message.detail = result.messageDetail;
         ShowMessage(host_, result.message);
         s.Message.detail.clear();
@@ -202,7 +202,7 @@ void AveragesScreen::databaseClicked()
 void AveragesScreen::graphClicked()
 {
     if (host_.state().Trend.RecordCount == 0) {
-        ShowMessage(host_, 28);
+        ShowMessage(host_, Message::NoDatabase);
         return;
     }
     paths_.openGraph(1);
@@ -234,7 +234,7 @@ void AveragesScreen::paintPage(QPainter& painter, const QRectF& page)
 void AveragesScreen::printClicked()
 {
     if (host_.state().Trend.RecordCount == 0) {
-        ShowMessage(host_, 8);
+        ShowMessage(host_, Message::NoDataToPrint);
         return;
     }
     if (AskYesNo(host_, YesNoQuestion::ContinuePrintout) != YesNoAnswer::Yes)

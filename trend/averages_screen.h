@@ -23,7 +23,7 @@ public:
 
     int ShowAsValues = 0;
 
-    // ComputeAverages into the labels (message 27 when it stops), then the captions.
+    // ComputeAverages into the labels (CheckDataValues when it stops), then the captions.
     void computeAndShow();
     void SetAverageCaptions();
     void ClearAverages();

@@ -329,7 +329,7 @@ bool DatabaseEditor::readDate(CalendarDate& date, bool refocus)
         return true;
     }
     checkingDate_ = true;
-    ShowMessage(host_, 30);
+    ShowMessage(host_, Message::WrongDateEntry);
     checkingDate_ = false;
     if (refocus)
         box("InDate")->setFocus();
@@ -364,15 +364,15 @@ void DatabaseEditor::setTaskButtonsVisible(bool visible)
         button(name)->setVisible(visible);
 }
 
-void DatabaseEditor::endTask(int result)
+void DatabaseEditor::endTask(Message result)
 {
     task.EditMode = 0;
     task.EditRecord = 0;
     setTaskButtonsVisible(true);
     fillGrid();
-    if (result == 23 || result == TableFullMessage) {
-        if (result == 23)
-            ShowMessage(host_, 23);
+    if (result == Message::CannotSortFile || result == Message::TableFull) {
+        if (result == Message::CannotSortFile)
+            ShowMessage(host_, Message::CannotSortFile);
         else
             showTableFull();
     }
@@ -398,16 +398,16 @@ void DatabaseEditor::addRecord()
     QLineEdit* valueBox = box("InValue");
     const std::string valueText = valueBox->text().toStdString();
     if (TextToNumber(valueText) == 0) {
-        ShowMessage(host_, 20);
+        ShowMessage(host_, Message::NoCompleteRecord);
         valueBox->setFocus();
         return;
     }
     const double value = CutToTwoDecimals(valueText);
     CalendarDate date;
     if (task.EditMode == 1 || task.EditMode == 2) {
-        int result = 0;
+        Message result = Message::None;
         if (!readDate(date, false)) {
-            endTask(0);
+            endTask(Message::None);
             return;
         }
         {
@@ -416,11 +416,11 @@ void DatabaseEditor::addRecord()
                                         : InsertRecord(db, date, true, value);
         }
         // A corrected or inserted record is unsaved work, as an added one is.
-        if (result != 10 && result != TableFullMessage)
+        if (result != Message::DateAfterLastRecord && result != Message::TableFull)
             db.DatabaseChanged = 1;
-        if (result == 10) {
+        if (result == Message::DateAfterLastRecord) {
             s.Message.detail = FormatShortDate(db.TrendRecords[1].date).toStdString();
-            ShowMessage(host_, 10);
+            ShowMessage(host_, Message::DateAfterLastRecord);
             s.Message.detail.clear();
         }
         endTask(result);
@@ -429,14 +429,14 @@ void DatabaseEditor::addRecord()
     }
     if (!readDate(date, true))
         return;
-    const int result = AddNewestRecord(db, date, value);
-    if (result == 19) {
+    const Message result = AddNewestRecord(db, date, value);
+    if (result == Message::WrongValueEntry) {
         s.Message.detail = NumberToText(db.TrendRecords[1].value);
-        ShowMessage(host_, 19);
+        ShowMessage(host_, Message::WrongValueEntry);
         s.Message.detail.clear();
         return;
     }
-    if (result == TableFullMessage) {
+    if (result == Message::TableFull) {
         showTableFull();
         return;
     }
@@ -451,7 +451,7 @@ void DatabaseEditor::correctRecord()
     takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount == 0) {
-        ShowMessage(host_, 18);
+        ShowMessage(host_, Message::NoRecordsToCorrect);
         return;
     }
     {
@@ -469,7 +469,7 @@ void DatabaseEditor::correctRecord()
         // No task is left pending for a record that does not exist.
         task.EditMode = 0;
         task.EditRecord = 0;
-        ShowMessage(host_, 16);
+        ShowMessage(host_, Message::NoSuchRecord);
         return;
     }
     const TrendRecord& record = db.TrendRecords[static_cast<std::size_t>(task.EditRecord)];
@@ -489,18 +489,18 @@ void DatabaseEditor::correctRecord()
         box("InDate")->setFocus();
         break;
     case 3: {
-        int result = 0;
+        Message result = Message::None;
         {
             Hourglass wait;
             result = DeleteRecord(db, task.EditRecord);
         }
         task.EditMode = 0;
         task.EditRecord = 0;
-        if (result == 0)
+        if (result == Message::None)
             db.DatabaseChanged = 1;
         fillGrid();
-        if (result != 0)
-            ShowMessage(host_, 7);
+        if (result != Message::None)
+            ShowMessage(host_, Message::UnknownError);
         break;
     }
     default:
@@ -533,7 +533,7 @@ void DatabaseEditor::toRatios()
     takeBoxes();
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount < 2) {
-        ShowMessage(host_, 29);
+        ShowMessage(host_, Message::TwoWeeksRequired);
         grid_->setFocus();
         return;
     }

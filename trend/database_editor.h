@@ -80,14 +80,14 @@ protected:
 private:
     QLineEdit* box(const char* name) const;
     QPushButton* button(const char* name) const;
-    // The date box read as a date; message 30 (focus back to the box) when it is not one.
+    // The date box read as a date; WrongDateEntry (focus back to the box) when it is not one.
     bool readDate(CalendarDate& date, bool refocus);
     void dateLeft();
     void readFactor();
     // Takes what the boxes hold (earnings, factor, title) before a button acts on the database.
     void takeBoxes();
     void setTaskButtonsVisible(bool visible);
-    void endTask(int result);
+    void endTask(Message result);
     void showTableFull();
 
     Host& host_;

@@ -16,7 +16,7 @@ void PrintDatabase(Host& host)
 {
     AppState& state = host.state();
     if (state.Trend.RecordCount == 0) {
-        ShowMessage(host, 8);
+        ShowMessage(host, Message::NoDataToPrint);
         return;
     }
     const std::optional<QString> header = AskPrintHeader(host);

@@ -98,7 +98,7 @@ void ExtractWindow::showRangeMessage(int low, int high)
     AppState& s = host_.state();
     s.Message.lowLimit = NumberToText(low);
     s.Message.detail = NumberToText(high);
-    ShowMessage(host_, 43);
+    ShowMessage(host_, Message::MustBeBetween);
     s.Message.lowLimit.clear();
     s.Message.detail.clear();
 }
@@ -154,7 +154,7 @@ void ExtractWindow::extractClicked()
     else if (box("HighRecNo")->hasFocus())
         highLeft();
     if (ExtractLow > ExtractHigh) {
-        ShowMessage(host_, 47);
+        ShowMessage(host_, Message::LowAboveHigh);
         return;
     }
     {

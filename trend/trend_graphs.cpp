@@ -131,7 +131,7 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
     ChartStyle = 0;
     const int n = host_.state().Trend.RecordCount;
     if (n == 0) {
-        ShowMessage(host_, 17);
+        ShowMessage(host_, Message::NoDataToWorkWith);
         updatePagingButtons();
         return;
     }
@@ -195,7 +195,7 @@ bool TrendGraphs::loadPoints()
         const TrendRecord* record = present ? &db.TrendRecords[static_cast<std::size_t>(i)] : nullptr;
         if (record && !std::isfinite(record->value)) {
             host_.state().Message.errorValue = NumberToText(record->value);
-            ShowMessage(host_, 36);
+            ShowMessage(host_, Message::CannotCompleteGraph);
             host_.state().Message.errorValue.clear();
             return false;
         }

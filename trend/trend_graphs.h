@@ -63,7 +63,7 @@ protected:
 private:
     QPushButton* button(const char* name) const;
     void updatePagingButtons();
-    // Reads the page's points from the database; false (message 36) at a value a chart cannot take.
+    // Reads the page's points from the database; false (CannotCompleteGraph) at a value a chart cannot take.
     bool loadPoints();
     void draw();
     // The flat chart of the page: its bars, dates, scale and, when shown, the bands.

@@ -64,13 +64,13 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     connect(button("ShowRatios"), &QPushButton::clicked, this, [this] { openScreen(screens_.averages); });
     connect(button("ShowTGraph"), &QPushButton::clicked, this, [this] {
         if (host_.state().Trend.RecordCount == 0)
-            ShowMessage(host_, 28);
+            ShowMessage(host_, Message::NoDatabase);
         else
             openScreen(screens_.graph);
     });
     connect(button("SelectRec"), &QPushButton::clicked, this, [this] {
         if (host_.state().Trend.RecordCount == 0) {
-            ShowMessage(host_, 28);
+            ShowMessage(host_, Message::NoDatabase);
             return;
         }
         // The extraction replaces the records in memory.
@@ -143,13 +143,13 @@ void TrendMenu::openFile(const std::optional<ChosenFile>& given)
     } else if (chosen) {
         // Read aside: a file that cannot be read leaves the database in memory as it was.
         TrendDatabase read;
-        int result = 0;
+        Message result = Message::None;
         {
             Hourglass wait;
             result = OpenTrendFile(chosen->path(), read);
         }
-        if (result != 0) {
-            ShowMessage(host_, 13);
+        if (result != Message::None) {
+            ShowMessage(host_, Message::FileNotFoundOrWrongFormat);
         } else {
             db = std::move(read);
             db.DatabaseFile = chosen->name.toStdString();
@@ -228,7 +228,7 @@ void TrendMenu::saveFile()
     AppState& state = host_.state();
     TrendDatabase& db = state.Trend;
     if (db.RecordCount == 0) {
-        ShowMessage(host_, 15);
+        ShowMessage(host_, Message::NoRecords);
         return;
     }
     const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), true);
@@ -242,7 +242,7 @@ void TrendMenu::saveFile()
     if (!reason.isEmpty()) {
         // The message names the file; the system's reason goes with the name.
         state.Message.fileName = (chosen->name + " (" + reason + ")").toStdString();
-        ShowMessage(host_, 25);
+        ShowMessage(host_, Message::BadTrendFileName);
         state.Message.fileName.clear();
         return;
     }
@@ -256,15 +256,15 @@ void TrendMenu::sortDatabase()
 {
     TrendDatabase& db = host_.state().Trend;
     if (db.RecordCount == 0) {
-        ShowMessage(host_, 28);
+        ShowMessage(host_, Message::NoDatabase);
         return;
     }
-    int result = 0;
+    Message result = Message::None;
     {
         Hourglass wait;
         result = SortRecordsByDate(db);
     }
-    if (result != 0)
+    if (result != Message::None)
         ShowMessage(host_, result);
 }
 

@@ -82,7 +82,7 @@ TEST(CalculateSchedule, KnownAnswers)
         LoanInputs in = Example();
         c.change(in);
         const AmortSchedule s = CalculateSchedule(in);
-        ASSERT_TRUE(s.ok()) << s.message;
+        ASSERT_TRUE(s.ok()) << MessageNumber(s.message);
         if (c.payment >= 0) {
             EXPECT_EQ(Cents(s.Payment), c.payment);
         }
@@ -160,7 +160,7 @@ TEST(CalculateSchedule, FailuresLeaveNoResults)
         LoanInputs in = Example();
         c.change(in);
         const AmortSchedule s = CalculateSchedule(in);
-        EXPECT_EQ(s.message, c.message);
+        EXPECT_EQ(MessageNumber(s.message), c.message);
         EXPECT_FALSE(s.ok());
         EXPECT_EQ(s.GraphPoints, 0);
         EXPECT_TRUE(s.AmortRows.empty());
@@ -248,7 +248,7 @@ TEST(CalculateSchedule, PaymentDates)
         in.ShowDates = true;
         in.FirstPaymentDate = c.first;
         const AmortSchedule s = CalculateSchedule(in);
-        ASSERT_TRUE(s.ok()) << s.message;
+        ASSERT_TRUE(s.ok()) << MessageNumber(s.message);
         for (const auto& [row, date] : c.expected) {
             SCOPED_TRACE(row);
             ASSERT_NE(s.AmortRows[row].date(), nullptr);
@@ -288,7 +288,7 @@ TEST(CalculateSchedule, InvariantsOverAllInputKinds)
                         }
                         const double P = in.Principal.toDouble();
                         const AmortSchedule all = CalculateSchedule(in);
-                        ASSERT_TRUE(all.ok()) << all.message;
+                        ASSERT_TRUE(all.ok()) << MessageNumber(all.message);
                         EXPECT_EQ(all.GraphPoints, all.LastRow + 1);
 
                         double interest = 0, principal = 0;
@@ -310,7 +310,7 @@ TEST(CalculateSchedule, InvariantsOverAllInputKinds)
 
                         in.PaymentView = ScheduleView::Annual;
                         const AmortSchedule annual = CalculateSchedule(in);
-                        ASSERT_TRUE(annual.ok()) << annual.message;
+                        ASSERT_TRUE(annual.ok()) << MessageNumber(annual.message);
                         const int p = all.PaymentsPerYear;
                         const int years = static_cast<int>(std::ceil(static_cast<double>(all.LastRow) / p));
                         EXPECT_EQ(annual.LastRow, years);
@@ -350,7 +350,7 @@ TEST(CalculateSchedule, NoLoanLengthLeavesACentUnpaid)
                 in.Compounding = comp.value;
                 in.PaymentView = ScheduleView::AllPayments;
                 const AmortSchedule s = CalculateSchedule(in);
-                ASSERT_TRUE(s.ok()) << s.message;
+                ASSERT_TRUE(s.ok()) << MessageNumber(s.message);
                 ASSERT_EQ(s.LastRow, months);
                 const AmortRow& last = s.AmortRows[months];
                 ASSERT_EQ(last.number(4), 0.0);
@@ -391,7 +391,7 @@ TEST(CalculateSchedule, PaymentDatesPastTheLastCalendarDayFail)
             for (int r = 1; r <= s.LastRow; ++r)
                 ASSERT_TRUE(s.AmortRows[r].date() && s.AmortRows[r].date()->isValid()) << r;
         } else {
-            EXPECT_EQ(s.message, 3);
+            EXPECT_EQ(MessageNumber(s.message), 3);
             EXPECT_TRUE(s.AmortRows.empty());
         }
     }

@@ -28,7 +28,7 @@ int MessageOf(const CapitalInputs& in)
     try {
         CalculateCapitalRequired(in);
     } catch (const CalcError& e) {
-        return e.message;
+        return MessageNumber(e.message);
     }
     return 0;
 }

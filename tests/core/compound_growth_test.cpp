@@ -24,7 +24,7 @@ int MessageOf(CompoundTable& table, const CompoundInputs& in)
     try {
         AddCompoundEntry(table, in, "$");
     } catch (const CalcError& e) {
-        return e.message;
+        return MessageNumber(e.message);
     }
     return 0;
 }

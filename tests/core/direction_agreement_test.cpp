@@ -54,6 +54,6 @@ TEST(DirectionAgreement, WhichAveragesPointTheDirectionsWay)
     }
     // A run that stopped has no direction to agree with.
     AveragesResult stopped = ComputeAverages(WithValues(Repeat({}, 10, 10)), "$");
-    stopped.message = 27;
+    stopped.message = Message::CheckDataValues;
     EXPECT_EQ(AgreeingAverages(stopped, 10), DirectionAgreement{});
 }

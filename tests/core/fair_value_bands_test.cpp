@@ -27,7 +27,7 @@ TrendDatabase WithEarnings(const std::vector<EarningsRow>& rows, float factor, c
 TEST(FairValueBands, TheWorkedEarnings)
 {
     TrendDatabase db;
-    ASSERT_EQ(ReadTrendFile(WorkedTrendFile, db), 0);
+    ASSERT_EQ(MessageNumber(ReadTrendFile(WorkedTrendFile, db)), 0);
     const FairValueBands bands = ComputeFairValueBands(db);
     EXPECT_EQ(bands.missing, "");
     EXPECT_EQ(bands.factor, 15.0);

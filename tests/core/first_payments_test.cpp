@@ -43,7 +43,7 @@ TEST(FirstPayments, AreTheWholeSchedulesForEveryConvention)
                     in.ExtraPayments[1] = Currency::fromDouble(loan.extra);
                     const AmortSchedule whole = CalculateSchedule(in);
                     const SchedulePayments start = FirstPayments(in, loan.rows);
-                    ASSERT_EQ(start.message, whole.ok() ? 0 : (whole.message != 0 ? whole.message : 3));
+                    ASSERT_EQ(MessageNumber(start.message), whole.ok() ? 0 : (whole.message != Message::None ? MessageNumber(whole.message) : 3));
                     if (!whole.ok())
                         continue;
                     EXPECT_EQ(start.Payment, whole.Payment);

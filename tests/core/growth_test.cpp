@@ -120,7 +120,7 @@ TEST(Growth, FailuresCarryTheirMessage)
             CalculateGrowth(c.in);
             ADD_FAILURE() << "no error";
         } catch (const CalcError& e) {
-            EXPECT_EQ(e.message, c.message);
+            EXPECT_EQ(MessageNumber(e.message), c.message);
         }
     }
 }

@@ -46,7 +46,7 @@ TEST(MessageText, EveryNumberedTextIsExact)
 {
     for (const auto& [number, text] : Catalogue) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(MessageText(number), text);
+        EXPECT_EQ(MessageText(MessageOfNumber(number)), text);
     }
 }
 
@@ -59,9 +59,10 @@ TEST(MessageText, NumbersOutsideTheCatalogueAreEmpty)
         if (known.count(number))
             continue;
         SCOPED_TRACE(number);
-        EXPECT_EQ(MessageText(number), "");
+        EXPECT_EQ(MessageOfNumber(number), Message::None);
+        EXPECT_EQ(MessageText(static_cast<Message>(number)), "");
     }
-    EXPECT_EQ(MessageText(32767), "");
+    EXPECT_EQ(MessageOfNumber(32767), Message::None);
 }
 
 TEST(MessageText, EachVariablePartGoesOnlyWhereItBelongs)
@@ -88,7 +89,7 @@ TEST(MessageText, EachVariablePartGoesOnlyWhereItBelongs)
     };
     for (const auto& [number, text] : cases) {
         SCOPED_TRACE(number);
-        EXPECT_EQ(MessageText(number, d), text);
+        EXPECT_EQ(MessageText(MessageOfNumber(number), d), text);
     }
 }
 
@@ -110,7 +111,7 @@ TEST(MessageText, RangeMessageTakesTheBoundsAsTheyAre)
         MessageDetails d;
         d.lowLimit = c.low;
         d.detail = c.high;
-        EXPECT_EQ(MessageText(43, d), c.expected);
+        EXPECT_EQ(MessageText(Message::MustBeBetween, d), c.expected);
     }
 }
 

@@ -46,7 +46,7 @@ TEST(Currency, OutOfRangeIsMessageThree)
             Currency::fromDouble(value);
             ADD_FAILURE() << "no error";
         } catch (const CalcError& e) {
-            EXPECT_EQ(e.message, 3);
+            EXPECT_EQ(MessageNumber(e.message), 3);
         }
     }
     EXPECT_NO_THROW(Currency::fromDouble(900000000000000.0));

@@ -28,7 +28,7 @@ int MessageOf(const Plan401kInputs& in)
     try {
         Calculate401k(in);
     } catch (const CalcError& e) {
-        return e.message;
+        return MessageNumber(e.message);
     }
     return 0;
 }
@@ -157,7 +157,7 @@ TEST(Plan401kPrintout, EveryFigureReadsBackAtEveryWidth)
             try {
                 r = Calculate401k(in);
             } catch (const CalcError& e) {
-                EXPECT_EQ(e.message, 3);
+                EXPECT_EQ(MessageNumber(e.message), 3);
                 continue;
             }
             for (const std::string& currency : printed::TestCurrencies()) {

@@ -110,7 +110,7 @@ TEST(CompareLoans, VerdictsOfKnownPairs)
     EXPECT_NE(worse.verdict.find(" more interest"), std::string::npos);
     LoanInputs tooLong = Mortgage();
     tooLong.Term = Currency::fromWhole(45);
-    EXPECT_EQ(CompareLoans(Mortgage(), tooLong).message, 5);
+    EXPECT_EQ(MessageNumber(CompareLoans(Mortgage(), tooLong).message), 5);
 }
 
 TEST(CompareGrowth, VerdictsOfKnownPairs)

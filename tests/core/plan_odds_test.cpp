@@ -119,7 +119,7 @@ int CalcErrorMessage(Calculate&& calculate)
     try {
         calculate();
     } catch (const CalcError& e) {
-        return e.message;
+        return MessageNumber(e.message);
     }
     return 0;
 }
@@ -434,7 +434,7 @@ TEST(PlanOdds, TheSampleDatabaseGivesItsOwnYearlyReturns)
     std::ifstream file(KESTROVA_SOURCE_DATA "/Sample.ksv", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     TrendDatabase db;
-    ASSERT_EQ(ReadTrendFile(bytes, db), 0);
+    ASSERT_EQ(MessageNumber(ReadTrendFile(bytes, db)), 0);
     const std::vector<double> history = WeeklyHistory(db);
     ASSERT_EQ(static_cast<int>(history.size()), db.RecordCount);
     EXPECT_EQ(history.front(), db.TrendRecords[1].value);

@@ -132,7 +132,7 @@ TEST(ImportPrices, TwentyYearsOfDaysKeepTheNewestThousandWeeks)
         EXPECT_EQ(db.TrendRecords[i].date.toDayNumber() % 7, 6) << i;
     // The result saves and reads back as a .ksv file.
     TrendDatabase back;
-    EXPECT_EQ(ReadTrendFile(WriteTrendFile(db), back), 0);
+    EXPECT_EQ(MessageNumber(ReadTrendFile(WriteTrendFile(db), back)), 0);
     EXPECT_EQ(back.RecordCount, MaxImportedRecords);
 }
 

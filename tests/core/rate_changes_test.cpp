@@ -60,7 +60,7 @@ std::uint64_t Digest(const AmortSchedule& s)
             h *= 1099511628211ull;
         }
     };
-    add(s.message);
+    add(MessageNumber(s.message));
     add(s.LastRow);
     add(s.GraphPoints);
     add(s.AppliedExtraCount);
@@ -99,7 +99,7 @@ TEST(RateChanges, WithoutChangesEveryShownFigureStaysAsBefore)
             std::uint64_t h = 0;
             for (const LoanInputs& in : AllKinds(CompoundingTable[c], FrequencyTable[f])) {
                 const AmortSchedule s = CalculateSchedule(in);
-                ASSERT_TRUE(s.ok()) << s.message;
+                ASSERT_TRUE(s.ok()) << MessageNumber(s.message);
                 h = h * 31 + Digest(s);
             }
             EXPECT_EQ(h, expected[c][f]) << "0x" << std::hex << h;
@@ -244,7 +244,7 @@ TEST(RateChanges, RulesAreNamed)
         }
         EXPECT_EQ(s.refusal, RateRefusal::BrokenRule);
         EXPECT_EQ(s.refusalText, problem->text);
-        EXPECT_EQ(s.message, 3);
+        EXPECT_EQ(MessageNumber(s.message), 3);
         EXPECT_FALSE(s.ok());
         EXPECT_TRUE(s.AmortRows.empty());
         EXPECT_TRUE(s.RatePeriods.empty());
@@ -482,7 +482,7 @@ TEST(RateChanges, RefusalsOfAKeptPayment)
         if (!c.text.empty()) {
             EXPECT_EQ(s.refusalText, c.text);
         }
-        EXPECT_EQ(s.message, 3);
+        EXPECT_EQ(MessageNumber(s.message), 3);
         EXPECT_FALSE(s.ok());
         EXPECT_TRUE(s.AmortRows.empty());
         // A renewal pays the same loan off in its term.

@@ -136,7 +136,7 @@ TEST(ReconcileWithLender, ConventionsThatCannotBeCalculatedRankLast)
     lender.Term = Currency::fromWhole(45); // beyond the mortgage's 40 years
     lender.Payment = 500;
     for (const ReconcileMatch& m : ReconcileWithLender(lender)) {
-        EXPECT_EQ(m.message, 5);
+        EXPECT_EQ(MessageNumber(m.message), 5);
         EXPECT_FALSE(m.exact());
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,29 @@ TEST(IsPrintableText, RefusesControlsAndBytesThatAreNotUtf8)
         SCOPED_TRACE(QuoteArg(text));
         EXPECT_FALSE(IsPrintableText(text));
     }
+}
+
+// The error line's list and the usage name the same tools, each once, and each of them runs.
+TEST(ReportCommand, EveryToolIsListedOnceAndHasItsUsage)
+{
+    const ReportCommand none = RunReportCommand({});
+    const std::string prefix = "kestrova-report: no tool given; the tools are ";
+    ASSERT_EQ(none.error.rfind(prefix, 0), 0u) << none.error;
+    std::vector<std::string> listed;
+    std::string rest = none.error.substr(prefix.size(), none.error.size() - prefix.size() - 1);
+    for (size_t comma; (comma = rest.find(", ")) != std::string::npos; rest = rest.substr(comma + 2))
+        listed.push_back(rest.substr(0, comma));
+    listed.push_back(rest);
+
+    std::set<std::string> inUsage;
+    const std::string& usage = ReportUsage();
+    for (size_t at = usage.find("tools:\n"); (at = usage.find("\n  ", at)) != std::string::npos; ++at)
+        if (usage[at + 3] != ' ')
+            inUsage.insert(usage.substr(at + 3, usage.find(' ', at + 3) - at - 3));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), inUsage);
+    for (const std::string& name : listed)
+        EXPECT_EQ(RunReportCommand({name}).error.find("unknown tool"), std::string::npos) << name;
 }
 
 } // namespace

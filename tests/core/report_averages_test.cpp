@@ -77,9 +77,9 @@ TEST(ReportAverages, Failures)
         int exitCode;
         std::string error;
     } cases[] = {
-        {{one.path()}, false, 1, MessageText(29)},
-        {{zero.path()}, false, 1, MessageText(27)},
-        {{broken.path()}, false, 1, MessageText(13)},
+        {{one.path()}, false, 1, MessageText(MessageOfNumber(29))},
+        {{zero.path()}, false, 1, MessageText(MessageOfNumber(27))},
+        {{broken.path()}, false, 1, MessageText(MessageOfNumber(13))},
         {{}, false, 2, ""},
         {{one.path(), "x"}, false, 2, ""},
         {{one.path()}, true, 2, ""},
@@ -126,12 +126,12 @@ TEST(ReportExtract, Failures)
     } cases[] = {
         {{fund.path(), "first=0", "last=2"}, 1, "Must be between  1 and  3"},
         {{fund.path(), "first=1", "last=4"}, 1, "Must be between  1 and  3"},
-        {{fund.path(), "first=3", "last=2"}, 1, MessageText(47)},
+        {{fund.path(), "first=3", "last=2"}, 1, MessageText(MessageOfNumber(47))},
         {{fund.path(), "first=1"}, 2, ""},
         {{fund.path(), "first=1.5", "last=2"}, 2, ""},
         {{fund.path(), "first=1", "last=2", "step=1"}, 2, ""},
         {{"first=1", "last=2"}, 2, ""},
-        {{fund.path() + ".missing", "first=1", "last=2"}, 1, MessageText(13)},
+        {{fund.path() + ".missing", "first=1", "last=2"}, 1, MessageText(MessageOfNumber(13))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);

@@ -22,13 +22,13 @@ TEST(ReportGrowth, ArgumentsResultsAndFailures)
         {"unknown name", RunGrowth, {"lumps=5"}, 2, ""},
         {"negative lump", RunGrowth, {"lump=-5"}, 2, ""},
         {"fractional years", RunGrowth, {"years=2.5"}, 2, ""},
-        {"51 years", RunGrowth, {"years=51"}, 1, MessageText(4)},
-        {"overflow", RunGrowth, {"lump=900000000000", "rate=500", "years=50"}, 1, MessageText(3)},
-        {"no years to print", RunGrowth, {"years=0"}, 1, MessageText(1)},
+        {"51 years", RunGrowth, {"years=51"}, 1, MessageText(Message::FiftyYearsLimit)},
+        {"overflow", RunGrowth, {"lump=900000000000", "rate=500", "years=50"}, 1, MessageText(Message::WrongOrMissingEntry)},
+        {"no years to print", RunGrowth, {"years=0"}, 1, MessageText(Message::NoDataToPrintCalculate)},
         {"negative inflation", RunGrowth, {"inflation=-5"}, 0, ""},
         {"no rows", RunComparisons, {}, 2, ""},
         {"short row", RunComparisons, {"0,100,0,20,0"}, 2, ""},
-        {"row of 51 years", RunComparisons, {"0,100,0,20,0,51"}, 1, MessageText(4)},
+        {"row of 51 years", RunComparisons, {"0,100,0,20,0,51"}, 1, MessageText(Message::FiftyYearsLimit)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +80,7 @@ TEST(ReportGrowth, ComparisonsKeepTheOrderAndRefuseThe23rdRow)
         options.csv = csv;
         const ToolResult refused = RunComparisons(rows, options);
         EXPECT_EQ(refused.exitCode, 1);
-        EXPECT_EQ(refused.error, MessageText(6));
+        EXPECT_EQ(refused.error, MessageText(Message::TwentyTwoEntriesLimit));
         EXPECT_TRUE(refused.report.pages().empty());
         EXPECT_EQ(refused.csv, "");
     }

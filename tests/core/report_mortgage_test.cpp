@@ -202,7 +202,7 @@ TEST(ReportMortgage, FilesThatCannotBeReadExitOneWithMessage13)
         const ToolResult r = c.loan ? RunLoan(c.args, CommonOptions{}) : RunMortgage(c.args, CommonOptions{});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.error;
         if (c.exitCode == 1) {
-            EXPECT_EQ(r.error, MessageText(13) + c.fault);
+            EXPECT_EQ(r.error, MessageText(Message::FileNotFoundOrWrongFormat) + c.fault);
         }
         EXPECT_EQ(r.error.find('\n'), std::string::npos);
     }
@@ -331,7 +331,7 @@ TEST(ReportMortgage, FailedCalculationsExitOneWithTheMessage)
         SCOPED_TRACE(c.args.front());
         const ToolResult r = c.loan ? RunLoan(c.args, CommonOptions{}) : RunMortgage(c.args, CommonOptions{});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.error, MessageText(c.message));
+        EXPECT_EQ(r.error, MessageText(MessageOfNumber(c.message)));
         EXPECT_TRUE(r.report.pages().empty());
     }
     EXPECT_EQ(RunLoan({"months=480"}, CommonOptions{}).exitCode, 0);

@@ -48,37 +48,37 @@ TEST(ReportPlanners, ArgumentsAndFailures)
         {"capital fractional years", RunCapital, {"years=2.5"}, 2, ""},
         {"capital beyond the amount rule", RunCapital, {"capital=1000000000001"}, 2,
          "capital: a plain decimal from 0 to 1,000,000,000,000, not \"1000000000001\""},
-        {"capital rate 0", RunCapital, {"rate=0"}, 1, MessageText(3)},
-        {"capital 0 years", RunCapital, {"years=0"}, 1, MessageText(3)},
-        {"capital 51 years", RunCapital, {"years=51"}, 1, MessageText(4)},
+        {"capital rate 0", RunCapital, {"rate=0"}, 1, MessageText(Message::WrongOrMissingEntry)},
+        {"capital 0 years", RunCapital, {"years=0"}, 1, MessageText(Message::WrongOrMissingEntry)},
+        {"capital 51 years", RunCapital, {"years=51"}, 1, MessageText(Message::FiftyYearsLimit)},
         {"retirement defaults", RunRetirement, {}, 0, ""},
         {"retirement fixed defaults", RunRetirement, {"choice=fixed"}, 0, ""},
         {"retirement unknown choice", RunRetirement, {"choice=monthly"}, 2,
          "choice: percentage or fixed, not \"monthly\""},
         {"retirement fixed takes no years", RunRetirement, {"choice=fixed", "years=5"}, 2, ""},
-        {"retirement 101% withdrawn", RunRetirement, {"withdrawal=101"}, 1, MessageText(7)},
-        {"retirement 51 years", RunRetirement, {"years=51"}, 1, MessageText(4)},
-        {"retirement 0 years has nothing to print", RunRetirement, {"years=0"}, 1, MessageText(1)},
+        {"retirement 101% withdrawn", RunRetirement, {"withdrawal=101"}, 1, MessageText(Message::UnknownError)},
+        {"retirement 51 years", RunRetirement, {"years=51"}, 1, MessageText(Message::FiftyYearsLimit)},
+        {"retirement 0 years has nothing to print", RunRetirement, {"years=0"}, 1, MessageText(Message::NoDataToPrintCalculate)},
         {"retirement withdrawals above the capital", RunRetirement, {"choice=fixed", "capital=10000"}, 1,
-         MessageText(7)},
+         MessageText(Message::UnknownError)},
         {"compound no entries", RunCompound, {}, 2, ""},
         {"compound short entry", RunCompound, {"1000,2000"}, 2, ""},
         {"compound negative cost", RunCompound, {"-1000,2000,5"}, 2, ""},
         {"compound fractional years", RunCompound, {"1000,2000,2.5"}, 2, ""},
         {"compound name of 26 characters", RunCompound, {"1000,2000,5," + std::string(26, 'x')}, 2, ""},
         {"compound name of 25 characters", RunCompound, {"1000,2000,5," + std::string(25, 'x')}, 0, ""},
-        {"compound cost 0", RunCompound, {"0,2000,5"}, 1, MessageText(3)},
-        {"compound 51 years", RunCompound, {"1000,2000,51"}, 1, MessageText(4)},
+        {"compound cost 0", RunCompound, {"0,2000,5"}, 1, MessageText(Message::WrongOrMissingEntry)},
+        {"compound 51 years", RunCompound, {"1000,2000,51"}, 1, MessageText(Message::FiftyYearsLimit)},
         {"401k defaults", Run401k, {}, 0, ""},
         {"401k unknown name", Run401k, {"bonus=5"}, 2, ""},
         {"401k fractional years", Run401k, {"years=2.5"}, 2, ""},
-        {"401k 51 years", Run401k, {"years=51"}, 1, MessageText(4)},
-        {"401k 0 years has nothing to print", Run401k, {"years=0"}, 1, MessageText(1)},
+        {"401k 51 years", Run401k, {"years=51"}, 1, MessageText(Message::FiftyYearsLimit)},
+        {"401k 0 years has nothing to print", Run401k, {"years=0"}, 1, MessageText(Message::NoDataToPrintCalculate)},
         {"401k the largest rates grow past what money holds", Run401k,
          {"salary=1000000000000", "contribution=999.99", "raise=999.99", "return=999.99", "years=50"}, 1,
-         MessageText(3)},
+         MessageText(Message::WrongOrMissingEntry)},
         {"retirement nothing from nothing", RunRetirement, {"choice=fixed", "capital=0", "withdrawal=0"}, 1,
-         MessageText(3)},
+         MessageText(Message::WrongOrMissingEntry)},
     };
     for (const Case& c : cases)
         Check(c);
@@ -136,7 +136,7 @@ TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndRefusesA23rdEntry)
     EXPECT_EQ(RunCompound(std::vector<std::string>(22, "500,1000,6"), options).exitCode, 0);
     const ToolResult full = RunCompound(std::vector<std::string>(23, "500,1000,6"), options);
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.error, MessageText(6));
+    EXPECT_EQ(full.error, MessageText(Message::TwentyTwoEntriesLimit));
     EXPECT_TRUE(full.report.pages().empty());
 
     options.csv = true;

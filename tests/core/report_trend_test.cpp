@@ -39,11 +39,11 @@ TEST(ReportTrend, ArgumentsAndFailures)
         {"no file", {}, 2, ""},
         {"only --sort", {"--sort"}, 2, ""},
         {"two files", {Sample, Sample}, 2, ""},
-        {"a missing file", {"/nonexistent/none.ksv"}, 1, MessageText(13)},
-        {"a broken file", {broken.path()}, 1, MessageText(13)},
-        {"a folder", {folder.path()}, 1, MessageText(13)},
-        {"no records", {empty.path()}, 1, MessageText(8)},
-        {"no records to sort", {empty.path(), "--sort"}, 1, MessageText(28)},
+        {"a missing file", {"/nonexistent/none.ksv"}, 1, MessageText(Message::FileNotFoundOrWrongFormat)},
+        {"a broken file", {broken.path()}, 1, MessageText(Message::FileNotFoundOrWrongFormat)},
+        {"a folder", {folder.path()}, 1, MessageText(Message::FileNotFoundOrWrongFormat)},
+        {"no records", {empty.path()}, 1, MessageText(Message::NoDataToPrint)},
+        {"no records to sort", {empty.path(), "--sort"}, 1, MessageText(Message::NoDatabase)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

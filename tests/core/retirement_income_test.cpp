@@ -33,7 +33,7 @@ int MessageOf(const RetirementInputs& in)
     try {
         CalculateRetirement(in);
     } catch (const CalcError& e) {
-        return e.message;
+        return MessageNumber(e.message);
     }
     return 0;
 }
@@ -219,7 +219,7 @@ TEST(RetirementPrintout, EveryFigureReadsBackAtEveryWidth)
             try {
                 r = CalculateRetirement(in);
             } catch (const CalcError& e) {
-                EXPECT_EQ(e.message, 3);
+                EXPECT_EQ(MessageNumber(e.message), 3);
                 continue;
             }
             for (const std::string& currency : printed::TestCurrencies()) {

@@ -198,7 +198,7 @@ TEST(ComputeAverages, Message27NamesTheFailingValue)
         TrendDatabase db = WithValues(c.values);
         SetEarnings(db, c.earnings, 15);
         const AveragesResult r = ComputeAverages(db, "$");
-        EXPECT_EQ(r.message, 27);
+        EXPECT_EQ(MessageNumber(r.message), 27);
         EXPECT_EQ(r.messageDetail, c.detail);
         EXPECT_FALSE(r.computed);
         // Only the title was written before the stop.
@@ -213,7 +213,7 @@ TEST(ComputeAverages, OneRecordWritesOnlyTheTitle)
         std::vector<double> values(static_cast<std::size_t>(n), 5.0);
         const AveragesResult r = ComputeAverages(WithValues(values), "$");
         EXPECT_FALSE(r.computed);
-        EXPECT_EQ(r.message, 0);
+        EXPECT_EQ(MessageNumber(r.message), 0);
         ASSERT_EQ(r.labels().size(), 1u);
     }
 }
@@ -340,23 +340,23 @@ TEST(TrendEditing, CutToTwoDecimals)
 TEST(TrendEditing, AddCorrectInsert)
 {
     TrendDatabase db = WithValues({30, 20, 10}); // 10 Mar, 3 Mar, 24 Feb 1995
-    EXPECT_EQ(AddNewestRecord(db, {1995, 3, 17}, 40), 0);
+    EXPECT_EQ(MessageNumber(AddNewestRecord(db, {1995, 3, 17}, 40)), 0);
     EXPECT_EQ(db.RecordCount, 4);
     EXPECT_EQ(db.TrendRecords[1].value, 40);
     EXPECT_EQ(db.TrendRecords[4].value, 10);
     EXPECT_EQ(db.DatabaseChanged, 1);
 
     // Later than the newest: dropped, message 10.
-    EXPECT_EQ(CorrectRecord(db, 3, {1995, 4, 1}, true, 99), 10);
+    EXPECT_EQ(MessageNumber(CorrectRecord(db, 3, {1995, 4, 1}, true, 99)), 10);
     EXPECT_EQ(db.TrendRecords[3].value, 20);
-    EXPECT_EQ(CorrectRecord(db, 3, {1995, 3, 4}, true, 21), 0);
+    EXPECT_EQ(MessageNumber(CorrectRecord(db, 3, {1995, 3, 4}, true, 21)), 0);
     EXPECT_EQ(db.TrendRecords[3].value, 21);
 
-    EXPECT_EQ(InsertRecord(db, {1995, 3, 14}, true, 35), 0);
+    EXPECT_EQ(MessageNumber(InsertRecord(db, {1995, 3, 14}, true, 35)), 0);
     EXPECT_EQ(db.RecordCount, 5);
     EXPECT_EQ(db.TrendRecords[2].value, 35);
     EXPECT_EQ(db.TrendRecords[2].number, 2);
-    EXPECT_EQ(InsertRecord(db, {1995, 5, 1}, true, 1), 10);
+    EXPECT_EQ(MessageNumber(InsertRecord(db, {1995, 5, 1}, true, 1)), 10);
     EXPECT_EQ(db.RecordCount, 5);
 }
 
@@ -365,8 +365,8 @@ TEST(TrendEditing, AFullTableRefusesAndChangesNothing)
     std::vector<double> values(TrendCapacityOnStart, 1.0);
     TrendDatabase db = WithValues(values);
     const TrendDatabase before = db;
-    EXPECT_EQ(AddNewestRecord(db, {2030, 1, 1}, 2), TableFullMessage);
-    EXPECT_EQ(InsertRecord(db, {1900, 1, 1}, true, 2), TableFullMessage);
+    EXPECT_EQ(MessageNumber(AddNewestRecord(db, {2030, 1, 1}, 2)), MessageNumber(Message::TableFull));
+    EXPECT_EQ(MessageNumber(InsertRecord(db, {1900, 1, 1}, true, 2)), MessageNumber(Message::TableFull));
     EXPECT_EQ(db, before);
 }
 
@@ -379,9 +379,9 @@ TEST(TrendEditing, ExtractTenToTwentyOfSixty)
     SetEarnings(db, {{1995, 2}}, 15);
     db.DatabaseChanged = 1;
     const CalendarDate tenth = db.TrendRecords[10].date;
-    EXPECT_EQ(ExtractRecords(db, 20, 10), 47);
+    EXPECT_EQ(MessageNumber(ExtractRecords(db, 20, 10)), 47);
     EXPECT_EQ(db.RecordCount, 60);
-    EXPECT_EQ(ExtractRecords(db, 10, 20), 0);
+    EXPECT_EQ(MessageNumber(ExtractRecords(db, 10, 20)), 0);
     EXPECT_EQ(db.RecordCount, 11);
     EXPECT_EQ(db.capacity(), TrendCapacityOnStart);
     EXPECT_EQ(db.TrendRecords[1], (TrendRecord{1, tenth, 10}));
@@ -393,7 +393,7 @@ TEST(TrendEditing, ExtractTenToTwentyOfSixty)
     EXPECT_EQ(db.EarningsFactor, 15);
     EXPECT_EQ(db.DatabaseChanged, 1);
 
-    EXPECT_EQ(ExtractRecords(db, 4, 4), 0);
+    EXPECT_EQ(MessageNumber(ExtractRecords(db, 4, 4)), 0);
     EXPECT_EQ(db.RecordCount, 1);
     EXPECT_EQ(db.TrendRecords[1].value, 13);
 }

@@ -113,7 +113,7 @@ TEST(TrendDatabase, SortCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrendDatabase db = WithDates(c.dates);
-        EXPECT_EQ(SortRecordsByDate(db), c.message);
+        EXPECT_EQ(MessageNumber(SortRecordsByDate(db)), c.message);
         EXPECT_EQ(Values(db), c.values);
         EXPECT_EQ(Numbers(db), c.numbers);
     }
@@ -123,7 +123,7 @@ TEST(TrendDatabase, SortOfNoRecordsDoesNothing)
 {
     TrendDatabase db = WithDates({});
     const TrendDatabase before = db;
-    EXPECT_EQ(SortRecordsByDate(db), 0);
+    EXPECT_EQ(MessageNumber(SortRecordsByDate(db)), 0);
     EXPECT_EQ(db, before);
 }
 
@@ -150,7 +150,7 @@ TEST(TrendDatabase, DeleteCases)
         SCOPED_TRACE(c.name);
         TrendDatabase db = WithDates(c.dates);
         const TrendDatabase before = db;
-        EXPECT_EQ(DeleteRecord(db, c.n), c.message);
+        EXPECT_EQ(MessageNumber(DeleteRecord(db, c.n)), c.message);
         EXPECT_EQ(Values(db), c.values);
         if (c.message != 0) {
             EXPECT_EQ(db, before);
@@ -174,7 +174,7 @@ TEST(TrendDatabase, NextProposedDate)
     EXPECT_EQ(NextProposedDate(WithDates({D("2024-12-28"), Jan1}), today), D("2025-01-04"));
     EXPECT_EQ(NextProposedDate(WithDates({D("2024-02-26")}), today), D("2024-03-04"));
     TrendDatabase only = WithDates({Jan8});
-    ASSERT_EQ(DeleteRecord(only, 1), 0);
+    ASSERT_EQ(MessageNumber(DeleteRecord(only, 1)), 0);
     EXPECT_EQ(NextProposedDate(only, today), today);
 }
 
@@ -217,7 +217,7 @@ TEST(TrendFile, ReadsTheLayout)
                              "3,#1995-02-24#,1198.75\r\n";
     TrendDatabase db;
     db.DatabaseChanged = 1;
-    ASSERT_EQ(ReadTrendFile(text, db), 0);
+    ASSERT_EQ(MessageNumber(ReadTrendFile(text, db)), 0);
     EXPECT_EQ(db.capacity(), 1000);
     EXPECT_EQ(db.RecordCount, 3);
     EXPECT_EQ(db.EarningsCount, 2);
@@ -248,10 +248,10 @@ TEST(TrendFile, RoundTripKeepsEveryByte)
     for (const std::string& text : files) {
         SCOPED_TRACE(text);
         TrendDatabase db;
-        ASSERT_EQ(ReadTrendFile(text, db), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(text, db)), 0);
         const std::string written = WriteTrendFile(db);
         TrendDatabase again;
-        ASSERT_EQ(ReadTrendFile(written, again), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(written, again)), 0);
         EXPECT_EQ(again, db);
         if (text.find("1E+21") == std::string::npos) {
             EXPECT_EQ(written, text);
@@ -266,7 +266,7 @@ TEST(TrendFile, TheSampleOpensAndIsWrittenBackUnchanged)
     std::stringstream bytes;
     bytes << in.rdbuf();
     TrendDatabase db;
-    ASSERT_EQ(ReadTrendFile(bytes.str(), db), 0);
+    ASSERT_EQ(MessageNumber(ReadTrendFile(bytes.str(), db)), 0);
     EXPECT_EQ(db.RecordCount, 104);
     EXPECT_EQ(db.EarningsCount, 5);
     EXPECT_EQ(WriteTrendFile(db), bytes.str());
@@ -286,11 +286,11 @@ TEST(TrendFile, FormsOtherProgramsWriteAreRead)
         "2,1,\"Fund\",15\r1995,.5\r1,#1995-03-10#,.5\r2,#1995-03-03#,1220",
     };
     TrendDatabase expected;
-    ASSERT_EQ(ReadTrendFile(canonical, expected), 0);
+    ASSERT_EQ(MessageNumber(ReadTrendFile(canonical, expected)), 0);
     for (const std::string& text : variants) {
         SCOPED_TRACE(text);
         TrendDatabase db;
-        ASSERT_EQ(ReadTrendFile(text, db), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(text, db)), 0);
         EXPECT_EQ(db, expected);
         EXPECT_EQ(WriteTrendFile(db), canonical);
     }
@@ -313,7 +313,7 @@ TEST(TrendFile, ATitleInWindows1252IsReadAndWrittenBackTheWayItCame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TrendDatabase db;
-        ASSERT_EQ(ReadTrendFile(c.file, db), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(c.file, db)), 0);
         EXPECT_EQ(db.DatabaseTitle, c.title);
         EXPECT_EQ(db.TitleInWindows1252, c.windows1252);
         EXPECT_EQ(WriteTrendFile(db), c.file);
@@ -321,7 +321,7 @@ TEST(TrendFile, ATitleInWindows1252IsReadAndWrittenBackTheWayItCame)
     // A new title the code page holds goes back in it; one it lacks, or whose bytes would read as
     // UTF-8, is written in UTF-8.
     TrendDatabase db;
-    ASSERT_EQ(ReadTrendFile(cases[0].file, db), 0);
+    ASSERT_EQ(MessageNumber(ReadTrendFile(cases[0].file, db)), 0);
     db.DatabaseTitle = "Caf\xc3\xa9";
     EXPECT_EQ(WriteTrendFile(db).substr(0, 11), "1,0,\"Caf\xe9\",");
     db.DatabaseTitle = "\xe2\x82\xbd Fund";
@@ -329,7 +329,7 @@ TEST(TrendFile, ATitleInWindows1252IsReadAndWrittenBackTheWayItCame)
     db.DatabaseTitle = "\xc3\x83\xc2\xa9";
     EXPECT_EQ(WriteTrendFile(db).substr(0, 10), "1,0,\"\xc3\x83\xc2\xa9\"");
     // Control characters stay refused in either code page.
-    EXPECT_EQ(ReadTrendFile("1,0,\"a\x01\xe9\",0\r\n1,#2024-01-08#,12\r\n", db), 13);
+    EXPECT_EQ(MessageNumber(ReadTrendFile("1,0,\"a\x01\xe9\",0\r\n1,#2024-01-08#,12\r\n", db)), 13);
 }
 
 TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
@@ -395,10 +395,10 @@ TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrendDatabase db;
-        ASSERT_EQ(ReadTrendFile(good, db), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(good, db)), 0);
         db.DatabaseFile = "old.ksv";
         db.DatabaseChanged = 1;
-        EXPECT_EQ(ReadTrendFile(c.text, db), 13);
+        EXPECT_EQ(MessageNumber(ReadTrendFile(c.text, db)), 13);
         EXPECT_TRUE(IsEmpty(db, TrendCapacityOnStart));
         EXPECT_EQ(db.DatabaseChanged, 1);
     }
@@ -417,7 +417,7 @@ TEST(TrendFile, AFullTableOfRecordsReadsAndWrites)
         const std::string text = WriteTrendFile(db);
         EXPECT_LT(text.size(), static_cast<std::size_t>(MaxTrendFileBytes));
         TrendDatabase back;
-        ASSERT_EQ(ReadTrendFile(text, back), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(text, back)), 0);
         EXPECT_EQ(back.capacity(), std::max(records, 1000));
         EXPECT_EQ(back.RecordCount, records);
         for (int i = 0; i <= records; ++i)
@@ -457,7 +457,7 @@ TEST(TrendFile, OnlyWhatReadsBackIsWritable)
         c.change(db);
         EXPECT_EQ(TrendFileWritable(db), c.writable);
         TrendDatabase back;
-        const bool same = ReadTrendFile(WriteTrendFile(db), back) == 0 && back.DatabaseTitle == db.DatabaseTitle &&
+        const bool same = ReadTrendFile(WriteTrendFile(db), back) == Message::None && back.DatabaseTitle == db.DatabaseTitle &&
                           back.TrendRecords[1] == db.TrendRecords[1] && back.TrendRecords[2] == db.TrendRecords[2];
         EXPECT_EQ(same, c.writable);
     }
@@ -519,7 +519,7 @@ TEST(TrendFile, ValuesAreWrittenAsTheShortestDecimalsAndReadBackExactly)
         const std::vector<std::string> fields = ValueFields(file);
         ASSERT_EQ(fields.size(), n);
         TrendDatabase back;
-        ASSERT_EQ(ReadTrendFile(file, back), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(file, back)), 0);
         for (std::size_t i = 0; i < n; ++i) {
             const double v = values[start + i];
             ASSERT_EQ(fields[i], ShortestText(v)) << "value " << i;
@@ -538,7 +538,7 @@ TEST(TrendFile, ShortDecimalsReadAsFromCharsReadsThem)
         SCOPED_TRACE(text);
         const std::string file = std::string("1,0,\"F\",0\r\n1,#2024-01-01#,") + text + "\r\n";
         TrendDatabase db;
-        ASSERT_EQ(ReadTrendFile(file, db), 0);
+        ASSERT_EQ(MessageNumber(ReadTrendFile(file, db)), 0);
         double expected = 0;
         std::from_chars(text, text + std::strlen(text), expected);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(db.TrendRecords[1].value), std::bit_cast<std::uint64_t>(expected));
@@ -579,7 +579,7 @@ TEST(TrendDatabase, LargeSortsLeaveTheRowsAsTheDiminishingPassesDo)
             dates.push_back(c.date(i));
         TrendDatabase db = WithDates(dates);
         const std::vector<TrendRecord> expected = passes(db.TrendRecords, db.RecordCount);
-        ASSERT_EQ(SortRecordsByDate(db), 0);
+        ASSERT_EQ(MessageNumber(SortRecordsByDate(db)), 0);
         for (int i = 1; i <= 1002; ++i) {
             ASSERT_EQ(db.TrendRecords[i].value, expected[i].value) << "row " << i;
             ASSERT_EQ(db.TrendRecords[i].number, i);

@@ -47,7 +47,7 @@ std::vector<std::string> RecordRuns(const Report& report)
 TEST(TrendPrintout, NoRecordsIsMessage8AndPrintsNothing)
 {
     Report report;
-    EXPECT_EQ(PrintTrendDatabase(report, Database(0), {}), 8);
+    EXPECT_EQ(MessageNumber(PrintTrendDatabase(report, Database(0), {})), 8);
     EXPECT_TRUE(report.pages().empty());
 }
 
@@ -59,7 +59,7 @@ TEST(TrendPrintout, TheRecordsWithTheEarningsBesideTheFirstFive)
     db.AnnualEarnings[2] = {1994, 12345.1};
     db.TrendRecords[3].value = 0.5;
     Report report;
-    ASSERT_EQ(PrintTrendDatabase(report, db, {"My header", "M/d/yyyy", 0}), 0);
+    ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, db, {"My header", "M/d/yyyy", 0})), 0);
     const std::string expected = "\n"
                                  " My header\n"
                                  "\n"
@@ -91,7 +91,7 @@ TEST(TrendPrintout, PagesBreakByTheLineCounter)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.records) + " records, font " + std::to_string(c.font));
         Report report;
-        ASSERT_EQ(PrintTrendDatabase(report, Database(c.records), {"", "yyyy-MM-dd", c.font}), 0);
+        ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, Database(c.records), {"", "yyyy-MM-dd", c.font})), 0);
         EXPECT_EQ(RecordRuns(report), c.runs);
     }
     Report report;
@@ -114,7 +114,7 @@ TEST(TrendPrintout, AWideFigureKeepsEveryDigit)
     db.EarningsCount = 1;
     db.AnnualEarnings[1] = {12345, 9876543.21};
     Report report;
-    ASSERT_EQ(PrintTrendDatabase(report, db, {"", "yyyy-MM-dd", 0}), 0);
+    ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, db, {"", "yyyy-MM-dd", 0})), 0);
     const std::string& row = report.pages().at(0).back();
     EXPECT_NE(row.find("123,456,789,012.50"), std::string::npos) << row;
     EXPECT_NE(row.find(" 12345 "), std::string::npos) << row;

@@ -102,6 +102,13 @@ QString NativeTitle(QWidget& window)
     return title;
 }
 
+// The program's tools on the menu, with `factory` behind `button`.
+void WithTool(MainWindow& window, const QString& button, MainWindow::ToolFactory factory)
+{
+    RegisterTools(window);
+    window.replaceTool(button, std::move(factory));
+}
+
 } // namespace
 
 class MainMenuTest : public QObject {
@@ -113,6 +120,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
+        RegisterTools(window);
         QVERIFY(testing::ShowActive(window));
         QCOMPARE(window.windowTitle(), QString("Kestrova Menu"));
         QVERIFY(Menu(window));
@@ -126,9 +134,7 @@ private slots:
             QCOMPARE(button->geometry(), TwipsRect(row.left, row.top, 3390, 450));
         }
 
-        // Tab from the first button walks the table order, disabled tool buttons are skipped.
-        for (const ButtonRow& row : Buttons)
-            window.registerTool(row.name, [](Host&) { return new QWidget; });
+        // Tab from the first button walks the table order.
         Button(window, "Savings")->setFocus();
         for (size_t i = 1; i < std::size(Buttons); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -136,19 +142,24 @@ private slots:
         }
     }
 
-    void toolButtonsStayDisabledUntilTheirToolIsRegistered()
+    void aToolsButtonAppearsWhenItIsRegisteredBeforeTheMenusOwn()
     {
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        const QStringList tools = {"Savings", "Plan401", "Retirement", "SavComp", "CapReq",
-                                   "LoanPmt", "Canadian", "Ratios", "CompCompare"};
-        for (const QString& name : tools)
-            QVERIFY2(!Button(window, name.toLatin1())->isEnabled(), qPrintable(name));
-        for (const char* name : {"HowGetRich", "HowtoUse", "About", "PtrFnt", "Exit"})
-            QVERIFY2(Button(window, name)->isEnabled(), name);
-        window.registerTool("CapReq", [](Host&) { return new QWidget; });
-        QVERIFY(Button(window, "CapReq")->isEnabled());
-        QVERIFY(!Button(window, "Savings")->isEnabled());
+        QVERIFY(testing::ShowActive(window));
+        QCOMPARE(Menu(window)->findChildren<QPushButton*>().size(), 5);
+        window.registerTool({"CapReq", "Amount of Capital R&equired", 1200, 3900}, [](Host&) { return new QWidget; });
+        QPushButton* button = Button(window, "CapReq");
+        QVERIFY(button);
+        QVERIFY(button->isVisible() && button->isEnabled());
+        QCOMPARE(button->geometry(), TwipsRect(1200, 3900, 3390, 450));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("HowGetRich"));
+        // A second registration of the same button changes nothing.
+        window.registerTool({"CapReq", "Other", 0, 0}, [](Host&) { return new QWidget; });
+        QCOMPARE(Menu(window)->findChildren<QPushButton*>().size(), 6);
+        QCOMPARE(button->text(), QString("Amount of Capital R&equired"));
     }
 
     void toolButtonSetsItsModeAndReplacesTheMenu_data()
@@ -172,7 +183,7 @@ private slots:
         MainWindow window(dialogs);
         window.show();
         QWidget* opened = nullptr;
-        window.registerTool(button, [&opened](Host&) {
+        WithTool(window, button, [&opened](Host&) {
             opened = new QWidget;
             opened->setObjectName("ToolUnderTest");
             opened->setFixedSize(TwipsSize(9510, 6825));
@@ -293,7 +304,7 @@ private slots:
         MainWindow window(dialogs);
         window.show();
         QPointer<QWidget> tool;
-        window.registerTool("Retirement", [&tool](Host& host) {
+        WithTool(window, "Retirement", [&tool](Host& host) {
             tool = new QWidget;
             auto* exit = new QPushButton("E&xit to Menu", tool);
             exit->setObjectName("ToolExit");
@@ -337,7 +348,7 @@ private slots:
         MainWindow window(dialogs);
         // As the program starts: tools registered, then the window shown.
         for (const ButtonRow& row : Buttons)
-            window.registerTool(row.name, [](Host&) {
+            WithTool(window, row.name, [](Host&) {
                 auto* tool = new QWidget;
                 tool->setObjectName("ToolUnderTest");
                 return tool;
@@ -362,7 +373,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
-        window.registerTool("Savings", [](Host& host) {
+        WithTool(window, "Savings", [](Host& host) {
             auto* tool = new QWidget;
             auto* exit = new QPushButton("E&xit to Menu", tool);
             exit->setObjectName("ToolExit");
@@ -568,7 +579,7 @@ private slots:
 
         // A planner with a graph window over it: both follow when the graph is active.
         QWidget* planner = nullptr;
-        window.registerTool("CapReq", [&planner](Host&) {
+        WithTool(window, "CapReq", [&planner](Host&) {
             planner = new QWidget;
             planner->setFixedSize(TwipsSize(9510, 6825));
             return planner;

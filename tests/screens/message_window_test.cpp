@@ -32,7 +32,7 @@ QString Shown(MainWindow& window, ScriptedDialogs& dialogs, int number)
         QTest::mouseClick(exit, Qt::LeftButton);
         return dialog.result();
     });
-    ShowMessage(window, number);
+    ShowMessage(window, static_cast<Message>(number));
     return text;
 }
 
@@ -109,7 +109,7 @@ private slots:
             }();
             return outcome;
         });
-        ShowMessage(window, 3);
+        ShowMessage(window, Message::WrongOrMissingEntry);
         QCOMPARE(outcome, int(QDialog::Accepted));
     }
 
@@ -126,7 +126,7 @@ private slots:
             fits = lines <= visible && exit->geometry().top() >= area->geometry().bottom() &&
                    exit->geometry().bottom() <= dialog.height();
         };
-        ShowMessage(window, 28);
+        ShowMessage(window, Message::NoDatabase);
         QVERIFY(fits);
     }
 };

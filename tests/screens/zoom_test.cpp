@@ -24,6 +24,7 @@
 #include "loans/loan_screen.h"
 #include "shell/results_model.h"
 #include "screen_support.h"
+#include "app/tools.h"
 #include "shell/main_menu.h"
 #include "shell/paths.h"
 #include "shell/twips.h"
@@ -349,6 +350,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         MainWindow window{dialogs};
+        RegisterTools(window);
         QCOMPARE(Zoom(), 1.5);
         QCOMPARE(window.pos(), QPoint(60, 40));
         QCOMPARE(window.size(), QSize(1000, 760));
