@@ -84,8 +84,9 @@ double AnnuityPayment(double balance, double monthlyRate, double paymentScale, d
 std::vector<RateChange> EffectiveChanges(const LoanInputs& inputs)
 {
     std::vector<RateChange> sorted = inputs.RateChanges;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const RateChange& first, const RateChange& second) { return first.FromYear < second.FromYear; });
+    std::sort(sorted.begin(), sorted.end(), [](const RateChange& first, const RateChange& second) {
+        return first.FromYear < second.FromYear;
+    });
     std::vector<RateChange> out;
     Currency inForce = inputs.Rate;
     for (const RateChange& change : sorted)
@@ -99,8 +100,8 @@ std::vector<RateChange> EffectiveChanges(const LoanInputs& inputs)
 // What plain monthly payments over the whole term pay when renewed at each change: each
 // period's monthly annuity times its months, the balance carried to the next by the annuity's
 // own closed form.
-double RenewedMonthlyTotal(double principal, double termYears, int compoundingsPerYear, double ratePeriodsPerYear,
-                           const FrequencyEntry& frequency, RateFactors factors,
+double RenewedMonthlyTotal(double principal, double termYears, int compoundingsPerYear,
+                           double ratePeriodsPerYear, const FrequencyEntry& frequency, RateFactors factors,
                            const std::vector<RateChange>& changes)
 {
     double balance = principal, total = 0;
@@ -116,7 +117,8 @@ double RenewedMonthlyTotal(double principal, double termYears, int compoundingsP
         total += payment * months;
         balance = balance * growth - payment * (growth - 1.0) / factors.monthlyRate;
         fromYear = changes[next].FromYear;
-        factors = FactorsAt(changes[next].Rate.toDouble() / 100.0, compoundingsPerYear, ratePeriodsPerYear, frequency);
+        factors = FactorsAt(changes[next].Rate.toDouble() / 100.0, compoundingsPerYear, ratePeriodsPerYear,
+                            frequency);
     }
 }
 
@@ -145,7 +147,8 @@ std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& inputs)
             const std::string rule = last < 2 ? "the term has no year after the first."
                                               : "the year must be from 2 to " + Whole(last) +
                                                     "; year 1 has the annual interest rate.";
-            return RateChangeProblem{RateChangeRule::YearOutsideTerm, index, ChangeText(change.FromYear, rule)};
+            return RateChangeProblem{RateChangeRule::YearOutsideTerm, index,
+                                     ChangeText(change.FromYear, rule)};
         }
         if (change.Rate <= Currency{})
             return RateChangeProblem{RateChangeRule::RateNotAboveZero, index,
@@ -200,8 +203,8 @@ struct Plan {
     std::string refusalText;
     const FrequencyEntry* frequency = nullptr;
     int paymentsPerYear = 0, compoundingsPerYear = 0;
-    double principal = 0, termYears = 0, ratePeriodsPerYear = 0, monthlyRate = 0, periodicRate = 0, payment = 0,
-           ratePerPayment = 0, normalTotal = 0;
+    double principal = 0, termYears = 0, ratePeriodsPerYear = 0, monthlyRate = 0, periodicRate = 0,
+           payment = 0, ratePerPayment = 0, normalTotal = 0;
     long paymentLimit = 0; // the payments the schedule may run to
     const DayCountEntry* basis = &EntryOf(DayCount::Days365);
     std::vector<RateChange> changes; // in year order, each to another rate
@@ -241,16 +244,18 @@ Plan Prepare(const LoanInputs& inputs, RatePowers* powers = nullptr)
                                       : frequency->family == PaymentFamily::Weekly ? basis.weeklyPeriods
                                                                                    : basis.biweeklyPeriods;
 
-    const RateFactors first = FactorsAt(annualRate, compoundingsPerYear, ratePeriodsPerYear, *frequency, powers);
+    const RateFactors first =
+        FactorsAt(annualRate, compoundingsPerYear, ratePeriodsPerYear, *frequency, powers);
     const double growth = Power(powers, first.base, termYears * compoundingsPerYear);
     const double discount = 1.0 / growth;
     std::vector<RateChange> changes = EffectiveChanges(inputs);
-    const double normalTotal = changes.empty() ? principal * first.monthlyRate / (1.0 - discount) * 12.0 * termYears
-                                               : RenewedMonthlyTotal(principal, termYears, compoundingsPerYear,
-                                                                     ratePeriodsPerYear, *frequency, first, changes);
+    const double normalTotal = changes.empty()
+                                   ? principal * first.monthlyRate / (1.0 - discount) * 12.0 * termYears
+                                   : RenewedMonthlyTotal(principal, termYears, compoundingsPerYear,
+                                                         ratePeriodsPerYear, *frequency, first, changes);
     const double payment = AnnuityPayment(principal, first.monthlyRate, frequency->paymentScale, discount);
-    if (!Finite(growth) || !Finite(first.monthlyRate) || !Finite(first.periodicRate) || !Finite(normalTotal) ||
-        !Finite(payment) || !Finite(first.ratePerPayment))
+    if (!Finite(growth) || !Finite(first.monthlyRate) || !Finite(first.periodicRate) ||
+        !Finite(normalTotal) || !Finite(payment) || !Finite(first.ratePerPayment))
         return plan;
 
     const double nominal = frequency->family == PaymentFamily::Monthly     ? termYears * 12.0
@@ -290,7 +295,8 @@ struct Paid {
 // extra(year). A kept payment lets the whole schedule (stop at the nominal term) run on to the rows
 // it can have.
 template <class OnPaid, class OnChange, class OnExtra>
-Paid Pay(const Plan& plan, const LoanInputs& inputs, long stop, OnPaid&& paid, OnChange&& changed, OnExtra&& extra)
+Paid Pay(const Plan& plan, const LoanInputs& inputs, long stop, OnPaid&& paid, OnChange&& changed,
+         OnExtra&& extra)
 {
     Paid out;
     double payment = plan.payment;
@@ -310,16 +316,19 @@ Paid Pay(const Plan& plan, const LoanInputs& inputs, long stop, OnPaid&& paid, O
         out.refusalText = std::move(text);
         return out;
     };
-    for (long number = 1; number <= limit; ++number, inYear = inYear + 1 == plan.paymentsPerYear ? 0 : inYear + 1) {
+    for (long number = 1; number <= limit;
+         ++number, inYear = inYear + 1 == plan.paymentsPerYear ? 0 : inYear + 1) {
         if (inYear == 0) {
             const int year = static_cast<int>(
                 std::nearbyint(static_cast<float>(number) / static_cast<float>(plan.paymentsPerYear) + 1.0f));
             // A change lands before the year's additional payment, which then shortens the term
             // as it always does. A schedule already paid off never reaches it.
-            if (nextChange < plan.changes.size() && plan.changes[nextChange].FromYear == year && !(balance < 0)) {
+            if (nextChange < plan.changes.size() && plan.changes[nextChange].FromYear == year &&
+                !(balance < 0)) {
                 const RateChange& change = plan.changes[nextChange++];
-                const RateFactors factors = FactorsAt(change.Rate.toDouble() / 100.0, plan.compoundingsPerYear,
-                                                      plan.ratePeriodsPerYear, *plan.frequency);
+                const RateFactors factors =
+                    FactorsAt(change.Rate.toDouble() / 100.0, plan.compoundingsPerYear,
+                              plan.ratePeriodsPerYear, *plan.frequency);
                 ratePerPayment = factors.ratePerPayment;
                 nextInterest = ratePerPayment * balance;
                 if (plan.keepPayment) {
@@ -332,9 +341,9 @@ Paid Pay(const Plan& plan, const LoanInputs& inputs, long stop, OnPaid&& paid, O
                     if (stop == plan.paymentLimit)
                         limit = std::max<long>(limit, MaxRows + 1);
                 } else {
-                    payment = AnnuityPayment(
-                        balance, factors.monthlyRate, plan.frequency->paymentScale,
-                        1.0 / std::pow(factors.base, (plan.termYears - (year - 1)) * plan.compoundingsPerYear));
+                    payment = AnnuityPayment(balance, factors.monthlyRate, plan.frequency->paymentScale,
+                                             1.0 / std::pow(factors.base, (plan.termYears - (year - 1)) *
+                                                                              plan.compoundingsPerYear));
                 }
                 if (!Finite(ratePerPayment) || !Finite(nextInterest) || !Finite(payment)) {
                     out.last = -1;
@@ -361,7 +370,8 @@ Paid Pay(const Plan& plan, const LoanInputs& inputs, long stop, OnPaid&& paid, O
         if (number > MaxRows && out.termMoved)
             return refuse(RateRefusal::TooLong,
                           "With the payment kept, the loan runs past " + Whole(MaxRows) + " payments.");
-        if (number > MaxRows || !Finite(balance) || !paid(number, interest, principal, balance, rateInForce)) {
+        if (number > MaxRows || !Finite(balance) ||
+            !paid(number, interest, principal, balance, rateInForce)) {
             out.last = -1;
             return out;
         }
@@ -424,16 +434,16 @@ AmortSchedule CalculateSchedule(const LoanInputs& inputs)
                     } else {
                         const long units = frequency->dateStep + dateOffset;
                         previousDate = frequency->dateUnit == DateUnit::Month
-                            ? inputs.FirstPaymentDate->addMonths(static_cast<int>(units))
-                            : inputs.FirstPaymentDate->addDays(units);
+                                           ? inputs.FirstPaymentDate->addMonths(static_cast<int>(units))
+                                           : inputs.FirstPaymentDate->addDays(units);
                         row.cells[7] = previousDate;
                         dateOffset += frequency->dateStep;
                     }
                     if (!row.date()->isValid())
                         return false;
                 } else if ((number - 1) % paymentsPerYear == 0) {
-                    row.cells[0] =
-                        static_cast<double>(static_cast<float>(number) / static_cast<float>(paymentsPerYear) + 1.0f);
+                    row.cells[0] = static_cast<double>(
+                        static_cast<float>(number) / static_cast<float>(paymentsPerYear) + 1.0f);
                 }
             }
             return true;
@@ -470,7 +480,8 @@ AmortSchedule CalculateSchedule(const LoanInputs& inputs)
     schedule.LastRow = lastRow;
 
     if (annual) {
-        const int yearCount = static_cast<int>(std::nearbyint(static_cast<double>(schedule.YearsToFinal) + 0.49));
+        const int yearCount =
+            static_cast<int>(std::nearbyint(static_cast<double>(schedule.YearsToFinal) + 0.49));
         if (yearCount > MaxFoldYears && paid.termMoved)
             return Refused(RateRefusal::TooLong,
                            "With the payment kept, the loan runs past " + Whole(MaxFoldYears) + " years.");
@@ -482,8 +493,8 @@ AmortSchedule CalculateSchedule(const LoanInputs& inputs)
             double sumInterest = 0, sumPrincipal = 0;
             AmortRow& yearRow = years[year];
             yearRow.cells[1] = static_cast<double>(year);
-            for (int number = (year - 1) * paymentsPerYear + 1; number <= year * paymentsPerYear && number <= lastRow;
-                 ++number) {
+            for (int number = (year - 1) * paymentsPerYear + 1;
+                 number <= year * paymentsPerYear && number <= lastRow; ++number) {
                 const AmortRow& row = schedule.AmortRows[number];
                 yearRow.Rate = row.Rate;
                 sumInterest += row.number(2);
@@ -522,8 +533,9 @@ AmortSchedule CalculateSchedule(const LoanInputs& inputs)
         schedule.InterestSavings = 0;
     if (!Finite(schedule.TotalPaid))
         return Failed(Message::WrongOrMissingEntry);
-    schedule.GraphTitle = inputs.Kind == LoanKind::PersonalLoan ? "Personal Loan balance at start of each Year"
-                                                                : "Mortgage balance at start of each Year";
+    schedule.GraphTitle = inputs.Kind == LoanKind::PersonalLoan
+                              ? "Personal Loan balance at start of each Year"
+                              : "Mortgage balance at start of each Year";
     if (schedule.GraphPoints <= 0)
         return Failed(Message::WrongOrMissingEntry);
     return schedule;
@@ -569,14 +581,15 @@ SchedulePayments FirstPayments(const LoanInputs& inputs, int rows, RatePowers* p
     std::array<double, MaxFirstPayments + 2> balances;
     const long stop = std::min<long>(plan.paymentLimit, rows + 1);
     const long last = Pay(
-        plan, inputs, stop,
-        [&](long number, double interest, double principal, double balance, Currency) {
-            out.Interest[number] = interest;
-            out.Principal[number] = principal;
-            balances[number] = balance;
-            return true;
-        },
-        [](int, long, Currency, double) {}, [](int) {}).last;
+                          plan, inputs, stop,
+                          [&](long number, double interest, double principal, double balance, Currency) {
+                              out.Interest[number] = interest;
+                              out.Principal[number] = principal;
+                              balances[number] = balance;
+                              return true;
+                          },
+                          [](int, long, Currency, double) {}, [](int) {})
+                          .last;
     if (last <= 0) {
         out.message = Message::WrongOrMissingEntry;
         return out;
