@@ -17,39 +17,40 @@ constexpr int MaxFoldYears = 45;
 
 AmortSchedule Failed(Message message)
 {
-    AmortSchedule s;
-    s.message = message;
-    return s;
+    AmortSchedule schedule;
+    schedule.message = message;
+    return schedule;
 }
 
 AmortSchedule Refused(RateRefusal why, std::string text)
 {
-    AmortSchedule s = Failed(Message::WrongOrMissingEntry);
-    s.refusal = why;
-    s.refusalText = std::move(text);
-    return s;
+    AmortSchedule schedule = Failed(Message::WrongOrMissingEntry);
+    schedule.refusal = why;
+    schedule.refusalText = std::move(text);
+    return schedule;
 }
 
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(double value) { return std::isfinite(value); }
 
-std::string Whole(long v)
+std::string Whole(long value)
 {
     char buffer[24];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 // A loan's term is a whole number of months, held in years to four decimals (4.1667).
-double TermYears(const LoanInputs& in)
+double TermYears(const LoanInputs& inputs)
 {
-    return in.Kind == LoanKind::PersonalLoan ? std::round(in.Term.toDouble() * 12.0) / 12.0 : in.Term.toDouble();
+    return inputs.Kind == LoanKind::PersonalLoan ? std::round(inputs.Term.toDouble() * 12.0) / 12.0
+                                                 : inputs.Term.toDouble();
 }
 
 // What one annual rate comes to with the loan's compounding and frequency.
 struct RateFactors {
-    double base; // 1 + R/m
-    double iM;   // monthly
-    double iQ;   // per period of the frequency
-    double i;    // the rate each row's interest runs at
+    double base;           // 1 + annual rate / compoundings per year
+    double monthlyRate;    // base ^ (compoundings / 12) - 1
+    double periodicRate;   // base ^ (compoundings / rate periods) - 1: per period of the frequency
+    double ratePerPayment; // the rate each row's interest runs at
 };
 
 double Power(RatePowers* powers, double base, double exponent)
@@ -57,36 +58,41 @@ double Power(RatePowers* powers, double base, double exponent)
     return powers ? powers->pow(base, exponent) : std::pow(base, exponent);
 }
 
-RateFactors FactorsAt(double R, int m, double q, const FrequencyEntry& f, RatePowers* powers = nullptr)
+// `annualRate` is a fraction; `ratePeriodsPerYear` counts the periods of the frequency's rate.
+RateFactors FactorsAt(double annualRate, int compoundingsPerYear, double ratePeriodsPerYear,
+                      const FrequencyEntry& frequency, RatePowers* powers = nullptr)
 {
-    // The exponent m/12 is a single-precision quotient; it moves the savings by a cent.
-    const float mOver12 = static_cast<float>(m) / 12.0f;
-    RateFactors k;
-    k.base = 1.0 + R / m;
-    k.iM = Power(powers, k.base, static_cast<double>(mOver12)) - 1.0;
-    k.iQ = Power(powers, k.base, m / q) - 1.0;
-    k.i = f.family == PaymentFamily::Monthly ? k.iM : k.iQ;
-    return k;
+    // The exponent compoundings / 12 is a single-precision quotient; it moves the savings by a cent.
+    const float monthExponent = static_cast<float>(compoundingsPerYear) / 12.0f;
+    RateFactors factors;
+    factors.base = 1.0 + annualRate / compoundingsPerYear;
+    factors.monthlyRate = Power(powers, factors.base, static_cast<double>(monthExponent)) - 1.0;
+    factors.periodicRate = Power(powers, factors.base, compoundingsPerYear / ratePeriodsPerYear) - 1.0;
+    factors.ratePerPayment =
+        frequency.family == PaymentFamily::Monthly ? factors.monthlyRate : factors.periodicRate;
+    return factors;
 }
 
-// The monthly annuity of `balance` discounted by `V` over the term left, scaled for the frequency.
-double AnnuityPayment(double balance, double iM, double rateScale, double V)
+// The monthly annuity of `balance` over the term left, scaled for the frequency; `discount` is
+// 1 / base ^ (compoundings left in the term).
+double AnnuityPayment(double balance, double monthlyRate, double paymentScale, double discount)
 {
-    return balance * (iM * rateScale) / (1.0 - V);
+    return balance * (monthlyRate * paymentScale) / (1.0 - discount);
 }
 
 // The changes in year order, less those to the rate already in force.
-std::vector<RateChange> EffectiveChanges(const LoanInputs& in)
+std::vector<RateChange> EffectiveChanges(const LoanInputs& inputs)
 {
-    std::vector<RateChange> sorted = in.RateChanges;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const RateChange& a, const RateChange& b) { return a.FromYear < b.FromYear; });
+    std::vector<RateChange> sorted = inputs.RateChanges;
+    std::sort(sorted.begin(), sorted.end(), [](const RateChange& first, const RateChange& second) {
+        return first.FromYear < second.FromYear;
+    });
     std::vector<RateChange> out;
-    Currency inForce = in.Rate;
-    for (const RateChange& c : sorted)
-        if (c.Rate != inForce) {
-            out.push_back(c);
-            inForce = c.Rate;
+    Currency inForce = inputs.Rate;
+    for (const RateChange& change : sorted)
+        if (change.Rate != inForce) {
+            out.push_back(change);
+            inForce = change.Rate;
         }
     return out;
 }
@@ -94,22 +100,25 @@ std::vector<RateChange> EffectiveChanges(const LoanInputs& in)
 // What plain monthly payments over the whole term pay when renewed at each change: each
 // period's monthly annuity times its months, the balance carried to the next by the annuity's
 // own closed form.
-double RenewedMonthlyTotal(double P, double T, int m, double q, const FrequencyEntry& f, RateFactors k,
+double RenewedMonthlyTotal(double principal, double termYears, int compoundingsPerYear,
+                           double ratePeriodsPerYear, const FrequencyEntry& frequency, RateFactors factors,
                            const std::vector<RateChange>& changes)
 {
-    double balance = P, total = 0;
+    double balance = principal, total = 0;
     int fromYear = 1;
-    for (std::size_t c = 0;; ++c) {
-        const double yearsLeft = T - (fromYear - 1);
-        const double payment = AnnuityPayment(balance, k.iM, 1.0, 1.0 / std::pow(k.base, yearsLeft * m));
-        if (c == changes.size())
+    for (std::size_t next = 0;; ++next) {
+        const double yearsLeft = termYears - (fromYear - 1);
+        const double payment = AnnuityPayment(balance, factors.monthlyRate, 1.0,
+                                              1.0 / std::pow(factors.base, yearsLeft * compoundingsPerYear));
+        if (next == changes.size())
             return total + payment * 12.0 * yearsLeft;
-        const int months = 12 * (changes[c].FromYear - fromYear);
-        const double growth = std::pow(1.0 + k.iM, months);
+        const int months = 12 * (changes[next].FromYear - fromYear);
+        const double growth = std::pow(1.0 + factors.monthlyRate, months);
         total += payment * months;
-        balance = balance * growth - payment * (growth - 1.0) / k.iM;
-        fromYear = changes[c].FromYear;
-        k = FactorsAt(changes[c].Rate.toDouble() / 100.0, m, q, f);
+        balance = balance * growth - payment * (growth - 1.0) / factors.monthlyRate;
+        fromYear = changes[next].FromYear;
+        factors = FactorsAt(changes[next].Rate.toDouble() / 100.0, compoundingsPerYear, ratePeriodsPerYear,
+                            frequency);
     }
 }
 
@@ -120,33 +129,34 @@ std::string ChangeText(long year, std::string_view rule)
 
 } // namespace
 
-int LastRateChangeYear(const LoanInputs& in)
+int LastRateChangeYear(const LoanInputs& inputs)
 {
-    const double months = std::round(TermYears(in) * 12.0);
+    const double months = std::round(TermYears(inputs) * 12.0);
     if (!(months > 0))
         return 0;
     return static_cast<int>(std::min(std::ceil(months / 12.0), 10000.0));
 }
 
-std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& in)
+std::optional<RateChangeProblem> CheckRateChanges(const LoanInputs& inputs)
 {
-    const int last = LastRateChangeYear(in);
+    const int last = LastRateChangeYear(inputs);
     std::vector<bool> taken(static_cast<std::size_t>(last) + 1, false);
-    for (std::size_t k = 0; k < in.RateChanges.size(); ++k) {
-        const RateChange& c = in.RateChanges[k];
-        if (c.FromYear < 2 || c.FromYear > last) {
+    for (std::size_t index = 0; index < inputs.RateChanges.size(); ++index) {
+        const RateChange& change = inputs.RateChanges[index];
+        if (change.FromYear < 2 || change.FromYear > last) {
             const std::string rule = last < 2 ? "the term has no year after the first."
                                               : "the year must be from 2 to " + Whole(last) +
                                                     "; year 1 has the annual interest rate.";
-            return RateChangeProblem{RateChangeRule::YearOutsideTerm, k, ChangeText(c.FromYear, rule)};
+            return RateChangeProblem{RateChangeRule::YearOutsideTerm, index,
+                                     ChangeText(change.FromYear, rule)};
         }
-        if (c.Rate <= Currency{})
-            return RateChangeProblem{RateChangeRule::RateNotAboveZero, k,
-                                     ChangeText(c.FromYear, "the rate must be above 0.")};
-        if (taken[static_cast<std::size_t>(c.FromYear)])
-            return RateChangeProblem{RateChangeRule::DuplicateYear, k,
-                                     ChangeText(c.FromYear, "one change a year at most.")};
-        taken[static_cast<std::size_t>(c.FromYear)] = true;
+        if (change.Rate <= Currency{})
+            return RateChangeProblem{RateChangeRule::RateNotAboveZero, index,
+                                     ChangeText(change.FromYear, "the rate must be above 0.")};
+        if (taken[static_cast<std::size_t>(change.FromYear)])
+            return RateChangeProblem{RateChangeRule::DuplicateYear, index,
+                                     ChangeText(change.FromYear, "one change a year at most.")};
+        taken[static_cast<std::size_t>(change.FromYear)] = true;
     }
     return std::nullopt;
 }
@@ -163,24 +173,24 @@ std::string TrimmedText(const FileChoice<PaymentFrequency>& choice)
 
 LoanInputs DefaultLoanInputs()
 {
-    LoanInputs in;
-    in.Kind = LoanKind::PersonalLoan;
-    in.Principal = Currency::fromWhole(20000);
-    in.Term = Currency::fromWhole(4);
-    return in;
+    LoanInputs inputs;
+    inputs.Kind = LoanKind::PersonalLoan;
+    inputs.Principal = Currency::fromWhole(20000);
+    inputs.Term = Currency::fromWhole(4);
+    return inputs;
 }
 
 double AmortRow::number(int column) const
 {
-    const double* v = std::get_if<double>(&cells[column]);
-    return v ? *v : 0.0;
+    const double* value = std::get_if<double>(&cells[column]);
+    return value ? *value : 0.0;
 }
 
 std::vector<double> AmortSchedule::balances() const
 {
     std::vector<double> out(AmortRows.size(), 0.0);
-    for (std::size_t r = 0; r < AmortRows.size(); ++r)
-        out[r] = AmortRows[r].number(4);
+    for (std::size_t row = 0; row < AmortRows.size(); ++row)
+        out[row] = AmortRows[row].number(4);
     return out;
 }
 
@@ -191,78 +201,82 @@ struct Plan {
     Message message = Message::None; // or that of a calculation that cannot start
     RateRefusal refusal = RateRefusal::None;
     std::string refusalText;
-    const FrequencyEntry* f = nullptr;
-    int p = 0, m = 0;
-    double P = 0, T = 0, q = 0, iM = 0, iQ = 0, A = 0, i = 0, normalTotal = 0;
-    long N = 0; // the payments the schedule may run to
+    const FrequencyEntry* frequency = nullptr;
+    int paymentsPerYear = 0, compoundingsPerYear = 0;
+    double principal = 0, termYears = 0, ratePeriodsPerYear = 0, monthlyRate = 0, periodicRate = 0,
+           payment = 0, ratePerPayment = 0, normalTotal = 0;
+    long paymentLimit = 0; // the payments the schedule may run to
     const DayCountEntry* basis = &EntryOf(DayCount::Days365);
     std::vector<RateChange> changes; // in year order, each to another rate
     bool keepPayment = false;
 };
 
-Plan Prepare(const LoanInputs& in, RatePowers* powers = nullptr)
+Plan Prepare(const LoanInputs& inputs, RatePowers* powers = nullptr)
 {
     Plan plan;
-    const double P = in.Principal.toDouble();
-    const double R = in.Rate.toDouble() / 100.0;
-    const double T = TermYears(in);
+    const double principal = inputs.Principal.toDouble();
+    const double annualRate = inputs.Rate.toDouble() / 100.0;
+    const double termYears = TermYears(inputs);
 
-    if (in.Kind == LoanKind::Mortgage && T >= 41.0) {
+    if (inputs.Kind == LoanKind::Mortgage && termYears >= 41.0) {
         plan.message = Message::FortyYearsLimit;
         return plan;
     }
     // A text of a hand-edited file that is none of the list's entries has no figures.
-    const std::optional<kestrova::Compounding> compounding = in.Compounding.listed();
-    const std::optional<PaymentFrequency> frequency = in.Frequency.listed();
+    const std::optional<kestrova::Compounding> listedCompounding = inputs.Compounding.listed();
+    const std::optional<PaymentFrequency> listedFrequency = inputs.Frequency.listed();
     plan.message = Message::WrongOrMissingEntry;
-    if (!compounding || !frequency || !(P > 0) || !(R > 0) || !(T > 0))
+    if (!listedCompounding || !listedFrequency || !(principal > 0) || !(annualRate > 0) || !(termYears > 0))
         return plan;
-    if (!in.RateChanges.empty())
-        if (const std::optional<RateChangeProblem> problem = CheckRateChanges(in)) {
+    if (!inputs.RateChanges.empty())
+        if (const std::optional<RateChangeProblem> problem = CheckRateChanges(inputs)) {
             plan.refusal = RateRefusal::BrokenRule;
             plan.refusalText = problem->text;
             return plan;
         }
-    const int m = EntryOf(*compounding).periodsPerYear;
-    const FrequencyEntry* f = &EntryOf(*frequency);
-    if (in.ShowDates && !(in.FirstPaymentDate && in.FirstPaymentDate->isValid()))
+    const int compoundingsPerYear = EntryOf(*listedCompounding).periodsPerYear;
+    const FrequencyEntry* frequency = &EntryOf(*listedFrequency);
+    if (inputs.ShowDates && !(inputs.FirstPaymentDate && inputs.FirstPaymentDate->isValid()))
         return plan;
 
-    const DayCountEntry& basis = EntryOf(in.DayCount);
-    const double q = f->fixedRatePeriods    ? f->fixedRatePeriods
-                     : f->family == PaymentFamily::Weekly ? basis.weeklyPeriods
-                                                          : basis.biweeklyPeriods;
+    const DayCountEntry& basis = EntryOf(inputs.DayCount);
+    const double ratePeriodsPerYear = frequency->fixedRatePeriods                 ? frequency->fixedRatePeriods
+                                      : frequency->family == PaymentFamily::Weekly ? basis.weeklyPeriods
+                                                                                   : basis.biweeklyPeriods;
 
-    const RateFactors first = FactorsAt(R, m, q, *f, powers);
-    const double growth = Power(powers, first.base, T * m);
-    const double V = 1.0 / growth;
-    std::vector<RateChange> changes = EffectiveChanges(in);
-    const double normalTotal = changes.empty() ? P * first.iM / (1.0 - V) * 12.0 * T
-                                               : RenewedMonthlyTotal(P, T, m, q, *f, first, changes);
-    const double A = AnnuityPayment(P, first.iM, f->paymentScale, V);
-    if (!Finite(growth) || !Finite(first.iM) || !Finite(first.iQ) || !Finite(normalTotal) || !Finite(A) ||
-        !Finite(first.i))
+    const RateFactors first =
+        FactorsAt(annualRate, compoundingsPerYear, ratePeriodsPerYear, *frequency, powers);
+    const double growth = Power(powers, first.base, termYears * compoundingsPerYear);
+    const double discount = 1.0 / growth;
+    std::vector<RateChange> changes = EffectiveChanges(inputs);
+    const double normalTotal = changes.empty()
+                                   ? principal * first.monthlyRate / (1.0 - discount) * 12.0 * termYears
+                                   : RenewedMonthlyTotal(principal, termYears, compoundingsPerYear,
+                                                         ratePeriodsPerYear, *frequency, first, changes);
+    const double payment = AnnuityPayment(principal, first.monthlyRate, frequency->paymentScale, discount);
+    if (!Finite(growth) || !Finite(first.monthlyRate) || !Finite(first.periodicRate) ||
+        !Finite(normalTotal) || !Finite(payment) || !Finite(first.ratePerPayment))
         return plan;
 
-    const double nominal = f->family == PaymentFamily::Monthly     ? T * 12.0
-                           : f->family == PaymentFamily::TwoWeekly ? T * 26.0 + 50.0
-                                                                   : T * 52.0 + 50.0;
+    const double nominal = frequency->family == PaymentFamily::Monthly     ? termYears * 12.0
+                           : frequency->family == PaymentFamily::TwoWeekly ? termYears * 26.0 + 50.0
+                                                                           : termYears * 52.0 + 50.0;
     plan.message = Message::None;
-    plan.f = f;
-    plan.p = f->paymentsPerYear;
-    plan.m = m;
-    plan.P = P;
-    plan.T = T;
-    plan.q = q;
-    plan.iM = first.iM;
-    plan.iQ = first.iQ;
-    plan.A = A;
-    plan.i = first.i;
+    plan.frequency = frequency;
+    plan.paymentsPerYear = frequency->paymentsPerYear;
+    plan.compoundingsPerYear = compoundingsPerYear;
+    plan.principal = principal;
+    plan.termYears = termYears;
+    plan.ratePeriodsPerYear = ratePeriodsPerYear;
+    plan.monthlyRate = first.monthlyRate;
+    plan.periodicRate = first.periodicRate;
+    plan.payment = payment;
+    plan.ratePerPayment = first.ratePerPayment;
     plan.normalTotal = normalTotal;
-    plan.N = std::lround(nominal);
+    plan.paymentLimit = std::lround(nominal);
     plan.basis = &basis;
     plan.changes = std::move(changes);
-    plan.keepPayment = in.OnRateChange == RateChangePayment::Keep;
+    plan.keepPayment = inputs.OnRateChange == RateChangePayment::Keep;
     return plan;
 }
 
@@ -275,159 +289,171 @@ struct Paid {
     bool termMoved = false; // a kept payment decided the length
 };
 
-// The payments 1..stop, each given to paid(r, interest, principal, balance, rate) until the debt
-// is paid or paid() says no; a rate change at the start of its year, given to changed(year, r,
-// rate, payment), then that year's extra payment where the debt allows it, given to extra(year).
-// A kept payment lets the whole schedule (stop at the nominal term) run on to the rows it can have.
+// The payments 1..stop, each given to paid(number, interest, principal, balance, rate) until the
+// debt is paid or paid() says no; a rate change at the start of its year, given to changed(year,
+// number, rate, payment), then that year's extra payment where the debt allows it, given to
+// extra(year). A kept payment lets the whole schedule (stop at the nominal term) run on to the rows
+// it can have.
 template <class OnPaid, class OnChange, class OnExtra>
-Paid Pay(const Plan& plan, const LoanInputs& in, long stop, OnPaid&& paid, OnChange&& changed, OnExtra&& extra)
+Paid Pay(const Plan& plan, const LoanInputs& inputs, long stop, OnPaid&& paid, OnChange&& changed,
+         OnExtra&& extra)
 {
     Paid out;
-    double A = plan.A;
-    double i = plan.i;
-    double B = plan.P;
-    double I = i * plan.P;
-    double C = A - I;
+    double payment = plan.payment;
+    double ratePerPayment = plan.ratePerPayment;
+    double balance = plan.principal;
+    // The interest and principal of the next payment.
+    double nextInterest = ratePerPayment * plan.principal;
+    double nextPrincipal = payment - nextInterest;
     double previousPrincipal = 0;
     std::size_t nextChange = 0;
-    Currency rateInForce = in.Rate;
+    Currency rateInForce = inputs.Rate;
     long limit = stop;
-    int inYear = 0; // payments made in the year so far: (r - 1) % p
+    int inYear = 0; // payments made in the year so far: (number - 1) % paymentsPerYear
     const auto refuse = [&out](RateRefusal why, std::string text) {
         out.last = -1;
         out.refusal = why;
         out.refusalText = std::move(text);
         return out;
     };
-    for (long r = 1; r <= limit; ++r, inYear = inYear + 1 == plan.p ? 0 : inYear + 1) {
+    for (long number = 1; number <= limit;
+         ++number, inYear = inYear + 1 == plan.paymentsPerYear ? 0 : inYear + 1) {
         if (inYear == 0) {
-            const int year = static_cast<int>(std::nearbyint(static_cast<float>(r) / static_cast<float>(plan.p) + 1.0f));
+            const int year = static_cast<int>(
+                std::nearbyint(static_cast<float>(number) / static_cast<float>(plan.paymentsPerYear) + 1.0f));
             // A change lands before the year's additional payment, which then shortens the term
             // as it always does. A schedule already paid off never reaches it.
-            if (nextChange < plan.changes.size() && plan.changes[nextChange].FromYear == year && !(B < 0)) {
+            if (nextChange < plan.changes.size() && plan.changes[nextChange].FromYear == year &&
+                !(balance < 0)) {
                 const RateChange& change = plan.changes[nextChange++];
-                const RateFactors k = FactorsAt(change.Rate.toDouble() / 100.0, plan.m, plan.q, *plan.f);
-                i = k.i;
-                I = i * B;
+                const RateFactors factors =
+                    FactorsAt(change.Rate.toDouble() / 100.0, plan.compoundingsPerYear,
+                              plan.ratePeriodsPerYear, *plan.frequency);
+                ratePerPayment = factors.ratePerPayment;
+                nextInterest = ratePerPayment * balance;
                 if (plan.keepPayment) {
-                    if (!(I < A))
+                    if (!(nextInterest < payment))
                         return refuse(RateRefusal::PaymentBelowInterest,
                                       "With the payment kept, from year " + Whole(year) +
                                           " the payment no longer covers the interest: choose a new payment "
                                           "at each change, or a lower rate.");
                     out.termMoved = true;
-                    if (stop == plan.N)
+                    if (stop == plan.paymentLimit)
                         limit = std::max<long>(limit, MaxRows + 1);
                 } else {
-                    A = AnnuityPayment(B, k.iM, plan.f->paymentScale, 1.0 / std::pow(k.base, (plan.T - (year - 1)) * plan.m));
+                    payment = AnnuityPayment(balance, factors.monthlyRate, plan.frequency->paymentScale,
+                                             1.0 / std::pow(factors.base, (plan.termYears - (year - 1)) *
+                                                                              plan.compoundingsPerYear));
                 }
-                if (!Finite(i) || !Finite(I) || !Finite(A)) {
+                if (!Finite(ratePerPayment) || !Finite(nextInterest) || !Finite(payment)) {
                     out.last = -1;
                     return out;
                 }
-                C = A - I;
+                nextPrincipal = payment - nextInterest;
                 rateInForce = change.Rate;
-                changed(year, r, change.Rate, A);
+                changed(year, number, change.Rate, payment);
             }
-            const double X = year <= MaxExtraYear ? in.ExtraPayments[year].toDouble() : 0.0;
-            if (X < B - previousPrincipal) {
-                C += X;
-                if (X != 0)
+            const double extraPayment = year <= MaxExtraYear ? inputs.ExtraPayments[year].toDouble() : 0.0;
+            if (extraPayment < balance - previousPrincipal) {
+                nextPrincipal += extraPayment;
+                if (extraPayment != 0)
                     extra(year);
             }
         }
-        const double interest = I;
-        const double principal = C;
-        B -= C;
-        I = i * B;
-        C = A - I;
+        const double interest = nextInterest;
+        const double principal = nextPrincipal;
+        balance -= nextPrincipal;
+        nextInterest = ratePerPayment * balance;
+        nextPrincipal = payment - nextInterest;
         if (interest < 0)
             break;
-        if (r > MaxRows && out.termMoved)
+        if (number > MaxRows && out.termMoved)
             return refuse(RateRefusal::TooLong,
                           "With the payment kept, the loan runs past " + Whole(MaxRows) + " payments.");
-        if (r > MaxRows || !Finite(B) || !paid(r, interest, principal, B, rateInForce)) {
+        if (number > MaxRows || !Finite(balance) ||
+            !paid(number, interest, principal, balance, rateInForce)) {
             out.last = -1;
             return out;
         }
         previousPrincipal = principal;
-        out.last = r;
+        out.last = number;
     }
     return out;
 }
 
 } // namespace
 
-AmortSchedule CalculateSchedule(const LoanInputs& in)
+AmortSchedule CalculateSchedule(const LoanInputs& inputs)
 {
-    const Plan plan = Prepare(in);
+    const Plan plan = Prepare(inputs);
     if (plan.refusal != RateRefusal::None)
         return Refused(plan.refusal, plan.refusalText);
     if (plan.message != Message::None)
         return Failed(plan.message);
-    const FrequencyEntry* f = plan.f;
-    const int p = plan.p;
-    const long N = plan.N;
-    const double P = plan.P, normalTotal = plan.normalTotal;
-    const bool dated = in.ShowDates;
-    const bool annual = in.PaymentView == ScheduleView::Annual;
+    const FrequencyEntry* frequency = plan.frequency;
+    const int paymentsPerYear = plan.paymentsPerYear;
+    const long paymentLimit = plan.paymentLimit;
+    const double loanPrincipal = plan.principal, normalTotal = plan.normalTotal;
+    const bool dated = inputs.ShowDates;
+    const bool annual = inputs.PaymentView == ScheduleView::Annual;
 
-    AmortSchedule s;
-    s.Payment = plan.A;
-    s.PeriodicRate = plan.iQ;
-    s.MonthlyRate = plan.iM;
-    s.PaymentsPerYear = p;
-    s.PaymentView = in.PaymentView;
-    s.ShowDates = dated;
-    s.DaysInYear = plan.basis->daysInYear;
-    s.RatePeriods.push_back({1, 1, in.Rate, plan.A});
-    s.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(N, MaxRows)) + 1);
-    s.AmortRows.emplace_back();
+    AmortSchedule schedule;
+    schedule.Payment = plan.payment;
+    schedule.PeriodicRate = plan.periodicRate;
+    schedule.MonthlyRate = plan.monthlyRate;
+    schedule.PaymentsPerYear = paymentsPerYear;
+    schedule.PaymentView = inputs.PaymentView;
+    schedule.ShowDates = dated;
+    schedule.DaysInYear = plan.basis->daysInYear;
+    schedule.RatePeriods.push_back({1, 1, inputs.Rate, plan.payment});
+    schedule.AmortRows.reserve(static_cast<std::size_t>(std::min<long>(paymentLimit, MaxRows)) + 1);
+    schedule.AmortRows.emplace_back();
 
     double cumInterest = 0;
     double cumPrincipal = 0;
     int semimonthlyCount = 0;
-    long dateOffset = -f->dateStep;
+    long dateOffset = -frequency->dateStep;
     CalendarDate previousDate;
     const Paid paid = Pay(
-        plan, in, N,
-        [&](long r, double interest, double principal, double B, Currency rate) {
+        plan, inputs, paymentLimit,
+        [&](long number, double interest, double principal, double balance, Currency rate) {
             cumInterest += interest;
             cumPrincipal += principal;
-            AmortRow& row = s.AmortRows.emplace_back();
+            AmortRow& row = schedule.AmortRows.emplace_back();
             row.Rate = rate;
-            row.cells[1] = static_cast<double>(r);
+            row.cells[1] = static_cast<double>(number);
             row.cells[2] = interest;
             row.cells[3] = principal;
-            row.cells[4] = B;
+            row.cells[4] = balance;
             row.cells[5] = cumInterest;
             row.cells[6] = cumPrincipal;
             if (!annual) {
                 if (dated) {
-                    if (p == 24 && ++semimonthlyCount % 2 == 0) {
+                    if (paymentsPerYear == 24 && ++semimonthlyCount % 2 == 0) {
                         row.cells[7] = previousDate.addDays(14);
                     } else {
-                        const long units = f->dateStep + dateOffset;
-                        previousDate = f->dateUnit == DateUnit::Month
-                            ? in.FirstPaymentDate->addMonths(static_cast<int>(units))
-                            : in.FirstPaymentDate->addDays(units);
+                        const long units = frequency->dateStep + dateOffset;
+                        previousDate = frequency->dateUnit == DateUnit::Month
+                                           ? inputs.FirstPaymentDate->addMonths(static_cast<int>(units))
+                                           : inputs.FirstPaymentDate->addDays(units);
                         row.cells[7] = previousDate;
-                        dateOffset += f->dateStep;
+                        dateOffset += frequency->dateStep;
                     }
                     if (!row.date()->isValid())
                         return false;
-                } else if ((r - 1) % p == 0) {
-                    row.cells[0] = static_cast<double>(static_cast<float>(r) / static_cast<float>(p) + 1.0f);
+                } else if ((number - 1) % paymentsPerYear == 0) {
+                    row.cells[0] = static_cast<double>(
+                        static_cast<float>(number) / static_cast<float>(paymentsPerYear) + 1.0f);
                 }
             }
             return true;
         },
-        [&](int year, long r, Currency rate, double payment) {
-            s.RatePeriods.push_back({year, static_cast<int>(r), rate, payment});
+        [&](int year, long number, Currency rate, double payment) {
+            schedule.RatePeriods.push_back({year, static_cast<int>(number), rate, payment});
         },
         [&](int year) {
-            ++s.AppliedExtraCount;
-            s.AppliedExtraYears.push_back(year);
+            ++schedule.AppliedExtraCount;
+            schedule.AppliedExtraYears.push_back(year);
         });
     if (paid.refusal != RateRefusal::None)
         return Refused(paid.refusal, paid.refusalText);
@@ -440,76 +466,79 @@ AmortSchedule CalculateSchedule(const LoanInputs& in)
     // The last payment settles the remaining debt: the loop's overshoot is taken back, and what
     // the last scheduled payment leaves owing is added to it.
     {
-        AmortRow& last = s.AmortRows[lastRow];
+        AmortRow& last = schedule.AmortRows[lastRow];
         // Before the first payment the debt is the principal (row 0 holds no balance).
-        const double debtBefore = lastRow == 1 ? P : s.AmortRows[lastRow - 1].number(4);
-        const double cumInterestBefore = lastRow == 1 ? 0.0 : s.AmortRows[lastRow - 1].number(5);
+        const double debtBefore = lastRow == 1 ? loanPrincipal : schedule.AmortRows[lastRow - 1].number(4);
+        const double cumInterestBefore = lastRow == 1 ? 0.0 : schedule.AmortRows[lastRow - 1].number(5);
         last.cells[3] = debtBefore;
         last.cells[5] = last.number(2) + cumInterestBefore;
         last.cells[6] = last.number(6) + last.number(4);
         last.cells[4] = 0.0;
     }
 
-    s.YearsToFinal = static_cast<float>(lastRow) / static_cast<float>(p);
-    s.LastRow = lastRow;
+    schedule.YearsToFinal = static_cast<float>(lastRow) / static_cast<float>(paymentsPerYear);
+    schedule.LastRow = lastRow;
 
     if (annual) {
-        const int Y = static_cast<int>(std::nearbyint(static_cast<double>(s.YearsToFinal) + 0.49));
-        if (Y > MaxFoldYears && paid.termMoved)
+        const int yearCount =
+            static_cast<int>(std::nearbyint(static_cast<double>(schedule.YearsToFinal) + 0.49));
+        if (yearCount > MaxFoldYears && paid.termMoved)
             return Refused(RateRefusal::TooLong,
                            "With the payment kept, the loan runs past " + Whole(MaxFoldYears) + " years.");
-        if (Y > MaxFoldYears)
+        if (yearCount > MaxFoldYears)
             return Failed(Message::WrongOrMissingEntry);
-        std::vector<AmortRow> years(static_cast<std::size_t>(Y) + 1);
+        std::vector<AmortRow> years(static_cast<std::size_t>(yearCount) + 1);
         bool ended = false;
-        for (int y = 1; y <= Y && !ended; ++y) {
+        for (int year = 1; year <= yearCount && !ended; ++year) {
             double sumInterest = 0, sumPrincipal = 0;
-            AmortRow& out = years[y];
-            out.cells[1] = static_cast<double>(y);
-            for (int r = (y - 1) * p + 1; r <= y * p && r <= lastRow; ++r) {
-                const AmortRow& row = s.AmortRows[r];
-                out.Rate = row.Rate;
+            AmortRow& yearRow = years[year];
+            yearRow.cells[1] = static_cast<double>(year);
+            for (int number = (year - 1) * paymentsPerYear + 1;
+                 number <= year * paymentsPerYear && number <= lastRow; ++number) {
+                const AmortRow& row = schedule.AmortRows[number];
+                yearRow.Rate = row.Rate;
                 sumInterest += row.number(2);
                 sumPrincipal += row.number(3);
-                out.cells[4] = row.number(4);
-                out.cells[5] = row.number(5);
-                out.cells[6] = row.number(6);
+                yearRow.cells[4] = row.number(4);
+                yearRow.cells[5] = row.number(5);
+                yearRow.cells[6] = row.number(6);
                 if (row.number(4) <= 0) {
                     ended = true;
                     break;
                 }
             }
-            out.cells[2] = sumInterest;
-            out.cells[3] = sumPrincipal;
+            yearRow.cells[2] = sumInterest;
+            yearRow.cells[3] = sumPrincipal;
             if (dated) {
-                out.cells[7] = in.FirstPaymentDate->addMonths(12 * (y - 1));
-                if (!out.date()->isValid())
+                yearRow.cells[7] = inputs.FirstPaymentDate->addMonths(12 * (year - 1));
+                if (!yearRow.date()->isValid())
                     return Failed(Message::WrongOrMissingEntry);
             }
         }
-        for (int y = 1; y <= Y; ++y)
-            if (!years[y].written(4))
-                for (int c = 2; c <= 6; ++c)
-                    years[y].cells[c] = 0.0;
-        s.AmortRows.assign(years.begin(), years.end());
-        s.LastRow = Y;
-        s.GraphPoints = Y;
+        for (int year = 1; year <= yearCount; ++year)
+            if (!years[year].written(4))
+                for (int column = 2; column <= 6; ++column)
+                    years[year].cells[column] = 0.0;
+        schedule.AmortRows.assign(years.begin(), years.end());
+        schedule.LastRow = yearCount;
+        schedule.GraphPoints = yearCount;
     } else {
-        s.GraphPoints = lastRow + 1;
+        schedule.GraphPoints = lastRow + 1;
     }
 
-    const AmortRow& end = s.AmortRows[s.LastRow];
-    s.TotalPaid = end.number(5) + end.number(6);
-    s.InterestSavings = normalTotal - s.TotalPaid;
-    if (s.InterestSavings < 10)
-        s.InterestSavings = 0;
-    if (!Finite(s.TotalPaid))
+    const AmortRow& end = schedule.AmortRows[schedule.LastRow];
+    schedule.TotalPaid = end.number(5) + end.number(6);
+    schedule.InterestSavings = normalTotal - schedule.TotalPaid;
+    if (schedule.InterestSavings < 10)
+        schedule.InterestSavings = 0;
+    if (!Finite(schedule.TotalPaid))
         return Failed(Message::WrongOrMissingEntry);
-    s.GraphTitle = in.Kind == LoanKind::PersonalLoan ? "Personal Loan balance at start of each Year"
-                                     : "Mortgage balance at start of each Year";
-    if (s.GraphPoints <= 0)
+    schedule.GraphTitle = inputs.Kind == LoanKind::PersonalLoan
+                              ? "Personal Loan balance at start of each Year"
+                              : "Mortgage balance at start of each Year";
+    if (schedule.GraphPoints <= 0)
         return Failed(Message::WrongOrMissingEntry);
-    return s;
+    return schedule;
 }
 
 double RatePowers::pow(double base, double exponent)
@@ -519,53 +548,54 @@ double RatePowers::pow(double base, double exponent)
         known_.clear();
         base_ = base;
     }
-    for (const Power& p : known_)
-        if (p.exponent == exponent)
-            return p.value;
+    for (const Power& known : known_)
+        if (known.exponent == exponent)
+            return known.value;
     const double value = std::pow(base, exponent);
     known_.push_back({exponent, value});
     return value;
 }
 
-SchedulePayments FirstPayments(const LoanInputs& in, int rows, RatePowers* powers)
+SchedulePayments FirstPayments(const LoanInputs& inputs, int rows, RatePowers* powers)
 {
     SchedulePayments out;
-    const Plan plan = Prepare(in, powers);
+    const Plan plan = Prepare(inputs, powers);
     out.message = plan.message;
     if (plan.message != Message::None)
         return out;
-    out.Payment = plan.A;
+    out.Payment = plan.payment;
     rows = std::clamp(rows, 0, MaxFirstPayments);
     // A schedule that may run past the rows it can have is worked out whole, to see it fail.
-    if (plan.N > MaxRows) {
-        const AmortSchedule whole = CalculateSchedule(in);
+    if (plan.paymentLimit > MaxRows) {
+        const AmortSchedule whole = CalculateSchedule(inputs);
         out.message = whole.ok() ? Message::None
                                 : (whole.message != Message::None ? whole.message : Message::WrongOrMissingEntry);
         out.Rows = std::min(rows, whole.LastRow);
-        for (int r = 1; r <= out.Rows; ++r) {
-            out.Interest[r] = whole.AmortRows[r].number(2);
-            out.Principal[r] = whole.AmortRows[r].number(3);
+        for (int row = 1; row <= out.Rows; ++row) {
+            out.Interest[row] = whole.AmortRows[row].number(2);
+            out.Principal[row] = whole.AmortRows[row].number(3);
         }
         return out;
     }
     // One payment beyond the rows tells whether they end the schedule: its last one settles the debt.
-    std::array<double, MaxFirstPayments + 2> balance;
-    const long stop = std::min<long>(plan.N, rows + 1);
+    std::array<double, MaxFirstPayments + 2> balances;
+    const long stop = std::min<long>(plan.paymentLimit, rows + 1);
     const long last = Pay(
-        plan, in, stop,
-        [&](long r, double interest, double principal, double B, Currency) {
-            out.Interest[r] = interest;
-            out.Principal[r] = principal;
-            balance[r] = B;
-            return true;
-        },
-        [](int, long, Currency, double) {}, [](int) {}).last;
+                          plan, inputs, stop,
+                          [&](long number, double interest, double principal, double balance, Currency) {
+                              out.Interest[number] = interest;
+                              out.Principal[number] = principal;
+                              balances[number] = balance;
+                              return true;
+                          },
+                          [](int, long, Currency, double) {}, [](int) {})
+                          .last;
     if (last <= 0) {
         out.message = Message::WrongOrMissingEntry;
         return out;
     }
-    if (last < stop || stop == plan.N)
-        out.Principal[last] = last == 1 ? plan.P : balance[last - 1];
+    if (last < stop || stop == plan.paymentLimit)
+        out.Principal[last] = last == 1 ? plan.principal : balances[last - 1];
     out.Rows = static_cast<int>(std::min<long>(last, rows));
     return out;
 }

@@ -215,8 +215,8 @@ struct AmortRow {
     const CalendarDate* date() const { return std::get_if<CalendarDate>(&cells[7]); }
 };
 
-// One stretch of the schedule at one rate. Payments are counted p a year as the rows are, so a
-// period of year y starts at payment (y - 1) x p + 1 for every frequency.
+// One stretch of the schedule at one rate. Payments are counted PaymentsPerYear a year as the rows
+// are, so a period of year y starts at payment (y - 1) x PaymentsPerYear + 1 for every frequency.
 struct RatePeriod {
     int FromYear = 1;
     int FromPayment = 1;   // the per-payment row of its first payment, in either view
@@ -242,11 +242,11 @@ struct AmortSchedule {
     std::vector<AmortRow> AmortRows;  // rows 0..LastRow; row 0 is never written
 
     double Payment = 0;               // the regular payment amount
-    double PeriodicRate = 0;          // iQ, the "interest rate factor"
-    double MonthlyRate = 0;           // iM
-    int PaymentsPerYear = 0;          // p
+    double PeriodicRate = 0;          // per period of the frequency: the "interest rate factor"
+    double MonthlyRate = 0;           // per month
+    int PaymentsPerYear = 0;
     int LastRow = 0;
-    float YearsToFinal = 0;           // payments made / p
+    float YearsToFinal = 0;           // payments made / PaymentsPerYear
     double TotalPaid = 0;
     // Against plain monthly payments over the whole term, renewed at each rate change.
     double InterestSavings = 0;

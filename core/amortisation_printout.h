@@ -15,13 +15,13 @@ namespace kestrova {
 
 // The seven summary values above the table, as their labels show them.
 struct AmortSummaryTexts {
-    std::string InDays;      // "Normal" for monthly and semimonthly payments, else the day count
-    std::string PeriodicR;   // the interest rate factor
-    std::string NumPmtsYear;
-    std::string EndMortYear; // years (loans: months) to the final payment
-    std::string InMonthPI;
-    std::string AllPayments;
-    std::string TotSavd;
+    std::string dayCount;            // "Normal" for monthly and semimonthly payments, else the day count
+    std::string rateFactor;          // the interest rate factor: the rate per payment period
+    std::string paymentsPerYear;
+    std::string yearsToFinalPayment; // years (loans: months) to the final payment
+    std::string regularPayment;      // principal and interest of each payment
+    std::string totalPaid;           // over the life of the loan
+    std::string interestSaved;       // against plain monthly payments
 };
 AmortSummaryTexts FormatAmortSummary(const LoanInputs& inputs, const AmortSchedule& schedule,
                                      std::string_view currencySymbol);

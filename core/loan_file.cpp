@@ -40,25 +40,25 @@ std::optional<double> PlainDecimal(const Field& field)
 {
     if (field.quoted)
         return std::nullopt;
-    const std::string& t = field.text;
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-        ++i;
+    const std::string& text = field.text;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
     bool digits = false;
     bool point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9')
+    for (; at < text.size(); ++at) {
+        if (text[at] >= '0' && text[at] <= '9')
             digits = true;
-        else if (t[i] == '.' && !point)
+        else if (text[at] == '.' && !point)
             point = true;
         else
             return std::nullopt;
     }
-    if (!digits || t.size() > 40)
+    if (!digits || text.size() > 40)
         return std::nullopt;
     double value = 0;
-    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-    if (std::from_chars(begin, t.data() + t.size(), value).ec != std::errc())
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    if (std::from_chars(begin, text.data() + text.size(), value).ec != std::errc())
         return std::nullopt;
     return value;
 }
@@ -74,10 +74,10 @@ std::optional<Currency> CurrencyField(const Field& field)
 // A whole number in the range of the file's 16-bit integers.
 std::optional<int> IntegerField(const Field& field)
 {
-    const std::optional<double> v = PlainDecimal(field);
-    if (!v || *v != std::floor(*v) || *v < -32768 || *v > 32767)
+    const std::optional<double> value = PlainDecimal(field);
+    if (!value || *value != std::floor(*value) || *value < -32768 || *value > 32767)
         return std::nullopt;
-    return static_cast<int>(*v);
+    return static_cast<int>(*value);
 }
 
 std::optional<std::string> TextField(const Field& field)
@@ -92,10 +92,12 @@ std::optional<std::string> TextField(const Field& field)
 std::string Separators(std::string_view text, bool pattern)
 {
     std::string separators;
-    for (char c : text) {
-        const bool field = pattern ? (c == 'd' || c == 'M' || c == 'm' || c == 'y') : (c >= '0' && c <= '9');
+    for (char character : text) {
+        const bool field =
+            pattern ? (character == 'd' || character == 'M' || character == 'm' || character == 'y')
+                    : (character >= '0' && character <= '9');
         if (!field)
-            separators += c;
+            separators += character;
     }
     return separators;
 }
@@ -131,15 +133,16 @@ std::optional<CalendarDate> DateFromText(std::string_view text, std::string_view
 std::string Quoted(std::string_view text)
 {
     std::string out = "\"";
-    for (char c : text)
-        if (c != '"' && c != '\r' && c != '\n')
-            out += c;
+    for (char character : text)
+        if (character != '"' && character != '\r' && character != '\n')
+            out += character;
     return out + "\"";
 }
 
-// The rate changes section, from line `at` on, into `f`; a fault's text when it cannot be read or
+// The rate changes section, from line `at` on, into `file`; a fault's text when it cannot be read or
 // its changes break a rule. A line after the payment lines that is not the marker is no section.
-std::optional<std::string> ReadRateChanges(const std::vector<std::vector<Field>>& lines, std::size_t at, LoanFile& f)
+std::optional<std::string> ReadRateChanges(const std::vector<std::vector<Field>>& lines, std::size_t at,
+                                           LoanFile& file)
 {
     if (at >= lines.size() || lines[at].empty() || !lines[at][0].quoted || lines[at][0].text != RateChangesMarker)
         return std::nullopt;
@@ -151,25 +154,26 @@ std::optional<std::string> ReadRateChanges(const std::vector<std::vector<Field>>
     if (!marker[2].quoted || (marker[2].text != "recompute" && marker[2].text != "keep"))
         return broken + "the payment must be \"recompute\" or \"keep\".";
     std::vector<RateChange> changes;
-    for (int k = 1; k <= *count; ++k) {
-        const std::size_t line = at + static_cast<std::size_t>(k);
+    for (int number = 1; number <= *count; ++number) {
+        const std::size_t line = at + static_cast<std::size_t>(number);
         if (line >= lines.size())
-            return broken + std::to_string(*count) + " changes are announced, " + std::to_string(k - 1) + " follow.";
+            return broken + std::to_string(*count) + " changes are announced, " + std::to_string(number - 1) +
+                   " follow.";
         const std::vector<Field>& row = lines[line];
         const std::optional<int> year = row.size() == 2 ? IntegerField(row[0]) : std::nullopt;
         const std::optional<Currency> rate = row.size() == 2 ? CurrencyField(row[1]) : std::nullopt;
         if (!year || !rate)
-            return broken + "change " + std::to_string(k) + " is not a year and a rate.";
+            return broken + "change " + std::to_string(number) + " is not a year and a rate.";
         changes.push_back({*year, *rate});
     }
-    LoanInputs in;
-    in.Kind = f.Kind;
-    in.Term = f.Term;
-    in.RateChanges = changes;
-    if (const auto problem = CheckRateChanges(in))
+    LoanInputs inputs;
+    inputs.Kind = file.Kind;
+    inputs.Term = file.Term;
+    inputs.RateChanges = changes;
+    if (const auto problem = CheckRateChanges(inputs))
         return problem->text;
-    f.RateChanges = std::move(changes);
-    f.OnRateChange = marker[2].text == "keep" ? RateChangePayment::Keep : RateChangePayment::Recompute;
+    file.RateChanges = std::move(changes);
+    file.OnRateChange = marker[2].text == "keep" ? RateChangePayment::Keep : RateChangePayment::Recompute;
     return std::nullopt;
 }
 
@@ -205,9 +209,9 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     if (lines.empty())
         return result;
     const std::vector<Field>& fields = lines[0];
-    LoanFile& f = result.file;
+    LoanFile& file = result.file;
     std::size_t next = 0;
-    auto field = [&]() -> const Field* { return next < fields.size() ? &fields[next++] : nullptr; };
+    auto nextField = [&]() -> const Field* { return next < fields.size() ? &fields[next++] : nullptr; };
     auto taken = [&](bool ok) {
         if (ok)
             result.fieldsRead = static_cast<int>(next);
@@ -216,62 +220,62 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
 
     // Line 1, field by field: each one read keeps its value even when a later one is broken.
     auto money = [&](Currency& into) {
-        const Field* fd = field();
-        const auto v = fd ? CurrencyField(*fd) : std::nullopt;
-        if (v)
-            into = *v;
-        return taken(v.has_value());
+        const Field* field = nextField();
+        const auto value = field ? CurrencyField(*field) : std::nullopt;
+        if (value)
+            into = *value;
+        return taken(value.has_value());
     };
     auto text = [&](std::string& into) {
-        const Field* fd = field();
-        const auto v = fd ? TextField(*fd) : std::nullopt;
-        if (v)
-            into = *v;
-        return taken(v.has_value());
+        const Field* field = nextField();
+        const auto value = field ? TextField(*field) : std::nullopt;
+        if (value)
+            into = *value;
+        return taken(value.has_value());
     };
     auto integer = [&](int& into, auto accept) {
-        const Field* fd = field();
-        const auto v = fd ? IntegerField(*fd) : std::nullopt;
-        if (!v || !accept(*v))
+        const Field* field = nextField();
+        const auto value = field ? IntegerField(*field) : std::nullopt;
+        if (!value || !accept(*value))
             return false;
-        into = *v;
+        into = *value;
         return taken(true);
     };
     const auto any = [](int) { return true; };
 
     std::string compounding, frequency;
-    if (!money(f.Principal) || !money(f.Rate) || !money(f.Term) || !text(compounding))
+    if (!money(file.Principal) || !money(file.Rate) || !money(file.Term) || !text(compounding))
         return result;
-    f.Compounding = ChoiceOfText(CompoundingTable, compounding);
+    file.Compounding = ChoiceOfText(CompoundingTable, compounding);
     if (!text(frequency))
         return result;
-    f.Frequency = ChoiceOfText(FrequencyTable, frequency);
+    file.Frequency = ChoiceOfText(FrequencyTable, frequency);
     std::string date;
     if (!text(date))
         return result;
     if (Trim(date).empty()) {
-        f.FirstPaymentDate.reset();
+        file.FirstPaymentDate.reset();
     } else if (const auto read = DateFromText(date, datePattern, result.fault)) {
-        f.FirstPaymentDate = read;
+        file.FirstPaymentDate = read;
     } else {
         return result;
     }
     int showDates = 0, days = 0, view = 1, kind = 1;
     if (!integer(showDates, any))
         return result;
-    f.ShowDates = showDates == 1;
+    file.ShowDates = showDates == 1;
     // Day count 4 is what older files hold for 365.25 days.
-    if (!integer(days, [](int v) { return v == 4 || ValueOfFileNumber(DayCountTable, v); }))
+    if (!integer(days, [](int value) { return value == 4 || ValueOfFileNumber(DayCountTable, value); }))
         return result;
-    f.DayCount = days == 4 ? DayCount::Days365_25 : *ValueOfFileNumber(DayCountTable, days);
+    file.DayCount = days == 4 ? DayCount::Days365_25 : *ValueOfFileNumber(DayCountTable, days);
     if (!integer(view, any))
         return result;
-    f.PaymentView = ValueOfFileNumber(ScheduleViewTable, view).value_or(ScheduleView::AllPayments);
-    const auto rowRange = [](int v) { return v >= 0 && v <= MaxExtraYear; };
-    if (!integer(f.ExtraPaymentRows, rowRange) || !integer(f.ExtraPaymentCount, rowRange) ||
-        !integer(kind, [](int v) { return ValueOfFileNumber(LoanKindTable, v).has_value(); }))
+    file.PaymentView = ValueOfFileNumber(ScheduleViewTable, view).value_or(ScheduleView::AllPayments);
+    const auto rowRange = [](int value) { return value >= 0 && value <= MaxExtraYear; };
+    if (!integer(file.ExtraPaymentRows, rowRange) || !integer(file.ExtraPaymentCount, rowRange) ||
+        !integer(kind, [](int value) { return ValueOfFileNumber(LoanKindTable, value).has_value(); }))
         return result;
-    f.Kind = *ValueOfFileNumber(LoanKindTable, kind);
+    file.Kind = *ValueOfFileNumber(LoanKindTable, kind);
     Currency daysInYear;
     std::string reserved;
     Currency reservedNumber;
@@ -280,24 +284,24 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     result.firstLine = true;
 
     // The payment table is re-created empty before its lines are read.
-    f.ExtraPaymentYears.fill(Currency());
-    f.ExtraPayments.fill(Currency());
-    for (int y = 1; y <= f.ExtraPaymentRows; ++y) {
-        if (static_cast<std::size_t>(y) >= lines.size())
+    file.ExtraPaymentYears.fill(Currency());
+    file.ExtraPayments.fill(Currency());
+    for (int line = 1; line <= file.ExtraPaymentRows; ++line) {
+        if (static_cast<std::size_t>(line) >= lines.size())
             return result;
-        const std::vector<Field>& row = lines[static_cast<std::size_t>(y)];
+        const std::vector<Field>& row = lines[static_cast<std::size_t>(line)];
         const auto year = row.size() >= 2 ? CurrencyField(row[0]) : std::nullopt;
         if (year)
-            f.ExtraPaymentYears[static_cast<std::size_t>(y)] = *year;
+            file.ExtraPaymentYears[static_cast<std::size_t>(line)] = *year;
         const auto amount = row.size() >= 2 ? CurrencyField(row[1]) : std::nullopt;
         if (!year || !amount)
             return result;
-        f.ExtraPayments[static_cast<std::size_t>(y)] = *amount;
+        file.ExtraPayments[static_cast<std::size_t>(line)] = *amount;
     }
-    f.RateChanges.clear();
-    f.OnRateChange = RateChangePayment::Recompute;
+    file.RateChanges.clear();
+    file.OnRateChange = RateChangePayment::Recompute;
     // A broken section refuses the whole file: its other fields are not half of what it holds.
-    if (auto fault = ReadRateChanges(lines, static_cast<std::size_t>(f.ExtraPaymentRows) + 1, f)) {
+    if (auto fault = ReadRateChanges(lines, static_cast<std::size_t>(file.ExtraPaymentRows) + 1, file)) {
         LoanFileRead refused;
         refused.file = previous;
         refused.fault = std::move(*fault);
@@ -307,29 +311,31 @@ LoanFileRead ReadLoanFile(std::string_view bytes, const LoanFile& previous, std:
     return result;
 }
 
-std::string WriteLoanFile(const LoanFile& f, std::string_view datePattern)
+std::string WriteLoanFile(const LoanFile& file, std::string_view datePattern)
 {
-    const int rows = std::clamp(f.ExtraPaymentRows, 0, MaxExtraYear);
-    const std::string date =
-        f.FirstPaymentDate && f.FirstPaymentDate->isValid() ? FormatDate(*f.FirstPaymentDate, datePattern) : "";
-    const float days = EntryOf(f.DayCount).daysInYear;
+    const int rows = std::clamp(file.ExtraPaymentRows, 0, MaxExtraYear);
+    const std::string date = file.FirstPaymentDate && file.FirstPaymentDate->isValid()
+                                 ? FormatDate(*file.FirstPaymentDate, datePattern)
+                                 : "";
+    const float days = EntryOf(file.DayCount).daysInYear;
     std::string out;
-    out += LoanFileNumber(f.Principal) + "," + LoanFileNumber(f.Rate) + "," + LoanFileNumber(f.Term) + ",";
-    out += Quoted(ChoiceText(CompoundingTable, f.Compounding)) + "," + Quoted(ChoiceText(FrequencyTable, f.Frequency)) +
-           "," + Quoted(date) + ",";
-    out += std::string(f.ShowDates ? "1" : "0") + "," + std::to_string(EntryOf(f.DayCount).fileNumber) + "," +
-           std::to_string(EntryOf(f.PaymentView).fileNumber) + ",";
-    out += std::to_string(rows) + "," + std::to_string(f.ExtraPaymentCount) + "," +
-           std::to_string(EntryOf(f.Kind).fileNumber) + ",";
+    out += LoanFileNumber(file.Principal) + "," + LoanFileNumber(file.Rate) + "," +
+           LoanFileNumber(file.Term) + ",";
+    out += Quoted(ChoiceText(CompoundingTable, file.Compounding)) + "," +
+           Quoted(ChoiceText(FrequencyTable, file.Frequency)) + "," + Quoted(date) + ",";
+    out += std::string(file.ShowDates ? "1" : "0") + "," + std::to_string(EntryOf(file.DayCount).fileNumber) +
+           "," + std::to_string(EntryOf(file.PaymentView).fileNumber) + ",";
+    out += std::to_string(rows) + "," + std::to_string(file.ExtraPaymentCount) + "," +
+           std::to_string(EntryOf(file.Kind).fileNumber) + ",";
     out += LoanFileNumber(Currency::fromDouble(days)) + ",\"O\",0\r\n";
-    for (int y = 1; y <= rows; ++y)
-        out += LoanFileNumber(f.ExtraPaymentYears[static_cast<std::size_t>(y)]) + "," +
-               LoanFileNumber(f.ExtraPayments[static_cast<std::size_t>(y)]) + "\r\n";
-    if (!f.RateChanges.empty()) {
-        out += Quoted(RateChangesMarker) + "," + std::to_string(f.RateChanges.size()) + "," +
-               (f.OnRateChange == RateChangePayment::Keep ? "\"keep\"" : "\"recompute\"") + "\r\n";
-        for (const RateChange& c : f.RateChanges)
-            out += std::to_string(c.FromYear) + "," + LoanFileNumber(c.Rate) + "\r\n";
+    for (int line = 1; line <= rows; ++line)
+        out += LoanFileNumber(file.ExtraPaymentYears[static_cast<std::size_t>(line)]) + "," +
+               LoanFileNumber(file.ExtraPayments[static_cast<std::size_t>(line)]) + "\r\n";
+    if (!file.RateChanges.empty()) {
+        out += Quoted(RateChangesMarker) + "," + std::to_string(file.RateChanges.size()) + "," +
+               (file.OnRateChange == RateChangePayment::Keep ? "\"keep\"" : "\"recompute\"") + "\r\n";
+        for (const RateChange& change : file.RateChanges)
+            out += std::to_string(change.FromYear) + "," + LoanFileNumber(change.Rate) + "\r\n";
     }
     return out;
 }

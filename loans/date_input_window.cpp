@@ -34,43 +34,43 @@ DateInputWindow::DateInputWindow(Host& host) : QDialog(host.frame()), host_(host
     Controls controls(this, DateTable);
     auto* label = controls.get<QLabel>("Label1");
     label->setText(TwoLineLabel(label->text()));
-    box_ = controls.get<QLineEdit>("InDate");
-    box_->setMaxLength(40);
-    box_->setContextMenuPolicy(Qt::NoContextMenu);
-    box_->setAcceptDrops(false);
-    box_->installEventFilter(this);
-    ok_ = controls.get<QPushButton>("OkExit");
-    ok_->setAutoDefault(true);
-    connect(ok_, &QPushButton::clicked, this, [this] {
+    dateBox_ = controls.get<QLineEdit>("InDate");
+    dateBox_->setMaxLength(40);
+    dateBox_->setContextMenuPolicy(Qt::NoContextMenu);
+    dateBox_->setAcceptDrops(false);
+    dateBox_->installEventFilter(this);
+    okButton_ = controls.get<QPushButton>("OkExit");
+    okButton_->setAutoDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, [this] {
         if (acceptTyped())
             accept();
     });
     showDate();
-    box_->setFocus();
+    dateBox_->setFocus();
 }
 
 void DateInputWindow::showDate()
 {
     const auto& date = host_.state().Loan.FirstPaymentDate;
-    box_->setText(date ? FormatShortDate(*date) : QString());
+    dateBox_->setText(date ? FormatShortDate(*date) : QString());
     typed_ = false;
 }
 
 bool DateInputWindow::acceptTyped()
 {
     // An empty box is no date either: the dates of the schedule would have none to start from.
-    if (!typed_ && !box_->text().trimmed().isEmpty())
+    if (!typed_ && !dateBox_->text().trimmed().isEmpty())
         return true;
     typed_ = false;
-    const std::string text = box_->text().trimmed().toStdString();
+    const std::string text = dateBox_->text().trimmed().toStdString();
     std::optional<CalendarDate> date = CalendarDate::fromIso(text);
     if (!date || !date->isValid())
         date = ParseDate(text, ShortDatePattern().toStdString());
     if (!date || !date->isValid()) {
         ShowMessage(host_, Message::WrongDateEntry);
         showDate();
-        box_->setFocus();
-        box_->selectAll();
+        dateBox_->setFocus();
+        dateBox_->selectAll();
         return false;
     }
     host_.state().Loan.FirstPaymentDate = *date;
@@ -80,18 +80,18 @@ bool DateInputWindow::acceptTyped()
 
 bool DateInputWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_) {
+    if (watched == dateBox_) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                ok_->setFocus(Qt::TabFocusReason);
+                okButton_->setFocus(Qt::TabFocusReason);
                 return true;
             }
             const QString text = key->text();
             if (!text.isEmpty() && text.at(0).isPrint()) {
                 // The first key typed replaces the date shown (in one undo step).
                 if (!typed_)
-                    box_->selectAll();
+                    dateBox_->selectAll();
                 typed_ = true;
             } else if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
                 typed_ = true;

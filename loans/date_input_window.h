@@ -21,7 +21,7 @@ class DateInputWindow : public QDialog {
 public:
     explicit DateInputWindow(Host& host);
 
-    QLineEdit* dateBox() const { return box_; }
+    QLineEdit* dateBox() const { return dateBox_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,8 +33,8 @@ private:
     void showDate();
 
     Host& host_;
-    QLineEdit* box_ = nullptr;
-    QPushButton* ok_ = nullptr;
+    QLineEdit* dateBox_ = nullptr;
+    QPushButton* okButton_ = nullptr;
     bool typed_ = false;
 };
 

@@ -33,9 +33,9 @@ DayCountWindow::DayCountWindow(Host& host) : QDialog(host.frame()), host_(host)
     Controls controls(this, DayCountControls);
     auto* group = new QButtonGroup(this);
     for (const DayCountEntry& entry : DayCountTable) {
-        const int i = static_cast<int>(entry.value);
-        options_[i] = controls.get<QRadioButton>(QStringLiteral("IRFactor%1").arg(i));
-        group->addButton(options_[i], i);
+        const int index = static_cast<int>(entry.value);
+        options_[index] = controls.get<QRadioButton>(QStringLiteral("IRFactor%1").arg(index));
+        group->addButton(options_[index], index);
     }
     const int current = static_cast<int>(host_.state().Loan.DayCount);
     options_[current]->setChecked(true);

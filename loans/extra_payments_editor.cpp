@@ -27,8 +27,8 @@ public:
     ExtraPaymentsModel(AppState& state, int gridRows, QObject* parent)
         : QAbstractTableModel(parent), state_(state), dataRows_(gridRows - 1)
     {
-        for (int y = 1; y <= std::min(state.ExtraPaymentRows, MaxExtraYear); ++y)
-            shown_[static_cast<size_t>(y)] = true;
+        for (int year = 1; year <= std::min(state.ExtraPaymentRows, MaxExtraYear); ++year)
+            shown_[static_cast<size_t>(year)] = true;
     }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : dataRows_; }
@@ -95,17 +95,17 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), ho
     SetTwipsFixedSize(this, 2445, 5295);
     SetShade(this, Shade::Grey);
 
-    AppState& s = host_.state();
-    const double term = s.Loan.Term.toDouble();
-    s.ExtraPaymentRows = static_cast<int>(std::clamp(std::nearbyint(term), 0.0, double(MaxExtraYear)));
+    AppState& appState = host_.state();
+    const double term = appState.Loan.Term.toDouble();
+    appState.ExtraPaymentRows = static_cast<int>(std::clamp(std::nearbyint(term), 0.0, double(MaxExtraYear)));
     bool anyAmount = false;
-    for (int y = 1; y <= s.ExtraPaymentRows; ++y)
-        anyAmount = anyAmount || s.Loan.ExtraPayments[static_cast<size_t>(y)] != Currency();
+    for (int year = 1; year <= appState.ExtraPaymentRows; ++year)
+        anyAmount = anyAmount || appState.Loan.ExtraPayments[static_cast<size_t>(year)] != Currency();
     if (!anyAmount)
-        for (int y = 1; y <= s.ExtraPaymentRows; ++y)
-            s.ExtraPaymentYears[static_cast<size_t>(y)] = Currency::fromWhole(y);
+        for (int year = 1; year <= appState.ExtraPaymentRows; ++year)
+            appState.ExtraPaymentYears[static_cast<size_t>(year)] = Currency::fromWhole(year);
 
-    model_ = new ExtraPaymentsModel(s, std::max(20, s.ExtraPaymentRows + 1), this);
+    model_ = new ExtraPaymentsModel(appState, std::max(20, appState.ExtraPaymentRows + 1), this);
     grid_ = new QTableView(this);
     grid_->setObjectName("PGrid");
     grid_->setHorizontalHeader(new WrappingHeader(grid_));
@@ -134,12 +134,12 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), ho
     grid_->setCurrentIndex(remembered_);
 
     Controls controls(this, EditorTable);
-    ok_ = controls.get<QPushButton>("UsePrePay");
-    erase_ = controls.get<QPushButton>("DoNotUse");
-    ok_->setAutoDefault(false);
-    erase_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &ExtraPaymentsEditor::okClicked);
-    connect(erase_, &QPushButton::clicked, this, &ExtraPaymentsEditor::eraseAllClicked);
+    okButton_ = controls.get<QPushButton>("UsePrePay");
+    eraseButton_ = controls.get<QPushButton>("DoNotUse");
+    okButton_->setAutoDefault(false);
+    eraseButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, &ExtraPaymentsEditor::okClicked);
+    connect(eraseButton_, &QPushButton::clicked, this, &ExtraPaymentsEditor::eraseAllClicked);
     grid_->setFocus();
 }
 
@@ -155,27 +155,27 @@ int ExtraPaymentsEditor::gridRows() const
 
 void ExtraPaymentsEditor::okClicked()
 {
-    AppState& s = host_.state();
+    AppState& appState = host_.state();
     int count = 0;
-    for (int y = 1; y <= s.ExtraPaymentRows; ++y)
-        if (s.Loan.ExtraPayments[static_cast<size_t>(y)] != Currency())
+    for (int year = 1; year <= appState.ExtraPaymentRows; ++year)
+        if (appState.Loan.ExtraPayments[static_cast<size_t>(year)] != Currency())
             ++count;
-    s.Loan.ExtraPaymentCount = count;
+    appState.Loan.ExtraPaymentCount = count;
     accept();
 }
 
 void ExtraPaymentsEditor::eraseAllClicked()
 {
-    AppState& s = host_.state();
-    for (int y = 1; y <= s.ExtraPaymentRows; ++y)
-        s.Loan.ExtraPayments[static_cast<size_t>(y)] = Currency();
-    s.Loan.ExtraPaymentCount = 0;
+    AppState& appState = host_.state();
+    for (int year = 1; year <= appState.ExtraPaymentRows; ++year)
+        appState.Loan.ExtraPayments[static_cast<size_t>(year)] = Currency();
+    appState.Loan.ExtraPaymentCount = 0;
     accept();
 }
 
 void ExtraPaymentsEditor::setAmount(int row, const QString& buffer)
 {
-    AppState& s = host_.state();
+    AppState& appState = host_.state();
     if (row < 1 || row > MaxExtraYear)
         return;
     Currency amount;
@@ -186,9 +186,9 @@ void ExtraPaymentsEditor::setAmount(int row, const QString& buffer)
             return;
         }
     }
-    s.Loan.ExtraPayments[static_cast<size_t>(row)] = amount;
+    appState.Loan.ExtraPayments[static_cast<size_t>(row)] = amount;
     if (!buffer.isEmpty())
-        s.ExtraPaymentYears[static_cast<size_t>(row)] = Currency::fromWhole(row);
+        appState.ExtraPaymentYears[static_cast<size_t>(row)] = Currency::fromWhole(row);
     model_->changed(row);
     fitAmountColumn();
 }
@@ -198,8 +198,8 @@ void ExtraPaymentsEditor::fitAmountColumn()
     // An amount is never cut: the column grows to the widest one (the grid then scrolls).
     const QFontMetrics metrics(grid_->font());
     int widest = Px(DefaultColumnTwips + 490);
-    for (int y = 1; y <= model_->rowCount(); ++y)
-        widest = std::max(widest, metrics.horizontalAdvance(model_->text(y, 1)) + 10);
+    for (int row = 1; row <= model_->rowCount(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model_->text(row, 1)) + 10);
     if (grid_->columnWidth(1) != widest)
         grid_->setColumnWidth(1, widest);
 }
@@ -227,20 +227,20 @@ bool ExtraPaymentsEditor::keyPressed(int key, const QString& text)
     }
     if (text.isEmpty() || !text.at(0).isPrint())
         return false; // arrows, Tab, Escape and the rest keep their meaning
-    QChar c = text.at(0);
-    if (c == QLatin1Char('"') || !amountColumn)
+    QChar character = text.at(0);
+    if (character == QLatin1Char('"') || !amountColumn)
         return true;
     // The locale's decimal separator is the point.
-    if (c.unicode() == LocaleDecimalPoint())
-        c = QLatin1Char('.');
-    if (!c.isDigit() && c != QLatin1Char('.'))
+    if (character.unicode() == LocaleDecimalPoint())
+        character = QLatin1Char('.');
+    if (!character.isDigit() && character != QLatin1Char('.'))
         return true;
-    if (c.unicode() > 127)
+    if (character.unicode() > 127)
         return true;
     const qsizetype point = buffer_.indexOf(QLatin1Char('.'));
     if (point >= 0 && buffer_.size() - point - 1 >= 2)
         return true;
-    const QString typed = buffer_ + c;
+    const QString typed = buffer_ + character;
     try {
         (void)Currency::fromDouble(TextToNumber(typed.toStdString()));
     } catch (const CalcError&) {

@@ -42,8 +42,8 @@ private:
     Host& host_;
     ExtraPaymentsModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* erase_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* eraseButton_ = nullptr;
     QModelIndex remembered_;
     QString buffer_;
 };

@@ -100,21 +100,22 @@ LenderFiguresWindow::LenderFiguresWindow(Host& host, const LenderFigures& lender
     rowsLabel->setBuddy(rows_);
     rows_->setHorizontalHeaderLabels({QStringLiteral("Interest"), QStringLiteral("Principal")});
     QStringList numbers;
-    for (int r = 1; r <= StatementRows; ++r)
-        numbers << QString::number(r);
+    for (int row = 1; row <= StatementRows; ++row)
+        numbers << QString::number(row);
     rows_->setVerticalHeaderLabels(numbers);
     rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     rows_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     rows_->setTabKeyNavigation(true);
     rows_->installEventFilter(this);
-    for (int r = 0; r < StatementRows; ++r)
-        for (int c = 0; c < 2; ++c) {
+    for (int row = 0; row < StatementRows; ++row)
+        for (int column = 0; column < 2; ++column) {
             auto* item = new QTableWidgetItem;
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (r < static_cast<int>(lender_.Rows.size()))
-                item->setText(AmountText(c == 0 ? lender_.Rows[r].Interest : lender_.Rows[r].Principal));
-            rows_->setItem(r, c, item);
+            if (row < static_cast<int>(lender_.Rows.size()))
+                item->setText(
+                    AmountText(column == 0 ? lender_.Rows[row].Interest : lender_.Rows[row].Principal));
+            rows_->setItem(row, column, item);
         }
     // Every row in sight, none taller than its text needs.
     rows_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -172,41 +173,43 @@ bool LenderFiguresWindow::read(QString& problem, QWidget*& where)
     }
     std::vector<LenderRow> rows;
     int empty = -1;
-    for (int r = 0; r < StatementRows; ++r) {
-        const QString interest = rows_->item(r, 0)->text().trimmed(), principal = rows_->item(r, 1)->text().trimmed();
+    for (int row = 0; row < StatementRows; ++row) {
+        const QString interest = rows_->item(row, 0)->text().trimmed(),
+                      principal = rows_->item(row, 1)->text().trimmed();
         if (interest.isEmpty() && principal.isEmpty()) {
             if (empty < 0)
-                empty = r;
+                empty = row;
             continue;
         }
         // The cell to mend gets the focus.
         const auto at = [&](int column) {
-            rows_->setCurrentCell(r, column);
+            rows_->setCurrentCell(row, column);
             where = rows_;
         };
         if (empty >= 0) {
             at(interest.isEmpty() ? 1 : 0);
             problem = QStringLiteral("Row %1 follows the empty row %2: the rows are payments 1, 2, 3 and on, "
                                      "with none left out.")
-                          .arg(r + 1)
+                          .arg(row + 1)
                           .arg(empty + 1);
             return false;
         }
         if (interest.isEmpty() || principal.isEmpty()) {
             at(interest.isEmpty() ? 0 : 1);
-            problem = QStringLiteral("Row %1: both the interest and the principal, or neither.").arg(r + 1);
+            problem = QStringLiteral("Row %1: both the interest and the principal, or neither.").arg(row + 1);
             return false;
         }
-        const std::optional<double> i = ReadAmount(interest, currency), p = ReadAmount(principal, currency);
-        if (!i || !p) {
-            at(i ? 1 : 0);
+        const std::optional<double> interestAmount = ReadAmount(interest, currency),
+                                    principalAmount = ReadAmount(principal, currency);
+        if (!interestAmount || !principalAmount) {
+            at(interestAmount ? 1 : 0);
             problem = QStringLiteral("Row %1: the %2 is an amount such as 500.00, not \"%3\".")
-                          .arg(r + 1)
-                          .arg(i ? QStringLiteral("principal") : QStringLiteral("interest"))
-                          .arg(i ? principal : interest);
+                          .arg(row + 1)
+                          .arg(interestAmount ? QStringLiteral("principal") : QStringLiteral("interest"))
+                          .arg(interestAmount ? principal : interest);
             return false;
         }
-        rows.push_back({*i, *p});
+        rows.push_back({*interestAmount, *principalAmount});
     }
     lender_.Payment = *payment;
     lender_.Rows = std::move(rows);

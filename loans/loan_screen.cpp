@@ -117,7 +117,7 @@ QString Lines(std::initializer_list<const char*> lines)
     return out;
 }
 
-QString Empty(int n) { return QString(n, QLatin1Char('\n')); }
+QString Empty(int count) { return QString(count, QLatin1Char('\n')); }
 
 QString DatePattern() { return ShortDatePattern(); }
 
@@ -128,12 +128,12 @@ int LoanFileType(const QString& name)
 }
 
 // A schedule's plan, without how the screen shows it (rows, dates), which changes no figure.
-LoanInputs PlanOf(LoanInputs in)
+LoanInputs PlanOf(LoanInputs inputs)
 {
-    in.PaymentView = ScheduleView::Annual;
-    in.ShowDates = false;
-    in.FirstPaymentDate.reset();
-    return in;
+    inputs.PaymentView = ScheduleView::Annual;
+    inputs.ShowDates = false;
+    inputs.FirstPaymentDate.reset();
+    return inputs;
 }
 
 // Hands the events of the screen's own boxes to the screen's rules.
@@ -152,14 +152,14 @@ private:
 LoanScreen::LoanScreen(Host& host, QWidget* parent)
     : CalculatorScreen(host, Layout, parent), loanCaptions_(host.state().TableMode == TableMode::PersonalLoan)
 {
-    AppState& s = state();
-    s.TableMode = loanCaptions_ ? TableMode::PersonalLoan : TableMode::Mortgage;
+    AppState& appState = state();
+    appState.TableMode = loanCaptions_ ? TableMode::PersonalLoan : TableMode::Mortgage;
     // What the screen keeps between visits: the first payment date and the editor's row count.
-    const auto firstDate = s.Loan.FirstPaymentDate;
-    s.Loan = loanCaptions_ ? DefaultLoanInputs() : LoanInputs{};
-    s.Loan.FirstPaymentDate = firstDate;
-    s.ExtraPaymentYears.fill(Currency());
-    s.Amort = AmortSchedule{};
+    const auto firstDate = appState.Loan.FirstPaymentDate;
+    appState.Loan = loanCaptions_ ? DefaultLoanInputs() : LoanInputs{};
+    appState.Loan.FirstPaymentDate = firstDate;
+    appState.ExtraPaymentYears.fill(Currency());
+    appState.Amort = AmortSchedule{};
     HelpShown = 0;
     entries().EntryChanged = 0;
 
@@ -203,14 +203,16 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     fitColumns();
     helpPanel()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    const std::string currency = s.CurrencySymbol;
-    EntryRule principal = EntryRule::make(1, EntryFilter::Decimal, [this](Currency v) {
-        return MoneyText(state().CurrencySymbol, v, "####,,###.00", 16);
+    const std::string currency = appState.CurrencySymbol;
+    EntryRule principal = EntryRule::make(1, EntryFilter::Decimal, [this](Currency value) {
+        return MoneyText(state().CurrencySymbol, value, "####,,###.00", 16);
     });
-    EntryRule rate = EntryRule::make(2, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.000", 14); });
+    EntryRule rate = EntryRule::make(2, EntryFilter::Decimal,
+                                     [](Currency value) { return RateText(value, "###.000", 14); });
     rate.extraDecimals = 3;
     // The term's limit depends on the table kind, which a file can change (showTableKind).
-    EntryRule term = EntryRule::make(3, EntryFilter::Digits, [](Currency v) { return YearsText(v, 16); });
+    EntryRule term =
+        EntryRule::make(3, EntryFilter::Digits, [](Currency value) { return YearsText(value, 16); });
 
     const Currency principalValue = loanCaptions_ ? Currency::fromWhole(20000) : Currency::fromWhole(100000);
     showDefault(principal_, 1, principalValue,
@@ -223,7 +225,8 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     addEntry(principal_, principal);
     addEntry(rate_, rate, {"6 ", "7 ", "8 ", "9 ", "10 "});
     addEntry(term_, term);
-    auto* rules = new EventRules(this, [this](QObject* w, QEvent* e) { return keyRules(w, e); });
+    auto* rules =
+        new EventRules(this, [this](QObject* watched, QEvent* event) { return keyRules(watched, event); });
     keyRulesFilter_ = rules;
     term_->installEventFilter(rules);
     entries().setAfterLast(compounding_);
@@ -269,8 +272,8 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     connect(controls_.get<QPushButton>("MLoadFile"), &QPushButton::clicked, this, &LoanScreen::openClicked);
     connect(controls_.get<QPushButton>("MSaveFile"), &QPushButton::clicked, this, &LoanScreen::saveClicked);
 
-    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
-        return new PlannerGraphWindow(h, planner, chart);
+    setGraphFactory([](Host& host, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(host, planner, chart);
     });
     addMenuEntry(QStringLiteral("MatchLender"), QStringLiteral("Match the lender's figures..."),
                  [this] { matchLenderClicked(); });
@@ -322,23 +325,23 @@ LoanScreen::~LoanScreen()
 
 void LoanScreen::showListTexts()
 {
-    const LoanInputs& in = state().Loan;
+    const LoanInputs& loan = state().Loan;
     // A text that is none of the list's entries (a hand-edited file) is shown as it is.
     const auto show = [](QComboBox* list, const std::optional<std::string>& unlisted, int index) {
         list->setPlaceholderText(unlisted ? QString::fromStdString(*unlisted) : QString());
         list->setCurrentIndex(unlisted ? -1 : index);
     };
-    show(compounding_, in.Compounding.unlisted, static_cast<int>(in.Compounding.entry));
-    show(frequency_, in.Frequency.unlisted, static_cast<int>(in.Frequency.entry));
+    show(compounding_, loan.Compounding.unlisted, static_cast<int>(loan.Compounding.entry));
+    show(frequency_, loan.Frequency.unlisted, static_cast<int>(loan.Frequency.entry));
 }
 
 LoanInputs LoanScreen::currentInputs() const
 {
-    LoanInputs in = state().Loan;
-    in.Principal = entryValue(1);
-    in.Rate = entryValue(2);
-    in.Term = entryValue(3);
-    return in;
+    LoanInputs inputs = state().Loan;
+    inputs.Principal = entryValue(1);
+    inputs.Rate = entryValue(2);
+    inputs.Term = entryValue(3);
+    return inputs;
 }
 
 void LoanScreen::storeBoxes()
@@ -351,10 +354,10 @@ void LoanScreen::storeBoxes()
 
 void LoanScreen::discardExtraPayments()
 {
-    AppState& s = state();
-    s.Loan.ExtraPayments.fill(Currency());
-    s.ExtraPaymentYears.fill(Currency());
-    s.Loan.ExtraPaymentCount = 0;
+    AppState& appState = state();
+    appState.Loan.ExtraPayments.fill(Currency());
+    appState.ExtraPaymentYears.fill(Currency());
+    appState.Loan.ExtraPaymentCount = 0;
 }
 
 void LoanScreen::clearResults()
@@ -373,11 +376,16 @@ void LoanScreen::clearSummary()
 
 void LoanScreen::showSummary(const AmortSchedule& schedule)
 {
-    const AmortSummaryTexts t = FormatAmortSummary(shownInputs_, schedule, state().CurrencySymbol);
+    const AmortSummaryTexts texts = FormatAmortSummary(shownInputs_, schedule, state().CurrencySymbol);
+    // Each text to the value label of its name.
     const std::pair<const char*, const std::string*> values[] = {
-        {"InDays", &t.InDays},         {"PeriodicR", &t.PeriodicR},     {"NumPmtsYear", &t.NumPmtsYear},
-        {"EndMortYear", &t.EndMortYear}, {"InMonthPI", &t.InMonthPI},   {"AllPayments", &t.AllPayments},
-        {"TotSavd", &t.TotSavd},
+        {"InDays", &texts.dayCount},
+        {"PeriodicR", &texts.rateFactor},
+        {"NumPmtsYear", &texts.paymentsPerYear},
+        {"EndMortYear", &texts.yearsToFinalPayment},
+        {"InMonthPI", &texts.regularPayment},
+        {"AllPayments", &texts.totalPaid},
+        {"TotSavd", &texts.interestSaved},
     };
     for (const auto& [name, text] : values)
         // The padding means nothing in a proportional font; the figure is kept whole, smaller if need be.
@@ -407,23 +415,23 @@ void LoanScreen::fitColumns()
 {
     constexpr int changes[] = {520, 550, 650, 700, 700, 700};
     const QFontMetrics metrics(grid()->font());
-    for (int c = 0; c < 6; ++c) {
-        int width = Px(DefaultColumnTwips + changes[c]);
+    for (int column = 0; column < 6; ++column) {
+        int width = Px(DefaultColumnTwips + changes[column]);
         // A figure is never cut: its column grows instead, and the grid scrolls sideways.
-        const QString widest = widestText(c);
+        const QString widest = widestText(column);
         if (!widest.isEmpty())
             width = std::max(width, metrics.horizontalAdvance(widest) + 12);
-        if (grid()->columnWidth(c) != width)
-            grid()->setColumnWidth(c, width);
+        if (grid()->columnWidth(column) != width)
+            grid()->setColumnWidth(column, width);
     }
 }
 
 void LoanScreen::calculate()
 {
     Hourglass wait;
-    AppState& s = state();
-    const LoanInputs in = currentInputs();
-    AmortSchedule result = CalculateSchedule(in);
+    AppState& appState = state();
+    const LoanInputs inputs = currentInputs();
+    AmortSchedule result = CalculateSchedule(inputs);
     if (result.refusal != RateRefusal::None) {
         // The rate changes say themselves what they cannot do; no catalogue message does.
         MessageWindow box(host(), QString::fromStdString(result.refusalText));
@@ -432,77 +440,78 @@ void LoanScreen::calculate()
     }
     if (!result.ok())
         throw CalcError(result.message != Message::None ? result.message : Message::WrongOrMissingEntry);
-    s.Amort = std::move(result);
-    shownInputs_ = in;
-    history_.calculated(PlanOf(in));
+    appState.Amort = std::move(result);
+    shownInputs_ = inputs;
+    history_.calculated(PlanOf(inputs));
     if (compareEntry_)
         ShowComparisonEntry(compareEntry_, history_.hasTwo());
-    auto table = std::make_shared<const ResultTable>(ScheduleTable(shownInputs_, s.Amort));
-    ChartDescription chart = ScheduleChart(*table, s.Amort, in.Principal);
-    chart.printLines = PrintedLines([&](Report& report) { PrintAmortInputs(report, in, s.Amort, s.CurrencySymbol); });
-    results().setGridRows(AmortGridRows(shownInputs_, s.Amort));
+    auto table = std::make_shared<const ResultTable>(ScheduleTable(shownInputs_, appState.Amort));
+    ChartDescription chart = ScheduleChart(*table, appState.Amort, inputs.Principal);
+    chart.printLines = PrintedLines(
+        [&](Report& report) { PrintAmortInputs(report, inputs, appState.Amort, appState.CurrencySymbol); });
+    results().setGridRows(AmortGridRows(shownInputs_, appState.Amort));
     showResults(std::move(table), std::move(chart));
     scheduleShownOnce_ = true;
     fitColumns();
-    showSummary(s.Amort);
+    showSummary(appState.Amort);
     grid()->setCurrentIndex(results().index(0, 0));
     grid()->scrollToTop();
 }
 
 Report LoanScreen::printout(const std::string& header)
 {
-    const AppState& s = state();
+    const AppState& appState = state();
     AmortPrintOptions options;
     options.header = header;
-    options.currencySymbol = s.CurrencySymbol;
+    options.currencySymbol = appState.CurrencySymbol;
     options.datePattern = DatePattern().toStdString();
-    options.printerFontChoice = s.PrinterFontChoice;
+    options.printerFontChoice = appState.PrinterFontChoice;
     Report report;
-    PrintAmortSchedule(report, shownInputs_, s.Amort, options);
+    PrintAmortSchedule(report, shownInputs_, appState.Amort, options);
     return report;
 }
 
 QString LoanScreen::widestText(int column) const
 {
-    const AppState& st = state();
-    if (!results().table() || !st.Amort.ok())
+    const AppState& appState = state();
+    if (!results().table() || !appState.Amort.ok())
         return {};
-    const AmortSchedule& s = st.Amort;
+    const AmortSchedule& schedule = appState.Amort;
     const ResultsModel& grid = results();
     if (column == 0) {
         // Labels are all of one width but for the totals and additional payment rows.
         QString widest = grid.cell(1, 0);
-        for (int r : {s.LastRow, s.LastRow + 2, s.LastRow + 4, s.LastRow + 6})
-            if (grid.cell(r, 0).size() > widest.size())
-                widest = grid.cell(r, 0);
+        for (int row : {schedule.LastRow, schedule.LastRow + 2, schedule.LastRow + 4, schedule.LastRow + 6})
+            if (grid.cell(row, 0).size() > widest.size())
+                widest = grid.cell(row, 0);
         return widest;
     }
     // The figure with the most digits is the one of the largest size.
     double largest = 0;
     bool negative = false;
-    for (int r = 1; r <= s.LastRow; ++r) {
-        const double v = s.AmortRows[static_cast<size_t>(r)].number(column + 1);
-        largest = std::max(largest, std::fabs(v));
-        negative = negative || v < 0;
+    for (int row = 1; row <= schedule.LastRow; ++row) {
+        const double value = schedule.AmortRows[static_cast<size_t>(row)].number(column + 1);
+        largest = std::max(largest, std::fabs(value));
+        negative = negative || value < 0;
     }
     QString widest = QString::fromStdString(FormatNumber(negative ? -largest : largest, "####,,###.00"));
     // The totals, the additional payments and the rate periods below the rows.
-    for (int r = s.LastRow + 1; r < grid.gridRows(); ++r)
-        if (grid.cell(r, column).size() > widest.size())
-            widest = grid.cell(r, column);
+    for (int row = schedule.LastRow + 1; row < grid.gridRows(); ++row)
+        if (grid.cell(row, column).size() > widest.size())
+            widest = grid.cell(row, column);
     return widest;
 }
 
 void LoanScreen::eraseTables()
 {
-    AppState& s = state();
+    AppState& appState = state();
     results().clearData();
-    const auto firstDate = s.Loan.FirstPaymentDate;
-    s.Loan = LoanInputs{};
-    s.Loan.FirstPaymentDate = firstDate;
-    s.ExtraPaymentYears.fill(Currency());
-    s.Amort = AmortSchedule{};
-    s.TableMode = TableMode::None;
+    const auto firstDate = appState.Loan.FirstPaymentDate;
+    appState.Loan = LoanInputs{};
+    appState.Loan.FirstPaymentDate = firstDate;
+    appState.ExtraPaymentYears.fill(Currency());
+    appState.Amort = AmortSchedule{};
+    appState.TableMode = TableMode::None;
 }
 
 void LoanScreen::allClicked()
@@ -551,15 +560,15 @@ void LoanScreen::dateButtonClicked()
 
 void LoanScreen::extraPaymentsClicked()
 {
-    AppState& s = state();
-    const auto amounts = s.Loan.ExtraPayments;
-    const int count = s.Loan.ExtraPaymentCount;
+    AppState& appState = state();
+    const auto amounts = appState.Loan.ExtraPayments;
+    const int count = appState.Loan.ExtraPaymentCount;
     {
         ExtraPaymentsEditor editor(host());
         host().dialogs().run(editor);
     }
     // Only amounts changed there empty the results; "&OK" with nothing changed keeps them.
-    if (s.Loan.ExtraPayments != amounts || s.Loan.ExtraPaymentCount != count)
+    if (appState.Loan.ExtraPayments != amounts || appState.Loan.ExtraPaymentCount != count)
         clearResults();
     entries().EntryChanged = 0;
 }
@@ -587,80 +596,84 @@ void LoanScreen::daysClicked()
 
 LoanFile LoanScreen::fileFromState() const
 {
-    const AppState& s = state();
-    LoanFile f;
-    f.Principal = entryValue(1);
-    f.Rate = entryValue(2);
-    f.Term = entryValue(3);
-    f.Compounding = s.Loan.Compounding;
-    f.Frequency = s.Loan.Frequency;
-    f.FirstPaymentDate = s.Loan.FirstPaymentDate;
-    f.ShowDates = s.Loan.ShowDates;
-    f.DayCount = s.Loan.DayCount;
-    f.PaymentView = s.Loan.PaymentView;
-    f.ExtraPaymentRows = s.ExtraPaymentRows;
-    f.ExtraPaymentCount = s.Loan.ExtraPaymentCount;
-    f.Kind = s.Loan.Kind;
-    f.ExtraPaymentYears = s.ExtraPaymentYears;
-    f.ExtraPayments = s.Loan.ExtraPayments;
-    f.RateChanges = s.Loan.RateChanges;
-    f.OnRateChange = s.Loan.OnRateChange;
-    return f;
+    const AppState& appState = state();
+    LoanFile file;
+    file.Principal = entryValue(1);
+    file.Rate = entryValue(2);
+    file.Term = entryValue(3);
+    file.Compounding = appState.Loan.Compounding;
+    file.Frequency = appState.Loan.Frequency;
+    file.FirstPaymentDate = appState.Loan.FirstPaymentDate;
+    file.ShowDates = appState.Loan.ShowDates;
+    file.DayCount = appState.Loan.DayCount;
+    file.PaymentView = appState.Loan.PaymentView;
+    file.ExtraPaymentRows = appState.ExtraPaymentRows;
+    file.ExtraPaymentCount = appState.Loan.ExtraPaymentCount;
+    file.Kind = appState.Loan.Kind;
+    file.ExtraPaymentYears = appState.ExtraPaymentYears;
+    file.ExtraPayments = appState.Loan.ExtraPayments;
+    file.RateChanges = appState.Loan.RateChanges;
+    file.OnRateChange = appState.Loan.OnRateChange;
+    return file;
 }
 
-void LoanScreen::applyFile(const LoanFile& f)
+void LoanScreen::applyFile(const LoanFile& file)
 {
-    AppState& s = state();
-    setEntryValue(1, f.Principal);
-    setEntryValue(2, f.Rate);
-    setEntryValue(3, f.Term);
+    AppState& appState = state();
+    setEntryValue(1, file.Principal);
+    setEntryValue(2, file.Rate);
+    setEntryValue(3, file.Term);
     storeBoxes();
-    s.Loan.Compounding = f.Compounding;
-    s.Loan.Frequency = f.Frequency;
-    s.Loan.FirstPaymentDate = f.FirstPaymentDate;
-    s.Loan.ShowDates = f.ShowDates;
-    s.Loan.DayCount = f.DayCount;
-    s.Loan.PaymentView = f.PaymentView;
-    s.ExtraPaymentRows = f.ExtraPaymentRows;
-    s.Loan.ExtraPaymentCount = f.ExtraPaymentCount;
-    s.Loan.Kind = f.Kind;
-    s.TableMode = f.Kind == LoanKind::PersonalLoan ? TableMode::PersonalLoan : TableMode::Mortgage;
-    s.ExtraPaymentYears = f.ExtraPaymentYears;
-    s.Loan.ExtraPayments = f.ExtraPayments;
-    s.Loan.RateChanges = f.RateChanges;
-    s.Loan.OnRateChange = f.OnRateChange;
+    appState.Loan.Compounding = file.Compounding;
+    appState.Loan.Frequency = file.Frequency;
+    appState.Loan.FirstPaymentDate = file.FirstPaymentDate;
+    appState.Loan.ShowDates = file.ShowDates;
+    appState.Loan.DayCount = file.DayCount;
+    appState.Loan.PaymentView = file.PaymentView;
+    appState.ExtraPaymentRows = file.ExtraPaymentRows;
+    appState.Loan.ExtraPaymentCount = file.ExtraPaymentCount;
+    appState.Loan.Kind = file.Kind;
+    appState.TableMode = file.Kind == LoanKind::PersonalLoan ? TableMode::PersonalLoan : TableMode::Mortgage;
+    appState.ExtraPaymentYears = file.ExtraPaymentYears;
+    appState.Loan.ExtraPayments = file.ExtraPayments;
+    appState.Loan.RateChanges = file.RateChanges;
+    appState.Loan.OnRateChange = file.OnRateChange;
 }
 
 void LoanScreen::showBoxes()
 {
-    const AppState& s = state();
-    principal_->setText(MoneyText(s.CurrencySymbol, entryValue(1), "####,,###.00", 16));
+    const AppState& appState = state();
+    principal_->setText(MoneyText(appState.CurrencySymbol, entryValue(1), "####,,###.00", 16));
     rate_->setEditText(RateText(entryValue(2), "###.000", 14));
     const double term = entryValue(3).toDouble();
     // The table kind read from the file decides whether the box shows years or months.
-    term_->setEditText(s.Loan.Kind == LoanKind::PersonalLoan ? QString::fromStdString(RightJustifyFigure(FormatNumber(term * 12.0, "###"), 16))
-                                             : YearsText(entryValue(3), 16));
+    term_->setEditText(appState.Loan.Kind == LoanKind::PersonalLoan
+                           ? QString::fromStdString(RightJustifyFigure(FormatNumber(term * 12.0, "###"), 16))
+                           : YearsText(entryValue(3), 16));
     showListTexts();
-    dateButton_->setText(s.Loan.ShowDates ? QStringLiteral("&View Payment No.") : QStringLiteral("&View Payment dates"));
-    (s.Loan.PaymentView == ScheduleView::Annual ? annual_ : all_)->setChecked(true);
+    dateButton_->setText(appState.Loan.ShowDates ? QStringLiteral("&View Payment No.")
+                                                 : QStringLiteral("&View Payment dates"));
+    (appState.Loan.PaymentView == ScheduleView::Annual ? annual_ : all_)->setChecked(true);
     entries().EntryChanged = 0;
 }
 
 void LoanScreen::openClicked()
 {
-    AppState& s = state();
-    const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
+    AppState& appState = state();
+    const bool loan = appState.Loan.Kind == LoanKind::PersonalLoan;
     const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
-                                   QString::fromStdString(loan ? s.LoanFileName : s.MortgageFileName), false);
+                                   QString::fromStdString(loan ? appState.LoanFileName
+                                                               : appState.MortgageFileName),
+                                   false);
     if (chosen && !chosen->name.isEmpty())
         openFile(*chosen);
 }
 
 void LoanScreen::openFile(const ChosenFile& file)
 {
-    AppState& s = state();
-    const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
-    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
+    AppState& appState = state();
+    const bool loan = appState.Loan.Kind == LoanKind::PersonalLoan;
+    std::string& remembered = loan ? appState.LoanFileName : appState.MortgageFileName;
     LoanFileRead read;
     bool readable = false;
     {
@@ -685,19 +698,21 @@ void LoanScreen::openFile(const ChosenFile& file)
         }
         remembered.clear();
         host().showOpenFile({});
-        s.Message.readFault = read.fault;
+        appState.Message.readFault = read.fault;
         ShowMessage(host(), Message::FileNotFoundOrWrongFormat);
-        s.Message.readFault.clear();
+        appState.Message.readFault.clear();
         return;
     }
     // A file of the other kind is saved again under its own kind's extension.
     QString name = file.name;
-    if ((s.Loan.Kind == LoanKind::PersonalLoan) != loan) {
-        const QString extension = s.Loan.Kind == LoanKind::PersonalLoan ? QStringLiteral(".uld") : QStringLiteral(".umd");
+    if ((appState.Loan.Kind == LoanKind::PersonalLoan) != loan) {
+        const QString extension =
+            appState.Loan.Kind == LoanKind::PersonalLoan ? QStringLiteral(".uld") : QStringLiteral(".umd");
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         name = (dot > 0 ? name.left(dot) : name) + extension;
     }
-    (s.Loan.Kind == LoanKind::PersonalLoan ? s.LoanFileName : s.MortgageFileName) = name.toStdString();
+    (appState.Loan.Kind == LoanKind::PersonalLoan ? appState.LoanFileName : appState.MortgageFileName) =
+        name.toStdString();
     host().showOpenFile(file.name);
     host().rememberFile(LoanFileType(file.name), file.path());
     calculateClicked();
@@ -705,13 +720,13 @@ void LoanScreen::openFile(const ChosenFile& file)
 
 void LoanScreen::saveClicked()
 {
-    AppState& s = state();
+    AppState& appState = state();
     if (!hasResults()) {
         ShowMessage(host(), Message::NoRecords);
         return;
     }
-    const bool loan = s.Loan.Kind == LoanKind::PersonalLoan;
-    std::string& remembered = loan ? s.LoanFileName : s.MortgageFileName;
+    const bool loan = appState.Loan.Kind == LoanKind::PersonalLoan;
+    std::string& remembered = loan ? appState.LoanFileName : appState.MortgageFileName;
     const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
                                    QString::fromStdString(remembered), true);
     if (!chosen || chosen->name.isEmpty())
@@ -723,9 +738,9 @@ void LoanScreen::saveClicked()
         reason = SaveFileSafely(chosen->path(), QByteArray::fromStdString(bytes));
     }
     if (!reason.isEmpty()) {
-        s.Message.saveFailure = (chosen->path() + QStringLiteral(": ") + reason).toStdString();
+        appState.Message.saveFailure = (chosen->path() + QStringLiteral(": ") + reason).toStdString();
         ShowMessage(host(), loan ? Message::BadLoanFileName : Message::BadMortgageFileName);
-        s.Message.saveFailure.clear();
+        appState.Message.saveFailure.clear();
         return;
     }
     remembered = chosen->name.toStdString();
@@ -735,19 +750,19 @@ void LoanScreen::saveClicked()
 
 void LoanScreen::matchLenderClicked()
 {
-    const LoanInputs in = currentInputs();
-    lender_.Kind = in.Kind;
-    lender_.Principal = in.Principal;
-    lender_.Rate = in.Rate;
-    lender_.Term = in.Term;
+    const LoanInputs inputs = currentInputs();
+    lender_.Kind = inputs.Kind;
+    lender_.Principal = inputs.Principal;
+    lender_.Rate = inputs.Rate;
+    lender_.Term = inputs.Term;
     if (const std::optional<ReconcileMatch> match = MatchLenderFigures(host(), lender_))
         applyLenderMatch(*match);
 }
 
 void LoanScreen::applyLenderMatch(const ReconcileMatch& match)
 {
-    AppState& s = state();
-    s.Loan = match.applyTo(s.Loan);
+    AppState& appState = state();
+    appState.Loan = match.applyTo(appState.Loan);
     showListTexts();
     calculateClicked();
 }
@@ -756,16 +771,17 @@ void LoanScreen::comparePreviousClicked()
 {
     if (!history_.hasTwo())
         return;
-    const LoanInputs& a = *history_.previous();
-    const LoanInputs& b = *history_.current();
+    const LoanInputs& previous = *history_.previous();
+    const LoanInputs& current = *history_.current();
     PlanComparison comparison;
     {
         Hourglass wait;
-        comparison = CompareLoans(a, b);
+        comparison = CompareLoans(previous, current);
     }
     ShowPlanComparison(host(), comparison,
-                       b.Kind == LoanKind::PersonalLoan ? "Comparing two personal loans" : "Comparing two mortgages",
-                       LoanPlanLine(a), LoanPlanLine(b), true);
+                       current.Kind == LoanKind::PersonalLoan ? "Comparing two personal loans"
+                                                              : "Comparing two mortgages",
+                       LoanPlanLine(previous), LoanPlanLine(current), true);
 }
 
 bool LoanScreen::keyRules(QObject* watched, QEvent* event)
@@ -793,36 +809,36 @@ bool LoanScreen::keyRules(QObject* watched, QEvent* event)
 
 QString LoanScreen::helpText() const
 {
-    QString t = Lines({"Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate.",
-                       "                             Press F1 key for more detailed information."}) +
-                Empty(1);
+    QString text = Lines({"Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate.",
+                          "                             Press F1 key for more detailed information."}) +
+                   Empty(1);
     if (!loanCaptions_) {
-        t += Lines({"100,000.00"}) + Empty(3) + Lines({"       6.125"}) + Empty(3) + Lines({"           25"}) + Empty(2);
-        t += Lines({"Click down arrow to select different compound interest periods.",
-                    "American = Monthly.  Canadian = Semi-Annual."}) + Empty(1);
-        t += Lines({"Click down arrow to select different payment frequencies.",
-                    "Accelerated payments. 26 instead of 12 annual payments at half the monthly principal + Interest. "
-                    "Mortgage retired earlier."}) + Empty(1);
-        t += Lines({"Click 'View Payment Date' to show dates, toggles to 'View Payment No.' for numbers."}) + Empty(1);
-        t += Lines({"Click 'Additional Payments'. Type the amount of payment. 'OK' accepts all changes, 'Erase all' sets "
-                    "all cells to 0. Effects all calculations unless Amortization changed or 'Erase all'. Amounts added "
-                    "at start of that year to Principal Payment."}) + Empty(1);
-        t += Lines({"Click 'Days in Year' to change the way interest is computed when used with all 'Frequency and type "
-                    "of each payment' except Monthly and Semimonthly payments. Read 'How to use Program' for "
-                    "explanation."}) + Empty(1);
-        t += Lines({"Show payments. Click option to show All payments or just the Annual totals."}) + Empty(1);
+        text += Lines({"100,000.00"}) + Empty(3) + Lines({"       6.125"}) + Empty(3) + Lines({"           25"}) + Empty(2);
+        text += Lines({"Click down arrow to select different compound interest periods.",
+                       "American = Monthly.  Canadian = Semi-Annual."}) + Empty(1);
+        text += Lines({"Click down arrow to select different payment frequencies.",
+                       "Accelerated payments. 26 instead of 12 annual payments at half the monthly principal + Interest. "
+                       "Mortgage retired earlier."}) + Empty(1);
+        text += Lines({"Click 'View Payment Date' to show dates, toggles to 'View Payment No.' for numbers."}) + Empty(1);
+        text += Lines({"Click 'Additional Payments'. Type the amount of payment. 'OK' accepts all changes, 'Erase all' sets "
+                       "all cells to 0. Effects all calculations unless Amortization changed or 'Erase all'. Amounts added "
+                       "at start of that year to Principal Payment."}) + Empty(1);
+        text += Lines({"Click 'Days in Year' to change the way interest is computed when used with all 'Frequency and type "
+                       "of each payment' except Monthly and Semimonthly payments. Read 'How to use Program' for "
+                       "explanation."}) + Empty(1);
+        text += Lines({"Show payments. Click option to show All payments or just the Annual totals."}) + Empty(1);
     } else {
-        t += Lines({"10,000.00"}) + Empty(3) + Lines({"      6.125"}) + Empty(3) + Lines({"          60"}) + Empty(3);
-        t += Lines({"Monthly.   Almost all Loans are based on monthly compounding."}) + Empty(2);
-        t += Lines({"Monthly.   All Loans are based on one payment each month, 12 payments each",
-                    "               year during the payback period. Same as a Normal mortgage."}) + Empty(1);
-        t += Lines({"Click 'View Payment Dates' to show dates, toggles to 'View Payment No.' for", "        numbers."}) +
-             Empty(1);
-        t += Lines({"Normally financial institutions do not allow Additional Payments. Use if allowed."}) + Empty(1);
-        t += Lines({"When using accelerated payments, change the Days in Year. Use if allowed."}) + Empty(1);
-        t += Lines({"Show Payments. Click option to show All payments or just the Annual totals."}) + Empty(1);
+        text += Lines({"10,000.00"}) + Empty(3) + Lines({"      6.125"}) + Empty(3) + Lines({"          60"}) + Empty(3);
+        text += Lines({"Monthly.   Almost all Loans are based on monthly compounding."}) + Empty(2);
+        text += Lines({"Monthly.   All Loans are based on one payment each month, 12 payments each",
+                       "               year during the payback period. Same as a Normal mortgage."}) + Empty(1);
+        text += Lines({"Click 'View Payment Dates' to show dates, toggles to 'View Payment No.' for", "        numbers."}) +
+                Empty(1);
+        text += Lines({"Normally financial institutions do not allow Additional Payments. Use if allowed."}) + Empty(1);
+        text += Lines({"When using accelerated payments, change the Days in Year. Use if allowed."}) + Empty(1);
+        text += Lines({"Show Payments. Click option to show All payments or just the Annual totals."}) + Empty(1);
     }
-    return t;
+    return text;
 }
 
 } // namespace kestrova

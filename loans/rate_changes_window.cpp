@@ -51,8 +51,9 @@ public:
     RateChangesModel(const std::vector<RateChange>& changes, int rows, QObject* parent)
         : QAbstractTableModel(parent), rows_(static_cast<std::size_t>(std::max<std::size_t>(rows, changes.size() + 1)))
     {
-        for (std::size_t k = 0; k < changes.size(); ++k)
-            rows_[k] = {QString::number(changes[k].FromYear), RateShown(changes[k].Rate), false, false, changes[k]};
+        for (std::size_t rowIndex = 0; rowIndex < changes.size(); ++rowIndex)
+            rows_[rowIndex] = {QString::number(changes[rowIndex].FromYear), RateShown(changes[rowIndex].Rate),
+                               false, false, changes[rowIndex]};
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
@@ -61,19 +62,19 @@ public:
     }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
 
-    const RateRow& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
-    QString text(int r, int column) const
+    const RateRow& row(int rowIndex) const { return rows_[static_cast<std::size_t>(rowIndex)]; }
+    QString text(int rowIndex, int column) const
     {
-        if (r < 0 || r >= rowCount())
+        if (rowIndex < 0 || rowIndex >= rowCount())
             return {};
-        return column == 0 ? row(r).year : row(r).rate;
+        return column == 0 ? row(rowIndex).year : row(rowIndex).rate;
     }
-    void setText(int r, int column, const QString& text)
+    void setText(int rowIndex, int column, const QString& text)
     {
-        RateRow& target = rows_[static_cast<std::size_t>(r)];
+        RateRow& target = rows_[static_cast<std::size_t>(rowIndex)];
         (column == 0 ? target.year : target.rate) = text;
         (column == 0 ? target.yearTyped : target.rateTyped) = true;
-        emit dataChanged(index(r, column), index(r, column), {Qt::DisplayRole});
+        emit dataChanged(index(rowIndex, column), index(rowIndex, column), {Qt::DisplayRole});
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -153,12 +154,12 @@ RateChangesWindow::RateChangesWindow(Host& host) : QDialog(host.frame()), host_(
     recompute_ = controls.get<QRadioButton>("RRecompute");
     keep_ = controls.get<QRadioButton>("RKeep");
     (loan.OnRateChange == RateChangePayment::Keep ? keep_ : recompute_)->setChecked(true);
-    ok_ = controls.get<QPushButton>("ROk");
-    cancel_ = controls.get<QPushButton>("RCancel");
-    ok_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &RateChangesWindow::okClicked);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    okButton_ = controls.get<QPushButton>("ROk");
+    cancelButton_ = controls.get<QPushButton>("RCancel");
+    okButton_->setAutoDefault(false);
+    cancelButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, &RateChangesWindow::okClicked);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
     grid_->setFocus();
 }
 
@@ -178,14 +179,15 @@ bool RateChangesWindow::readRows(std::vector<RateChange>& changes)
 {
     changes.clear();
     std::vector<int> gridRow; // the grid row of each change, to go back to the one broken
-    for (int r = 0; r < model_->rowCount(); ++r) {
-        const RateRow& row = model_->row(r);
+    for (int rowIndex = 0; rowIndex < model_->rowCount(); ++rowIndex) {
+        const RateRow& row = model_->row(rowIndex);
         if (row.year.isEmpty() && row.rate.isEmpty())
             continue;
         QString problem;
         RateChange change = row.original;
         if (row.year.isEmpty() || row.rate.isEmpty()) {
-            problem = QStringLiteral("Rate change in row %1: give both the year and the annual rate.").arg(r + 1);
+            problem = QStringLiteral("Rate change in row %1: give both the year and the annual rate.")
+                          .arg(rowIndex + 1);
         } else {
             if (row.yearTyped)
                 change.FromYear = row.year.toInt();
@@ -194,26 +196,28 @@ bool RateChangesWindow::readRows(std::vector<RateChange>& changes)
                 if (rate)
                     change.Rate = *rate;
                 else
-                    problem = QStringLiteral("Rate change in row %1: the rate must be a number.").arg(r + 1);
+                    problem =
+                        QStringLiteral("Rate change in row %1: the rate must be a number.").arg(rowIndex + 1);
             }
         }
         if (!problem.isEmpty()) {
             MessageWindow box(host_, problem);
             host_.dialogs().run(box);
-            grid_->setCurrentIndex(model_->index(r, row.year.isEmpty() ? 0 : 1));
+            grid_->setCurrentIndex(model_->index(rowIndex, row.year.isEmpty() ? 0 : 1));
             grid_->setFocus();
             return false;
         }
         changes.push_back(change);
-        gridRow.push_back(r);
+        gridRow.push_back(rowIndex);
     }
-    LoanInputs in = host_.state().Loan;
-    in.RateChanges = changes;
-    if (const auto problem = CheckRateChanges(in)) {
+    LoanInputs inputs = host_.state().Loan;
+    inputs.RateChanges = changes;
+    if (const auto problem = CheckRateChanges(inputs)) {
         MessageWindow box(host_, QString::fromStdString(problem->text));
         host_.dialogs().run(box);
-        const int r = gridRow[problem->index];
-        grid_->setCurrentIndex(model_->index(r, problem->rule == RateChangeRule::RateNotAboveZero ? 1 : 0));
+        const int rowIndex = gridRow[problem->index];
+        grid_->setCurrentIndex(
+            model_->index(rowIndex, problem->rule == RateChangeRule::RateNotAboveZero ? 1 : 0));
         grid_->setFocus();
         return false;
     }
@@ -255,19 +259,19 @@ bool RateChangesWindow::keyPressed(int key, const QString& text)
         else if (row + 1 < model_->rowCount())
             grid_->setCurrentIndex(model_->index(row + 1, 0));
         else
-            ok_->setFocus(Qt::TabFocusReason);
+            okButton_->setFocus(Qt::TabFocusReason);
         buffer_.clear();
         return true;
     }
     if (text.isEmpty() || !text.at(0).isPrint())
         return false; // arrows, Tab, Escape and the rest keep their meaning
-    QChar c = text.at(0);
+    QChar character = text.at(0);
     // The locale's decimal separator is the point.
-    if (c.unicode() == LocaleDecimalPoint())
-        c = QLatin1Char('.');
-    if (c.unicode() > 127 || !(c.isDigit() || (column == 1 && c == QLatin1Char('.'))))
+    if (character.unicode() == LocaleDecimalPoint())
+        character = QLatin1Char('.');
+    if (character.unicode() > 127 || !(character.isDigit() || (column == 1 && character == QLatin1Char('.'))))
         return true;
-    const QString typed = buffer_ + c;
+    const QString typed = buffer_ + character;
     const qsizetype point = typed.indexOf(QLatin1Char('.'));
     if (column == 0 && typed.size() > YearDigits)
         return true;

@@ -50,8 +50,8 @@ private:
     QTableView* grid_ = nullptr;
     QRadioButton* recompute_ = nullptr;
     QRadioButton* keep_ = nullptr;
-    QPushButton* ok_ = nullptr;
-    QPushButton* cancel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     QModelIndex remembered_;
     QString buffer_;
 };

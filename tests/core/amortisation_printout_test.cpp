@@ -122,14 +122,14 @@ TEST(FormatAmortSummary, LabelsAsShown)
         const AmortSchedule s = CalculateSchedule(in);
         ASSERT_TRUE(s.ok());
         const AmortSummaryTexts t = FormatAmortSummary(in, s, "$");
-        EXPECT_EQ(t.InDays, c.expected.InDays);
-        EXPECT_EQ(t.NumPmtsYear, c.expected.NumPmtsYear);
-        if (!c.expected.PeriodicR.empty()) {
-            EXPECT_EQ(t.PeriodicR, c.expected.PeriodicR);
-            EXPECT_EQ(t.EndMortYear, c.expected.EndMortYear);
-            EXPECT_EQ(t.InMonthPI, c.expected.InMonthPI);
-            EXPECT_EQ(t.AllPayments, c.expected.AllPayments);
-            EXPECT_EQ(t.TotSavd, c.expected.TotSavd);
+        EXPECT_EQ(t.dayCount, c.expected.dayCount);
+        EXPECT_EQ(t.paymentsPerYear, c.expected.paymentsPerYear);
+        if (!c.expected.rateFactor.empty()) {
+            EXPECT_EQ(t.rateFactor, c.expected.rateFactor);
+            EXPECT_EQ(t.yearsToFinalPayment, c.expected.yearsToFinalPayment);
+            EXPECT_EQ(t.regularPayment, c.expected.regularPayment);
+            EXPECT_EQ(t.totalPaid, c.expected.totalPaid);
+            EXPECT_EQ(t.interestSaved, c.expected.interestSaved);
         }
     }
 }
@@ -333,8 +333,8 @@ TEST(PrintAmortSchedule, EveryFigureReadsBackAtEveryWidth)
             }
 
             const AmortSummaryTexts t = FormatAmortSummary(in, s, currency);
-            ExpectPrintedFigures(t.NumPmtsYear + " " + t.EndMortYear + " " + t.InMonthPI + " " + t.AllPayments + " " +
-                                     t.TotSavd,
+            ExpectPrintedFigures(t.paymentsPerYear + " " + t.yearsToFinalPayment + " " + t.regularPayment + " " +
+                                     t.totalPaid + " " + t.interestSaved,
                                  currency,
                                  {{double(s.PaymentsPerYear), 0}, {toFinal, 2}, {s.Payment, 2}, {s.TotalPaid, 2},
                                   {s.InterestSavings, 2}});

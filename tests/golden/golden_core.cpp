@@ -45,8 +45,8 @@ std::string SummaryText(const LoanInputs& in, const AmortSchedule& s, const std:
 {
     const AmortSummaryTexts t = FormatAmortSummary(in, s, currency);
     std::string out;
-    for (const std::string* text : {&t.InDays, &t.PeriodicR, &t.NumPmtsYear, &t.EndMortYear, &t.InMonthPI,
-                                    &t.AllPayments, &t.TotSavd})
+    for (const std::string* text : {&t.dayCount, &t.rateFactor, &t.paymentsPerYear, &t.yearsToFinalPayment,
+                                    &t.regularPayment, &t.totalPaid, &t.interestSaved})
         out += "[" + *text + "]\n";
     for (const RatePeriod& period : s.RatePeriods)
         out += "period from year " + std::to_string(period.FromYear) + " payment " +
