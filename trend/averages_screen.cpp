@@ -86,7 +86,7 @@ const ControlDef ScreenTable[] = {
 #undef RIGHT_ROW
 
 // The one table of which label shows which text of core/trend_averages.h. A figure label shows
-// a wide figure in a smaller font rather than cut it; a caption is cut at its edge.
+// a wide figure in a smaller font rather than cut it.
 struct ShownText {
     const char* label;
     const std::string& text;

@@ -410,3 +410,28 @@ TEST(ComputeAverages, TheLongestWindowAtItsEdge)
         EXPECT_EQ(figures.allValuesCaption, " " + std::to_string(c.n) + " Weeks (All)");
     }
 }
+
+TEST(AverageLines, RowsWithoutEarningsAreLeftOutAndTextsKeepTheirBlanks)
+{
+    // Without earnings the earnings, ratio, risk and target rows have an empty figure or caption.
+    TrendDatabase db = WithValues({30, 28});
+    SetEarnings(db, {}, 20);
+    const std::vector<std::string> expected = {
+        "2 Weeks: 29.00 ",
+        "4 Weeks: .00 ",
+        "6 Weeks: .00 ",
+        "8 Weeks: .00 ",
+        "26 Weeks: .00 ",
+        "52 Weeks: .00 ",
+        "104 Weeks: .00 ",
+        "2 Weeks (All): 29.00 ",
+        "Market Direction: Need 8 Points ",
+        "Last Data Value: 30.00   ",
+        "High and Last Data Value: .00%",
+        "Low and Last Data Value: 7.14%",
+        "High Value from all Data: 30.00   ",
+        "Low Value from all Data: 28.00   ",
+        "Difference        =: 7.14%",
+    };
+    EXPECT_EQ(AverageLines(ComputeAverages(db, "$"), db.RecordCount), expected);
+}
