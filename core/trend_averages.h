@@ -36,7 +36,7 @@ struct AverageFigureTexts {
     bool operator==(const AverageFigureTexts&) const = default;
 };
 
-// The captions a completed run gives the figures it names the years and the factor of.
+// The captions a completed run writes beside its figures: the years of the earnings, the factor.
 struct AverageYearCaptions {
     std::string latestEarnings;                 // " Annual Earnings 1995"
     std::array<std::string, 4> earningsChanges; // " Change 1994 - 1995"
