@@ -48,15 +48,15 @@ ToolResult RunExtract(const std::vector<std::string>& args, const CommonOptions&
         return ToolFailure(2, "extract: " + error);
     int bounds[2] = {0, 0};
     const char* names[2] = {"first", "last"};
-    for (int k = 0; k < 2; ++k) {
-        const auto found = named->find(names[k]);
+    for (int which = 0; which < 2; ++which) {
+        const auto found = named->find(names[which]);
         if (found == named->end())
-            return ToolFailure(2, std::string("extract: ") + names[k] + "= is missing (a record number)");
+            return ToolFailure(2, std::string("extract: ") + names[which] + "= is missing (a record number)");
         const auto number = ParseNumberArg(found->second);
         if (!number || *number != std::floor(*number) || *number < 0 || *number > 32767)
-            return ToolFailure(2, std::string("extract: ") + names[k] + "= must be a whole record number, not " +
+            return ToolFailure(2, std::string("extract: ") + names[which] + "= must be a whole record number, not " +
                                       QuoteArg(found->second));
-        bounds[k] = static_cast<int>(*number);
+        bounds[which] = static_cast<int>(*number);
     }
     TrendDatabase db;
     if (auto failed = ReadTrendArg(args[0], db))

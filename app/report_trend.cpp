@@ -105,20 +105,20 @@ ToolResult RunCheck(const std::vector<std::string>& args, const CommonOptions& o
     out.endLine();
     out.at(2, findings.empty() ? std::string("No findings") : SummariseTrendFindings(findings));
     out.endLine();
-    for (const TrendFinding& f : findings) {
-        const TrendRecord& n = db.TrendRecords[f.newer];
-        const TrendRecord& o = db.TrendRecords[f.older];
+    for (const TrendFinding& finding : findings) {
+        const TrendRecord& newer = db.TrendRecords[finding.newer];
+        const TrendRecord& older = db.TrendRecords[finding.older];
         out.endLine();
-        out.at(2, titles[static_cast<int>(f.kind)]);
-        out.put(f.kind == TrendFindingKind::LargeMove
-                    ? " (" + FormatNumber(f.change * 100.0, "##0.0") + " %)"
-                    : " (" + std::to_string(f.days) + " days)");
+        out.at(2, titles[static_cast<int>(finding.kind)]);
+        out.put(finding.kind == TrendFindingKind::LargeMove
+                    ? " (" + FormatNumber(finding.change * 100.0, "##0.0") + " %)"
+                    : " (" + std::to_string(finding.days) + " days)");
         out.endLine();
-        for (const TrendRecord* r : {&n, &o}) {
+        for (const TrendRecord* record : {&newer, &older}) {
             out.at(4, "record");
-            out.figure(11, 5, std::to_string(r->number));
-            out.at(18, FormatDate(r->date, pattern));
-            out.figure(30, 14, FormatNumber(r->value, "####,,##0.00##"));
+            out.figure(11, 5, std::to_string(record->number));
+            out.at(18, FormatDate(record->date, pattern));
+            out.figure(30, 14, FormatNumber(record->value, "####,,##0.00##"));
             out.endLine();
         }
     }

@@ -62,8 +62,8 @@ void WithLabels(benchmark::State& state)
     TrendDatabase db;
     Fill(db, 1002);
     for (auto _ : state) {
-        AveragesResult r = ComputeAverages(db, "$");
-        benchmark::DoNotOptimize(r.labels().size());
+        const AverageTexts texts = ComputeAverages(db, "$").texts();
+        benchmark::DoNotOptimize(texts.figures.target.data());
     }
 }
 
@@ -73,22 +73,34 @@ void BareSumAndTexts(benchmark::State& state)
 {
     TrendDatabase db;
     Fill(db, 1002);
-    const AveragesResult r = ComputeAverages(db, "$");
+    const AveragesResult result = ComputeAverages(db, "$");
     const std::pair<double, const char*> figures[] = {
-        {r.A2, "####,,###.00"},         {r.A4, "####,,###.00"},      {r.A6, "####,,###.00"},
-        {r.A8, "####,,###.00"},         {r.A26, "####,,###.00"},     {r.A52, "####,,###.00"},
-        {r.A104, "####,,###.00"},       {r.AAll, "####,,###.00"},    {r.Last, "####,,###.00"},
-        {r.High, "####,,###.00"},       {r.Low, "####,,###.00"},     {r.HighLow, "###,,###.00%"},
-        {r.LastHigh, "#,,###.00%"},     {r.LastLow, "####.00%"},     {r.earnings[1].earnings, "#,,###.00"},
-        {r.Change[1], "###.00%"},       {r.R, "###.00%"},            {r.Target, "##,,###.00"},
-        {r.PE, "###,,###.00"}};
+        {result.averageOf2, "####,,###.00"},
+        {result.averageOf4, "####,,###.00"},
+        {result.averageOf6, "####,,###.00"},
+        {result.averageOf8, "####,,###.00"},
+        {result.averageOf26, "####,,###.00"},
+        {result.averageOf52, "####,,###.00"},
+        {result.averageOf104, "####,,###.00"},
+        {result.averageOfAll, "####,,###.00"},
+        {result.lastValue, "####,,###.00"},
+        {result.highValue, "####,,###.00"},
+        {result.lowValue, "####,,###.00"},
+        {result.highOverLow, "###,,###.00%"},
+        {result.lastOverHigh, "#,,###.00%"},
+        {result.lastOverLow, "####.00%"},
+        {result.earnings[1].earnings, "#,,###.00"},
+        {result.earningsChanges[0], "###.00%"},
+        {result.risk, "###.00%"},
+        {result.target, "##,,###.00"},
+        {result.priceEarningsRatio, "###,,###.00"}};
     for (auto _ : state) {
         double sum = 0, high = db.TrendRecords[1].value, low = high;
-        for (int i = 1; i <= db.RecordCount; ++i) {
-            const double x = db.TrendRecords[static_cast<std::size_t>(i)].value;
-            sum += x;
-            high = std::max(high, x);
-            low = std::min(low, x);
+        for (int row = 1; row <= db.RecordCount; ++row) {
+            const double value = db.TrendRecords[static_cast<std::size_t>(row)].value;
+            sum += value;
+            high = std::max(high, value);
+            low = std::min(low, value);
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(high);

@@ -17,33 +17,36 @@ std::string List(const std::vector<std::string>& names)
 
 } // namespace
 
-DirectionAgreement AgreeingAverages(const AveragesResult& r, int n)
+DirectionAgreement AgreeingAverages(const AveragesResult& result, int recordCount)
 {
-    DirectionAgreement out;
-    const bool up = r.direction == "Upswing", down = r.direction == "Downswing", flat = r.direction == "Sideways";
-    if (!r.computed || r.message != Message::None || !(up || down || flat))
-        return out;
+    DirectionAgreement agreement;
+    const std::string& direction = result.direction;
+    const bool up = direction == "Upswing", down = direction == "Downswing", flat = direction == "Sideways";
+    if (!result.computed || result.message != Message::None || !(up || down || flat))
+        return agreement;
     struct Window {
         const char* name;
         int size; // 0 for all values
         double average;
     };
-    const Window windows[] = {{"4", 4, r.A4},    {"6", 6, r.A6},       {"26", 26, r.A26},
-                              {"52", 52, r.A52}, {"104", 104, r.A104}, {"All", 0, r.AAll}};
+    const Window windows[] = {{"4", 4, result.averageOf4},     {"6", 6, result.averageOf6},
+                              {"26", 26, result.averageOf26},  {"52", 52, result.averageOf52},
+                              {"104", 104, result.averageOf104}, {"All", 0, result.averageOfAll}};
     // The average of all values over exactly 8, 26, 52 or 104 of them is one already named.
-    const bool allIsNamed = n == 8 || n == 26 || n == 52 || n == 104;
-    for (const Window& w : windows) {
-        if (w.size > n || (w.size == 0 && allIsNamed))
+    const bool allIsNamed = recordCount == 8 || recordCount == 26 || recordCount == 52 || recordCount == 104;
+    // Compared in cents, as the averages are shown and as the direction compares them.
+    const double shownOf2 = RoundAsShown(result.averageOf2, 2);
+    for (const Window& window : windows) {
+        if (window.size > recordCount || (window.size == 0 && allIsNamed))
             continue;
-        // Compared in cents, as the averages are shown and as the direction compares them.
-        const double a2 = RoundAsShown(r.A2, 2), other = RoundAsShown(w.average, 2);
-        const bool agrees = up ? a2 > other : down ? a2 < other : a2 == other;
-        (agrees ? out.agree : out.disagree).push_back(w.name);
+        const double other = RoundAsShown(window.average, 2);
+        const bool agrees = up ? shownOf2 > other : down ? shownOf2 < other : shownOf2 == other;
+        (agrees ? agreement.agree : agreement.disagree).push_back(window.name);
     }
-    out.text = "Agreeing averages: " + (out.agree.empty() ? std::string("none") : List(out.agree));
-    if (!out.disagree.empty())
-        out.text += "; not " + List(out.disagree);
-    return out;
+    agreement.text = "Agreeing averages: " + (agreement.agree.empty() ? std::string("none") : List(agreement.agree));
+    if (!agreement.disagree.empty())
+        agreement.text += "; not " + List(agreement.disagree);
+    return agreement;
 }
 
 } // namespace kestrova

@@ -8,31 +8,31 @@ namespace kestrova {
 
 std::vector<TrendFinding> CheckTrendSeries(const TrendDatabase& db)
 {
-    std::vector<TrendFinding> out;
+    std::vector<TrendFinding> findings;
     const int count = std::min(db.RecordCount, db.capacity());
     for (int row = 1; row < count; ++row) {
         const TrendRecord& newer = db.TrendRecords[row];
         const TrendRecord& older = db.TrendRecords[row + 1];
         if (newer.date.isValid() && older.date.isValid()) {
-            TrendFinding f;
-            f.newer = row;
-            f.older = row + 1;
-            f.days = newer.date.toDayNumber() - older.date.toDayNumber();
-            if (f.days == 0)
-                f.kind = TrendFindingKind::DuplicateDate;
-            else if (f.days < 0)
-                f.kind = TrendFindingKind::OutOfOrder;
-            if (f.days <= 0 || f.days > MaxWeekGapDays)
-                out.push_back(f);
+            TrendFinding finding;
+            finding.newer = row;
+            finding.older = row + 1;
+            finding.days = newer.date.toDayNumber() - older.date.toDayNumber();
+            if (finding.days == 0)
+                finding.kind = TrendFindingKind::DuplicateDate;
+            else if (finding.days < 0)
+                finding.kind = TrendFindingKind::OutOfOrder;
+            if (finding.days <= 0 || finding.days > MaxWeekGapDays)
+                findings.push_back(finding);
         }
         // A move against a zero value has no size; a split shows as a fraction of the old price.
         if (older.value != 0) {
             const double change = newer.value / older.value - 1.0;
             if (std::fabs(change) > MaxWeeklyMove)
-                out.push_back({TrendFindingKind::LargeMove, row, row + 1, 0, change});
+                findings.push_back({TrendFindingKind::LargeMove, row, row + 1, 0, change});
         }
     }
-    return out;
+    return findings;
 }
 
 std::string SummariseTrendFindings(const std::vector<TrendFinding>& findings)
@@ -40,10 +40,10 @@ std::string SummariseTrendFindings(const std::vector<TrendFinding>& findings)
     if (findings.empty())
         return "";
     int counts[4] = {};
-    for (const TrendFinding& f : findings)
-        ++counts[static_cast<int>(f.kind)];
-    const auto item = [&](int n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
+    for (const TrendFinding& finding : findings)
+        ++counts[static_cast<int>(finding.kind)];
+    const auto item = [&](int count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
     };
     return item(counts[0], "gap of more than 10 days", "gaps of more than 10 days") + ", " +
            item(counts[1], "duplicate date", "duplicate dates") + ", " +
@@ -54,8 +54,8 @@ std::string SummariseTrendFindings(const std::vector<TrendFinding>& findings)
 std::string SummariseFigureFindings(const std::vector<TrendFinding>& findings)
 {
     int counts[4] = {};
-    for (const TrendFinding& f : findings)
-        ++counts[static_cast<int>(f.kind)];
+    for (const TrendFinding& finding : findings)
+        ++counts[static_cast<int>(finding.kind)];
     struct Kind {
         TrendFindingKind kind;
         const char* one;
@@ -67,12 +67,12 @@ std::string SummariseFigureFindings(const std::vector<TrendFinding>& findings)
         {TrendFindingKind::LargeMove, "move of more than 40 %", "moves of more than 40 %"},
     };
     std::vector<std::string> items;
-    for (const Kind& k : Kinds)
-        if (const int n = counts[static_cast<int>(k.kind)]; n > 0)
-            items.push_back(std::to_string(n) + " " + (n == 1 ? k.one : k.many));
+    for (const Kind& kind : Kinds)
+        if (const int count = counts[static_cast<int>(kind.kind)]; count > 0)
+            items.push_back(std::to_string(count) + " " + (count == 1 ? kind.one : kind.many));
     std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    for (std::size_t item = 0; item < items.size(); ++item)
+        text += (item == 0 ? "" : item + 1 == items.size() ? " and " : ", ") + items[item];
     return text;
 }
 
@@ -103,13 +103,14 @@ ResultTable TrendFindingsTable(const TrendDatabase& db, const std::vector<TrendF
         {.name = "change_percent", .heading = "Move", .kind = ColumnKind::Percent, .pattern = "##0.0%",
          .percentOfOne = true},
     };
-    for (const TrendFinding& f : findings) {
-        const TrendRecord& n = db.TrendRecords[static_cast<std::size_t>(f.newer)];
-        const TrendRecord& o = db.TrendRecords[static_cast<std::size_t>(f.older)];
-        const bool move = f.kind == TrendFindingKind::LargeMove;
-        table.addRow({std::string(kinds[static_cast<int>(f.kind)]), double(n.number), n.date, n.value, double(o.number),
-                      o.date, o.value, move ? ResultValue{} : ResultValue{double(f.days)},
-                      move ? ResultValue{f.change} : ResultValue{}});
+    for (const TrendFinding& finding : findings) {
+        const TrendRecord& newer = db.TrendRecords[static_cast<std::size_t>(finding.newer)];
+        const TrendRecord& older = db.TrendRecords[static_cast<std::size_t>(finding.older)];
+        const bool move = finding.kind == TrendFindingKind::LargeMove;
+        table.addRow({std::string(kinds[static_cast<int>(finding.kind)]), double(newer.number), newer.date,
+                      newer.value, double(older.number), older.date, older.value,
+                      move ? ResultValue{} : ResultValue{double(finding.days)},
+                      move ? ResultValue{finding.change} : ResultValue{}});
     }
     return table;
 }

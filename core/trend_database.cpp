@@ -40,17 +40,18 @@ namespace {
 // The sort's passes over any rows with a comparable date: the rows by reference, `newer(a, b)`
 // true when row a is to stand before row b. Stops with false where `readable` refuses a row.
 template <class Rows, class Newer, class Readable>
-bool DiminishingSort(Rows& rows, int n, Newer newer, Readable readable)
+bool DiminishingSort(Rows& rows, int count, Newer newer, Readable readable)
 {
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i <= n - 1; ++i) {
-            for (int j = i - gap + 1; j >= 1; j -= gap) {
-                if (!readable(rows[j]) || !readable(rows[j + gap]))
+    for (int gap = count / 2; gap > 0; gap /= 2) {
+        // Row `placing` + 1 moves back among the rows a gap apart before it.
+        for (int placing = gap; placing <= count - 1; ++placing) {
+            for (int row = placing - gap + 1; row >= 1; row -= gap) {
+                if (!readable(rows[row]) || !readable(rows[row + gap]))
                     return false;
                 // Equal dates are never swapped.
-                if (!newer(rows[j + gap], rows[j]))
+                if (!newer(rows[row + gap], rows[row]))
                     break;
-                std::swap(rows[j], rows[j + gap]);
+                std::swap(rows[row], rows[row + gap]);
             }
         }
     }
@@ -62,26 +63,26 @@ bool DiminishingSort(Rows& rows, int n, Newer newer, Readable readable)
 Message SortRecordsByDate(TrendDatabase& db)
 {
     auto& rows = db.TrendRecords;
-    const int n = std::min(db.RecordCount, db.capacity());
-    if (n <= 0)
+    const int count = std::min(db.RecordCount, db.capacity());
+    if (count <= 0)
         return Message::None;
     bool allReadable = true;
-    for (int i = 1; i <= n && allReadable; ++i)
-        allReadable = rows[i].date.isValid();
+    for (int row = 1; row <= count && allReadable; ++row)
+        allReadable = rows[row].date.isValid();
     if (allReadable) {
         // Every date reads: the sort is made on one number per row (date above, row below) and
         // the rows moved once at the end.
-        std::vector<std::uint64_t> keys(static_cast<std::size_t>(n) + 1);
+        std::vector<std::uint64_t> keys(static_cast<std::size_t>(count) + 1);
         const auto fillKeys = [&] {
-            for (int i = 1; i <= n; ++i) {
-                const CalendarDate& d = rows[i].date;
-                const auto day = static_cast<std::uint64_t>((d.year * 16 + d.month) * 32 + d.day);
-                keys[i] = day << 32 | static_cast<std::uint32_t>(i);
+            for (int row = 1; row <= count; ++row) {
+                const CalendarDate& date = rows[row].date;
+                const auto day = static_cast<std::uint64_t>((date.year * 16 + date.month) * 32 + date.day);
+                keys[row] = day << 32 | static_cast<std::uint32_t>(row);
             }
         };
-        const auto newer = [](std::uint64_t a, std::uint64_t b) { return a >> 32 > b >> 32; };
-        const auto older = [](std::uint64_t a, std::uint64_t b) { return a >> 32 < b >> 32; };
-        const auto sameDay = [](std::uint64_t a, std::uint64_t b) { return a >> 32 == b >> 32; };
+        const auto newer = [](std::uint64_t key, std::uint64_t other) { return key >> 32 > other >> 32; };
+        const auto older = [](std::uint64_t key, std::uint64_t other) { return key >> 32 < other >> 32; };
+        const auto sameDay = [](std::uint64_t key, std::uint64_t other) { return key >> 32 == other >> 32; };
         // With no two dates alike there is one order newest first, whichever way it is reached;
         // only where dates repeat do the passes themselves decide the order.
         fillKeys();
@@ -92,34 +93,35 @@ Message SortRecordsByDate(TrendDatabase& db)
             std::sort(first, keys.end(), newer);
         if (std::adjacent_find(first, keys.end(), sameDay) != keys.end()) {
             fillKeys();
-            DiminishingSort(keys, n, newer, [](std::uint64_t) { return true; });
+            DiminishingSort(keys, count, newer, [](std::uint64_t) { return true; });
         }
-        std::vector<TrendRecord> sorted(static_cast<std::size_t>(n));
-        for (int i = 1; i <= n; ++i)
-            sorted[i - 1] = rows[keys[i] & 0xFFFFFFFFu];
+        std::vector<TrendRecord> sorted(static_cast<std::size_t>(count));
+        for (int row = 1; row <= count; ++row)
+            sorted[row - 1] = rows[keys[row] & 0xFFFFFFFFu];
         std::copy(sorted.begin(), sorted.end(), rows.begin() + 1);
     } else if (!DiminishingSort(
-                   rows, n, [](const TrendRecord& a, const TrendRecord& b) { return a.date > b.date; },
-                   [](const TrendRecord& r) { return r.date.isValid(); })) {
+                   rows, count,
+                   [](const TrendRecord& record, const TrendRecord& other) { return record.date > other.date; },
+                   [](const TrendRecord& record) { return record.date.isValid(); })) {
         return Message::CannotSortFile;
     }
     // A single record is never compared, so its date is checked here.
-    if (n == 1 && !rows[1].date.isValid())
+    if (count == 1 && !rows[1].date.isValid())
         return Message::CannotSortFile;
-    for (int i = 1; i <= n; ++i)
-        rows[i].number = i;
-    if (rows[n].date == DeletionMarkerDate)
+    for (int row = 1; row <= count; ++row)
+        rows[row].number = row;
+    if (rows[count].date == DeletionMarkerDate)
         --db.RecordCount;
     return Message::None;
 }
 
-Message DeleteRecord(TrendDatabase& db, int n)
+Message DeleteRecord(TrendDatabase& db, int recordNumber)
 {
-    if (n < 1 || n > db.RecordCount || n > db.capacity())
+    if (recordNumber < 1 || recordNumber > db.RecordCount || recordNumber > db.capacity())
         return Message::UnknownError;
     // Worked on a copy: a sort that cannot finish must not leave a record with the marker date.
     TrendDatabase work = db;
-    work.TrendRecords[n].date = DeletionMarkerDate;
+    work.TrendRecords[recordNumber].date = DeletionMarkerDate;
     if (SortRecordsByDate(work) != Message::None || work.RecordCount != db.RecordCount - 1)
         return Message::UnknownError;
     db = std::move(work);
@@ -128,15 +130,15 @@ Message DeleteRecord(TrendDatabase& db, int n)
 
 void CompactEarnings(TrendDatabase& db)
 {
-    int k = 0;
-    for (int i = 1; i <= MaxEarningsRows; ++i) {
-        const EarningsRow row = db.AnnualEarnings[i];
+    int used = 0;
+    for (int index = 1; index <= MaxEarningsRows; ++index) {
+        const EarningsRow row = db.AnnualEarnings[index];
         if (row.year != 0 || row.earnings != 0)
-            db.AnnualEarnings[++k] = row;
+            db.AnnualEarnings[++used] = row;
     }
-    db.EarningsCount = k;
-    for (int i = k + 1; i <= MaxEarningsRows; ++i)
-        db.AnnualEarnings[i] = EarningsRow{};
+    db.EarningsCount = used;
+    for (int index = used + 1; index <= MaxEarningsRows; ++index)
+        db.AnnualEarnings[index] = EarningsRow{};
 }
 
 namespace {
@@ -284,7 +286,7 @@ private:
         return text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;
     }
 
-    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool IsBlank(char character) { return character == ' ' || character == '\t'; }
 
     // The next field that is not a line of blanks; false at the end of the text.
     bool nextField(DelimitedField& field)
@@ -301,8 +303,8 @@ private:
         DelimitedField field;
         if (!nextField(field) || field.end == FieldEnd::Unclosed || field.mark != mark)
             return false;
-        for (char c : field.after)
-            if (!IsBlank(c))
+        for (char character : field.after)
+            if (!IsBlank(character))
                 return false;
         inside = field.text;
         return true;
@@ -326,80 +328,80 @@ private:
 
 bool ValidUtf8WithoutControls(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F)
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[position]);
+        if (lead < 0x20 || lead == 0x7F)
             return false;
-        if (c < 0x80) {
-            ++i;
+        if (lead < 0x80) {
+            ++position;
             continue;
         }
         std::size_t extra = 0;
         unsigned min = 0;
         unsigned code = 0;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, code = c & 0x07;
+        if ((lead & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, code = lead & 0x07;
         } else {
             return false;
         }
-        if (i + extra >= text.size())
+        if (position + extra >= text.size())
             return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
+        for (std::size_t following = 1; following <= extra; ++following) {
+            const auto next = static_cast<unsigned char>(text[position + following]);
             if ((next & 0xC0) != 0x80)
                 return false;
             code = (code << 6) | (next & 0x3F);
         }
         if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
-        i += extra + 1;
+        position += extra + 1;
     }
     return true;
 }
 
 bool ReadInto(std::string_view bytes, TrendDatabase& db)
 {
-    FieldReader in(bytes);
+    FieldReader fields(bytes);
     // A database of up to 1,002 records can be saved, so a file of that many must open again.
     int count = 0;
     int earnings = 0;
-    if (!in.integer(0, TrendCapacityOnStart, count) || !in.integer(0, MaxEarningsRows, earnings))
+    if (!fields.integer(0, TrendCapacityOnStart, count) || !fields.integer(0, MaxEarningsRows, earnings))
         return false;
     if (count > db.capacity())
         db.TrendRecords.resize(static_cast<std::size_t>(count) + 1);
     std::string_view quoted;
-    if (!in.quoted(quoted))
+    if (!fields.quoted(quoted))
         return false;
     const bool windows1252 = !IsValidUtf8(quoted);
     const std::string title = windows1252 ? Windows1252ToUtf8(quoted) : std::string(quoted);
     if (!ValidUtf8WithoutControls(title))
         return false;
     double factor = 0;
-    if (!in.number(factor) || std::fabs(factor) > std::numeric_limits<float>::max())
+    if (!fields.number(factor) || std::fabs(factor) > std::numeric_limits<float>::max())
         return false;
     db.RecordCount = count;
     db.EarningsCount = earnings;
     db.DatabaseTitle = title;
     db.TitleInWindows1252 = windows1252;
     db.EarningsFactor = static_cast<float>(factor);
-    for (int i = 1; i <= earnings; ++i) {
-        EarningsRow& row = db.AnnualEarnings[i];
-        if (!in.number(row.year) || !in.number(row.earnings))
+    for (int index = 1; index <= earnings; ++index) {
+        EarningsRow& row = db.AnnualEarnings[index];
+        if (!fields.number(row.year) || !fields.number(row.earnings))
             return false;
     }
     // The count was checked against the table before a single record is read.
-    for (int i = 1; i <= count; ++i) {
-        TrendRecord& r = db.TrendRecords[i];
-        if (!in.integer(std::numeric_limits<short>::min(), std::numeric_limits<short>::max(), r.number) ||
-            !in.date(r.date) || !in.number(r.value))
+    for (int row = 1; row <= count; ++row) {
+        TrendRecord& record = db.TrendRecords[row];
+        if (!fields.integer(std::numeric_limits<short>::min(), std::numeric_limits<short>::max(), record.number) ||
+            !fields.date(record.date) || !fields.number(record.value))
             return false;
     }
-    return in.atEnd();
+    return fields.atEnd();
 }
 
 } // namespace
@@ -412,13 +414,13 @@ bool TrendFileWritable(const TrendDatabase& db)
     if (db.DatabaseTitle.find('"') != std::string::npos || !ValidUtf8WithoutControls(db.DatabaseTitle) ||
         db.DatabaseTitle.size() > MaxTrendFileBytes / 2 || !std::isfinite(db.EarningsFactor))
         return false;
-    for (int i = 1; i <= db.EarningsCount; ++i)
-        if (!std::isfinite(db.AnnualEarnings[i].year) || !std::isfinite(db.AnnualEarnings[i].earnings))
+    for (int index = 1; index <= db.EarningsCount; ++index)
+        if (!std::isfinite(db.AnnualEarnings[index].year) || !std::isfinite(db.AnnualEarnings[index].earnings))
             return false;
-    for (int i = 1; i <= db.RecordCount; ++i) {
-        const TrendRecord& r = db.TrendRecords[i];
-        if (r.number < std::numeric_limits<short>::min() || r.number > std::numeric_limits<short>::max() ||
-            !r.date.isValid() || !std::isfinite(r.value))
+    for (int row = 1; row <= db.RecordCount; ++row) {
+        const TrendRecord& record = db.TrendRecords[row];
+        if (record.number < std::numeric_limits<short>::min() || record.number > std::numeric_limits<short>::max() ||
+            !record.date.isValid() || !std::isfinite(record.value))
             return false;
     }
     return true;
@@ -449,29 +451,29 @@ std::string WriteTrendFile(const TrendDatabase& db)
     out = PutText(out, "\",");
     out = PutNumber(out, db.EarningsFactor);
     out = PutText(out, "\r\n");
-    for (int i = 1; i <= earnings; ++i) {
+    for (int index = 1; index <= earnings; ++index) {
         room();
-        out = PutNumber(out, db.AnnualEarnings[i].year);
+        out = PutNumber(out, db.AnnualEarnings[index].year);
         *out++ = ',';
-        out = PutNumber(out, db.AnnualEarnings[i].earnings);
+        out = PutNumber(out, db.AnnualEarnings[index].earnings);
         out = PutText(out, "\r\n");
     }
-    for (int i = 1; i <= records; ++i) {
-        const TrendRecord& r = db.TrendRecords[i];
+    for (int row = 1; row <= records; ++row) {
+        const TrendRecord& record = db.TrendRecords[row];
         room();
-        out = PutInteger(out, r.number);
+        out = PutInteger(out, record.number);
         out = PutText(out, ",#");
         // The date as a date value: four-digit year, two-digit month and day.
-        if (r.date.isValid()) {
-            out = PutTwoDigits(out, r.date.year / 100);
-            out = PutTwoDigits(out, r.date.year % 100);
+        if (record.date.isValid()) {
+            out = PutTwoDigits(out, record.date.year / 100);
+            out = PutTwoDigits(out, record.date.year % 100);
             *out++ = '-';
-            out = PutTwoDigits(out, r.date.month);
+            out = PutTwoDigits(out, record.date.month);
             *out++ = '-';
-            out = PutTwoDigits(out, r.date.day);
+            out = PutTwoDigits(out, record.date.day);
         }
         out = PutText(out, "#,");
-        out = PutNumber(out, r.value);
+        out = PutNumber(out, record.value);
         out = PutText(out, "\r\n");
     }
     text.resize(static_cast<std::size_t>(out - text.data()));

@@ -65,8 +65,8 @@ CalendarDate NextProposedDate(const TrendDatabase& db, const CalendarDate& today
 // Returns None, or CannotSortFile when a date cannot be read (the rows stay as far as the sort had got).
 Message SortRecordsByDate(TrendDatabase& db);
 
-// Removes record n (1..RecordCount) by marking and sorting. Returns None, or UnknownError (nothing changed).
-Message DeleteRecord(TrendDatabase& db, int n);
+// Removes the record (1..RecordCount) by marking and sorting. Returns None, or UnknownError (nothing changed).
+Message DeleteRecord(TrendDatabase& db, int recordNumber);
 
 // Moves the used earnings rows up over empty ones and recounts EarningsCount.
 void CompactEarnings(TrendDatabase& db);

@@ -38,21 +38,21 @@ Message AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double valu
     rows[0].date = date;
     rows[0].value = value;
     db.RecordCount += 1;
-    for (int i = db.RecordCount; i >= 1; --i) {
-        rows[static_cast<std::size_t>(i)].date = rows[static_cast<std::size_t>(i - 1)].date;
-        rows[static_cast<std::size_t>(i)].value = rows[static_cast<std::size_t>(i - 1)].value;
-        rows[static_cast<std::size_t>(i)].number = i;
+    for (int row = db.RecordCount; row >= 1; --row) {
+        rows[static_cast<std::size_t>(row)].date = rows[static_cast<std::size_t>(row - 1)].date;
+        rows[static_cast<std::size_t>(row)].value = rows[static_cast<std::size_t>(row - 1)].value;
+        rows[static_cast<std::size_t>(row)].number = row;
     }
     return Message::None;
 }
 
-Message CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value)
+Message CorrectRecord(TrendDatabase& db, int recordNumber, const CalendarDate& date, bool hasValue, double value)
 {
     Message result = Message::None;
     if (LaterThanNewest(db, date)) {
         result = Message::DateAfterLastRecord;
-    } else if (n >= 1 && n <= db.RecordCount) {
-        auto& row = db.TrendRecords[static_cast<std::size_t>(n)];
+    } else if (recordNumber >= 1 && recordNumber <= db.RecordCount) {
+        auto& row = db.TrendRecords[static_cast<std::size_t>(recordNumber)];
         row.date = date;
         if (hasValue)
             row.value = value;
@@ -84,16 +84,16 @@ Message ExtractRecords(TrendDatabase& db, int low, int high)
     if (low > high)
         return Message::LowAboveHigh;
     std::vector<TrendRecord> kept;
-    const int n = std::min(db.RecordCount, db.capacity());
-    for (int i = std::max(low, 1); i <= std::min(high, n); ++i)
-        kept.push_back(db.TrendRecords[static_cast<std::size_t>(i)]);
+    const int count = std::min(db.RecordCount, db.capacity());
+    for (int row = std::max(low, 1); row <= std::min(high, count); ++row)
+        kept.push_back(db.TrendRecords[static_cast<std::size_t>(row)]);
     db.TrendRecords.assign(TrendCapacityOnStart + 1, TrendRecord{});
-    int k = 0;
+    int renumbered = 0;
     for (const TrendRecord& record : kept) {
-        ++k;
-        db.TrendRecords[static_cast<std::size_t>(k)] = {k, record.date, record.value};
+        ++renumbered;
+        db.TrendRecords[static_cast<std::size_t>(renumbered)] = {renumbered, record.date, record.value};
     }
-    db.RecordCount = k;
+    db.RecordCount = renumbered;
     db.DatabaseTitle = "Extracted";
     db.DatabaseFile = "Extract.ksv";
     return Message::None;

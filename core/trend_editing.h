@@ -20,9 +20,9 @@ double CutToTwoDecimals(std::string_view text);
 // its date. Sets DatabaseChanged.
 Message AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double value);
 
-// Gives record `n` a new date and, when `hasValue`, a new value; then sorts. A date later than
+// Gives the record a new date and, when `hasValue`, a new value; then sorts. A date later than
 // the newest record's drops the change (DateAfterLastRecord) and sorts all the same.
-Message CorrectRecord(TrendDatabase& db, int n, const CalendarDate& date, bool hasValue, double value);
+Message CorrectRecord(TrendDatabase& db, int recordNumber, const CalendarDate& date, bool hasValue, double value);
 
 // Adds a record at the end when `hasValue`, and sorts it into its place by date. The same
 // date check as a correction.

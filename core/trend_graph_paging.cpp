@@ -5,30 +5,30 @@
 
 namespace kestrova {
 
-TrendGraphPage FirstGraphPage(int n)
+TrendGraphPage FirstGraphPage(int recordCount)
 {
     TrendGraphPage page;
-    if (n <= 0)
+    if (recordCount <= 0)
         return page;
     page.FirstShown = 1;
-    if (n == 1) {
+    if (recordCount == 1) {
         page.PointsShown = 2;
         page.LastShown = 1;
-    } else if (n >= TrendGraphPageSize) {
+    } else if (recordCount >= TrendGraphPageSize) {
         page.PointsShown = TrendGraphPageSize;
         page.LastShown = TrendGraphPageSize;
     } else {
-        page.PointsShown = n;
-        page.LastShown = n;
+        page.PointsShown = recordCount;
+        page.LastShown = recordCount;
     }
     page.forwardEnabled = page.FirstShown != 1;
-    page.backEnabled = page.LastShown < n;
+    page.backEnabled = page.LastShown < recordCount;
     return page;
 }
 
-bool PageForward(TrendGraphPage& page, int n)
+bool PageForward(TrendGraphPage& page, int recordCount)
 {
-    (void)n;
+    (void)recordCount;
     page.backEnabled = true;
     if (page.FirstShown <= 1) {
         page.forwardEnabled = false;
@@ -40,19 +40,19 @@ bool PageForward(TrendGraphPage& page, int n)
     return true;
 }
 
-bool PageBack(TrendGraphPage& page, int n)
+bool PageBack(TrendGraphPage& page, int recordCount)
 {
     page.forwardEnabled = true;
-    if (page.LastShown >= n) {
+    if (page.LastShown >= recordCount) {
         page.backEnabled = false;
         return false;
     }
-    if (page.LastShown + TrendGraphPageSize < n) {
+    if (page.LastShown + TrendGraphPageSize < recordCount) {
         page.FirstShown = page.LastShown + 1;
         page.LastShown = page.FirstShown + TrendGraphPageSize - 1;
         page.PointsShown = TrendGraphPageSize;
     } else {
-        const int rest = n - page.LastShown;
+        const int rest = recordCount - page.LastShown;
         page.FirstShown = page.LastShown + 1;
         page.LastShown += rest;
         page.PointsShown = rest;
@@ -68,18 +68,18 @@ bool PageBack(TrendGraphPage& page, int n)
 std::vector<int> PageRecords(const TrendGraphPage& page)
 {
     std::vector<int> records;
-    for (int i = page.LastShown; i >= page.FirstShown && i >= 1; --i)
-        records.push_back(i);
+    for (int record = page.LastShown; record >= page.FirstShown && record >= 1; --record)
+        records.push_back(record);
     return records;
 }
 
-std::string ShownRecordsText(const TrendGraphPage& page, int n)
+std::string ShownRecordsText(const TrendGraphPage& page, int recordCount)
 {
     // The empty point after a lone record is no record.
-    const int last = std::min(page.LastShown, n);
+    const int last = std::min(page.LastShown, recordCount);
     if (last == page.FirstShown)
-        return "Record " + std::to_string(last) + " of " + std::to_string(n);
-    return "Records " + std::to_string(page.FirstShown) + " to " + std::to_string(last) + " of " + std::to_string(n);
+        return "Record " + std::to_string(last) + " of " + std::to_string(recordCount);
+    return "Records " + std::to_string(page.FirstShown) + " to " + std::to_string(last) + " of " + std::to_string(recordCount);
 }
 
 } // namespace kestrova

@@ -20,17 +20,17 @@ struct TrendGraphPage {
     bool operator==(const TrendGraphPage&) const = default;
 };
 
-// The first page of `n` records: the newest 26 (or all); one record takes two points.
-TrendGraphPage FirstGraphPage(int n);
+// The first page of `recordCount` records: the newest 26 (or all); one record takes two points.
+TrendGraphPage FirstGraphPage(int recordCount);
 // "&Forward" (to newer records) and "&Back" (to older). Each returns true when the page moved
 // and the chart is drawn again; false when the button was only disabled.
-bool PageForward(TrendGraphPage& page, int n);
-bool PageBack(TrendGraphPage& page, int n);
+bool PageForward(TrendGraphPage& page, int recordCount);
+bool PageBack(TrendGraphPage& page, int recordCount);
 // The record numbers of the page's points from left to right: LastShown down to FirstShown.
-// A number above `n` is the empty point after the last record.
+// A number above the record count is the empty point after the last record.
 std::vector<int> PageRecords(const TrendGraphPage& page);
 // The records the page shows, as a printed graph names them: "Records 1 to 26 of 40", or
 // "Record 27 of 27" for a page of one.
-std::string ShownRecordsText(const TrendGraphPage& page, int n);
+std::string ShownRecordsText(const TrendGraphPage& page, int recordCount);
 
 } // namespace kestrova

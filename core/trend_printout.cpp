@@ -43,19 +43,19 @@ Message PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendP
         report.endLine();
     };
 
-    for (int i = 1; i <= count; ++i) {
-        const TrendRecord& record = db.TrendRecords[i];
-        report.figure(10, 3, FormatNumber(i, "###"));
+    for (int row = 1; row <= count; ++row) {
+        const TrendRecord& record = db.TrendRecords[row];
+        report.figure(10, 3, FormatNumber(row, "###"));
         report.figure(20, 10, FormatDate(record.date, options.datePattern));
         report.figure(32, 12, FormatNumber(record.value, "####,,###.00"));
-        if (i <= MaxEarningsRows && db.AnnualEarnings[i].year != 0) {
-            report.figure(55, 4, FormatNumber(db.AnnualEarnings[i].year, "####"));
-            report.figure(63, 10, FormatNumber(db.AnnualEarnings[i].earnings, "##,,###.00"));
+        if (row <= MaxEarningsRows && db.AnnualEarnings[row].year != 0) {
+            report.figure(55, 4, FormatNumber(db.AnnualEarnings[row].year, "####"));
+            report.figure(63, 10, FormatNumber(db.AnnualEarnings[row].earnings, "##,,###.00"));
         }
         report.endLine();
         ++counter;
         // A page full after the last record is ended by PrinterEnd, not by a page of headings only.
-        if (i < count)
+        if (row < count)
             PageBreakIfDue(report, counter, linesPerPage, options.printerFontChoice, pageHeadings, 8);
     }
     PrinterEnd(report);

@@ -13,9 +13,9 @@ ResultTable TrendRecordsTable(const TrendDatabase& db)
         {.name = "value", .heading = "   Data Value", .kind = ColumnKind::Money, .pattern = "####,,###.00", .width = 13,
          .plainDecimals = EveryDigit},
     };
-    for (int i = 1; i <= db.RecordCount && i < static_cast<int>(db.TrendRecords.size()); ++i) {
-        const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];
-        table.addRow({double(r.number), r.date, r.value});
+    for (int row = 1; row <= db.RecordCount && row < static_cast<int>(db.TrendRecords.size()); ++row) {
+        const TrendRecord& record = db.TrendRecords[static_cast<std::size_t>(row)];
+        table.addRow({double(record.number), record.date, record.value});
     }
     return table;
 }

@@ -33,41 +33,45 @@ constexpr int RightCaption = 4995, RightCaptionWidth = 2760, RightFigure = 7740,
 // The printed area: the window above its check box and buttons.
 constexpr int PrintedWidth = 9530, PrintedHeight = 5985;
 
-#define LEFT_ROW(caption, figure, top)                                                                \
-    {caption, ControlKind::Label, "", LeftCaption, top, LeftWidth, RowHeight},                      \
+#define LEFT_ROW(caption, captionText, figure, top)                                                   \
+    {caption, ControlKind::Label, captionText, LeftCaption, top, LeftWidth, RowHeight},             \
     {figure, ControlKind::Label, "", LeftFigure, top, LeftWidth, RowHeight, nullptr, Shade::White}
-#define RIGHT_ROW(caption, figure, top)                                                               \
-    {caption, ControlKind::Label, "", RightCaption, top, RightCaptionWidth, RowHeight},             \
+#define RIGHT_ROW(caption, captionText, figure, top)                                                  \
+    {caption, ControlKind::Label, captionText, RightCaption, top, RightCaptionWidth, RowHeight},    \
     {figure, ControlKind::Label, "", RightFigure, top, RightFigureWidth, RowHeight, nullptr, Shade::White}
+
+constexpr const AverageFixedCaptions& Fixed = FixedAverageCaptions;
+// The risk's figure, red when the risk is below 0.
+constexpr const char* RiskLabel = "Label17";
 
 const ControlDef ScreenTable[] = {
     {"Label2", ControlKind::Label, "", 2160, 90, 4965, 225, nullptr, Shade::Cyan, 8},
     {"Label1", ControlKind::Label, " Averages", LeftCaption, 315, LeftWidth, RowHeight, nullptr, Shade::Cyan},
     {"Label30", ControlKind::Label, "Ratios  ", 7965, 315, 1365, RowHeight, nullptr, Shade::Cyan},
-    LEFT_ROW("Label4", "Label11", 855),
-    LEFT_ROW("Label5", "Label12", 1440),
-    LEFT_ROW("Label6", "Label13", 2025),
-    LEFT_ROW("Label7", "Label14", 2610),
-    LEFT_ROW("Label8", "Label15", 3195),
-    LEFT_ROW("Label34", "Label35", 3780),
-    LEFT_ROW("Label28", "Label29", 4365),
-    LEFT_ROW("Label52", "Label53", 4950),
-    LEFT_ROW("Label9", "Label16", 5535),
-    RIGHT_ROW("Label40", "Label41", 855),
+    LEFT_ROW("Label4", "", "Label11", 855),
+    LEFT_ROW("Label5", "", "Label12", 1440),
+    LEFT_ROW("Label6", "", "Label13", 2025),
+    LEFT_ROW("Label7", "", "Label14", 2610),
+    LEFT_ROW("Label8", "", "Label15", 3195),
+    LEFT_ROW("Label34", "", "Label35", 3780),
+    LEFT_ROW("Label28", "", "Label29", 4365),
+    LEFT_ROW("Label52", "", "Label53", 4950),
+    LEFT_ROW("Label9", Fixed.direction, "Label16", 5535),
+    RIGHT_ROW("Label40", Fixed.lastValue, "Label41", 855),
     {"Label48", ControlKind::Label, " Difference between:", RightCaption, 1215, RightCaptionWidth, RowHeight},
-    RIGHT_ROW("Label36", "Label37", 1530),
-    RIGHT_ROW("Label45", "Label38", 1845),
-    RIGHT_ROW("Label18", "Label19", 2205),
-    RIGHT_ROW("Label3", "Label20", 2520),
-    RIGHT_ROW("Label26", "Label27", 2835),
-    RIGHT_ROW("Label42", "Label43", 3195),
-    RIGHT_ROW("Label23", "Label24", 3510),
-    RIGHT_ROW("Label44", "Label31", 3825),
-    RIGHT_ROW("Label46", "Label32", 4140),
-    RIGHT_ROW("Label47", "Label33", 4455),
-    RIGHT_ROW("Label21", "Label22", 4815),
-    RIGHT_ROW("Label10", "Label17", 5175),
-    RIGHT_ROW("Label49", "Label50", 5490),
+    RIGHT_ROW("Label36", Fixed.lastOverHigh, "Label37", 1530),
+    RIGHT_ROW("Label45", Fixed.lastOverLow, "Label38", 1845),
+    RIGHT_ROW("Label18", Fixed.highValue, "Label19", 2205),
+    RIGHT_ROW("Label3", Fixed.lowValue, "Label20", 2520),
+    RIGHT_ROW("Label26", Fixed.highOverLow, "Label27", 2835),
+    RIGHT_ROW("Label42", Fixed.latestEarnings, "Label43", 3195),
+    RIGHT_ROW("Label23", "", "Label24", 3510),
+    RIGHT_ROW("Label44", "", "Label31", 3825),
+    RIGHT_ROW("Label46", "", "Label32", 4140),
+    RIGHT_ROW("Label47", "", "Label33", 4455),
+    RIGHT_ROW("Label21", Fixed.priceEarningsRatio, "Label22", 4815),
+    RIGHT_ROW("Label10", "", RiskLabel, 5175),
+    RIGHT_ROW("Label49", "", "Label50", 5490),
     {"Label39", ControlKind::Label, " F1 key for Help", 7875, 5985, 1455, RowHeight, nullptr, Shade::Cyan},
     {"WeekPoints", ControlKind::Check, "Change to Data Values", 225, 6030, 3000, RowHeight},
     // Beside the check box, below the direction: which longer averages agree with it.
@@ -81,12 +85,86 @@ const ControlDef ScreenTable[] = {
 #undef LEFT_ROW
 #undef RIGHT_ROW
 
-bool IsFigure(const QString& name)
+// The one table of which label shows which text of core/trend_averages.h. A figure label shows
+// a wide figure in a smaller font rather than cut it.
+struct ShownText {
+    const char* label;
+    const std::string& text;
+    bool figure = true;
+};
+
+std::vector<ShownText> FigureLabels(const AverageFigureTexts& figures)
 {
-    for (const AverageRow& row : AverageRows)
-        if (name == QLatin1String(row.figure))
-            return true;
-    return false;
+    const auto& averages = figures.movingAverages;
+    const auto& changes = figures.earningsChanges;
+    return {
+        {"Label11", averages[0]},
+        {"Label12", averages[1]},
+        {"Label13", averages[2]},
+        {"Label14", averages[3]},
+        {"Label15", averages[4]},
+        {"Label35", averages[5]},
+        {"Label29", averages[6]},
+        {"Label53", averages[7]},
+        {"Label52", figures.allValuesCaption, false},
+        {"Label16", figures.direction},
+        {"Label41", figures.lastValue},
+        {"Label19", figures.highValue},
+        {"Label20", figures.lowValue},
+        {"Label27", figures.highOverLow},
+        {"Label37", figures.lastOverHigh},
+        {"Label38", figures.lastOverLow},
+        {"Label43", figures.latestEarnings},
+        {"Label24", changes[0]},
+        {"Label31", changes[1]},
+        {"Label32", changes[2]},
+        {"Label33", changes[3]},
+        {"Label22", figures.priceEarningsRatio},
+        {RiskLabel, figures.risk},
+        {"Label49", figures.riseOrDrop, false},
+        {"Label50", figures.target},
+    };
+}
+
+std::vector<ShownText> CaptionLabels(const AverageTexts& texts)
+{
+    const AverageYearCaptions& captions = texts.captions;
+    return {
+        {"Label2", texts.title, false},
+        {"Label42", captions.latestEarnings, false},
+        {"Label23", captions.earningsChanges[0], false},
+        {"Label44", captions.earningsChanges[1], false},
+        {"Label46", captions.earningsChanges[2], false},
+        {"Label47", captions.earningsChanges[3], false},
+        {"Label10", captions.riskFactor, false},
+    };
+}
+
+std::vector<ShownText> WindowCaptionLabels(const AverageWindowCaptions& captions)
+{
+    const auto& windows = captions.windows;
+    return {
+        {"Label4", windows[0], false},
+        {"Label5", windows[1], false},
+        {"Label6", windows[2], false},
+        {"Label7", windows[3], false},
+        {"Label8", windows[4], false},
+        {"Label34", windows[5], false},
+        {"Label28", windows[6], false},
+        {"Label52", captions.allValues, false},
+    };
+}
+
+void Show(const Controls& controls, const std::vector<ShownText>& texts)
+{
+    for (const ShownText& shown : texts) {
+        auto* label = controls.get<QLabel>(QString::fromLatin1(shown.label));
+        const QString text = QString::fromStdString(shown.text);
+        if (shown.figure)
+            SetFigureText(label, text);
+        else
+            label->setText(text);
+    }
 }
 
 } // namespace
@@ -105,9 +183,6 @@ AveragesScreen::AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent)
             label->setWordWrap(false);
         }
     controls_.get<QLabel>("Label2")->setAlignment(Qt::AlignCenter);
-    for (const AverageRow& row : AverageRows)
-        if (row.fixedCaption)
-            controls_.get<QLabel>(QString::fromLatin1(row.caption))->setText(QString::fromLatin1(row.fixedCaption));
 
     auto* check = controls_.get<QCheckBox>("WeekPoints");
     check->setChecked(false);
@@ -127,17 +202,6 @@ AveragesScreen::AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent)
     controls_.widget("ExitBut")->setFocus();
 }
 
-void AveragesScreen::setLabel(const QString& name, const QString& text)
-{
-    auto* label = controls_.get<QLabel>(name);
-    if (!label)
-        return;
-    if (IsFigure(name))
-        SetFigureText(label, text);
-    else
-        label->setText(text);
-}
-
 QString AveragesScreen::labelText(const QString& name) const
 {
     if (auto* label = controls_.get<QLabel>(name))
@@ -149,41 +213,42 @@ QString AveragesScreen::labelText(const QString& name) const
 
 void AveragesScreen::computeAndShow()
 {
-    AppState& s = host_.state();
-    const AveragesResult result = ComputeAverages(s.Trend, s.CurrencySymbol);
-    for (const LabelText& label : result.labels())
-        setLabel(QString::fromStdString(label.name), QString::fromStdString(label.text));
-    if (s.Trend.RecordCount > 1) {
+    AppState& state = host_.state();
+    const AveragesResult result = ComputeAverages(state.Trend, state.CurrencySymbol);
+    const AverageTexts texts = result.texts();
+    if (result.computed) {
+        Show(controls_, CaptionLabels(texts));
+        Show(controls_, FigureLabels(texts.figures));
+    } else {
+        controls_.get<QLabel>("Label2")->setText(QString::fromStdString(texts.title));
+    }
+    if (state.Trend.RecordCount > 1) {
         SetFigureText(controls_.get<QLabel>("DirectionAgreement"),
-                      QString::fromStdString(AgreeingAverages(result, s.Trend.RecordCount).text));
-        QPalette palette = controls_.widget("Label17")->palette();
+                      QString::fromStdString(AgreeingAverages(result, state.Trend.RecordCount).text));
+        QWidget* risk = controls_.widget(RiskLabel);
+        QPalette palette = risk->palette();
         palette.setColor(QPalette::WindowText, result.riskInRed ? QColor(255, 0, 0) : this->palette().color(QPalette::WindowText));
-        controls_.widget("Label17")->setPalette(palette);
+        risk->setPalette(palette);
     }
     if (result.message != Message::None) {
-        s.Message.detail = result.messageDetail;
+        state.Message.detail = result.messageDetail;
         ShowMessage(host_, result.message);
-        s.Message.detail.clear();
+        state.Message.detail.clear();
     }
     SetAverageCaptions();
 }
 
 void AveragesScreen::SetAverageCaptions()
 {
-    for (const LabelText& label : AverageCaptions(ShowAsValues == 1, host_.state().Trend.RecordCount)) {
-        const QString name = QString::fromStdString(label.name);
-        if (auto* check = controls_.get<QCheckBox>(name))
-            check->setText(QString::fromStdString(label.text));
-        else
-            setLabel(name, QString::fromStdString(label.text));
-    }
+    const AverageWindowCaptions captions = AverageCaptions(ShowAsValues == 1, host_.state().Trend.RecordCount);
+    controls_.get<QCheckBox>("WeekPoints")->setText(QString::fromStdString(captions.toggle));
+    Show(controls_, WindowCaptionLabels(captions));
 }
 
 void AveragesScreen::ClearAverages()
 {
-    const AppState& s = host_.state();
-    for (const LabelText& label : ClearedAverages(s.Trend.RecordCount, s.CurrencySymbol))
-        setLabel(QString::fromStdString(label.name), QString::fromStdString(label.text));
+    const AppState& state = host_.state();
+    Show(controls_, FigureLabels(ClearedAverages(state.Trend.RecordCount, state.CurrencySymbol)));
     controls_.get<QLabel>("DirectionAgreement")->clear();
 }
 

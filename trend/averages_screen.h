@@ -43,7 +43,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void setLabel(const QString& name, const QString& text);
     void setPrintColours(bool printing);
 
     Host& host_;

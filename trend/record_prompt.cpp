@@ -47,12 +47,12 @@ RecordPrompt::RecordPrompt(Host& host, RecordTask& task) : QDialog(host.frame())
     setWindowTitle(QStringLiteral("Input "));
     SetTwipsFixedSize(this, 2430, 2880);
     controls_ = Controls(this, PromptTable);
-    label_ = controls_.get<QLabel>("Label1");
-    label_->setWordWrap(true);
-    number_ = controls_.get<QLineEdit>("CurVal");
-    number_->setAlignment(Qt::AlignRight);
+    instruction_ = controls_.get<QLabel>("Label1");
+    instruction_->setWordWrap(true);
+    recordNumber_ = controls_.get<QLineEdit>("CurVal");
+    recordNumber_->setAlignment(Qt::AlignRight);
     // A pasted text obeys the key filter too.
-    number_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), number_));
+    recordNumber_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), recordNumber_));
     for (int i = 0; i < 3; ++i) {
         options_[i] = controls_.get<QRadioButton>(QStringLiteral("CorInsDel%1").arg(i));
         options_[i]->installEventFilter(this);
@@ -61,7 +61,7 @@ RecordPrompt::RecordPrompt(Host& host, RecordTask& task) : QDialog(host.frame())
                 selectOption(i);
         });
     }
-    number_->installEventFilter(this);
+    recordNumber_->installEventFilter(this);
     auto* ok = controls_.get<QPushButton>("Accept");
     auto* cancel = controls_.get<QPushButton>("NoAccept");
     ok->setAutoDefault(true);
@@ -71,22 +71,22 @@ RecordPrompt::RecordPrompt(Host& host, RecordTask& task) : QDialog(host.frame())
 
     options_[0]->setChecked(true);
     selectOption(0);
-    number_->setFocus();
+    recordNumber_->setFocus();
 }
 
 void RecordPrompt::selectOption(int option)
 {
     task_.EditMode = option + 1;
-    label_->setText(TwoLineLabel(QString::fromLatin1(Instructions[option])));
+    instruction_->setText(TwoLineLabel(QString::fromLatin1(Instructions[option])));
     if (option == 1)
-        number_->setText(QStringLiteral("1"));
+        recordNumber_->setText(QStringLiteral("1"));
     else
-        number_->setText(task_.SelectedRecord == 0 ? QString() : QString::number(task_.SelectedRecord));
+        recordNumber_->setText(task_.SelectedRecord == 0 ? QString() : QString::number(task_.SelectedRecord));
 }
 
 void RecordPrompt::accept()
 {
-    const double number = TextToNumber(number_->text().toStdString());
+    const double number = TextToNumber(recordNumber_->text().toStdString());
     if (number < 1) {
         task_.EditRecord = 0;
         task_.EditMode = 0;
@@ -114,15 +114,15 @@ void RecordPrompt::showEvent(QShowEvent* event)
 
 bool RecordPrompt::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == number_) {
-        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
+    if (event->type() == QEvent::FocusIn && watched == recordNumber_) {
+        QTimer::singleShot(0, recordNumber_, [this] { recordNumber_->selectAll(); });
         return false;
     }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == number_) {
+    if (watched == recordNumber_) {
         if (enter) {
             controls_.widget("Accept")->setFocus();
             return true;
@@ -136,7 +136,7 @@ bool RecordPrompt::eventFilter(QObject* watched, QEvent* event)
         return DigitKeyFilter(code) == 0;
     }
     if (enter) {
-        number_->setFocus();
+        recordNumber_->setFocus();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -40,8 +40,8 @@ private:
     RecordTask& task_;
     Controls controls_;
     QRadioButton* options_[3] = {};
-    QLabel* label_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    QLabel* instruction_ = nullptr;
+    QLineEdit* recordNumber_ = nullptr;
 };
 
 } // namespace kestrova

@@ -49,8 +49,8 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     setWindowTitle("Kestrova Menu");
     SetTwipsFixedSize(this, 9510, 6825);
     controls_.build(this, MenuTable);
-    info_ = controls_.get<QLabel>("InfoLabel");
-    info_->setWordWrap(false);
+    fileInMemory_ = controls_.get<QLabel>("InfoLabel");
+    fileInMemory_->setWordWrap(false);
 
     auto button = [this](const char* name) { return controls_.get<QPushButton>(name); };
     for (const QString& name : controls_.names())
@@ -100,23 +100,23 @@ void TrendMenu::ShowFileInMemory()
     host_.showOpenFile(QString::fromStdString(host_.state().Trend.DatabaseFile));
     const QString title = QString::fromStdString(host_.state().Trend.DatabaseTitle);
     if (title.isEmpty()) {
-        info_->clear();
-        info_->hide();
+        fileInMemory_->clear();
+        fileInMemory_->hide();
         return;
     }
     // Sized to its text; a title too long for the window moves the label left, then is shortened.
     const QString caption = QStringLiteral(" File in Memory = ") + title + QStringLiteral(" ");
-    const QFontMetrics metrics(info_->font());
+    const QFontMetrics metrics(fileInMemory_->font());
     const int room = width() - 2 * Px(60);
     const QString shown = metrics.horizontalAdvance(caption) + 6 <= room
                               ? caption
                               : metrics.elidedText(caption, Qt::ElideRight, room - 6);
-    info_->setText(shown);
-    info_->setToolTip(caption.trimmed());
+    fileInMemory_->setText(shown);
+    fileInMemory_->setToolTip(caption.trimmed());
     const int labelWidth = metrics.horizontalAdvance(shown) + 6;
     const int left = std::max(Px(60), std::min(Px(InfoLeft), width() - Px(60) - labelWidth));
-    info_->setGeometry(left, Px(InfoTop), labelWidth, info_->sizeHint().height());
-    info_->show();
+    fileInMemory_->setGeometry(left, Px(InfoTop), labelWidth, fileInMemory_->sizeHint().height());
+    fileInMemory_->show();
 }
 
 void TrendMenu::openScreen(const TrendScreens::Opener& opener)

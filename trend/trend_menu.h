@@ -66,7 +66,7 @@ private:
     Host& host_;
     TrendScreens screens_;
     Controls controls_;
-    QLabel* info_ = nullptr;
+    QLabel* fileInMemory_ = nullptr;
     bool leaving_ = false;
 };
 

@@ -57,7 +57,7 @@ TEST(FairValueBands, TheFairPriceIsTheAveragesScreensTarget)
         const TrendDatabase db = WithEarnings({{1995, 2}}, factor, {30, 29});
         const FairValueBands bands = ComputeFairValueBands(db);
         ASSERT_EQ(bands.years.size(), 1u);
-        EXPECT_NEAR(bands.years[0].fair, ComputeAverages(db, "$").Target, 1e-9);
+        EXPECT_NEAR(bands.years[0].fair, ComputeAverages(db, "$").target, 1e-9);
     }
 }
 

@@ -20,11 +20,8 @@ TrendDatabase WithValues(const std::vector<double>& values)
     return kestrova::testing::WeeklyRecords(values, {1995, 3, 10}, "Growth Fund");
 }
 
-std::string Text(const AveragesResult& r, const char* name)
-{
-    const std::string* text = r.text(name);
-    return text ? *text : "(not written)";
-}
+AverageFigureTexts Figures(const AveragesResult& r) { return r.texts().figures; }
+AverageYearCaptions Captions(const AveragesResult& r) { return r.texts().captions; }
 
 } // namespace
 
@@ -32,13 +29,14 @@ TEST(ComputeAverages, HighLowLastAndTheirDifferences)
 {
     const AveragesResult r = ComputeAverages(WithValues({50, 40, 60}), "$");
     ASSERT_TRUE(r.computed);
-    EXPECT_EQ(Text(r, "Label41"), "50.00   ");
-    EXPECT_EQ(Text(r, "Label19"), "60.00   ");
-    EXPECT_EQ(Text(r, "Label20"), "40.00   ");
-    EXPECT_EQ(Text(r, "Label37"), "-16.67%");
-    EXPECT_EQ(Text(r, "Label38"), "25.00%");
-    EXPECT_EQ(Text(r, "Label27"), "50.00%");
-    EXPECT_EQ(Text(r, "Label2"), "Growth Fund");
+    const AverageTexts texts = r.texts();
+    EXPECT_EQ(texts.figures.lastValue, "50.00   ");
+    EXPECT_EQ(texts.figures.highValue, "60.00   ");
+    EXPECT_EQ(texts.figures.lowValue, "40.00   ");
+    EXPECT_EQ(texts.figures.lastOverHigh, "-16.67%");
+    EXPECT_EQ(texts.figures.lastOverLow, "25.00%");
+    EXPECT_EQ(texts.figures.highOverLow, "50.00%");
+    EXPECT_EQ(texts.title, "Growth Fund");
 }
 
 TEST(ComputeAverages, MarketDirection)
@@ -55,7 +53,7 @@ TEST(ComputeAverages, MarketDirection)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.values.size());
-        EXPECT_EQ(Text(ComputeAverages(WithValues(c.values), "$"), "Label16"), c.direction);
+        EXPECT_EQ(Figures(ComputeAverages(WithValues(c.values), "$")).direction, c.direction);
     }
 }
 
@@ -66,24 +64,26 @@ TEST(ComputeAverages, EqualAtTheCentIsSideways)
     for (int cents = 1; cents <= 715; ++cents) {
         const double level = cents / 100.0;
         SCOPED_TRACE(level);
-        EXPECT_EQ(Text(ComputeAverages(WithValues(std::vector<double>(8, level)), "$"), "Label16"), "Sideways ");
+        EXPECT_EQ(Figures(ComputeAverages(WithValues(std::vector<double>(8, level)), "$")).direction, "Sideways ");
     }
-    EXPECT_EQ(Text(ComputeAverages(WithValues(std::vector<double>(8, 19.85)), "$"), "Label16"), "Sideways ");
+    EXPECT_EQ(Figures(ComputeAverages(WithValues(std::vector<double>(8, 19.85)), "$")).direction, "Sideways ");
     // A cent apart in the shown averages is a move.
-    EXPECT_EQ(Text(ComputeAverages(WithValues({19.86, 19.86, 19.85, 19.85, 19.85, 19.85, 19.85, 19.85}), "$"),
-                   "Label16"),
-              "Upswing ");
+    EXPECT_EQ(
+        Figures(ComputeAverages(WithValues({19.86, 19.86, 19.85, 19.85, 19.85, 19.85, 19.85, 19.85}), "$")).direction,
+        "Upswing ");
 }
 
 TEST(ComputeAverages, WindowsLongerThanTheSeriesShowZero)
 {
     const AveragesResult r = ComputeAverages(WithValues({1, 2, 3, 4, 5}), "$");
-    EXPECT_EQ(Text(r, "Label11"), "1.50 ");
-    EXPECT_EQ(Text(r, "Label12"), "2.50 ");
-    for (const char* name : {"Label13", "Label14", "Label15", "Label35", "Label29"})
-        EXPECT_EQ(Text(r, name), ".00 ") << name;
-    EXPECT_EQ(Text(r, "Label53"), "3.00 ");
-    EXPECT_EQ(Text(r, "Label52"), " 5 Weeks (All)");
+    const AverageFigureTexts figures = Figures(r);
+    EXPECT_EQ(figures.movingAverages[0], "1.50 ");
+    EXPECT_EQ(figures.movingAverages[1], "2.50 ");
+    // The windows of 6, 8, 26, 52 and 104 values.
+    for (std::size_t window = 2; window <= 6; ++window)
+        EXPECT_EQ(figures.movingAverages[window], ".00 ") << window;
+    EXPECT_EQ(figures.movingAverages[7], "3.00 ");
+    EXPECT_EQ(figures.allValuesCaption, " 5 Weeks (All)");
 }
 
 TEST(ComputeAverages, EveryWindowOfALongSeries)
@@ -93,13 +93,13 @@ TEST(ComputeAverages, EveryWindowOfALongSeries)
     for (int i = 1; i <= 120; ++i)
         values.push_back(i);
     const AveragesResult r = ComputeAverages(WithValues(values), "$");
-    EXPECT_DOUBLE_EQ(r.A2, 1.5);
-    EXPECT_DOUBLE_EQ(r.A26, 13.5);
-    EXPECT_DOUBLE_EQ(r.A52, 26.5);
-    EXPECT_DOUBLE_EQ(r.A104, 52.5);
-    EXPECT_DOUBLE_EQ(r.AAll, 60.5);
-    EXPECT_EQ(Text(r, "Label29"), "52.50 ");
-    EXPECT_EQ(Text(r, "Label16"), "Downswing ");
+    EXPECT_DOUBLE_EQ(r.averageOf2, 1.5);
+    EXPECT_DOUBLE_EQ(r.averageOf26, 13.5);
+    EXPECT_DOUBLE_EQ(r.averageOf52, 26.5);
+    EXPECT_DOUBLE_EQ(r.averageOf104, 52.5);
+    EXPECT_DOUBLE_EQ(r.averageOfAll, 60.5);
+    EXPECT_EQ(Figures(r).movingAverages[6], "52.50 ");
+    EXPECT_EQ(Figures(r).direction, "Downswing ");
 }
 
 TEST(ComputeAverages, PriceEarningsRiskAndTarget)
@@ -122,34 +122,38 @@ TEST(ComputeAverages, PriceEarningsRiskAndTarget)
         TrendDatabase db = WithValues({6.60, 6.50});
         SetEarnings(db, {{1995, .55}}, 12);
         const AveragesResult r = ComputeAverages(db, "$");
-        EXPECT_EQ(Text(r, "Label17"), ".00%");
+        const AverageFigureTexts figures = Figures(r);
+        EXPECT_EQ(figures.risk, ".00%");
         EXPECT_FALSE(r.riskInRed);
-        EXPECT_EQ(Text(r, "Label49"), " Could Remain at:");
-        EXPECT_EQ(Text(r, "Label50"), "6.60   ");
+        EXPECT_EQ(figures.riseOrDrop, " Could Remain at:");
+        EXPECT_EQ(figures.target, "6.60   ");
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.factor);
         TrendDatabase db = WithValues({30, 28});
         SetEarnings(db, {{1995, 2}}, c.factor);
         const AveragesResult r = ComputeAverages(db, "$");
-        EXPECT_EQ(Text(r, "Label22"), "15.00   ");
-        EXPECT_EQ(Text(r, "Label17"), c.risk);
+        const AverageTexts texts = r.texts();
+        EXPECT_EQ(texts.figures.priceEarningsRatio, "15.00   ");
+        EXPECT_EQ(texts.figures.risk, c.risk);
         EXPECT_EQ(r.riskInRed, c.red);
-        EXPECT_EQ(Text(r, "Label49"), c.move);
-        EXPECT_EQ(Text(r, "Label50"), c.target);
-        EXPECT_EQ(Text(r, "Label10"), c.riskText);
-        EXPECT_EQ(Text(r, "Label42"), " Annual Earnings 1995");
-        EXPECT_EQ(Text(r, "Label43"), "$2.00   ");
+        EXPECT_EQ(texts.figures.riseOrDrop, c.move);
+        EXPECT_EQ(texts.figures.target, c.target);
+        EXPECT_EQ(texts.captions.riskFactor, c.riskText);
+        EXPECT_EQ(texts.captions.latestEarnings, " Annual Earnings 1995");
+        EXPECT_EQ(texts.figures.latestEarnings, "$2.00   ");
     }
 }
 
 TEST(ComputeAverages, NoEarningsLeavesTheRatioLabelsEmpty)
 {
     const AveragesResult r = ComputeAverages(WithValues({30, 28}), "$");
-    for (const char* name : {"Label49", "Label50", "Label10", "Label22", "Label43"})
-        EXPECT_EQ(Text(r, name), "") << name;
-    EXPECT_EQ(Text(r, "Label17"), ".00%");
-    EXPECT_EQ(Text(r, "Label42"), " Annual Earnings ");
+    const AverageTexts texts = r.texts();
+    for (const std::string* text : {&texts.figures.riseOrDrop, &texts.figures.target, &texts.captions.riskFactor,
+                                    &texts.figures.priceEarningsRatio, &texts.figures.latestEarnings})
+        EXPECT_EQ(*text, "");
+    EXPECT_EQ(texts.figures.risk, ".00%");
+    EXPECT_EQ(texts.captions.latestEarnings, " Annual Earnings ");
     EXPECT_FALSE(r.riskInRed);
 }
 
@@ -158,22 +162,18 @@ TEST(ComputeAverages, EarningsChanges)
     TrendDatabase db = WithValues({30, 28});
     SetEarnings(db, {{1995, 2.0}, {1994, 1.6}, {1993, 1.6}, {1992, 2.0}, {1991, 1.0}}, 15);
     const AveragesResult r = ComputeAverages(db, "EUR");
-    EXPECT_EQ(Text(r, "Label23"), " Change 1994 - 1995");
-    EXPECT_EQ(Text(r, "Label24"), "25.00%");
-    EXPECT_EQ(Text(r, "Label44"), " Change 1993 - 1994");
-    EXPECT_EQ(Text(r, "Label31"), ".00%");
-    EXPECT_EQ(Text(r, "Label46"), " Change 1992 - 1993");
-    EXPECT_EQ(Text(r, "Label32"), "-20.00%");
-    EXPECT_EQ(Text(r, "Label47"), " Change 1991 - 1992");
-    EXPECT_EQ(Text(r, "Label33"), "100.00%");
-    EXPECT_EQ(Text(r, "Label43"), "EUR2.00   ");
+    const AverageTexts texts = r.texts();
+    EXPECT_EQ(texts.captions.earningsChanges,
+              (std::array<std::string, 4>{" Change 1994 - 1995", " Change 1993 - 1994", " Change 1992 - 1993",
+                                          " Change 1991 - 1992"}));
+    EXPECT_EQ(texts.figures.earningsChanges, (std::array<std::string, 4>{"25.00%", ".00%", "-20.00%", "100.00%"}));
+    EXPECT_EQ(texts.figures.latestEarnings, "EUR2.00   ");
 
     db.AnnualEarnings.fill({});
     SetEarnings(db, {{1995, 2.0}, {1994, 1.6}}, 15);
     const AveragesResult two = ComputeAverages(db, "$");
-    EXPECT_EQ(Text(two, "Label24"), "25.00%");
-    for (const char* name : {"Label44", "Label31", "Label46", "Label32", "Label47", "Label33"})
-        EXPECT_EQ(Text(two, name), "") << name;
+    EXPECT_EQ(Figures(two).earningsChanges, (std::array<std::string, 4>{"25.00%", "", "", ""}));
+    EXPECT_EQ(Captions(two).earningsChanges, (std::array<std::string, 4>{" Change 1994 - 1995", "", "", ""}));
 }
 
 TEST(ComputeAverages, Message27NamesTheFailingValue)
@@ -201,9 +201,8 @@ TEST(ComputeAverages, Message27NamesTheFailingValue)
         EXPECT_EQ(MessageNumber(r.message), 27);
         EXPECT_EQ(r.messageDetail, c.detail);
         EXPECT_FALSE(r.computed);
-        // Only the title was written before the stop.
-        ASSERT_EQ(r.labels().size(), 1u);
-        EXPECT_EQ(r.labels()[0].name, "Label2");
+        // Only the title is shown after the stop.
+        EXPECT_EQ(r.texts(), (AverageTexts{.title = "Growth Fund"}));
     }
 }
 
@@ -214,44 +213,38 @@ TEST(ComputeAverages, OneRecordWritesOnlyTheTitle)
         const AveragesResult r = ComputeAverages(WithValues(values), "$");
         EXPECT_FALSE(r.computed);
         EXPECT_EQ(MessageNumber(r.message), 0);
-        ASSERT_EQ(r.labels().size(), 1u);
+        EXPECT_EQ(r.texts(), (AverageTexts{.title = "Growth Fund"}));
     }
 }
 
 TEST(ComputeAverages, WideFiguresStayWhole)
 {
     const AveragesResult r = ComputeAverages(WithValues({123456789012.5, 1}), "$");
-    EXPECT_EQ(Text(r, "Label41"), "123,456,789,012.50   ");
+    EXPECT_EQ(Figures(r).lastValue, "123,456,789,012.50   ");
 }
 
 TEST(AverageCaptions, WeeksAndDataValues)
 {
-    const auto weeks = AverageCaptions(false, 57);
-    EXPECT_EQ(weeks.front().text, "Change to Data Values");
-    EXPECT_EQ(weeks[1].text, " 2 Weeks");
-    EXPECT_EQ(weeks[7].text, " 104 Weeks");
-    EXPECT_EQ(weeks.back().text, " 57 Weeks (All)");
-    const auto values = AverageCaptions(true, 57);
-    EXPECT_EQ(values.front().text, "Change to Weeks");
-    EXPECT_EQ(values[2].text, " 4 Data values");
-    EXPECT_EQ(values.back().text, " 57 Values (All)");
+    const AverageWindowCaptions weeks = AverageCaptions(false, 57);
+    EXPECT_EQ(weeks.toggle, "Change to Data Values");
+    EXPECT_EQ(weeks.windows.front(), " 2 Weeks");
+    EXPECT_EQ(weeks.windows.back(), " 104 Weeks");
+    EXPECT_EQ(weeks.allValues, " 57 Weeks (All)");
+    const AverageWindowCaptions values = AverageCaptions(true, 57);
+    EXPECT_EQ(values.toggle, "Change to Weeks");
+    EXPECT_EQ(values.windows[1], " 4 Data values");
+    EXPECT_EQ(values.allValues, " 57 Values (All)");
 }
 
 TEST(ClearedAverages, ZerosInTheirPatterns)
 {
-    std::vector<LabelText> cleared = ClearedAverages(0, "$");
-    auto find = [&](const char* name) {
-        for (const auto& l : cleared)
-            if (l.name == name)
-                return l.text;
-        return std::string("(missing)");
-    };
-    EXPECT_EQ(find("Label11"), ".00 ");
-    EXPECT_EQ(find("Label41"), ".00   ");
-    EXPECT_EQ(find("Label27"), ".00%");
-    EXPECT_EQ(find("Label43"), "$.00   ");
-    EXPECT_EQ(find("Label16"), "");
-    EXPECT_EQ(find("Label52"), " 0 Weeks (All)");
+    const AverageFigureTexts cleared = ClearedAverages(0, "$");
+    EXPECT_EQ(cleared.movingAverages[0], ".00 ");
+    EXPECT_EQ(cleared.lastValue, ".00   ");
+    EXPECT_EQ(cleared.highOverLow, ".00%");
+    EXPECT_EQ(cleared.latestEarnings, "$.00   ");
+    EXPECT_EQ(cleared.direction, "");
+    EXPECT_EQ(cleared.allValuesCaption, " 0 Weeks (All)");
 }
 
 TEST(TrendGraphPaging, SixtyRecordsBackAndForward)
@@ -411,8 +404,34 @@ TEST(ComputeAverages, TheLongestWindowAtItsEdge)
         for (int i = 1; i <= c.n; ++i)
             values.push_back(i);
         const AveragesResult r = ComputeAverages(WithValues(values), "$");
-        EXPECT_EQ(Text(r, "Label29"), c.a104);
-        EXPECT_EQ(Text(r, "Label53"), c.all);
-        EXPECT_EQ(Text(r, "Label52"), " " + std::to_string(c.n) + " Weeks (All)");
+        const AverageFigureTexts figures = Figures(r);
+        EXPECT_EQ(figures.movingAverages[6], c.a104);
+        EXPECT_EQ(figures.movingAverages[7], c.all);
+        EXPECT_EQ(figures.allValuesCaption, " " + std::to_string(c.n) + " Weeks (All)");
     }
+}
+
+TEST(AverageLines, RowsWithoutEarningsAreLeftOutAndTextsKeepTheirBlanks)
+{
+    // Without earnings the earnings, ratio, risk and target rows have an empty figure or caption.
+    TrendDatabase db = WithValues({30, 28});
+    SetEarnings(db, {}, 20);
+    const std::vector<std::string> expected = {
+        "2 Weeks: 29.00 ",
+        "4 Weeks: .00 ",
+        "6 Weeks: .00 ",
+        "8 Weeks: .00 ",
+        "26 Weeks: .00 ",
+        "52 Weeks: .00 ",
+        "104 Weeks: .00 ",
+        "2 Weeks (All): 29.00 ",
+        "Market Direction: Need 8 Points ",
+        "Last Data Value: 30.00   ",
+        "High and Last Data Value: .00%",
+        "Low and Last Data Value: 7.14%",
+        "High Value from all Data: 30.00   ",
+        "Low Value from all Data: 28.00   ",
+        "Difference        =: 7.14%",
+    };
+    EXPECT_EQ(AverageLines(ComputeAverages(db, "$"), db.RecordCount), expected);
 }
