@@ -54,11 +54,11 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
     for (QLineEdit* box : {deposit, rate})
         SetShade(box, Shade::Yellow);
 
-    const EntryRule depositRule = EntryRule::make(1, EntryFilter::Decimal, [this](Currency v) {
-        return MoneyText(host_.state().CurrencySymbol, v, "####,,###.00", 13);
+    const EntryRule depositRule = EntryRule::make(1, EntryFilter::Decimal, [this](Currency value) {
+        return MoneyText(host_.state().CurrencySymbol, value, "####,,###.00", 13);
     });
     const EntryRule rateRule =
-        EntryRule::make(0, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.00", 15); });
+        EntryRule::make(0, EntryFilter::Decimal, [](Currency value) { return RateText(value, "###.00", 15); });
     deposit->setText(depositRule.display(values_[1]));
     rate->setText(rateRule.display(values_[0]));
     entries_->add(deposit, depositRule);
@@ -111,14 +111,14 @@ void YearlyAmountWindow::clearResult()
 
 void YearlyAmountWindow::calculate()
 {
-    const AppState& s = host_.state();
+    const AppState& shared = host_.state();
     try {
         const auto amount = YearlyAmount(values_[1], values_[0], periods());
         if (!amount)
             return;
         result_ = *amount;
         SetFigureText(controls_.get<QLabel>("ResultAnt"),
-                      MoneyText(s.CurrencySymbol, Currency::fromDouble(*result_), "####,,###.00", 13));
+                      MoneyText(shared.CurrencySymbol, Currency::fromDouble(*result_), "####,,###.00", 13));
     } catch (const CalcError& error) {
         clearResult();
         ShowMessage(host_, error.message);
