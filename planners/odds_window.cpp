@@ -220,6 +220,7 @@ bool OddsWindow::fixedAmount() const
 void OddsWindow::useHistory(bool history)
 {
     entries_->commit();
+    fromHistory_ = history;
     controls_.get<QRadioButton>(history ? "Option2" : "Option1")->setChecked(true);
     clearResults();
     // Without a history chosen, choosing one is the next step.
@@ -252,6 +253,7 @@ void OddsWindow::historyClicked()
     historyName_ = file->name;
     SetFigureText(controls_.get<QLabel>("HistoryName"), QLatin1Char(' ') + historyName_);
     controls_.get<QLabel>("HistoryName")->setToolTip(file->path());
+    fromHistory_ = true;
     controls_.get<QRadioButton>("Option2")->setChecked(true);
     clearResults();
 }
@@ -282,7 +284,7 @@ void OddsWindow::runClicked()
         return;
     clearResults();
     OddsRequest request = request_;
-    const bool history = controls_.get<QRadioButton>("Option2")->isChecked();
+    const bool history = fromHistory_;
     if (history && !history_) {
         historyClicked();
         if (!history_)

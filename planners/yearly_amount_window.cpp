@@ -69,12 +69,18 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
 
     controls_.get<QRadioButton>("Option1")->setChecked(true);
     // Each action first reads back the box being edited, so it acts on what the box shows.
-    for (const char* name : {"Option1", "Option2", "Option3"})
-        connect(controls_.get<QRadioButton>(name), &QRadioButton::clicked, this, [this] {
-            entries_->commit();
-            clearResult();
-            calculate();
-        });
+    const struct {
+        const char* name;
+        int periods;
+    } options[] = {{"Option1", 12}, {"Option2", 4}, {"Option3", 2}};
+    for (const auto& option : options)
+        connect(controls_.get<QRadioButton>(option.name), &QRadioButton::clicked, this,
+                [this, periods = option.periods] {
+                    entries_->commit();
+                    periods_ = periods;
+                    clearResult();
+                    calculate();
+                });
     connect(calc, &QPushButton::clicked, this, [this] {
         entries_->commit();
         calculate();
@@ -94,15 +100,6 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
 
 YearlyAmountWindow::~YearlyAmountWindow() = default;
 
-int YearlyAmountWindow::periods() const
-{
-    if (controls_.get<QRadioButton>("Option1")->isChecked())
-        return 12;
-    if (controls_.get<QRadioButton>("Option2")->isChecked())
-        return 4;
-    return 2;
-}
-
 void YearlyAmountWindow::clearResult()
 {
     result_.reset();
@@ -113,7 +110,7 @@ void YearlyAmountWindow::calculate()
 {
     const AppState& shared = host_.state();
     try {
-        const auto amount = YearlyAmount(values_[1], values_[0], periods());
+        const auto amount = YearlyAmount(values_[1], values_[0], periods_);
         if (!amount)
             return;
         result_ = *amount;
