@@ -62,9 +62,9 @@ struct Chooser {
     QListView* list = nullptr;
     Chooser()
     {
-        window.state().ChooserFileType = ChooserTrendFile;
+        window.state().ChooserFileType = ChooserFileType::Trend;
         window.state().ChooserDirectory = (Scratch().path() + "/").toStdString();
-        dialog = std::make_unique<FileChooser>(window, "Open");
+        dialog = std::make_unique<FileChooser>(window, ChooserMode::Open);
         bench::ShowExposed(*dialog);
         list = dialog->findChild<QListView*>("FileListBox");
     }

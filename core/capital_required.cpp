@@ -12,35 +12,35 @@ namespace kestrova {
 CapitalResult CalculateCapitalRequired(const CapitalInputs& inputs)
 {
     const double capital = inputs.Capital.toDouble();
-    const double r = inputs.Rate.toDouble() / (1 * 100);
+    const double rate = inputs.Rate.toDouble() / (1 * 100);
     const double roundedYears = std::nearbyint(inputs.Years.toDouble());
     if (roundedYears >= 51)
         throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
     // No year, or fewer, leaves a zero divisor or a table row below the first.
     if (roundedYears < 1)
         throw CalcError(Message::WrongOrMissingEntry, "no years");
-    const int n = static_cast<int>(roundedYears);
+    const int years = static_cast<int>(roundedYears);
 
     CapitalResult result;
-    result.years = n;
-    const double annual = CheckedFinite(capital / ((std::pow(1 + r, n) - 1) / r * (1 + r)));
+    result.years = years;
+    const double annual = CheckedFinite(capital / ((std::pow(1 + rate, years) - 1) / rate * (1 + rate)));
     result.annual = annual;
 
     double value = 0;
-    double growth = annual * r;
-    double shownGrowth = annual * r;
+    double growth = annual * rate;
+    double shownGrowth = annual * rate;
     double invested = 0;
     double totalGrowth = 0;
-    for (int y = 1; y <= n; ++y) {
+    for (int number = 1; number <= years; ++number) {
         value = CheckedFinite(value + annual + growth);
         invested += annual;
         totalGrowth += growth;
-        result.rows.push_back({y, annual, shownGrowth, value});
-        growth = CheckedFinite((value + annual) * r);
+        result.rows.push_back({number, annual, shownGrowth, value});
+        growth = CheckedFinite((value + annual) * rate);
         // From year 2 on the shown growth is rounded half up to cents; the value keeps it whole.
         shownGrowth = std::floor(growth * 100 + 0.5) / 100;
     }
-    result.totals = {n + 1, CheckedFinite(invested), CheckedFinite(totalGrowth), value};
+    result.totals = {years + 1, CheckedFinite(invested), CheckedFinite(totalGrowth), value};
     return result;
 }
 
@@ -56,8 +56,9 @@ ResultTable CapitalTable(const CapitalResult& result)
     };
     for (const CapitalRow& row : result.rows)
         table.addRow({double(row.year), row.invested, row.growth, row.value});
-    const CapitalRow& t = result.totals;
-    table.totals = ResultTotals{.cells = {{}, SumTotal(t.invested), OwnTotal(t.growth), OwnTotal(t.value)}};
+    const CapitalRow& totals = result.totals;
+    table.totals = ResultTotals{
+        .cells = {{}, SumTotal(totals.invested), OwnTotal(totals.growth), OwnTotal(totals.value)}};
     return table;
 }
 
@@ -84,12 +85,13 @@ Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inpu
     YearTablePrintout table(report, linesPerPage, printerFontChoice,
                             "Year        Annual Investment      Interest/Growth         Current Value",
                             std::string(72, '_'), {{17, 14}, {39, 13}, {61, 13}}, 3 + 15);
-    for (int y = 1; y <= inputs.Years.toDouble() && y <= static_cast<int>(result.rows.size()); ++y) {
-        const CapitalRow& row = result.rows[y - 1];
+    for (int number = 1; number <= inputs.Years.toDouble() && number <= static_cast<int>(result.rows.size());
+         ++number) {
+        const CapitalRow& row = result.rows[number - 1];
         table.row(row.year, {row.invested, row.growth, row.value});
     }
-    const CapitalRow& t = result.totals;
-    table.totals(currency, {t.invested, t.growth, t.value});
+    const CapitalRow& totals = result.totals;
+    table.totals(currency, {totals.invested, totals.growth, totals.value});
     return report;
 }
 

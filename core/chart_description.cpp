@@ -30,9 +30,9 @@ std::vector<YearValue> YearRows(const ResultTable& table, std::string_view value
     std::vector<YearValue> out;
     const int year = table.column("year");
     const int value = table.column(valueColumn);
-    for (int r = 0; r < table.rowCount(); ++r)
-        if (const std::optional<double> y = table.number(r, year))
-            out.push_back({*y, table.number(r, value).value_or(0.0)});
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (const std::optional<double> rowYear = table.number(row, year))
+            out.push_back({*rowYear, table.number(row, value).value_or(0.0)});
     return out;
 }
 
@@ -87,9 +87,9 @@ ChartDescription ComparisonChart(const ResultTable& table, std::string_view valu
     // Percents are drawn as percents.
     const bool fraction = value >= 0 && table.columns[value].kind == ColumnKind::Percent && table.columns[value].percentOfOne;
     std::vector<double> values;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        const double v = table.number(r, value).value_or(0.0);
-        values.push_back(Currency::fromDouble(fraction ? v * 100 : v).toDouble());
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const double cell = table.number(row, value).value_or(0.0);
+        values.push_back(Currency::fromDouble(fraction ? cell * 100 : cell).toDouble());
     }
     ChartDescription chart =
         Bars(std::move(title), table.rowCount(), std::move(labels), std::move(values));
@@ -108,24 +108,24 @@ ChartDescription OddsBandsChart(const ChartDescription& plan, const ResultTable&
     ChartBand middle{"25th to 75th percentile", {}, {}};
     ChartBand median{"Median", {}, {}};
     const auto at = [&odds](int row, const char* name) { return odds.number(row, odds.column(name)).value_or(0.0); };
-    for (int r = 0; r < odds.rowCount(); ++r) {
-        const std::optional<double> y = odds.number(r, year);
-        if (!y)
+    for (int row = 0; row < odds.rowCount(); ++row) {
+        const std::optional<double> rowYear = odds.number(row, year);
+        if (!rowYear)
             continue;
-        const std::string label = YearLabel(*y);
+        const std::string label = YearLabel(*rowYear);
         double value = 0;
-        for (std::size_t i = 0; i < plan.labels.size() && i < plan.values().size(); ++i)
-            if (plan.labels[i] == label) {
-                value = plan.values()[i];
+        for (std::size_t point = 0; point < plan.labels.size() && point < plan.values().size(); ++point)
+            if (plan.labels[point] == label) {
+                value = plan.values()[point];
                 break;
             }
         labels.push_back(label);
         values.push_back(value);
-        wide.low.push_back(at(r, "p10"));
-        wide.high.push_back(at(r, "p90"));
-        middle.low.push_back(at(r, "p25"));
-        middle.high.push_back(at(r, "p75"));
-        median.high.push_back(at(r, "p50"));
+        wide.low.push_back(at(row, "p10"));
+        wide.high.push_back(at(row, "p90"));
+        middle.low.push_back(at(row, "p25"));
+        middle.high.push_back(at(row, "p75"));
+        median.high.push_back(at(row, "p50"));
     }
     const int points = static_cast<int>(labels.size());
     ChartDescription chart = Bars(plan.title.empty() ? std::string("Value at end of each Year") : plan.title, points,
@@ -142,22 +142,23 @@ ChartDescription ScheduleChart(const ResultTable& table, const AmortSchedule& sc
 {
     std::vector<double> balances{0.0};
     const int balance = table.column("balance");
-    for (int r = 0; r < table.rowCount(); ++r)
-        balances.push_back(table.number(r, balance).value_or(0.0));
+    for (int row = 0; row < table.rowCount(); ++row)
+        balances.push_back(table.number(row, balance).value_or(0.0));
     const YearSeries series =
         BuildYearSeries(balances, schedule.YearsToFinal, schedule.PaymentView, schedule.PaymentsPerYear, start);
     std::vector<std::string> labels;
     std::vector<double> values;
-    for (std::size_t i = 1; i < series.points.size(); ++i) {
-        const long year = std::lround(series.points[i].x.toDouble());
-        std::string label = YearLabel(series.points[i].x.toDouble());
+    for (std::size_t point = 1; point < series.points.size(); ++point) {
+        const long year = std::lround(series.points[point].label.toDouble());
+        std::string label = YearLabel(series.points[point].label.toDouble());
         // The year a new rate starts is marked by an arrow of its direction, narrow enough to
         // leave the labels beside it clear.
-        for (std::size_t k = 1; k < schedule.RatePeriods.size(); ++k)
-            if (schedule.RatePeriods[k].FromYear == year)
-                label += schedule.RatePeriods[k].Rate > schedule.RatePeriods[k - 1].Rate ? "\u2191" : "\u2193";
+        for (std::size_t period = 1; period < schedule.RatePeriods.size(); ++period)
+            if (schedule.RatePeriods[period].FromYear == year)
+                label += schedule.RatePeriods[period].Rate > schedule.RatePeriods[period - 1].Rate ? "\u2191"
+                                                                                                   : "\u2193";
         labels.push_back(std::move(label));
-        values.push_back(series.points[i].y.toDouble());
+        values.push_back(series.points[point].value.toDouble());
     }
     std::string title = schedule.GraphTitle;
     if (schedule.RatePeriods.size() > 1)

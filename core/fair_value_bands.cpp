@@ -8,12 +8,12 @@
 
 namespace kestrova {
 
-FairValueBands ComputeFairValueBands(const TrendDatabase& db)
+FairValueBands ComputeFairValueBands(const TrendDatabase& database)
 {
     FairValueBands out;
     // The averages screen's price/earnings ratio uses the factor in this precision, so both agree.
-    out.factor = static_cast<double>(db.EarningsFactor);
-    const int count = std::clamp(db.EarningsCount, 0, MaxEarningsRows);
+    out.factor = static_cast<double>(database.EarningsFactor);
+    const int count = std::clamp(database.EarningsCount, 0, MaxEarningsRows);
     const bool hasFactor = std::isfinite(out.factor) && out.factor > 0;
     if (count == 0 || !hasFactor) {
         out.missing = count == 0 && !hasFactor ? "The database holds no annual earnings and no times earnings factor."
@@ -24,7 +24,7 @@ FairValueBands ComputeFairValueBands(const TrendDatabase& db)
     }
     bool anyBand = false;
     for (int i = 1; i <= count; ++i) {
-        const EarningsRow& row = db.AnnualEarnings[static_cast<std::size_t>(i)];
+        const EarningsRow& row = database.AnnualEarnings[static_cast<std::size_t>(i)];
         FairValueBand band{row.year, row.earnings};
         if (!(std::isfinite(row.year) && row.year > 0))
             band.gap = BandGap::NoYear;
@@ -81,10 +81,11 @@ ResultTable FairValueBandsTable(const FairValueBands& bands)
         {.name = "earnings", .heading = "Earnings", .kind = ColumnKind::Decimal, .pattern = "####,,##0.00##"},
         price("low", "Low"), price("fair", "Fair"), price("high", "High"),
     };
-    for (const FairValueBand& b : bands.years) {
-        const bool band = b.gap == BandGap::None;
-        table.addRow({b.year, b.earnings, band ? ResultValue{b.low} : ResultValue{}, band ? ResultValue{b.fair} : ResultValue{},
-                      band ? ResultValue{b.high} : ResultValue{}});
+    for (const FairValueBand& row : bands.years) {
+        const bool band = row.gap == BandGap::None;
+        table.addRow({row.year, row.earnings, band ? ResultValue{row.low} : ResultValue{},
+                      band ? ResultValue{row.fair} : ResultValue{},
+                      band ? ResultValue{row.high} : ResultValue{}});
     }
     return table;
 }

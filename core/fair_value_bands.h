@@ -38,7 +38,7 @@ struct FairValueBands {
 
 // The fair-value band of every used earnings row: factor x earnings, and 0.8 and 1.2 times that.
 // A row needs a year above 0 and earnings above 0; the database needs earnings and a factor above 0.
-FairValueBands ComputeFairValueBands(const TrendDatabase& db);
+FairValueBands ComputeFairValueBands(const TrendDatabase& database);
 
 // The bands as a table: year, earnings, and the three prices where the row has a band.
 ResultTable FairValueBandsTable(const FairValueBands& bands);

@@ -46,9 +46,9 @@ GrowthResult CalculateGrowth(const GrowthInputs& inputs)
 {
     const Currency lump = inputs.LumpSum;
     const Currency annual = inputs.Annual;
-    const double g = inputs.Rate.toDouble() / 100;
-    const double f = inputs.Inflation.toDouble() / 100;
-    const double c = inputs.Increase.toDouble() / 100;
+    const double rate = inputs.Rate.toDouble() / 100;
+    const double inflation = inputs.Inflation.toDouble() / 100;
+    const double increase = inputs.Increase.toDouble() / 100;
     const double roundedYears = std::nearbyint(inputs.Years.toDouble());
     if (roundedYears < -32768 || roundedYears > 32767)
         throw CalcError(Message::WrongOrMissingEntry, "years out of range");
@@ -60,16 +60,16 @@ GrowthResult CalculateGrowth(const GrowthInputs& inputs)
     result.years = years;
 
     const Currency first = annual + lump;
-    GrowthYear year = GrowthFirstYear(lump, annual, g, f);
+    GrowthYear year = GrowthFirstYear(lump, annual, rate, inflation);
     Currency total = first;
     result.rows.push_back({1, first.toDouble(), year.growth.toDouble(), year.value});
 
     Currency amount = annual;
-    for (int y = 2; y <= years; ++y) {
-        amount = RaisedAmount(amount, c);
-        year = GrowthLaterYear(year.value, amount, g, f);
+    for (int number = 2; number <= years; ++number) {
+        amount = RaisedAmount(amount, increase);
+        year = GrowthLaterYear(year.value, amount, rate, inflation);
         total += amount;
-        result.rows.push_back({y, amount.toDouble(), year.growth.toDouble(), year.value});
+        result.rows.push_back({number, amount.toDouble(), year.growth.toDouble(), year.value});
     }
     result.totals = {years, total.toDouble(), CheckedValue(year.value - total.toDouble()), year.value};
     return result;
@@ -87,8 +87,9 @@ ResultTable GrowthYearsTable(const GrowthResult& result)
     };
     for (const GrowthRow& row : result.rows)
         table.addRow({double(row.year), row.invested, row.growth, row.value});
-    const GrowthRow& t = result.totals;
-    table.totals = ResultTotals{.cells = {{}, SumTotal(t.invested), DifferenceTotal(t.growth, 3, 1), OwnTotal(t.value)}};
+    const GrowthRow& totals = result.totals;
+    table.totals = ResultTotals{.cells = {{}, SumTotal(totals.invested), DifferenceTotal(totals.growth, 3, 1),
+                                          OwnTotal(totals.value)}};
     return table;
 }
 
@@ -118,9 +119,10 @@ ResultTable GrowthComparisonsTable(const std::vector<GrowthCalculation>& plans)
     table.gridColumns = {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}};
     for (std::size_t i = 0; i < plans.size(); ++i) {
         const GrowthInputs& in = plans[i].inputs;
-        const GrowthResult& r = plans[i].result;
-        table.addRow({double(i + 1), double(r.years), in.LumpSum.toDouble(), in.Annual.toDouble(), in.Rate.toDouble(),
-                      in.Increase.toDouble(), in.Inflation.toDouble(), r.totalInvested(), r.finalValue()});
+        const GrowthResult& result = plans[i].result;
+        table.addRow({double(i + 1), double(result.years), in.LumpSum.toDouble(), in.Annual.toDouble(),
+                      in.Rate.toDouble(), in.Increase.toDouble(), in.Inflation.toDouble(),
+                      result.totalInvested(), result.finalValue()});
     }
     return table;
 }
@@ -180,12 +182,13 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
     YearTablePrintout table(report, linesPerPage, printerFontChoice,
                             "Year        Annual Investment      Interest/Growth         Current Value",
                             std::string(72, '_'), {{17, 14}, {39, 13}, {61, 13}}, 22);
-    for (int y = 1; y <= inputs.Years.toDouble() && y <= static_cast<int>(result.rows.size()); ++y) {
-        const GrowthRow& row = result.rows[y - 1];
+    for (int number = 1; number <= inputs.Years.toDouble() && number <= static_cast<int>(result.rows.size());
+         ++number) {
+        const GrowthRow& row = result.rows[number - 1];
         table.row(row.year, {row.invested, row.growth, row.value});
     }
-    const GrowthRow& t = result.totals;
-    table.totals(currency, {t.invested, t.growth, t.value});
+    const GrowthRow& totals = result.totals;
+    table.totals(currency, {totals.invested, totals.growth, totals.value});
     return report;
 }
 
@@ -210,12 +213,12 @@ std::optional<double> YearlyAmount(Currency deposit, Currency ratePercent, int p
 {
     if (ratePercent.units() == 0 || periodsPerYear <= 0)
         return std::nullopt;
-    const double d = deposit.toDouble();
-    const double p = ratePercent.toDouble() / 100 / periodsPerYear;
+    const double each = deposit.toDouble();
+    const double periodRate = ratePercent.toDouble() / 100 / periodsPerYear;
     double interest = 0;
-    for (int k = 1; k <= periodsPerYear; ++k)
-        interest += d * p * k;
-    const double amount = Currency::fromDouble(d * periodsPerYear + interest).toDouble();
+    for (int period = 1; period <= periodsPerYear; ++period)
+        interest += each * periodRate * period;
+    const double amount = Currency::fromDouble(each * periodsPerYear + interest).toDouble();
     return std::floor(amount * 100 + 0.5) / 100;
 }
 

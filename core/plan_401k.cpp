@@ -11,8 +11,8 @@ namespace kestrova {
 
 Currency FirstContribution(const Plan401kInputs& inputs)
 {
-    const double c = inputs.Contribution.toDouble() / 100 + inputs.Company.toDouble() / 100;
-    return Currency::fromDouble(inputs.Salary.toDouble() * c);
+    const double rates = inputs.Contribution.toDouble() / 100 + inputs.Company.toDouble() / 100;
+    return Currency::fromDouble(inputs.Salary.toDouble() * rates);
 }
 
 Plan401kYear Plan401kFirstYear(Currency balance, Currency contribution, float rate, double inflation)
@@ -42,9 +42,9 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
 {
     const Currency balance = inputs.Balance;
     double salary = inputs.Salary.toDouble();
-    const float r = static_cast<float>(inputs.Return.toDouble() / 100);
-    const double g = inputs.Raise.toDouble() / 100;
-    const double i = inputs.Inflation.toDouble() / 100;
+    const float rate = static_cast<float>(inputs.Return.toDouble() / 100);
+    const double raise = inputs.Raise.toDouble() / 100;
+    const double inflation = inputs.Inflation.toDouble() / 100;
     const double rounded = std::nearbyint(inputs.Years.toDouble());
 
     Currency contribution = FirstContribution(inputs);
@@ -53,26 +53,26 @@ Plan401kResult Calculate401k(const Plan401kInputs& inputs)
     // The totals row would fall before the first year row.
     if (rounded < 0)
         throw CalcError(Message::WrongOrMissingEntry, "negative term");
-    const int n = static_cast<int>(rounded);
+    const int years = static_cast<int>(rounded);
 
     Plan401kResult result;
-    result.years = n;
+    result.years = years;
     result.balance = balance.toDouble();
 
     const Currency base = balance + contribution;
-    Plan401kYear year = Plan401kFirstYear(balance, contribution, r, i);
+    Plan401kYear year = Plan401kFirstYear(balance, contribution, rate, inflation);
     Currency total = base;
     Plan401kRow row{salary, 1, contribution.toDouble(), year.growth.toDouble(), year.value};
-    if (n >= 1)
+    if (years >= 1)
         result.rows.push_back(row);
-    for (int k = 2; k <= n; ++k) {
-        salary = CheckedFinite(salary + salary * g);
-        contribution = RaisedContribution(contribution, g);
-        year = Plan401kLaterYear(year.value, contribution, r, i);
+    for (int number = 2; number <= years; ++number) {
+        salary = CheckedFinite(salary + salary * raise);
+        contribution = RaisedContribution(contribution, raise);
+        year = Plan401kLaterYear(year.value, contribution, rate, inflation);
         total += contribution;
-        result.rows.push_back({salary, k, contribution.toDouble(), year.growth.toDouble(), year.value});
+        result.rows.push_back({salary, number, contribution.toDouble(), year.growth.toDouble(), year.value});
     }
-    result.totals = {0, n, total.toDouble(), CheckedFinite(year.value - total.toDouble()), year.value};
+    result.totals = {0, years, total.toDouble(), CheckedFinite(year.value - total.toDouble()), year.value};
     return result;
 }
 
@@ -91,9 +91,9 @@ ResultTable Plan401kTable(const Plan401kResult& result)
         table.addRow({{}, {}, {}, {}, result.balance}, "balance");
     for (const Plan401kRow& row : result.rows)
         table.addRow({double(row.year), row.salary, row.contribution, row.growth, row.value});
-    const Plan401kRow& t = result.totals;
-    table.totals = ResultTotals{.cells = {{}, {}, OwnTotal(t.contribution), DifferenceTotal(t.growth, 4, 2),
-                                          OwnTotal(t.value)}};
+    const Plan401kRow& totals = result.totals;
+    table.totals = ResultTotals{.cells = {{}, {}, OwnTotal(totals.contribution),
+                                          DifferenceTotal(totals.growth, 4, 2), OwnTotal(totals.value)}};
     return table;
 }
 
@@ -129,8 +129,8 @@ Report Print401k(const std::string& header, const Plan401kInputs& inputs, const 
         table.row(std::nullopt, {std::nullopt, std::nullopt, std::nullopt, result.balance});
     for (const Plan401kRow& row : result.rows)
         table.row(row.year, {row.salary, row.contribution, row.growth, row.value});
-    const Plan401kRow& t = result.totals;
-    table.totals(currency, {std::nullopt, t.contribution, t.growth, t.value});
+    const Plan401kRow& totals = result.totals;
+    table.totals(currency, {std::nullopt, totals.contribution, totals.growth, totals.value});
     return report;
 }
 

@@ -13,57 +13,60 @@ namespace {
 
 constexpr const char* MoneyPattern = "####,,##0.00";
 
-long long Cents(double v) { return std::llround(v * 100.0); }
-std::string Money(double v) { return FormatNumber(v, MoneyPattern); }
+long long Cents(double value) { return std::llround(value * 100.0); }
+std::string Money(double value) { return FormatNumber(value, MoneyPattern); }
 
-std::string Plural(int n, const char* one, const char* many)
+std::string Plural(int count, const char* one, const char* many)
 {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 // What B changes against A, as the verdict's subject.
-std::string LoanSubject(const LoanInputs& a, const LoanInputs& b)
+std::string LoanSubject(const LoanInputs& planA, const LoanInputs& planB)
 {
-    if (a == b)
+    if (planA == planB)
         return "Plan B";
-    const bool extrasDiffer = a.ExtraPayments != b.ExtraPayments;
-    LoanInputs same = b;
-    same.ExtraPayments = a.ExtraPayments;
-    same.ExtraPaymentCount = a.ExtraPaymentCount;
+    const bool extrasDiffer = planA.ExtraPayments != planB.ExtraPayments;
+    LoanInputs same = planB;
+    same.ExtraPayments = planA.ExtraPayments;
+    same.ExtraPaymentCount = planA.ExtraPaymentCount;
     const auto differsOnly = [&](auto change) {
-        LoanInputs x = a;
-        change(x);
-        return x == same && !extrasDiffer;
+        LoanInputs plan = planA;
+        change(plan);
+        return plan == same && !extrasDiffer;
     };
-    if (extrasDiffer && same == a) {
+    if (extrasDiffer && same == planA) {
         bool aNone = true;
-        for (const Currency& c : a.ExtraPayments)
-            aNone = aNone && c == Currency();
-        const int years = std::min(MaxExtraYear, static_cast<int>(std::ceil(b.Kind == LoanKind::PersonalLoan
-                                                                                 ? std::round(b.Term.toDouble() * 12.0) / 12.0
-                                                                                 : b.Term.toDouble())));
-        const Currency first = b.ExtraPayments[1];
+        for (const Currency& extra : planA.ExtraPayments)
+            aNone = aNone && extra == Currency();
+        const int years = std::min(
+            MaxExtraYear, static_cast<int>(std::ceil(planB.Kind == LoanKind::PersonalLoan
+                                                         ? std::round(planB.Term.toDouble() * 12.0) / 12.0
+                                                         : planB.Term.toDouble())));
+        const Currency first = planB.ExtraPayments[1];
         bool everyYear = aNone && first > Currency() && years >= 1;
-        for (int y = 1; y <= years && everyYear; ++y)
-            everyYear = b.ExtraPayments[y] == first;
+        for (int year = 1; year <= years && everyYear; ++year)
+            everyYear = planB.ExtraPayments[year] == first;
         if (everyYear)
             return "An extra " + Money(first.toDouble()) + " a year";
         bool bNone = true;
-        for (const Currency& c : b.ExtraPayments)
-            bNone = bNone && c == Currency();
+        for (const Currency& extra : planB.ExtraPayments)
+            bNone = bNone && extra == Currency();
         if (aNone)
             return "The additional payments";
         return bNone ? "Without the additional payments, plan B" : "Plan B's additional payments";
     }
-    if (differsOnly([&](LoanInputs& x) { x.Rate = b.Rate; }))
-        return "A rate of " + FormatNumber(b.Rate.toDouble(), "##0.000") + " % instead of " +
-               FormatNumber(a.Rate.toDouble(), "##0.000") + " %";
-    if (differsOnly([&](LoanInputs& x) { x.Frequency = b.Frequency; }))
-        return "Paying " + TrimmedText(b.Frequency) + " instead of " + TrimmedText(a.Frequency);
-    if (differsOnly([&](LoanInputs& x) { x.Compounding = b.Compounding; }))
-        return "Compounding " + TrimmedText(b.Compounding) + " instead of " + TrimmedText(a.Compounding);
-    if (differsOnly([&](LoanInputs& x) { x.Principal = b.Principal; }))
-        return "Borrowing " + Money(b.Principal.toDouble()) + " instead of " + Money(a.Principal.toDouble());
+    if (differsOnly([&](LoanInputs& plan) { plan.Rate = planB.Rate; }))
+        return "A rate of " + FormatNumber(planB.Rate.toDouble(), "##0.000") + " % instead of " +
+               FormatNumber(planA.Rate.toDouble(), "##0.000") + " %";
+    if (differsOnly([&](LoanInputs& plan) { plan.Frequency = planB.Frequency; }))
+        return "Paying " + TrimmedText(planB.Frequency) + " instead of " + TrimmedText(planA.Frequency);
+    if (differsOnly([&](LoanInputs& plan) { plan.Compounding = planB.Compounding; }))
+        return "Compounding " + TrimmedText(planB.Compounding) + " instead of " +
+               TrimmedText(planA.Compounding);
+    if (differsOnly([&](LoanInputs& plan) { plan.Principal = planB.Principal; }))
+        return "Borrowing " + Money(planB.Principal.toDouble()) + " instead of " +
+               Money(planA.Principal.toDouble());
     return "Plan B";
 }
 
@@ -71,61 +74,63 @@ std::string LoanSubject(const LoanInputs& a, const LoanInputs& b)
 
 std::string YearsAndMonths(int months)
 {
-    const int y = months / 12, m = months % 12;
+    const int years = months / 12, rest = months % 12;
     std::string out;
-    if (y > 0)
-        out = Plural(y, "year", "years");
-    if (m > 0)
-        out += (out.empty() ? "" : " ") + Plural(m, "month", "months");
+    if (years > 0)
+        out = Plural(years, "year", "years");
+    if (rest > 0)
+        out += (out.empty() ? "" : " ") + Plural(rest, "month", "months");
     return out;
 }
 
-PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
+PlanComparison CompareLoans(const LoanInputs& planA, const LoanInputs& planB)
 {
     PlanComparison out;
-    LoanInputs ia = a, ib = b;
+    LoanInputs shownA = planA, shownB = planB;
     // How a screen shows the schedule (rows, dates) is no part of the plan.
-    for (LoanInputs* in : {&ia, &ib}) {
-        in->PaymentView = ScheduleView::Annual;
-        in->ShowDates = false;
-        in->FirstPaymentDate.reset();
+    for (LoanInputs* plan : {&shownA, &shownB}) {
+        plan->PaymentView = ScheduleView::Annual;
+        plan->ShowDates = false;
+        plan->FirstPaymentDate.reset();
     }
-    const AmortSchedule sa = CalculateSchedule(ia), sb = CalculateSchedule(ib);
-    for (const AmortSchedule* s : {&sa, &sb})
-        if (!s->ok()) {
-            out.message = s->message != Message::None ? s->message : Message::WrongOrMissingEntry;
+    const AmortSchedule scheduleA = CalculateSchedule(shownA), scheduleB = CalculateSchedule(shownB);
+    for (const AmortSchedule* schedule : {&scheduleA, &scheduleB})
+        if (!schedule->ok()) {
+            out.message =
+                schedule->message != Message::None ? schedule->message : Message::WrongOrMissingEntry;
             return out;
         }
-    const int years = std::max(sa.LastRow, sb.LastRow);
-    for (int y = 1; y <= years; ++y) {
+    const int years = std::max(scheduleA.LastRow, scheduleB.LastRow);
+    for (int year = 1; year <= years; ++year) {
         PlanComparisonRow row;
-        row.year = y;
-        if (y <= sa.LastRow) {
+        row.year = year;
+        if (year <= scheduleA.LastRow) {
             row.writtenA = true;
-            row.amountA = sa.AmortRows[y].number(4);
-            row.yieldA = sa.AmortRows[y].number(2);
+            row.amountA = scheduleA.AmortRows[year].number(4);
+            row.yieldA = scheduleA.AmortRows[year].number(2);
         }
-        if (y <= sb.LastRow) {
+        if (year <= scheduleB.LastRow) {
             row.writtenB = true;
-            row.amountB = sb.AmortRows[y].number(4);
-            row.yieldB = sb.AmortRows[y].number(2);
+            row.amountB = scheduleB.AmortRows[year].number(4);
+            row.yieldB = scheduleB.AmortRows[year].number(2);
         }
         out.rows.push_back(row);
     }
-    out.totalYieldA = sa.AmortRows[sa.LastRow].number(5);
-    out.totalYieldB = sb.AmortRows[sb.LastRow].number(5);
+    out.totalYieldA = scheduleA.AmortRows[scheduleA.LastRow].number(5);
+    out.totalYieldB = scheduleB.AmortRows[scheduleB.LastRow].number(5);
     // Payments made, in months: the weekly and two-weekly families count by payments per year.
-    const auto months = [](const AmortSchedule& s) {
-        const double payments = std::round(static_cast<double>(s.YearsToFinal) * s.PaymentsPerYear);
-        return static_cast<int>(std::lround(payments * 12.0 / s.PaymentsPerYear));
+    const auto months = [](const AmortSchedule& schedule) {
+        const double payments =
+            std::round(static_cast<double>(schedule.YearsToFinal) * schedule.PaymentsPerYear);
+        return static_cast<int>(std::lround(payments * 12.0 / schedule.PaymentsPerYear));
     };
-    out.monthsA = months(sa);
-    out.monthsB = months(sb);
+    out.monthsA = months(scheduleA);
+    out.monthsB = months(scheduleB);
 
-    const std::string what = a.Kind == LoanKind::PersonalLoan ? "the loan" : "the mortgage";
+    const std::string what = planA.Kind == LoanKind::PersonalLoan ? "the loan" : "the mortgage";
     const int sooner = out.monthsA - out.monthsB;
     const long long saved = Cents(out.totalYieldA) - Cents(out.totalYieldB);
-    std::string verdict = LoanSubject(ia, ib) + " pays " + what + " off ";
+    std::string verdict = LoanSubject(shownA, shownB) + " pays " + what + " off ";
     verdict += sooner > 0 ? YearsAndMonths(sooner) + " sooner"
              : sooner < 0 ? YearsAndMonths(-sooner) + " later"
                           : "at the same time";
@@ -136,40 +141,40 @@ PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b)
     return out;
 }
 
-PlanComparison CompareGrowth(const GrowthInputs& a, const GrowthInputs& b)
+PlanComparison CompareGrowth(const GrowthInputs& planA, const GrowthInputs& planB)
 {
     PlanComparison out;
-    const GrowthResult ra = CalculateGrowth(a), rb = CalculateGrowth(b);
-    const int yearsA = std::max(ra.years, 0), yearsB = std::max(rb.years, 0);
+    const GrowthResult resultA = CalculateGrowth(planA), resultB = CalculateGrowth(planB);
+    const int yearsA = std::max(resultA.years, 0), yearsB = std::max(resultB.years, 0);
     const int years = std::max(yearsA, yearsB);
     int lastLead = 0, overtakenIn = 0, firstLead = 0, lastCommon = 0;
-    for (int y = 1; y <= years; ++y) {
+    for (int year = 1; year <= years; ++year) {
         PlanComparisonRow row;
-        row.year = y;
-        if (y <= yearsA && y <= static_cast<int>(ra.rows.size())) {
+        row.year = year;
+        if (year <= yearsA && year <= static_cast<int>(resultA.rows.size())) {
             row.writtenA = true;
-            row.amountA = ra.rows[y - 1].value;
-            row.yieldA = ra.rows[y - 1].growth;
+            row.amountA = resultA.rows[year - 1].value;
+            row.yieldA = resultA.rows[year - 1].growth;
             out.totalYieldA += row.yieldA;
         }
-        if (y <= yearsB && y <= static_cast<int>(rb.rows.size())) {
+        if (year <= yearsB && year <= static_cast<int>(resultB.rows.size())) {
             row.writtenB = true;
-            row.amountB = rb.rows[y - 1].value;
-            row.yieldB = rb.rows[y - 1].growth;
+            row.amountB = resultB.rows[year - 1].value;
+            row.yieldB = resultB.rows[year - 1].growth;
             out.totalYieldB += row.yieldB;
         }
         if (row.writtenA && row.writtenB) {
-            const long long d = Cents(row.amountB) - Cents(row.amountA);
-            const int lead = d > 0 ? 1 : d < 0 ? -1 : 0;
+            const long long difference = Cents(row.amountB) - Cents(row.amountA);
+            const int lead = difference > 0 ? 1 : difference < 0 ? -1 : 0;
             // An overtaking is a lead taken from the other plan (a tie keeps the lead where it was).
             if (lead != 0 && lead != lastLead) {
                 if (lastLead != 0)
-                    overtakenIn = y;
+                    overtakenIn = year;
                 else
-                    firstLead = y;
+                    firstLead = year;
                 lastLead = lead;
             }
-            lastCommon = y;
+            lastCommon = year;
         }
         out.rows.push_back(row);
     }
@@ -199,7 +204,7 @@ PlanComparison CompareGrowth(const GrowthInputs& a, const GrowthInputs& b)
 
 namespace kestrova {
 
-ResultTable PlanComparisonTable(const PlanComparison& c, bool loan)
+ResultTable PlanComparisonTable(const PlanComparison& comparison, bool loan)
 {
     const std::string amount = loan ? "balance" : "value";
     const std::string yield = loan ? "interest" : "growth";
@@ -218,14 +223,16 @@ ResultTable PlanComparisonTable(const PlanComparison& c, bool loan)
         money(yield + "_b", yieldHeading + " B"), money(yield + "_difference", yieldHeading + " B less A"),
     };
     const auto written = [](bool shown, double value) { return shown ? ResultValue{value} : ResultValue{}; };
-    for (const PlanComparisonRow& r : c.rows) {
-        const bool both = r.writtenA && r.writtenB;
-        table.addRow({double(r.year), written(r.writtenA, r.amountA), written(r.writtenB, r.amountB),
-                      written(both, ShownDifference(r.amountB, r.amountA)), written(r.writtenA, r.yieldA),
-                      written(r.writtenB, r.yieldB), written(both, ShownDifference(r.yieldB, r.yieldA))});
+    for (const PlanComparisonRow& row : comparison.rows) {
+        const bool both = row.writtenA && row.writtenB;
+        table.addRow(
+            {double(row.year), written(row.writtenA, row.amountA), written(row.writtenB, row.amountB),
+             written(both, ShownDifference(row.amountB, row.amountA)), written(row.writtenA, row.yieldA),
+             written(row.writtenB, row.yieldB), written(both, ShownDifference(row.yieldB, row.yieldA))});
     }
-    table.totals = ResultTotals{.cells = {{}, {}, {}, {}, OwnTotal(c.totalYieldA), OwnTotal(c.totalYieldB),
-                                          OwnTotal(ShownDifference(c.totalYieldB, c.totalYieldA))}};
+    table.totals = ResultTotals{.cells = {{}, {}, {}, {}, OwnTotal(comparison.totalYieldA),
+                                          OwnTotal(comparison.totalYieldB),
+                                          OwnTotal(ShownDifference(comparison.totalYieldB, comparison.totalYieldA))}};
     return table;
 }
 

@@ -30,8 +30,8 @@ struct PlanComparison {
 };
 
 // Plan A against plan B, year by year, each computed in the annual view.
-PlanComparison CompareLoans(const LoanInputs& a, const LoanInputs& b);
-PlanComparison CompareGrowth(const GrowthInputs& a, const GrowthInputs& b);
+PlanComparison CompareLoans(const LoanInputs& planA, const LoanInputs& planB);
+PlanComparison CompareGrowth(const GrowthInputs& planA, const GrowthInputs& planB);
 
 // The two plans year by year: balance or value of each and B less A, interest or growth of each
 // and B less A, with the totals of the interest or growth.

@@ -28,12 +28,12 @@ std::string Whole(long long value)
     return std::string(text, end);
 }
 
-std::uint64_t SplitMix64(std::uint64_t x)
+std::uint64_t SplitMix64(std::uint64_t bits)
 {
-    x += 0x9e3779b97f4a7c15ULL;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
+    bits += 0x9e3779b97f4a7c15ULL;
+    bits = (bits ^ (bits >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    bits = (bits ^ (bits >> 27)) * 0x94d049bb133111ebULL;
+    return bits ^ (bits >> 31);
 }
 
 // A fixed set of threads, the caller's among them, that run numbered tasks phase after phase.
@@ -41,7 +41,7 @@ class Team {
 public:
     explicit Team(int threads)
     {
-        for (int t = 1; t < threads; ++t)
+        for (int worker = 1; worker < threads; ++worker)
             workers_.emplace_back([this] { serve(); });
     }
     ~Team()
@@ -51,8 +51,8 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        for (std::thread& w : workers_)
-            w.join();
+        for (std::thread& worker : workers_)
+            worker.join();
     }
     Team(const Team&) = delete;
     Team& operator=(const Team&) = delete;
@@ -88,12 +88,12 @@ private:
     void work(int tasks, const std::function<void(int)>& job)
     {
         if (workers_.empty()) {
-            for (int t = 0; t < tasks && !failure_; ++t)
-                attempt(t, job);
+            for (int task = 0; task < tasks && !failure_; ++task)
+                attempt(task, job);
             return;
         }
-        for (int t = next_.fetch_add(1); t < tasks; t = next_.fetch_add(1))
-            attempt(t, job);
+        for (int task = next_.fetch_add(1); task < tasks; task = next_.fetch_add(1))
+            attempt(task, job);
     }
 
     void attempt(int task, const std::function<void(int)>& job)
@@ -156,12 +156,12 @@ private:
 constexpr std::size_t PercentileCount = OddsPercentiles.size();
 using Percentiles = std::array<double, PercentileCount>;
 
-// The nearest rank of each percentile among n values, counted from 0.
-std::array<std::size_t, PercentileCount> NearestRanks(std::size_t n)
+// The nearest rank of each percentile among `count` values, counted from 0.
+std::array<std::size_t, PercentileCount> NearestRanks(std::size_t count)
 {
     std::array<std::size_t, PercentileCount> ranks{};
-    for (std::size_t i = 0; i < PercentileCount; ++i)
-        ranks[i] = (static_cast<std::size_t>(OddsPercentiles[i]) * n + 99) / 100 - 1;
+    for (std::size_t index = 0; index < PercentileCount; ++index)
+        ranks[index] = (static_cast<std::size_t>(OddsPercentiles[index]) * count + 99) / 100 - 1;
     return ranks;
 }
 
@@ -198,27 +198,28 @@ void SelectRanks(std::span<const double> values, const std::vector<Wanted>& want
         std::array<double, 64> small{};
         std::copy(values.begin(), values.end(), small.begin());
         const auto end = small.begin() + static_cast<std::ptrdiff_t>(values.size());
-        std::sort(small.begin(), end, [](double a, double b) { return OrderKey(a) < OrderKey(b); });
-        for (const Wanted& w : wanted)
-            result[w.percentile] = small[w.rank];
+        std::sort(small.begin(), end,
+                  [](double left, double right) { return OrderKey(left) < OrderKey(right); });
+        for (const Wanted& want : wanted)
+            result[want.percentile] = small[want.rank];
         return;
     }
     std::uint64_t low = ~std::uint64_t{0};
     std::uint64_t high = 0;
-    for (double v : values) {
-        const std::uint64_t k = OrderKey(v);
-        low = std::min(low, k);
-        high = std::max(high, k);
+    for (double value : values) {
+        const std::uint64_t key = OrderKey(value);
+        low = std::min(low, key);
+        high = std::max(high, key);
     }
     if (low == high) {
-        for (const Wanted& w : wanted)
-            result[w.percentile] = values.front();
+        for (const Wanted& want : wanted)
+            result[want.percentile] = values.front();
         return;
     }
     const int shift = BucketShift(low, high);
     std::vector<std::size_t> counts(Buckets, 0);
-    for (double v : values)
-        ++counts[(OrderKey(v) - low) >> shift];
+    for (double value : values)
+        ++counts[(OrderKey(value) - low) >> shift];
 
     // The buckets that hold a wanted rank, each with its ranks counted within it.
     constexpr std::uint8_t none = 0xff;
@@ -227,24 +228,24 @@ void SelectRanks(std::span<const double> values, const std::vector<Wanted>& want
     std::vector<std::vector<double>> kept;
     std::size_t below = 0;
     std::size_t next = 0;
-    for (std::size_t b = 0; b < Buckets && next < wanted.size(); ++b) {
-        for (; next < wanted.size() && wanted[next].rank < below + counts[b]; ++next) {
-            if (slotOf[b] == none) {
-                slotOf[b] = static_cast<std::uint8_t>(kept.size());
-                kept.emplace_back().reserve(counts[b]);
+    for (std::size_t bucket = 0; bucket < Buckets && next < wanted.size(); ++bucket) {
+        for (; next < wanted.size() && wanted[next].rank < below + counts[bucket]; ++next) {
+            if (slotOf[bucket] == none) {
+                slotOf[bucket] = static_cast<std::uint8_t>(kept.size());
+                kept.emplace_back().reserve(counts[bucket]);
                 slotWanted.emplace_back();
             }
-            slotWanted[slotOf[b]].push_back({wanted[next].rank - below, wanted[next].percentile});
+            slotWanted[slotOf[bucket]].push_back({wanted[next].rank - below, wanted[next].percentile});
         }
-        below += counts[b];
+        below += counts[bucket];
     }
-    for (double v : values) {
-        const std::uint8_t s = slotOf[(OrderKey(v) - low) >> shift];
-        if (s != none)
-            kept[s].push_back(v);
+    for (double value : values) {
+        const std::uint8_t slot = slotOf[(OrderKey(value) - low) >> shift];
+        if (slot != none)
+            kept[slot].push_back(value);
     }
-    for (std::size_t s = 0; s < kept.size(); ++s)
-        SelectRanks(kept[s], slotWanted[s], result);
+    for (std::size_t slot = 0; slot < kept.size(); ++slot)
+        SelectRanks(kept[slot], slotWanted[slot], result);
 }
 
 // How keys are put into buckets: from `low` up, 2^shift keys a bucket, keys outside the range
@@ -268,61 +269,61 @@ public:
     Percentiles find(const std::vector<double>& values, const BucketMap& map, const std::vector<std::uint16_t>& blockCounts,
                      Team& team, int blocks)
     {
-        const std::size_t n = values.size();
-        const auto nblocks = static_cast<std::size_t>(blocks);
+        const std::size_t count = values.size();
+        const auto blockCount = static_cast<std::size_t>(blocks);
         totals_.assign(Buckets, 0);
         constexpr std::size_t slice = 64;
-        team.run(static_cast<int>(Buckets / slice), [&](int t) {
-            const std::size_t first = static_cast<std::size_t>(t) * slice;
-            for (std::size_t b = 0; b < nblocks; ++b)
-                for (std::size_t k = first; k < first + slice; ++k)
-                    totals_[k] += blockCounts[b * Buckets + k];
+        team.run(static_cast<int>(Buckets / slice), [&](int task) {
+            const std::size_t first = static_cast<std::size_t>(task) * slice;
+            for (std::size_t block = 0; block < blockCount; ++block)
+                for (std::size_t bucket = first; bucket < first + slice; ++bucket)
+                    totals_[bucket] += blockCounts[block * Buckets + bucket];
         });
 
-        const auto ranks = NearestRanks(n);
+        const auto ranks = NearestRanks(count);
         slotOf_.assign(Buckets, NoSlot);
         std::vector<std::size_t> slotBucket;
         std::vector<std::vector<Wanted>> slotWanted;
         std::size_t below = 0;
         std::size_t next = 0;
-        for (std::size_t b = 0; b < Buckets && next < PercentileCount; ++b) {
-            for (; next < PercentileCount && ranks[next] < below + totals_[b]; ++next) {
-                if (slotOf_[b] == NoSlot) {
-                    slotOf_[b] = static_cast<std::uint8_t>(slotBucket.size());
-                    slotBucket.push_back(b);
+        for (std::size_t bucket = 0; bucket < Buckets && next < PercentileCount; ++bucket) {
+            for (; next < PercentileCount && ranks[next] < below + totals_[bucket]; ++next) {
+                if (slotOf_[bucket] == NoSlot) {
+                    slotOf_[bucket] = static_cast<std::uint8_t>(slotBucket.size());
+                    slotBucket.push_back(bucket);
                     slotWanted.emplace_back();
                 }
-                slotWanted[slotOf_[b]].push_back({ranks[next] - below, next});
+                slotWanted[slotOf_[bucket]].push_back({ranks[next] - below, next});
             }
-            below += totals_[b];
+            below += totals_[bucket];
         }
         const std::size_t slots = slotBucket.size();
         // Each block keeps its values of a slot's bucket from the offset the blocks before it leave.
-        offsets_.assign(nblocks * slots, 0);
-        for (std::size_t s = 0; s < slots; ++s) {
+        offsets_.assign(blockCount * slots, 0);
+        for (std::size_t slot = 0; slot < slots; ++slot) {
             std::size_t at = 0;
-            for (std::size_t b = 0; b < nblocks; ++b) {
-                offsets_[b * slots + s] = at;
-                at += blockCounts[b * Buckets + slotBucket[s]];
+            for (std::size_t block = 0; block < blockCount; ++block) {
+                offsets_[block * slots + slot] = at;
+                at += blockCounts[block * Buckets + slotBucket[slot]];
             }
-            kept_[s].resize(at);
+            kept_[slot].resize(at);
         }
-        team.run(blocks, [&](int block) {
-            const auto b = static_cast<std::size_t>(block);
+        team.run(blocks, [&](int task) {
+            const auto block = static_cast<std::size_t>(task);
             std::array<std::size_t, PercentileCount> at{};
-            for (std::size_t s = 0; s < slots; ++s)
-                at[s] = offsets_[b * slots + s];
-            const std::size_t last = std::min(n, (b + 1) * BlockPaths);
-            for (std::size_t p = b * BlockPaths; p < last; ++p) {
-                const double v = values[p];
-                const std::uint8_t s = slotOf_[map.of(OrderKey(v))];
-                if (s != NoSlot)
-                    kept_[s][at[s]++] = v;
+            for (std::size_t slot = 0; slot < slots; ++slot)
+                at[slot] = offsets_[block * slots + slot];
+            const std::size_t last = std::min(count, (block + 1) * BlockPaths);
+            for (std::size_t path = block * BlockPaths; path < last; ++path) {
+                const double value = values[path];
+                const std::uint8_t slot = slotOf_[map.of(OrderKey(value))];
+                if (slot != NoSlot)
+                    kept_[slot][at[slot]++] = value;
             }
         });
         Percentiles result{};
-        for (std::size_t s = 0; s < slots; ++s)
-            SelectRanks(kept_[s], slotWanted[s], result);
+        for (std::size_t slot = 0; slot < slots; ++slot)
+            SelectRanks(kept_[slot], slotWanted[slot], result);
         return result;
     }
 
@@ -353,56 +354,58 @@ bool Cancelled(const OddsRun& run)
 template <class Plan>
 OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const OddsSettings& odds, const OddsRun& run)
 {
-    const std::size_t n = static_cast<std::size_t>(odds.Paths);
-    const int blocks = static_cast<int>((n + BlockPaths - 1) / BlockPaths);
-    const auto nblocks = static_cast<std::size_t>(blocks);
+    const std::size_t pathCount = static_cast<std::size_t>(odds.Paths);
+    const int blocks = static_cast<int>((pathCount + BlockPaths - 1) / BlockPaths);
+    const auto blockCount = static_cast<std::size_t>(blocks);
     Team team(RunThreads(run, blocks));
     PercentileFinder percentiles;
 
     OddsTable table;
     table.paths = odds.Paths;
-    std::vector<pcg32> streams(n);
+    std::vector<pcg32> streams(pathCount);
     // Per block: the sum of its values, the least and greatest of their keys, its bucket counts.
-    std::vector<double> blockSums(nblocks);
-    std::vector<std::uint64_t> blockLows(nblocks);
-    std::vector<std::uint64_t> blockHighs(nblocks);
-    std::vector<std::uint16_t> blockCounts(nblocks * Buckets);
+    std::vector<double> blockSums(blockCount);
+    std::vector<std::uint64_t> blockLows(blockCount);
+    std::vector<std::uint64_t> blockHighs(blockCount);
+    std::vector<std::uint16_t> blockCounts(blockCount * Buckets);
     static_assert(BlockPaths <= 0xffff, "a block's count of a bucket fits 16 bits");
-    const auto forBlock = [n](int b, auto&& each) {
-        const std::size_t first = static_cast<std::size_t>(b) * BlockPaths;
-        const std::size_t last = std::min(n, first + BlockPaths);
-        for (std::size_t p = first; p < last; ++p)
-            each(p);
+    const auto forBlock = [pathCount](int block, auto&& each) {
+        const std::size_t first = static_cast<std::size_t>(block) * BlockPaths;
+        const std::size_t last = std::min(pathCount, first + BlockPaths);
+        for (std::size_t path = first; path < last; ++path)
+            each(path);
     };
-    const auto countBlock = [&](int b, const BucketMap& map) {
-        std::uint16_t* counts = blockCounts.data() + static_cast<std::size_t>(b) * Buckets;
+    const auto countBlock = [&](int block, const BucketMap& map) {
+        std::uint16_t* counts = blockCounts.data() + static_cast<std::size_t>(block) * Buckets;
         std::fill(counts, counts + Buckets, std::uint16_t{0});
-        forBlock(b, [&](std::size_t p) { ++counts[map.of(OrderKey(plan.value[p]))]; });
+        forBlock(block, [&](std::size_t path) { ++counts[map.of(OrderKey(plan.value[path]))]; });
     };
-    team.run(blocks, [&](int b) { forBlock(b, [&](std::size_t p) { streams[p] = PathStream(odds.Seed, p); }); });
+    team.run(blocks, [&](int block) {
+        forBlock(block, [&](std::size_t path) { streams[path] = PathStream(odds.Seed, path); });
+    });
 
     std::optional<BucketMap> map;
     for (int year = 1; year <= years; ++year) {
         plan.startYear(year);
-        team.run(blocks, [&](int b) {
+        team.run(blocks, [&](int block) {
             if (Cancelled(run))
                 return;
             double sum = 0;
             std::uint64_t low = ~std::uint64_t{0};
             std::uint64_t high = 0;
-            forBlock(b, [&](std::size_t p) {
-                const double value = plan.step(p, year, returns.draw(streams[p]));
+            forBlock(block, [&](std::size_t path) {
+                const double value = plan.step(path, year, returns.draw(streams[path]));
                 sum += value;
                 const std::uint64_t key = OrderKey(value);
                 low = std::min(low, key);
                 high = std::max(high, key);
             });
-            const auto at = static_cast<std::size_t>(b);
+            const auto at = static_cast<std::size_t>(block);
             blockSums[at] = sum;
             blockLows[at] = low;
             blockHighs[at] = high;
             if (map)
-                countBlock(b, *map);
+                countBlock(block, *map);
         });
         if (Cancelled(run)) {
             table.rows.clear();
@@ -412,9 +415,9 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
         OddsYear row;
         row.year = year;
         double sum = 0;
-        for (double s : blockSums)
-            sum += s;
-        row.mean = sum / static_cast<double>(n);
+        for (double blockSum : blockSums)
+            sum += blockSum;
+        row.mean = sum / static_cast<double>(pathCount);
         const std::uint64_t low = *std::min_element(blockLows.begin(), blockLows.end());
         const std::uint64_t high = *std::max_element(blockHighs.begin(), blockHighs.end());
         if (low == high) {
@@ -422,7 +425,7 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
         } else {
             if (!map) {
                 map = BucketMap::Spanning(low, high);
-                team.run(blocks, [&](int b) { countBlock(b, *map); });
+                team.run(blocks, [&](int block) { countBlock(block, *map); });
             }
             row.percentile = percentiles.find(plan.value, *map, blockCounts, team, blocks);
         }
@@ -466,12 +469,13 @@ struct PaidInPaths {
     {
         amount = year == 1 ? firstAmount : Raised(amount, raise);
     }
-    double step(std::size_t p, int year, double rate)
+    double step(std::size_t path, int year, double rate)
     {
-        const Rate r = static_cast<Rate>(rate);
-        const auto y = year == 1 ? FirstYear(start, amount, r, inflation) : LaterYear(value[p], amount, r, inflation);
-        value[p] = y.value;
-        return y.value;
+        const Rate typedRate = static_cast<Rate>(rate);
+        const auto next = year == 1 ? FirstYear(start, amount, typedRate, inflation)
+                                    : LaterYear(value[path], amount, typedRate, inflation);
+        value[path] = next.value;
+        return next.value;
     }
 };
 
@@ -488,15 +492,15 @@ struct PercentagePaths {
     std::vector<std::uint8_t> fell; // the income fell below the first year's
 
     void startYear(int) {}
-    double step(std::size_t p, int year, double rate)
+    double step(std::size_t path, int year, double rate)
     {
-        const Currency start = year == 1 ? capital : Currency::fromDouble(value[p]);
-        const std::optional<RetirementRow> y = PercentageYear(start, withdrawn, static_cast<float>(rate));
-        const bool lost = !y || y->value < 0;
-        if (lost || y->income < firstIncome)
-            fell[p] = 1;
-        value[p] = lost ? 0 : y->value;
-        return value[p];
+        const Currency start = year == 1 ? capital : Currency::fromDouble(value[path]);
+        const std::optional<RetirementRow> row = PercentageYear(start, withdrawn, static_cast<float>(rate));
+        const bool lost = !row || row->value < 0;
+        if (lost || row->income < firstIncome)
+            fell[path] = 1;
+        value[path] = lost ? 0 : row->value;
+        return value[path];
     }
 };
 
@@ -511,30 +515,31 @@ struct FixedAmountPaths {
     std::vector<std::uint8_t> gone;
 
     void startYear(int) {}
-    double step(std::size_t p, int year, double rate)
+    double step(std::size_t path, int year, double rate)
     {
-        if (gone[p] || (year > 1 && !(value[p] > annual))) {
-            gone[p] = 1;
-            value[p] = 0;
+        if (gone[path] || (year > 1 && !(value[path] > annual))) {
+            gone[path] = 1;
+            value[path] = 0;
             return 0;
         }
-        Currency carried = year == 1 ? capital : Currency::fromDouble(value[p]);
+        Currency carried = year == 1 ? capital : Currency::fromDouble(value[path]);
         const float monthly = MonthlyGrowthRate(static_cast<float>(rate));
-        double e = 0;
+        double end = 0;
         for (int month = 0; month < 12; ++month)
-            FixedAmountMonth(carried, monthly, payment, e);
-        if (e < 0) {
-            gone[p] = 1;
-            e = 0;
+            FixedAmountMonth(carried, monthly, payment, end);
+        if (end < 0) {
+            gone[path] = 1;
+            end = 0;
         }
-        value[p] = e;
-        return e;
+        value[path] = end;
+        return end;
     }
 };
 
 int CountAtLeast(const std::vector<double>& values, double target)
 {
-    return static_cast<int>(std::count_if(values.begin(), values.end(), [target](double v) { return v >= target; }));
+    return static_cast<int>(
+        std::count_if(values.begin(), values.end(), [target](double value) { return value >= target; }));
 }
 
 int CountZero(const std::vector<std::uint8_t>& flags)
@@ -552,29 +557,29 @@ constexpr double Ln2Low = 1.90821492927058770002e-10;
 
 // 1/k! for k = 0..15 and 1/k for odd k = 1..23, worked out by the compiler once.
 constexpr std::array<double, 16> InverseFactorials = [] {
-    std::array<double, 16> c{};
+    std::array<double, 16> inverses{};
     double factorial = 1;
     for (int k = 0; k < 16; ++k) {
         factorial *= k > 0 ? k : 1;
-        c[static_cast<std::size_t>(k)] = 1 / factorial;
+        inverses[static_cast<std::size_t>(k)] = 1 / factorial;
     }
-    return c;
+    return inverses;
 }();
 constexpr std::array<double, 12> InverseOdds = [] {
-    std::array<double, 12> c{};
-    for (int k = 0; k < 12; ++k)
-        c[static_cast<std::size_t>(k)] = 1.0 / (2 * k + 1);
-    return c;
+    std::array<double, 12> inverses{};
+    for (int index = 0; index < 12; ++index)
+        inverses[static_cast<std::size_t>(index)] = 1.0 / (2 * index + 1);
+    return inverses;
 }();
 
-// 2 atanh(s) = ln((1 + s) / (1 - s)) for |s| <= 0.1716, by its series to s^23.
-double TwiceAtanh(double s)
+// 2 atanh(ratio) = ln((1 + ratio) / (1 - ratio)) for |ratio| <= 0.1716, by its series to ratio^23.
+double TwiceAtanh(double ratio)
 {
-    const double s2 = s * s;
+    const double ratioSquared = ratio * ratio;
     double sum = InverseOdds[11];
-    for (std::size_t k = 11; k-- > 1;)
-        sum = InverseOdds[k] + s2 * sum;
-    return 2 * s + 2 * s * (s2 * sum);
+    for (std::size_t power = 11; power-- > 1;)
+        sum = InverseOdds[power] + ratioSquared * sum;
+    return 2 * ratio + 2 * ratio * (ratioSquared * sum);
 }
 
 } // namespace
@@ -585,30 +590,32 @@ double ExpMinusOne(double x)
         return std::numeric_limits<double>::infinity();
     if (x < -40)
         return -1;
-    const double k = std::nearbyint(x / (Ln2High + Ln2Low));
-    const double r = (x - k * Ln2High) - k * Ln2Low;
-    // e^r - 1 for |r| <= 0.35 by its series to r^15, Horner's way.
+    // x = twos ln 2 + rest: e^x - 1 = 2^twos (1 + (e^rest - 1)) - 1.
+    const double twos = std::nearbyint(x / (Ln2High + Ln2Low));
+    const double rest = (x - twos * Ln2High) - twos * Ln2Low;
+    // e^rest - 1 for |rest| <= 0.35 by its series to rest^15, Horner's way.
     double sum = InverseFactorials[15];
-    for (std::size_t k = 15; k-- > 1;)
-        sum = InverseFactorials[k] + r * sum;
-    const double em1 = r * sum;
-    if (k == 0)
-        return em1;
-    return std::ldexp(1 + em1, static_cast<int>(k)) - 1;
+    for (std::size_t power = 15; power-- > 1;)
+        sum = InverseFactorials[power] + rest * sum;
+    const double restMinusOne = rest * sum;
+    if (twos == 0)
+        return restMinusOne;
+    return std::ldexp(1 + restMinusOne, static_cast<int>(twos)) - 1;
 }
 
 double Logarithm(double x)
 {
     int exponent = 0;
-    double m = std::frexp(x, &exponent);
-    if (m < 0.70710678118654752440) {
-        m *= 2;
+    double mantissa = std::frexp(x, &exponent);
+    if (mantissa < 0.70710678118654752440) {
+        mantissa *= 2;
         --exponent;
     }
-    // m from 1/sqrt(2) to sqrt(2): ln m = 2 atanh((m - 1) / (m + 1)), m - 1 exact.
-    const double f = m - 1;
-    const double e = exponent;
-    return e * Ln2High + (TwiceAtanh(f / (2 + f)) + e * Ln2Low);
+    // The mantissa from 1/sqrt(2) to sqrt(2): ln mantissa = 2 atanh(fraction / (2 + fraction)),
+    // fraction = mantissa - 1 exact.
+    const double fraction = mantissa - 1;
+    const double twos = exponent;
+    return twos * Ln2High + (TwiceAtanh(fraction / (2 + fraction)) + twos * Ln2Low);
 }
 
 double LogarithmOfOnePlus(double x)
@@ -631,42 +638,42 @@ double OpenUniform(pcg32& stream)
     return (static_cast<double>(bits) + 0.5) * 0x1p-53;
 }
 
-double NormalQuantile(double p)
+double NormalQuantile(double probability)
 {
-    const double q = p - 0.5;
-    if (std::fabs(q) <= 0.425) {
-        const double r = 0.180625 - q * q;
-        return q *
-               (((((((2.5090809287301226727e3 * r + 3.3430575583588128105e4) * r + 6.7265770927008700853e4) * r +
-                    4.5921953931549871457e4) * r + 1.3731693765509461125e4) * r + 1.9715909503065514427e3) * r +
-                 1.3314166789178437745e2) * r + 3.3871328727963666080e0) /
-               (((((((5.2264952788528545610e3 * r + 2.8729085735721942674e4) * r + 3.9307895800092710610e4) * r +
-                    2.1213794301586595867e4) * r + 5.3941960214247511077e3) * r + 6.8718700749205790830e2) * r +
-                 4.2313330701600911252e1) * r + 1.0);
+    const double offset = probability - 0.5;
+    if (std::fabs(offset) <= 0.425) {
+        const double square = 0.180625 - offset * offset;
+        return offset *
+               (((((((2.5090809287301226727e3 * square + 3.3430575583588128105e4) * square + 6.7265770927008700853e4) * square +
+                    4.5921953931549871457e4) * square + 1.3731693765509461125e4) * square + 1.9715909503065514427e3) * square +
+                 1.3314166789178437745e2) * square + 3.3871328727963666080e0) /
+               (((((((5.2264952788528545610e3 * square + 2.8729085735721942674e4) * square + 3.9307895800092710610e4) * square +
+                    2.1213794301586595867e4) * square + 5.3941960214247511077e3) * square + 6.8718700749205790830e2) * square +
+                 4.2313330701600911252e1) * square + 1.0);
     }
-    double r = q < 0 ? p : 1 - p;
-    if (!(r > 0))
-        return q < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-    r = std::sqrt(-Logarithm(r));
-    double z;
-    if (r <= 5) {
-        r -= 1.6;
-        z = (((((((7.74545014278341407640e-4 * r + 2.27238449892691845833e-2) * r + 2.41780725177450611770e-1) * r +
-                 1.27045825245236838258e0) * r + 3.64784832476320460504e0) * r + 5.76949722146069140550e0) * r +
-              4.63033784615654529590e0) * r + 1.42343711074968357734e0) /
-            (((((((1.05075007164441684324e-9 * r + 5.47593808499534494600e-4) * r + 1.51986665636164571966e-2) * r +
-                 1.48103976427480074590e-1) * r + 6.89767334985100004550e-1) * r + 1.67638483018380384940e0) * r +
-              2.05319162663775882187e0) * r + 1.0);
+    double tail = offset < 0 ? probability : 1 - probability;
+    if (!(tail > 0))
+        return offset < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    tail = std::sqrt(-Logarithm(tail));
+    double quantile;
+    if (tail <= 5) {
+        tail -= 1.6;
+        quantile = (((((((7.74545014278341407640e-4 * tail + 2.27238449892691845833e-2) * tail + 2.41780725177450611770e-1) * tail +
+                 1.27045825245236838258e0) * tail + 3.64784832476320460504e0) * tail + 5.76949722146069140550e0) * tail +
+              4.63033784615654529590e0) * tail + 1.42343711074968357734e0) /
+            (((((((1.05075007164441684324e-9 * tail + 5.47593808499534494600e-4) * tail + 1.51986665636164571966e-2) * tail +
+                 1.48103976427480074590e-1) * tail + 6.89767334985100004550e-1) * tail + 1.67638483018380384940e0) * tail +
+              2.05319162663775882187e0) * tail + 1.0);
     } else {
-        r -= 5;
-        z = (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r + 1.24266094738807843860e-3) * r +
-                 2.65321895265761230930e-2) * r + 2.96560571828504891230e-1) * r + 1.78482653991729133580e0) * r +
-              5.46378491116411436990e0) * r + 6.65790464350110377720e0) /
-            (((((((2.04426310338993978564e-15 * r + 1.42151175831644588870e-7) * r + 1.84631831751005468180e-5) * r +
-                 7.86869131145613259100e-4) * r + 1.48753612908506148525e-2) * r + 1.36929880922735805310e-1) * r +
-              5.99832206555887937690e-1) * r + 1.0);
+        tail -= 5;
+        quantile = (((((((2.01033439929228813265e-7 * tail + 2.71155556874348757815e-5) * tail + 1.24266094738807843860e-3) * tail +
+                 2.65321895265761230930e-2) * tail + 2.96560571828504891230e-1) * tail + 1.78482653991729133580e0) * tail +
+              5.46378491116411436990e0) * tail + 6.65790464350110377720e0) /
+            (((((((2.04426310338993978564e-15 * tail + 1.42151175831644588870e-7) * tail + 1.84631831751005468180e-5) * tail +
+                 7.86869131145613259100e-4) * tail + 1.48753612908506148525e-2) * tail + 1.36929880922735805310e-1) * tail +
+              5.99832206555887937690e-1) * tail + 1.0);
     }
-    return q < 0 ? -z : z;
+    return offset < 0 ? -quantile : quantile;
 }
 
 YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate)
@@ -674,30 +681,30 @@ YearlyReturns::YearlyReturns(double rate, const OddsSettings& odds) : rate_(rate
     if (!odds.History) {
         if (!(rate > -1))
             throw OddsError("The log-normal model needs a rate of return above -100 %.");
-        const double sd = odds.Volatility.toDouble() / 100;
-        if (sd < 0)
+        const double deviation = odds.Volatility.toDouble() / 100;
+        if (deviation < 0)
             throw OddsError("The standard deviation of the yearly return cannot be below 0 %.");
-        // 1 + R is log-normal with mean 1 + rate and standard deviation sd.
-        const double ratio = sd / (1 + rate);
+        // 1 + the return is log-normal with mean 1 + rate and standard deviation `deviation`.
+        const double ratio = deviation / (1 + rate);
         const double variance = LogarithmOfOnePlus(ratio * ratio);
         sigma_ = std::sqrt(variance);
         shift_ = -variance / 2;
         return;
     }
-    const std::vector<double>& h = *odds.History;
-    const std::size_t n = h.size();
-    if (n < HistoryBlockWeeks + 1)
-        throw OddsError("The history is too short: it holds " + Whole(static_cast<long long>(n)) +
+    const std::vector<double>& history = *odds.History;
+    const std::size_t count = history.size();
+    if (count < HistoryBlockWeeks + 1)
+        throw OddsError("The history is too short: it holds " + Whole(static_cast<long long>(count)) +
                         " weekly values, and a year's return takes " + Whole(HistoryBlockWeeks + 1) +
                         " (52 weeks).");
-    for (std::size_t i = 0; i < n; ++i)
-        if (!(std::isfinite(h[i]) && h[i] > 0))
-            throw OddsError("Record " + Whole(static_cast<long long>(i + 1)) +
+    for (std::size_t index = 0; index < count; ++index)
+        if (!(std::isfinite(history[index]) && history[index] > 0))
+            throw OddsError("Record " + Whole(static_cast<long long>(index + 1)) +
                             " of the history is not above 0, so it gives no return.");
-    // Block j runs from record j + 52 (the older) to record j, newest first.
-    blocks_.resize(n - HistoryBlockWeeks);
-    for (std::size_t j = 0; j < blocks_.size(); ++j)
-        blocks_[j] = h[j] / h[j + HistoryBlockWeeks] - 1;
+    // Block `block` runs from record block + 52 (the older) to record block, newest first.
+    blocks_.resize(count - HistoryBlockWeeks);
+    for (std::size_t block = 0; block < blocks_.size(); ++block)
+        blocks_[block] = history[block] / history[block + HistoryBlockWeeks] - 1;
 }
 
 double YearlyReturns::draw(pcg32& stream) const
@@ -708,13 +715,13 @@ double YearlyReturns::draw(pcg32& stream) const
     return rate_ + (1 + rate_) * ExpMinusOne(sigma_ * NormalQuantile(OpenUniform(stream)) + shift_);
 }
 
-std::vector<double> WeeklyHistory(const TrendDatabase& db)
+std::vector<double> WeeklyHistory(const TrendDatabase& database)
 {
     std::vector<double> values;
-    const int count = std::clamp(db.RecordCount, 0, db.capacity());
+    const int count = std::clamp(database.RecordCount, 0, database.capacity());
     values.reserve(static_cast<std::size_t>(count));
     for (int row = 1; row <= count; ++row)
-        values.push_back(db.TrendRecords[static_cast<std::size_t>(row)].value);
+        values.push_back(database.TrendRecords[static_cast<std::size_t>(row)].value);
     return values;
 }
 
@@ -763,7 +770,7 @@ RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsS
     const int years = OddsTerm(plan.Years);
     CheckPaths(odds);
     const YearlyReturns returns(plan.Rate.toDouble() / 100, odds);
-    const auto n = static_cast<std::size_t>(odds.Paths);
+    const auto pathCount = static_cast<std::size_t>(odds.Paths);
     RetirementOdds result;
     if (plan.Choice == Withdrawal::Percentage) {
         PercentagePaths paths;
@@ -771,8 +778,8 @@ RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsS
         paths.withdrawn = plan.Withdrawn.toDouble() / 100;
         // The first income comes from the capital alone, whatever the year's return.
         paths.firstIncome = fixed.rows.front().income;
-        paths.value.assign(n, 0);
-        paths.fell.assign(n, 0);
+        paths.value.assign(pathCount, 0);
+        paths.fell.assign(pathCount, 0);
         result.table = Simulate(paths, years, returns, odds, run);
         if (!result.table.cancelled)
             result.incomeHeld = CountZero(paths.fell);
@@ -782,8 +789,8 @@ RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsS
         // As the planner has it: the amount as a fraction of a hundred, then a hundred times that.
         paths.payment = plan.Withdrawn.toDouble() / 100 * 100;
         paths.annual = 12 * paths.payment;
-        paths.value.assign(n, 0);
-        paths.gone.assign(n, 0);
+        paths.value.assign(pathCount, 0);
+        paths.gone.assign(pathCount, 0);
         result.table = Simulate(paths, years, returns, odds, run);
         if (!result.table.cancelled) {
             result.lastedTerm = CountZero(paths.gone);

@@ -103,7 +103,7 @@ RetirementOdds CalculateRetirementOdds(const RetirementInputs& plan, const OddsS
                                        const OddsRun& run = {});
 
 // The values of rows 1..RecordCount, newest first.
-std::vector<double> WeeklyHistory(const TrendDatabase& db);
+std::vector<double> WeeklyHistory(const TrendDatabase& database);
 
 // The draws, shared with the benchmark's bare loop. Path p has a stream of its own: PCG32 with
 // stream number p, started from SplitMix64(seed ^ SplitMix64(p)), so its draws depend on the seed
@@ -112,7 +112,7 @@ pcg32 PathStream(std::uint64_t seed, std::uint64_t path);
 // 53 random bits as a number strictly between 0 and 1.
 double OpenUniform(pcg32& stream);
 // The standard normal quantile (the rational approximation AS 241, about 16 digits).
-double NormalQuantile(double p);
+double NormalQuantile(double probability);
 // e^x - 1, ln x (x above 0) and ln(1 + x), to a unit or two of the last digit, written with the
 // four operations alone: the C library picks a variant of its own for each processor, and a
 // draw must come out the same on every machine.

@@ -18,29 +18,30 @@ std::string Money(double value) { return FormatNumber(value, MoneyPattern); }
 // A difference with its sign, so the reader sees which way the lender's figure lies.
 std::string Signed(double value) { return (value > 0 ? "+" : "") + Money(value); }
 
-double Shown(double v) { return static_cast<double>(std::llround(v * 100.0)) / 100.0; }
+double Shown(double value) { return static_cast<double>(std::llround(value * 100.0)) / 100.0; }
 
 } // namespace
 
 int LenderMatchesShown(const std::vector<ReconcileMatch>& ranking, int wanted)
 {
     int count = 0;
-    for (const ReconcileMatch& m : ranking)
-        if (count < wanted || m.exact())
+    for (const ReconcileMatch& match : ranking)
+        if (count < wanted || match.exact())
             ++count;
     return count;
 }
 
-std::string LenderMatchDifference(const ReconcileMatch& m)
+std::string LenderMatchDifference(const ReconcileMatch& match)
 {
-    if (m.message != Message::None)
-        return "cannot be calculated: " + MessageText(m.message);
-    if (m.FirstColumn == ReconcileColumn::None)
+    if (match.message != Message::None)
+        return "cannot be calculated: " + MessageText(match.message);
+    if (match.FirstColumn == ReconcileColumn::None)
         return "every figure agrees";
-    std::string at = m.FirstColumn == ReconcileColumn::Payment ? std::string("payment")
-                                                                : "row " + std::to_string(m.FirstRow) + " " +
-                                                                      ReconcileColumnName(m.FirstColumn);
-    return at + " " + Signed(m.FirstDifference);
+    std::string at =
+        match.FirstColumn == ReconcileColumn::Payment
+            ? std::string("payment")
+            : "row " + std::to_string(match.FirstRow) + " " + ReconcileColumnName(match.FirstColumn);
+    return at + " " + Signed(match.FirstDifference);
 }
 
 int PrintLenderMatch(Report& out, const LenderFigures& lender, const std::vector<ReconcileMatch>& ranking, int shown,
@@ -72,18 +73,18 @@ int PrintLenderMatch(Report& out, const LenderFigures& lender, const std::vector
     out.endLine();
     constexpr int FirstRankLine = 5;
     const int count = std::min(shown, static_cast<int>(ranking.size()));
-    for (int r = 0; r < count; ++r) {
-        const ReconcileMatch& m = ranking[r];
-        out.figure(2, 4, std::to_string(r + 1));
-        out.at(8, TrimmedText(m.Compounding));
-        out.at(21, TrimmedText(m.Frequency));
-        out.at(36, EntryOf(m.DayCount).text);
-        if (m.message == Message::None) {
-            out.figure(43, 11, Money(m.Payment));
-            out.figure(55, 9, Money(m.TotalDifference));
-            out.figure(65, 5, std::to_string(m.MatchedFigures) + "/" + std::to_string(figures));
+    for (int rank = 0; rank < count; ++rank) {
+        const ReconcileMatch& match = ranking[rank];
+        out.figure(2, 4, std::to_string(rank + 1));
+        out.at(8, TrimmedText(match.Compounding));
+        out.at(21, TrimmedText(match.Frequency));
+        out.at(36, EntryOf(match.DayCount).text);
+        if (match.message == Message::None) {
+            out.figure(43, 11, Money(match.Payment));
+            out.figure(55, 9, Money(match.TotalDifference));
+            out.figure(65, 5, std::to_string(match.MatchedFigures) + "/" + std::to_string(figures));
         }
-        out.at(72, LenderMatchDifference(m));
+        out.at(72, LenderMatchDifference(match));
         out.endLine();
     }
     if (count < static_cast<int>(ranking.size())) {
@@ -105,18 +106,21 @@ std::string LoanPlanLine(const LoanInputs& in)
                       ", " + TrimmedText(in.Compounding) + " compounding, " + TrimmedText(in.Frequency) + " payments, " +
                       std::string(EntryOf(in.DayCount).text) + " days";
     int extras = 0;
-    for (const Currency& c : in.ExtraPayments)
-        extras += c != Currency() ? 1 : 0;
+    for (const Currency& extra : in.ExtraPayments)
+        extras += extra != Currency() ? 1 : 0;
     if (extras > 0)
         out += ", additional payments in " + std::to_string(extras) + (extras == 1 ? " year" : " years");
     if (!in.RateChanges.empty()) {
         std::vector<RateChange> changes = in.RateChanges;
         std::stable_sort(changes.begin(), changes.end(),
-                         [](const RateChange& a, const RateChange& b) { return a.FromYear < b.FromYear; });
+                         [](const RateChange& earlier, const RateChange& later) {
+                             return earlier.FromYear < later.FromYear;
+                         });
         out += ", rate";
-        for (std::size_t k = 0; k < changes.size(); ++k)
-            out += std::string(k == 0 ? " " : ", ") + FormatNumber(changes[k].Rate.toDouble(), "##0.000") + " % from year " +
-                   std::to_string(changes[k].FromYear);
+        for (std::size_t index = 0; index < changes.size(); ++index)
+            out += std::string(index == 0 ? " " : ", ") +
+                   FormatNumber(changes[index].Rate.toDouble(), "##0.000") + " % from year " +
+                   std::to_string(changes[index].FromYear);
         out += in.OnRateChange == RateChangePayment::Keep ? ", payment kept" : ", payment recomputed";
     }
     return out;
@@ -130,10 +134,10 @@ std::string GrowthPlanLine(const GrowthInputs& in)
            FormatNumber(in.Years.toDouble(), "0") + " years";
 }
 
-double ShownDifference(double b, double a) { return Shown(b) - Shown(a); }
+double ShownDifference(double figureB, double figureA) { return Shown(figureB) - Shown(figureA); }
 
-void PrintPlanComparison(Report& out, const PlanComparison& c, const std::string& title, const std::string& lineA,
-                         const std::string& lineB, bool loan)
+void PrintPlanComparison(Report& out, const PlanComparison& comparison, const std::string& title,
+                         const std::string& lineA, const std::string& lineB, bool loan)
 {
     out.at(2, title);
     out.endLine();
@@ -142,34 +146,35 @@ void PrintPlanComparison(Report& out, const PlanComparison& c, const std::string
     out.at(2, "B: " + lineB);
     out.endLine();
     out.endLine();
-    const std::string a = loan ? "Balance" : "Value", y = loan ? "Interest" : "Growth";
+    const std::string amount = loan ? "Balance" : "Value", yield = loan ? "Interest" : "Growth";
     // Headings right-aligned over their 13-column fields.
-    const std::string heads[] = {a + " A", a + " B", "Difference", y + " A", y + " B", "Difference"};
+    const std::string heads[] = {amount + " A", amount + " B", "Difference",
+                                 yield + " A",  yield + " B",  "Difference"};
     out.at(2, "Year");
-    for (int k = 0; k < 6; ++k)
-        out.at(7 + 14 * k + 13 - static_cast<int>(heads[k].size()), heads[k]);
+    for (int field = 0; field < 6; ++field)
+        out.at(7 + 14 * field + 13 - static_cast<int>(heads[field].size()), heads[field]);
     out.endLine();
-    const auto cell = [&](int k, bool written, double v) {
+    const auto cell = [&](int field, bool written, double value) {
         if (written)
-            out.figure(7 + 14 * k, 13, Money(v));
+            out.figure(7 + 14 * field, 13, Money(value));
     };
-    for (const PlanComparisonRow& r : c.rows) {
-        out.figure(2, 4, std::to_string(r.year));
-        cell(0, r.writtenA, r.amountA);
-        cell(1, r.writtenB, r.amountB);
-        cell(2, r.writtenA && r.writtenB, ShownDifference(r.amountB, r.amountA));
-        cell(3, r.writtenA, r.yieldA);
-        cell(4, r.writtenB, r.yieldB);
-        cell(5, r.writtenA && r.writtenB, ShownDifference(r.yieldB, r.yieldA));
+    for (const PlanComparisonRow& row : comparison.rows) {
+        out.figure(2, 4, std::to_string(row.year));
+        cell(0, row.writtenA, row.amountA);
+        cell(1, row.writtenB, row.amountB);
+        cell(2, row.writtenA && row.writtenB, ShownDifference(row.amountB, row.amountA));
+        cell(3, row.writtenA, row.yieldA);
+        cell(4, row.writtenB, row.yieldB);
+        cell(5, row.writtenA && row.writtenB, ShownDifference(row.yieldB, row.yieldA));
         out.endLine();
     }
     out.at(2, "Total");
-    cell(3, true, c.totalYieldA);
-    cell(4, true, c.totalYieldB);
-    cell(5, true, ShownDifference(c.totalYieldB, c.totalYieldA));
+    cell(3, true, comparison.totalYieldA);
+    cell(4, true, comparison.totalYieldB);
+    cell(5, true, ShownDifference(comparison.totalYieldB, comparison.totalYieldA));
     out.endLine();
     out.endLine();
-    out.at(2, c.verdict);
+    out.at(2, comparison.verdict);
     out.endLine();
 }
 

@@ -38,6 +38,6 @@ void PrintPlanComparison(Report& out, const PlanComparison& comparison, const st
                          const std::string& lineA, const std::string& lineB, bool loan);
 
 // B less A as the two figures are shown (to the cent), so the printed columns subtract exactly.
-double ShownDifference(double b, double a);
+double ShownDifference(double figureB, double figureA);
 
 } // namespace kestrova

@@ -11,36 +11,36 @@ namespace kestrova {
 
 int ResultTable::column(std::string_view wanted) const
 {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].name == wanted)
-            return static_cast<int>(c);
+    for (std::size_t index = 0; index < columns.size(); ++index)
+        if (columns[index].name == wanted)
+            return static_cast<int>(index);
     return -1;
 }
 
-const ResultTable::Cell* ResultTable::at(int row, int c) const
+const ResultTable::Cell* ResultTable::at(int row, int column) const
 {
-    if (row < 0 || row >= rows_ || c < 0 || static_cast<std::size_t>(c) >= width_)
+    if (row < 0 || row >= rows_ || column < 0 || static_cast<std::size_t>(column) >= width_)
         return nullptr;
-    return &cells_[static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(c)];
+    return &cells_[static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(column)];
 }
 
-std::optional<double> ResultTable::number(int row, int c) const
+std::optional<double> ResultTable::number(int row, int column) const
 {
-    const Cell* cell = at(row, c);
+    const Cell* cell = at(row, column);
     if (!cell || cell->holds != Cell::Holds::Number)
         return std::nullopt;
     return cell->number;
 }
 
-bool ResultTable::empty(int row, int c) const
+bool ResultTable::empty(int row, int column) const
 {
-    const Cell* cell = at(row, c);
+    const Cell* cell = at(row, column);
     return !cell || cell->holds == Cell::Holds::Nothing;
 }
 
-ResultValue ResultTable::value(int row, int c) const
+ResultValue ResultTable::value(int row, int column) const
 {
-    const Cell* cell = at(row, c);
+    const Cell* cell = at(row, column);
     if (!cell)
         return {};
     switch (cell->holds) {
@@ -80,9 +80,9 @@ void ResultTable::fitColumns()
         return;
     // A column added after the first rows: they get an empty cell in it.
     std::vector<Cell> wider(static_cast<std::size_t>(rows_) * width);
-    for (std::size_t r = 0; r < static_cast<std::size_t>(rows_); ++r)
-        std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(r * width_), width_,
-                    wider.begin() + static_cast<std::ptrdiff_t>(r * width));
+    for (std::size_t row = 0; row < static_cast<std::size_t>(rows_); ++row)
+        std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(row * width_), width_,
+                    wider.begin() + static_cast<std::ptrdiff_t>(row * width));
     cells_ = std::move(wider);
     width_ = width;
 }
@@ -94,12 +94,12 @@ int ResultTable::addEmptyRow()
     return rows_++;
 }
 
-void ResultTable::set(int row, int c, const ResultValue& value)
+void ResultTable::set(int row, int column, const ResultValue& value)
 {
-    if (row < 0 || row >= rows_ || c < 0 || static_cast<std::size_t>(c) >= columns.size())
+    if (row < 0 || row >= rows_ || column < 0 || static_cast<std::size_t>(column) >= columns.size())
         return;
     fitColumns();
-    Cell& cell = cells_[static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(c)];
+    Cell& cell = cells_[static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(column)];
     if (const std::string* text = std::get_if<std::string>(&value)) {
         // A text written over a text takes its place in the texts.
         if (cell.holds == Cell::Holds::Text) {
@@ -127,8 +127,8 @@ void ResultTable::set(int row, int c, const ResultValue& value)
 void ResultTable::addRow(const std::vector<ResultValue>& cells, std::string name)
 {
     const int row = addEmptyRow();
-    for (std::size_t c = 0; c < cells.size() && c < width_; ++c)
-        set(row, static_cast<int>(c), cells[c]);
+    for (std::size_t index = 0; index < cells.size() && index < width_; ++index)
+        set(row, static_cast<int>(index), cells[index]);
     if (!name.empty())
         names_.emplace_back(row, std::move(name));
 }
@@ -148,7 +148,7 @@ int PatternDecimals(std::string_view pattern)
     if (point == std::string_view::npos)
         return 0;
     int decimals = 0;
-    for (std::size_t i = point + 1; i < pattern.size() && (pattern[i] == '#' || pattern[i] == '0'); ++i)
+    for (std::size_t at = point + 1; at < pattern.size() && (pattern[at] == '#' || pattern[at] == '0'); ++at)
         ++decimals;
     return decimals;
 }
@@ -198,15 +198,15 @@ std::string Simplified(std::string_view text)
 {
     std::string out;
     bool blank = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+    for (char character : text) {
+        if (character == ' ' || character == '\n' || character == '\t' || character == '\r') {
             blank = !out.empty();
             continue;
         }
         if (blank)
             out += ' ';
         blank = false;
-        out += c;
+        out += character;
     }
     return out;
 }
@@ -222,17 +222,19 @@ std::string CsvField(const std::string& text)
     if (!NeedsQuotes(text))
         return text;
     std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
+    for (char character : text) {
+        if (character == '"')
             out += '"';
-        out += c;
+        out += character;
     }
     return out + '"';
 }
 
 std::string TabField(std::string text)
 {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(),
+        [](char character) { return character == '\t' || character == '\n' || character == '\r'; }, ' ');
     return text;
 }
 
@@ -263,10 +265,10 @@ std::string EncodeTab(std::string text) { return TabField(std::move(text)); }
 
 void AppendLine(std::string& out, const std::vector<std::string>& fields, char separator, Encode encode)
 {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i)
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        if (index)
             out += separator;
-        out += encode(fields[i]);
+        out += encode(fields[index]);
     }
     out += '\n';
 }
@@ -286,52 +288,55 @@ std::string GridText(const ResultGrid& grid, int firstRow, int lastRow, int firs
     // Each grid column's place among the fields.
     std::vector<int> firstField;
     std::vector<std::string> headings;
-    for (int g = firstColumn; g <= lastColumn; ++g) {
+    for (int gridColumn = firstColumn; gridColumn <= lastColumn; ++gridColumn) {
         firstField.push_back(static_cast<int>(headings.size()));
-        for (int c : grid.columnsIn(g))
-            headings.push_back(ExportHeading(table->columns[c], HeadingForm::Shown));
+        for (int column : grid.columnsIn(gridColumn))
+            headings.push_back(ExportHeading(table->columns[column], HeadingForm::Shown));
     }
     AppendLine(out, headings, separator, encode);
-    for (int r = firstRow; r <= lastRow; ++r) {
+    for (int gridRow = firstRow; gridRow <= lastRow; ++gridRow) {
         std::vector<std::string> fields(headings.size());
-        const ResultGrid::Place place = grid.place(r);
-        for (int g = firstColumn; g <= lastColumn; ++g) {
-            const std::vector<int>& parts = grid.columnsIn(g);
-            const int at = firstField[g - firstColumn];
+        const ResultGrid::Place place = grid.place(gridRow);
+        for (int gridColumn = firstColumn; gridColumn <= lastColumn; ++gridColumn) {
+            const std::vector<int>& parts = grid.columnsIn(gridColumn);
+            const int at = firstField[gridColumn - firstColumn];
             switch (place.part) {
             case ResultGrid::Part::Row:
-                for (std::size_t k = 0; k < parts.size(); ++k)
-                    fields[at + k] = PlainValue(table->columns[parts[k]], table->value(place.index, parts[k]),
-                                                HeadingForm::Shown);
+                for (std::size_t part = 0; part < parts.size(); ++part)
+                    fields[at + part] =
+                        PlainValue(table->columns[parts[part]], table->value(place.index, parts[part]),
+                                   HeadingForm::Shown);
                 break;
             case ResultGrid::Part::Totals:
-                for (std::size_t k = 0; k < parts.size(); ++k)
-                    fields[at + k] = PlainTotal(table->columns[parts[k]], table->totals->cells[parts[k]],
-                                                HeadingForm::Shown);
-                if (g == 0 && !parts.empty())
+                for (std::size_t part = 0; part < parts.size(); ++part)
+                    fields[at + part] = PlainTotal(table->columns[parts[part]],
+                                                   table->totals->cells[parts[part]], HeadingForm::Shown);
+                if (gridColumn == 0 && !parts.empty())
                     fields[at] = TrimmedText(table->totals->label);
                 break;
             case ResultGrid::Part::AppendixTitle: {
                 const ResultTable& appendix = table->appendices[place.appendix];
-                if (g < static_cast<int>(appendix.titleCells.size()) && !parts.empty())
-                    fields[at] = TrimmedText(appendix.titleCells[g]);
+                if (gridColumn < static_cast<int>(appendix.titleCells.size()) && !parts.empty())
+                    fields[at] = TrimmedText(appendix.titleCells[gridColumn]);
                 break;
             }
             case ResultGrid::Part::AppendixRow: {
                 const ResultTable& appendix = table->appendices[place.appendix];
-                if (g >= static_cast<int>(appendix.gridColumns.size()))
+                if (gridColumn >= static_cast<int>(appendix.gridColumns.size()))
                     break;
-                const std::vector<int>& own = appendix.gridColumns[g];
-                for (std::size_t k = 0; k < own.size() && k < parts.size(); ++k)
-                    fields[at + k] = PlainValue(appendix.columns[own[k]], appendix.value(place.index, own[k]),
-                                                HeadingForm::Shown);
+                const std::vector<int>& own = appendix.gridColumns[gridColumn];
+                for (std::size_t part = 0; part < own.size() && part < parts.size(); ++part)
+                    fields[at + part] =
+                        PlainValue(appendix.columns[own[part]], appendix.value(place.index, own[part]),
+                                   HeadingForm::Shown);
                 break;
             }
             case ResultGrid::Part::None:
                 break;
             }
         }
-        if (std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return !f.empty(); }))
+        if (std::any_of(fields.begin(), fields.end(),
+                        [](const std::string& field) { return !field.empty(); }))
             AppendLine(out, fields, separator, encode);
     }
     return out;
@@ -399,8 +404,8 @@ ResultGrid::ResultGrid(const ResultTable* table) : table_(table)
     if (!table)
         return;
     if (table->gridColumns.empty())
-        for (std::size_t c = 0; c < table->columns.size(); ++c)
-            gridColumns_.push_back({static_cast<int>(c)});
+        for (std::size_t column = 0; column < table->columns.size(); ++column)
+            gridColumns_.push_back({static_cast<int>(column)});
     else
         gridColumns_ = table->gridColumns;
     rows_ = table->rowCount();
@@ -415,24 +420,24 @@ ResultGrid::ResultGrid(const ResultTable* table) : table_(table)
     }
 }
 
-std::string ResultGrid::heading(int g) const
+std::string ResultGrid::heading(int gridColumn) const
 {
-    if (!table_ || g < 0 || g >= columns() || gridColumns_[g].empty())
+    if (!table_ || gridColumn < 0 || gridColumn >= columns() || gridColumns_[gridColumn].empty())
         return {};
-    const ResultColumn& first = table_->columns[gridColumns_[g].front()];
+    const ResultColumn& first = table_->columns[gridColumns_[gridColumn].front()];
     return first.gridHeading.empty() ? first.heading : first.gridHeading;
 }
 
-bool ResultGrid::centred(int g) const
+bool ResultGrid::centred(int gridColumn) const
 {
-    if (!table_ || g < 0 || g >= columns() || gridColumns_[g].empty())
+    if (!table_ || gridColumn < 0 || gridColumn >= columns() || gridColumns_[gridColumn].empty())
         return false;
-    return table_->columns[gridColumns_[g].front()].centred;
+    return table_->columns[gridColumns_[gridColumn].front()].centred;
 }
 
-const std::vector<int>& ResultGrid::columnsIn(int g) const
+const std::vector<int>& ResultGrid::columnsIn(int gridColumn) const
 {
-    return g >= 0 && g < columns() ? gridColumns_[g] : NoColumns;
+    return gridColumn >= 0 && gridColumn < columns() ? gridColumns_[gridColumn] : NoColumns;
 }
 
 ResultGrid::Place ResultGrid::place(int gridRow) const
@@ -443,55 +448,56 @@ ResultGrid::Place ResultGrid::place(int gridRow) const
         return {Part::Row, gridRow - 1, 0};
     if (table_->totals && gridRow == totalsRow_)
         return {Part::Totals, 0, 0};
-    for (std::size_t a = 0; a < appendixTitleRows_.size(); ++a) {
-        const int title = appendixTitleRows_[a];
+    for (std::size_t appendix = 0; appendix < appendixTitleRows_.size(); ++appendix) {
+        const int title = appendixTitleRows_[appendix];
         if (gridRow == title)
-            return {Part::AppendixTitle, 0, static_cast<int>(a)};
-        const int index = gridRow - title - table_->appendices[a].gapRows - 1;
-        if (index >= 0 && index < table_->appendices[a].rowCount())
-            return {Part::AppendixRow, index, static_cast<int>(a)};
+            return {Part::AppendixTitle, 0, static_cast<int>(appendix)};
+        const int index = gridRow - title - table_->appendices[appendix].gapRows - 1;
+        if (index >= 0 && index < table_->appendices[appendix].rowCount())
+            return {Part::AppendixRow, index, static_cast<int>(appendix)};
     }
     return {};
 }
 
-std::string ResultGrid::text(int gridRow, int g, const ShownForm& form) const
+std::string ResultGrid::text(int gridRow, int gridColumn, const ShownForm& form) const
 {
     const Place at = place(gridRow);
-    if (at.part == Part::None || g < 0 || g >= columns())
+    if (at.part == Part::None || gridColumn < 0 || gridColumn >= columns())
         return {};
-    const std::vector<int>& parts = gridColumns_[g];
+    const std::vector<int>& parts = gridColumns_[gridColumn];
     switch (at.part) {
     case Part::Row: {
         if (parts.size() == 1)
             return ShownValue(table_->columns[parts.front()], table_->value(at.index, parts.front()), form);
         // Side by side, an empty part keeps its width in blanks.
         std::string text;
-        for (int c : parts) {
-            const ResultColumn& column = table_->columns[c];
-            text += table_->empty(at.index, c) ? std::string(static_cast<std::size_t>(column.width), ' ')
-                                               : ShownValue(column, table_->value(at.index, c), form);
+        for (int part : parts) {
+            const ResultColumn& column = table_->columns[part];
+            text += table_->empty(at.index, part) ? std::string(static_cast<std::size_t>(column.width), ' ')
+                                                  : ShownValue(column, table_->value(at.index, part), form);
         }
         return text;
     }
     case Part::Totals: {
-        if (g == 0)
+        if (gridColumn == 0)
             return table_->totals->label;
         std::string text;
-        for (int c : parts)
-            text += ShownTotal(table_->columns[c], table_->totals->cells[c], form);
+        for (int part : parts)
+            text += ShownTotal(table_->columns[part], table_->totals->cells[part], form);
         return text;
     }
     case Part::AppendixTitle: {
         const ResultTable& appendix = table_->appendices[at.appendix];
-        return g < static_cast<int>(appendix.titleCells.size()) ? appendix.titleCells[g] : std::string();
+        return gridColumn < static_cast<int>(appendix.titleCells.size()) ? appendix.titleCells[gridColumn]
+                                                                         : std::string();
     }
     case Part::AppendixRow: {
         const ResultTable& appendix = table_->appendices[at.appendix];
-        if (g >= static_cast<int>(appendix.gridColumns.size()))
+        if (gridColumn >= static_cast<int>(appendix.gridColumns.size()))
             return {};
         std::string text;
-        for (int c : appendix.gridColumns[g])
-            text += ShownValue(appendix.columns[c], appendix.value(at.index, c), form);
+        for (int part : appendix.gridColumns[gridColumn])
+            text += ShownValue(appendix.columns[part], appendix.value(at.index, part), form);
         return text;
     }
     case Part::None:
@@ -504,14 +510,14 @@ std::vector<int> ExportColumns(const ResultTable& table, HeadingForm form)
 {
     std::vector<int> out;
     if (form == HeadingForm::Report) {
-        for (std::size_t c = 0; c < table.columns.size(); ++c)
-            out.push_back(static_cast<int>(c));
+        for (std::size_t column = 0; column < table.columns.size(); ++column)
+            out.push_back(static_cast<int>(column));
         return out;
     }
     const ResultGrid grid(&table);
-    for (int g = 0; g < grid.columns(); ++g)
-        for (int c : grid.columnsIn(g))
-            out.push_back(c);
+    for (int gridColumn = 0; gridColumn < grid.columns(); ++gridColumn)
+        for (int column : grid.columnsIn(gridColumn))
+            out.push_back(column);
     return out;
 }
 
@@ -532,17 +538,19 @@ std::string TableCsv(const ResultTable& table, HeadingForm form)
     for (const ResultColumn& column : table.columns)
         fields.push_back(column.name);
     AppendLine(out, fields, ',', &EncodeCsv);
-    for (int r = 0; r < table.rowCount(); ++r) {
-        for (std::size_t c = 0; c < table.columns.size(); ++c)
-            fields[c] = PlainValue(table.columns[c], table.value(r, static_cast<int>(c)), form);
-        if (!fields.empty() && fields[0].empty() && !table.rowName(r).empty())
-            fields[0] = table.rowName(r);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (std::size_t column = 0; column < table.columns.size(); ++column)
+            fields[column] =
+                PlainValue(table.columns[column], table.value(row, static_cast<int>(column)), form);
+        if (!fields.empty() && fields[0].empty() && !table.rowName(row).empty())
+            fields[0] = table.rowName(row);
         AppendLine(out, fields, ',', &EncodeCsv);
     }
     if (table.totals && table.totals->inReportCsv) {
-        for (std::size_t c = 0; c < table.columns.size(); ++c)
-            fields[c] = c < table.totals->cells.size() ? PlainTotal(table.columns[c], table.totals->cells[c], form)
-                                                        : std::string();
+        for (std::size_t column = 0; column < table.columns.size(); ++column)
+            fields[column] = column < table.totals->cells.size()
+                                 ? PlainTotal(table.columns[column], table.totals->cells[column], form)
+                                 : std::string();
         if (!fields.empty())
             fields[0] = table.totals->name;
         AppendLine(out, fields, ',', &EncodeCsv);

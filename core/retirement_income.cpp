@@ -18,36 +18,36 @@ double CentsPlusHalfTenth(double amount)
     return (std::floor(amount * 100) + 0.05) / 100;
 }
 
-void Percentage(const RetirementInputs& in, float r, RetirementResult& result)
+void Percentage(const RetirementInputs& in, float rate, RetirementResult& result)
 {
     const double rounded = std::nearbyint(in.Years.toDouble());
     if (rounded >= 51)
         throw CalcError(Message::FiftyYearsLimit, "more than 50 years");
-    const int n = rounded < 0 ? 0 : static_cast<int>(rounded);
-    const double w = in.Withdrawn.toDouble() / 100;
+    const int years = rounded < 0 ? 0 : static_cast<int>(rounded);
+    const double withdrawn = in.Withdrawn.toDouble() / 100;
     Currency value = in.Capital;
     double last = 0;
     double totalGrowth = 0;
     double totalIncome = 0;
-    for (int k = 1; k <= n; ++k) {
-        const std::optional<RetirementRow> year = PercentageYear(value, w, r);
+    for (int number = 1; number <= years; ++number) {
+        const std::optional<RetirementRow> year = PercentageYear(value, withdrawn, rate);
         if (!year)
             throw CalcError(Message::UnknownError, "income exceeds the value");
-        result.rows.push_back({k, year->growth, year->income, year->value});
+        result.rows.push_back({number, year->growth, year->income, year->value});
         totalGrowth += year->growth;
         totalIncome += year->income;
         value = Currency::fromDouble(year->value);
         last = year->value;
     }
-    result.totals = {n, CheckedFinite(totalGrowth), CheckedFinite(totalIncome), last};
+    result.totals = {years, CheckedFinite(totalGrowth), CheckedFinite(totalIncome), last};
 }
 
-void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
+void FixedAmount(const RetirementInputs& in, float rate, RetirementResult& result)
 {
-    const double w = in.Withdrawn.toDouble() / 100;
-    const double payment = w * 100;
+    const double withdrawn = in.Withdrawn.toDouble() / 100;
+    const double payment = withdrawn * 100;
     const double annual = 12 * payment;
-    const float m = MonthlyGrowthRate(r);
+    const float monthly = MonthlyGrowthRate(rate);
     if (annual > in.Capital.toDouble())
         throw CalcError(Message::UnknownError, "withdrawals exceed the capital");
 
@@ -57,31 +57,31 @@ void FixedAmount(const RetirementInputs& in, float r, RetirementResult& result)
     double totalIncome = 0;
     // One month: the growth of the value, the payment out; the value is carried as money.
     const auto month = [&](double& growthSum) {
-        const double g = FixedAmountMonth(value, m, payment, end);
-        growthSum += g;
-        totalGrowth += g;
+        const double monthGrowth = FixedAmountMonth(value, monthly, payment, end);
+        growthSum += monthGrowth;
+        totalGrowth += monthGrowth;
     };
-    int k = 1;
+    int year = 1;
     do {
         double yearGrowth = 0;
-        for (int i = 0; i < 12; ++i)
+        for (int monthOfYear = 0; monthOfYear < 12; ++monthOfYear)
             month(yearGrowth);
-        result.rows.push_back({k, yearGrowth, annual, end});
+        result.rows.push_back({year, yearGrowth, annual, end});
         totalIncome += annual;
-        ++k;
-    } while (k < MaxRetirementYears + 1 && end > annual);
+        ++year;
+    } while (year < MaxRetirementYears + 1 && end > annual);
 
-    if (k < MaxRetirementYears + 1) {
+    if (year < MaxRetirementYears + 1) {
         // The capital is gone this year: whole payments while they last, then the rest.
         const double start = end;
         const double payments = std::floor(start / payment);
         if (!(payments >= 0 && payments <= 12))
             throw CalcError(Message::WrongOrMissingEntry, "no monthly amount");
         double growth = 0;
-        for (int i = 0; i < payments; ++i)
+        for (int paid = 0; paid < payments; ++paid)
             month(growth);
         const double income = CheckedFinite(start + growth);
-        result.rows.push_back({k, growth, income, 0});
+        result.rows.push_back({year, growth, income, 0});
         totalIncome += income;
         end = 0;
         result.capitalGone = true;
@@ -103,19 +103,20 @@ ResultTable RetirementTable(const RetirementResult& result)
     };
     for (const RetirementRow& row : result.rows)
         table.addRow({double(row.year), row.growth, row.income, row.value});
-    const RetirementRow& t = result.totals;
-    table.totals = ResultTotals{.cells = {{}, SumTotal(t.growth), SumTotal(t.income), OwnTotal(t.value)}};
+    const RetirementRow& totals = result.totals;
+    table.totals =
+        ResultTotals{.cells = {{}, SumTotal(totals.growth), SumTotal(totals.income), OwnTotal(totals.value)}};
     return table;
 }
 
 std::optional<RetirementRow> PercentageYear(Currency value, double withdrawn, float rate)
 {
-    const double v = value.toDouble();
-    const Currency income = Currency::fromDouble(CentsPlusHalfTenth(v * withdrawn));
+    const double start = value.toDouble();
+    const Currency income = Currency::fromDouble(CentsPlusHalfTenth(start * withdrawn));
     if (income > value)
         return std::nullopt;
-    const double end = CheckedFinite(CentsPlusHalfTenth(v * (rate - withdrawn) + v));
-    return RetirementRow{0, v * rate, income.toDouble(), end};
+    const double end = CheckedFinite(CentsPlusHalfTenth(start * (rate - withdrawn) + start));
+    return RetirementRow{0, start * rate, income.toDouble(), end};
 }
 
 float MonthlyGrowthRate(float rate)
@@ -128,10 +129,10 @@ float MonthlyGrowthRate(float rate)
 
 double FixedAmountMonth(Currency& value, float monthly, double payment, double& end)
 {
-    const double v = value.toDouble();
-    end = CheckedFinite((Currency::fromDouble(v * monthly) + value).toDouble() - payment);
+    const double start = value.toDouble();
+    end = CheckedFinite((Currency::fromDouble(start * monthly) + value).toDouble() - payment);
     value = Currency::fromDouble(end);
-    return v * monthly;
+    return start * monthly;
 }
 
 RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& from)
@@ -150,12 +151,12 @@ RetirementInputs RetirementDefaults(Withdrawal choice, const RetirementInputs& f
 
 RetirementResult CalculateRetirement(const RetirementInputs& inputs)
 {
-    const float r = static_cast<float>(inputs.Rate.toDouble() / 100);
+    const float rate = static_cast<float>(inputs.Rate.toDouble() / 100);
     RetirementResult result;
     if (inputs.Choice == Withdrawal::Percentage)
-        Percentage(inputs, r, result);
+        Percentage(inputs, rate, result);
     else
-        FixedAmount(inputs, r, result);
+        FixedAmount(inputs, rate, result);
     return result;
 }
 
@@ -201,12 +202,12 @@ Report PrintRetirement(const std::string& header, const RetirementInputs& inputs
     YearTablePrintout table(report, linesPerPage, printerFontChoice,
                             "Year         Interest/Growth         Annual Income         Current Value",
                             std::string(72, '_'), {{17, 13}, {39, 14}, {61, 13}}, counter);
-    for (int y = 1; y <= rows && y <= result.years(); ++y) {
-        const RetirementRow& row = result.rows[y - 1];
+    for (int number = 1; number <= rows && number <= result.years(); ++number) {
+        const RetirementRow& row = result.rows[number - 1];
         table.row(row.year, {row.growth, row.income, row.value});
     }
-    const RetirementRow& t = result.totals;
-    table.totals(currency, {t.growth, t.income, t.value});
+    const RetirementRow& totals = result.totals;
+    table.totals(currency, {totals.growth, totals.income, totals.value});
     return report;
 }
 

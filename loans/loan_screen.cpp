@@ -122,9 +122,9 @@ QString Empty(int count) { return QString(count, QLatin1Char('\n')); }
 QString DatePattern() { return ShortDatePattern(); }
 
 // The chooser's type of a data file by its name, whichever table kind it holds.
-int LoanFileType(const QString& name)
+ChooserFileType LoanFileType(const QString& name)
 {
-    return name.endsWith(QStringLiteral(".uld"), Qt::CaseInsensitive) ? ChooserLoanFile : ChooserMortgageFile;
+    return name.endsWith(QStringLiteral(".uld"), Qt::CaseInsensitive) ? ChooserFileType::Loan : ChooserFileType::Mortgage;
 }
 
 // A schedule's plan, without how the screen shows it (rows, dates), which changes no figure.
@@ -160,8 +160,6 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     appState.Loan.FirstPaymentDate = firstDate;
     appState.ExtraPaymentYears.fill(Currency());
     appState.Amort = AmortSchedule{};
-    HelpShown = 0;
-    entries().EntryChanged = 0;
 
     // The captions are built first so that the boxes and values lie on top of them.
     std::vector<ControlDef> captions;
@@ -254,12 +252,12 @@ LoanScreen::LoanScreen(Host& host, QWidget* parent)
     connect(compounding_, &QComboBox::activated, this, [this](int index) {
         state().Loan.Compounding = CompoundingTable[static_cast<size_t>(index)].value;
         clearResults();
-        entries().EntryChanged = 0;
+        entries().edited = false;
     });
     connect(frequency_, &QComboBox::activated, this, [this](int index) {
         state().Loan.Frequency = FrequencyTable[static_cast<size_t>(index)].value;
         clearResults();
-        entries().EntryChanged = 0;
+        entries().edited = false;
     });
 
     annual_->setChecked(true);
@@ -519,7 +517,7 @@ void LoanScreen::allClicked()
     all_->setChecked(true);
     state().Loan.PaymentView = ScheduleView::AllPayments;
     clearResults();
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 void LoanScreen::annualClicked()
@@ -527,12 +525,12 @@ void LoanScreen::annualClicked()
     annual_->setChecked(true);
     state().Loan.PaymentView = ScheduleView::Annual;
     clearResults();
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 bool LoanScreen::scheduleShown() const
 {
-    return hasResults() && HelpShown == 0 && results().table();
+    return hasResults() && !helpShown() && results().table();
 }
 
 void LoanScreen::dateButtonClicked()
@@ -550,12 +548,12 @@ void LoanScreen::dateButtonClicked()
         dateButton_->setText(QStringLiteral("&View Payment dates"));
         state().Loan.ShowDates = false;
     }
-    entries().EntryChanged = 0;
+    entries().edited = false;
     if (shown)
         calculateClicked();
     else
         clearResults();
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 void LoanScreen::extraPaymentsClicked()
@@ -570,7 +568,7 @@ void LoanScreen::extraPaymentsClicked()
     // Only amounts changed there empty the results; "&OK" with nothing changed keeps them.
     if (appState.Loan.ExtraPayments != amounts || appState.Loan.ExtraPaymentCount != count)
         clearResults();
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 void LoanScreen::rateChangesClicked()
@@ -585,7 +583,7 @@ void LoanScreen::rateChangesClicked()
     // "&OK" with nothing changed keeps the results, as Escape and "&Cancel" do.
     if (loan.RateChanges != changes || loan.OnRateChange != payment)
         clearResults();
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 void LoanScreen::daysClicked()
@@ -654,14 +652,14 @@ void LoanScreen::showBoxes()
     dateButton_->setText(appState.Loan.ShowDates ? QStringLiteral("&View Payment No.")
                                                  : QStringLiteral("&View Payment dates"));
     (appState.Loan.PaymentView == ScheduleView::Annual ? annual_ : all_)->setChecked(true);
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 void LoanScreen::openClicked()
 {
     AppState& appState = state();
     const bool loan = appState.Loan.Kind == LoanKind::PersonalLoan;
-    const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
+    const auto chosen = ChooseFile(host(), loan ? ChooserFileType::Loan : ChooserFileType::Mortgage,
                                    QString::fromStdString(loan ? appState.LoanFileName
                                                                : appState.MortgageFileName),
                                    false);
@@ -694,7 +692,7 @@ void LoanScreen::openFile(const ChosenFile& file)
     if (!read.ok) {
         if (read.fieldsRead > 0) {
             clearResults();
-            entries().EntryChanged = 0;
+            entries().edited = false;
         }
         remembered.clear();
         host().showOpenFile({});
@@ -727,7 +725,7 @@ void LoanScreen::saveClicked()
     }
     const bool loan = appState.Loan.Kind == LoanKind::PersonalLoan;
     std::string& remembered = loan ? appState.LoanFileName : appState.MortgageFileName;
-    const auto chosen = ChooseFile(host(), loan ? ChooserLoanFile : ChooserMortgageFile,
+    const auto chosen = ChooseFile(host(), loan ? ChooserFileType::Loan : ChooserFileType::Mortgage,
                                    QString::fromStdString(remembered), true);
     if (!chosen || chosen->name.isEmpty())
         return;

@@ -39,15 +39,13 @@ const ControlDef Table[] = {
     {"InTerm", ControlKind::Combo, "", 360, 2640, 1600, 315},
 };
 
-QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+QString CR(int count) { return QString(count, QLatin1Char('\n')); }
 
 } // namespace
 
 CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
     state().Capital = {};
-    HelpShown = 0;
-    entries().EntryChanged = 0;
 
     controls_ = Controls(this, Table);
     for (const char* name : {"Label1", "Label2", "Label3"}) {
@@ -56,9 +54,9 @@ CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorSc
     }
     setupGrid(CapitalTable({}), 26, {300, 1400, 1400, 1400});
 
-    const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
-    const auto rate = [](Currency v) { return RateText(v); };
-    const auto years = [](Currency v) { return YearsText(v); };
+    const auto money = [this](Currency value) { return MoneyText(state().CurrencySymbol, value, "####,,###.00", 13); };
+    const auto rate = [](Currency value) { return RateText(value); };
+    const auto years = [](Currency value) { return YearsText(value); };
     EntryRule term = EntryRule::make(3, EntryFilter::Digits, years);
     term.limit = 50;
     term.limitMessage = Message::FiftyYearsLimit;
@@ -76,8 +74,8 @@ CapitalCalculator::CapitalCalculator(Host& host, QWidget* parent) : CalculatorSc
     addEntry(rateBox, EntryRule::make(2, EntryFilter::Decimal, rate), {"10", "12.5", "15", "17.5", "20"});
     addEntry(termBox, term, {"5", "10", "15", "20", "25", "30"});
 
-    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
-        return new PlannerGraphWindow(h, planner, chart);
+    setGraphFactory([](Host& host, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(host, planner, chart);
     });
 }
 
@@ -103,8 +101,9 @@ void CapitalCalculator::calculate()
 
 Report CapitalCalculator::printout(const std::string& header)
 {
-    const AppState& s = state();
-    return PrintCapitalRequired(header, s.Capital.inputs, s.Capital.result, s.CurrencySymbol, s.PrinterFontChoice);
+    const AppState& shared = state();
+    return PrintCapitalRequired(header, shared.Capital.inputs, shared.Capital.result, shared.CurrencySymbol,
+                                shared.PrinterFontChoice);
 }
 
 void CapitalCalculator::eraseTables()
@@ -115,15 +114,15 @@ void CapitalCalculator::eraseTables()
 
 QString CapitalCalculator::helpText() const
 {
-    const QString $ = QString::fromStdString(state().CurrencySymbol);
-    QString t;
-    t += " Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate. Press F1 "
-         "key for more detailed information." + CR(2);
-    t += CR(1) + "100,000.00" + CR(4) + "           20%" + CR(5) + "            25" + CR(3);
-    t += " Example. Will show how much annual savings are required to build your Capital" + CR(1);
-    t += " to " + $ + "100,000.00 at 20% compounded over 25 Years." + CR(2);
-    t += QString(50, QLatin1Char(' ')) + "End";
-    return t;
+    const QString currency = QString::fromStdString(state().CurrencySymbol);
+    QString text;
+    text += " Click any yellow box and type in numbers, deletes previous ones.  For results click Calculate. Press F1 "
+            "key for more detailed information." + CR(2);
+    text += CR(1) + "100,000.00" + CR(4) + "           20%" + CR(5) + "            25" + CR(3);
+    text += " Example. Will show how much annual savings are required to build your Capital" + CR(1);
+    text += " to " + currency + "100,000.00 at 20% compounded over 25 Years." + CR(2);
+    text += QString(50, QLatin1Char(' ')) + "End";
+    return text;
 }
 
 } // namespace kestrova

@@ -51,8 +51,6 @@ CompoundGrowthFinder::CompoundGrowthFinder(Host& host, QWidget* parent) : Calcul
 {
     AppState& s = state();
     s.Compound = {};
-    HelpShown = 0;
-    entries().EntryChanged = 0;
 
     controls_ = Controls(this, Table);
     for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
@@ -90,7 +88,7 @@ CompoundGrowthFinder::CompoundGrowthFinder(Host& host, QWidget* parent) : Calcul
     connect(name, &QLineEdit::textEdited, this, [this] {
         clearResults();
         // The name is read at "&Calculate"; the number boxes must not read back unedited texts.
-        entries().EntryChanged = 0;
+        entries().edited = false;
     });
 
     setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {

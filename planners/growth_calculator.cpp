@@ -58,18 +58,16 @@ const ControlDef Table[] = {
     {"GrowthOdds", ControlKind::Button, "&Odds...", 1170, 5850, 960, 375},
 };
 
-QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+QString CR(int count) { return QString(count, QLatin1Char('\n')); }
 
 } // namespace
 
 GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     : CalculatorScreen(host, Layout, parent), mode_(host.state().GrowthMode == GrowthMode::Comparisons ? GrowthMode::Comparisons : GrowthMode::YearTable)
 {
-    AppState& s = state();
-    s.Growth = {};
-    s.GrowthComparisons.clear();
-    HelpShown = 0;
-    entries().EntryChanged = 0;
+    AppState& shared = state();
+    shared.Growth = {};
+    shared.GrowthComparisons.clear();
     setWindowTitle(mode_ == GrowthMode::Comparisons ? QStringLiteral("Investment Growth Comparisons")
                               : QStringLiteral("Investment Growth Calculations"));
 
@@ -83,11 +81,11 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     else
         setupGrid(GrowthComparisonsTable({}), 25, {-80, 430, 400, 215, 225, 225, 500, 660});
 
-    const std::string currency = s.CurrencySymbol;
-    const auto money13 = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
-    const auto lumpEdited = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "###,,###.00", 13); };
-    const auto rate = [](Currency v) { return RateText(v); };
-    const auto years = [](Currency v) { return YearsText(v); };
+    const std::string currency = shared.CurrencySymbol;
+    const auto money13 = [this](Currency value) { return MoneyText(state().CurrencySymbol, value, "####,,###.00", 13); };
+    const auto lumpEdited = [this](Currency value) { return MoneyText(state().CurrencySymbol, value, "###,,###.00", 13); };
+    const auto rate = [](Currency value) { return RateText(value); };
+    const auto years = [](Currency value) { return YearsText(value); };
 
     const EntryRule lump = EntryRule::make(1, EntryFilter::Decimal, lumpEdited);
     const EntryRule annual = EntryRule::make(2, EntryFilter::Decimal, money13);
@@ -124,8 +122,8 @@ GrowthCalculator::GrowthCalculator(Host& host, QWidget* parent)
     // The odds are of one plan's years: the comparisons table has no year chart to carry them.
     controls_.widget("GrowthOdds")->setVisible(mode_ == GrowthMode::YearTable);
     connect(controls_.get<QPushButton>("GrowthOdds"), &QPushButton::clicked, this, &GrowthCalculator::oddsClicked);
-    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
-        return new PlannerGraphWindow(h, planner, chart);
+    setGraphFactory([](Host& host, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(host, planner, chart);
     });
     if (mode_ == GrowthMode::Comparisons) {
         compareEntry_ = addMenuEntry(QStringLiteral("ComparePrevious"), ComparePreviousText(),
@@ -193,8 +191,8 @@ ChartDescription GrowthCalculator::comparisonsChart() const
 {
     const std::vector<GrowthCalculation>& plans = state().GrowthComparisons;
     std::vector<std::string> labels;
-    for (std::size_t r = 1; r <= plans.size(); ++r)
-        labels.push_back("Row " + NumberToText(static_cast<double>(r)));
+    for (std::size_t row = 1; row <= plans.size(); ++row)
+        labels.push_back("Row " + NumberToText(static_cast<double>(row)));
     ChartDescription chart = ComparisonChart(GrowthComparisonsTable(plans), "value", std::move(labels),
                                              "Savings Comparisons", "Value " + state().CurrencySymbol, true);
     chart.printLines = PrintedLines(PrintGrowthComparisonsTitle);
@@ -203,18 +201,19 @@ ChartDescription GrowthCalculator::comparisonsChart() const
 
 void GrowthCalculator::addComparison(const GrowthInputs& in, const GrowthResult& result)
 {
-    AppState& s = state();
-    s.GrowthComparisons.push_back({in, result});
-    pages_.add(comparisonRows(), ComparisonPrintLines(in, result, s.CurrencySymbol));
-    showResults(std::make_shared<const ResultTable>(GrowthComparisonsTable(s.GrowthComparisons)), comparisonsChart());
+    AppState& shared = state();
+    shared.GrowthComparisons.push_back({in, result});
+    pages_.add(comparisonRows(), ComparisonPrintLines(in, result, shared.CurrencySymbol));
+    showResults(std::make_shared<const ResultTable>(GrowthComparisonsTable(shared.GrowthComparisons)), comparisonsChart());
 }
 
 Report GrowthCalculator::printout(const std::string& header)
 {
-    const AppState& s = state();
+    const AppState& shared = state();
     if (mode_ == GrowthMode::YearTable)
-        return PrintGrowthTable(header, s.Growth.inputs, s.Growth.result, s.CurrencySymbol, s.PrinterFontChoice);
-    return PrintGrowthComparisons(header, pages_, s.PrinterFontChoice);
+        return PrintGrowthTable(header, shared.Growth.inputs, shared.Growth.result, shared.CurrencySymbol,
+                                shared.PrinterFontChoice);
+    return PrintGrowthComparisons(header, pages_, shared.PrinterFontChoice);
 }
 
 void GrowthCalculator::printed()
@@ -227,10 +226,10 @@ void GrowthCalculator::printed()
 void GrowthCalculator::eraseTables()
 {
     pages_ = {};
-    AppState& s = state();
-    s.Growth = {};
-    s.GrowthComparisons.clear();
-    s.GrowthMode = GrowthMode::None;
+    AppState& shared = state();
+    shared.Growth = {};
+    shared.GrowthComparisons.clear();
+    shared.GrowthMode = GrowthMode::None;
 }
 
 void GrowthCalculator::yearClicked()
@@ -243,7 +242,7 @@ void GrowthCalculator::yearClicked()
     });
     host().dialogs().run(window);
     clearResults();
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 void GrowthCalculator::oddsClicked()
@@ -264,11 +263,11 @@ void GrowthCalculator::comparePreviousClicked()
 {
     if (!history_.hasTwo())
         return;
-    const GrowthInputs& a = *history_.previous();
-    const GrowthInputs& b = *history_.current();
+    const GrowthInputs& previous = *history_.previous();
+    const GrowthInputs& current = *history_.current();
     PlanComparison comparison;
     try {
-        comparison = CompareGrowth(a, b);
+        comparison = CompareGrowth(previous, current);
     } catch (const CalcError& error) {
         ShowMessage(host(), error.message);
         return;
@@ -278,58 +277,58 @@ void GrowthCalculator::comparePreviousClicked()
         ShowMessage(host(), Message::NoDataToPrintCalculate);
         return;
     }
-    ShowPlanComparison(host(), comparison, "Comparing two investment plans", GrowthPlanLine(a), GrowthPlanLine(b),
+    ShowPlanComparison(host(), comparison, "Comparing two investment plans", GrowthPlanLine(previous), GrowthPlanLine(current),
                        false);
 }
 
 QString GrowthCalculator::helpText() const
 {
-    const QString $ = QString::fromStdString(state().CurrencySymbol);
-    QString t;
-    t += "Click yellow box to change, start typing in numbers, deletes previous ones. For results click Calculate."
-         " Press F1 key for more detailed information." + CR(3);
-    t += "      0" + CR(4) + "1,000.00" + CR(4) + "       0%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
-         "       25" + CR(3);
-    t += "Shows the future value of " + $ +
-         "1,000.00 invested each year for 25 years at a 20% Interest/Growth Rate compounded annually." + CR(5);
-    t += "1,000.00" + CR(4) + "       0" + CR(4) + "       0%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
-         "       25" + CR(3);
-    t += "Shows the future value of a lump sum of " + $ +
-         "1,000.00 invested for 25 years at a 20% Interest/Growth Rate compounded annually." + CR(5);
-    t += "      0" + CR(4) + "1,000.00" + CR(4) + "       5%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
-         "        25" + CR(3);
-    t += "Shows the future value of " + $ +
-         "1,000.00 invested the first year and increased by a 5% annual Rate in each year, for 25 years at 20% "
-         "Interest/Growth Rate compounded annually." + CR(5);
-    t += "30,000.00" + CR(4) + "       0" + CR(4) + "       0%" + CR(5) + "       0%" + CR(4) + "       5%" + CR(5) +
-         "        25" + CR(3);
-    t += "Shows the future value of " + $ +
-         "30,000.00 at a 5% annnual inflation Rate for 25 years. What its purchasing power would be in the future." +
-         CR(4);
-    t += "30,000.00" + CR(4) + "       0" + CR(5) + "       0%" + CR(5) + "       0%" + CR(4) + "       -5%" + CR(5) +
-         "        25" + CR(3);
-    t += "Shows what the future value of " + $ +
-         "30,000.00 at 5% annual inflation Rate for 25 years would have to be worth to have the same purchasing "
-         "power as today. Minus used only in this calculation." + CR(3);
-    t += "For Investments made on a more frequent basis than each year click Year button and enter Amount of each "
-         "Investment, Annual Interest/Growth Rate and then select option whether Investments are made monthly, "
-         "quarterly or semi-annually. Insert this Amount as your Annual Amount Invested each Year." + CR(2);
+    const QString currency = QString::fromStdString(state().CurrencySymbol);
+    QString text;
+    text += "Click yellow box to change, start typing in numbers, deletes previous ones. For results click Calculate."
+            " Press F1 key for more detailed information." + CR(3);
+    text += "      0" + CR(4) + "1,000.00" + CR(4) + "       0%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
+            "       25" + CR(3);
+    text += "Shows the future value of " + currency +
+            "1,000.00 invested each year for 25 years at a 20% Interest/Growth Rate compounded annually." + CR(5);
+    text += "1,000.00" + CR(4) + "       0" + CR(4) + "       0%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
+            "       25" + CR(3);
+    text += "Shows the future value of a lump sum of " + currency +
+            "1,000.00 invested for 25 years at a 20% Interest/Growth Rate compounded annually." + CR(5);
+    text += "      0" + CR(4) + "1,000.00" + CR(4) + "       5%" + CR(5) + "      20%" + CR(4) + "       0%" + CR(5) +
+            "        25" + CR(3);
+    text += "Shows the future value of " + currency +
+            "1,000.00 invested the first year and increased by a 5% annual Rate in each year, for 25 years at 20% "
+            "Interest/Growth Rate compounded annually." + CR(5);
+    text += "30,000.00" + CR(4) + "       0" + CR(4) + "       0%" + CR(5) + "       0%" + CR(4) + "       5%" + CR(5) +
+            "        25" + CR(3);
+    text += "Shows the future value of " + currency +
+            "30,000.00 at a 5% annnual inflation Rate for 25 years. What its purchasing power would be in the future." +
+            CR(4);
+    text += "30,000.00" + CR(4) + "       0" + CR(5) + "       0%" + CR(5) + "       0%" + CR(4) + "       -5%" + CR(5) +
+            "        25" + CR(3);
+    text += "Shows what the future value of " + currency +
+            "30,000.00 at 5% annual inflation Rate for 25 years would have to be worth to have the same purchasing "
+            "power as today. Minus used only in this calculation." + CR(3);
+    text += "For Investments made on a more frequent basis than each year click Year button and enter Amount of each "
+            "Investment, Annual Interest/Growth Rate and then select option whether Investments are made monthly, "
+            "quarterly or semi-annually. Insert this Amount as your Annual Amount Invested each Year." + CR(2);
     if (mode_ == GrowthMode::YearTable) {
-        t += "As the program is very flexible you can tailor it to meet any situation such as varying the amounts "
-             "invested or interest/growth Rates each year." + CR(2);
-        t += "For more complex calculations use several steps. For instance if you plan on investing " + $ +
-             "1,000.00 each year for 5 years and then adding a lump sum of " + $ +
-             "10,000.00 the sixth year for a total period of 25 years." + CR(2);
-        t += "First find Total Current Value for 5 years, add this to the " + $ +
-             "10,000.00, enter this figure in ' Amount of Lump Sum Invested at Start' and calculate for the "
-             "remaining 20 years." + CR(2);
-        t += "Another situation may be investing varying amounts each year over 25 years. Enter as a lump sum each "
-             "year and calculate for the remaining years (25, 24, ...1)." + CR(3);
+        text += "As the program is very flexible you can tailor it to meet any situation such as varying the amounts "
+                "invested or interest/growth Rates each year." + CR(2);
+        text += "For more complex calculations use several steps. For instance if you plan on investing " + currency +
+                "1,000.00 each year for 5 years and then adding a lump sum of " + currency +
+                "10,000.00 the sixth year for a total period of 25 years." + CR(2);
+        text += "First find Total Current Value for 5 years, add this to the " + currency +
+                "10,000.00, enter this figure in ' Amount of Lump Sum Invested at Start' and calculate for the "
+                "remaining 20 years." + CR(2);
+        text += "Another situation may be investing varying amounts each year over 25 years. Enter as a lump sum each "
+                "year and calculate for the remaining years (25, 24, ...1)." + CR(3);
     } else {
-        t += CR(15);
+        text += CR(15);
     }
-    t += CR(10) + QString(50, QLatin1Char(' ')) + "End";
-    return t;
+    text += CR(10) + QString(50, QLatin1Char(' ')) + "End";
+    return text;
 }
 
 } // namespace kestrova

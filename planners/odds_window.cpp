@@ -70,9 +70,9 @@ const ControlDef Table[] = {
     {"OddsRun", ControlKind::Button, "&Run", 8100, 6390, 1200, 375},
 };
 
-QString Whole(Currency v)
+QString Whole(Currency value)
 {
-    return QString::fromStdString(FormatFigure(v.toDouble(), "###,,##0", 14));
+    return QString::fromStdString(FormatFigure(value.toDouble(), "###,,##0", 14));
 }
 
 } // namespace
@@ -94,11 +94,11 @@ OddsWindow::OddsWindow(Host& host, CalculatorScreen& planner, const OddsRequest&
     values_[YearsBox] = plan.retirement.Years;
 
     entries_ = new EntryEditing(host_, values_, this);
-    const auto money = [this](Currency v) { return MoneyText(host_.state().CurrencySymbol, v, "####,,###.00", 14); };
-    const auto rate = [](Currency v) { return RateText(v, "###.00", 14); };
+    const auto money = [this](Currency value) { return MoneyText(host_.state().CurrencySymbol, value, "####,,###.00", 14); };
+    const auto rate = [](Currency value) { return RateText(value, "###.00", 14); };
     EntryRule paths = EntryRule::make(PathsBox, EntryFilter::Digits, Whole);
     EntryRule seed = EntryRule::make(SeedBox, EntryFilter::Digits, Whole);
-    EntryRule years = EntryRule::make(YearsBox, EntryFilter::Digits, [](Currency v) { return YearsText(v, 14); });
+    EntryRule years = EntryRule::make(YearsBox, EntryFilter::Digits, [](Currency value) { return YearsText(value, 14); });
     years.limit = 50;
     years.limitMessage = Message::FiftyYearsLimit;
     years.limitText = QStringLiteral("50");
@@ -168,8 +168,8 @@ OddsWindow::OddsWindow(Host& host, CalculatorScreen& planner, const OddsRequest&
         grid_->horizontalHeader()->setFixedHeight(Px(560));
         grid_->verticalHeader()->setDefaultSectionSize(std::max(Px(255), grid_->fontMetrics().height() + 3));
         grid_->setColumnWidth(0, Px(YearTwips));
-        for (int c = 1; c < model_->columns(); ++c)
-            grid_->setColumnWidth(c, Px(FigureTwips));
+        for (int column = 1; column < model_->columns(); ++column)
+            grid_->setColumnWidth(column, Px(FigureTwips));
     };
     sizeGrid();
     FollowZoom(this, sizeGrid);
@@ -200,8 +200,8 @@ OddsWindow::OddsWindow(Host& host, CalculatorScreen& planner, const OddsRequest&
     order << grid_;
     for (const char* name : {"OddsExit", "OddsPrinter", "OddsGraph", "OddsCancel", "OddsRun"})
         order << controls_.widget(name);
-    for (qsizetype i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    for (qsizetype index = 0; index + 1 < order.size(); ++index)
+        QWidget::setTabOrder(order[index], order[index + 1]);
     setRunning(false);
     clearResults();
     controls_.widget("InVolatility")->setFocus();
@@ -220,6 +220,7 @@ bool OddsWindow::fixedAmount() const
 void OddsWindow::useHistory(bool history)
 {
     entries_->commit();
+    fromHistory_ = history;
     controls_.get<QRadioButton>(history ? "Option2" : "Option1")->setChecked(true);
     clearResults();
     // Without a history chosen, choosing one is the next step.
@@ -230,16 +231,16 @@ void OddsWindow::useHistory(bool history)
 void OddsWindow::historyClicked()
 {
     entries_->commit();
-    const std::optional<ChosenFile> file = ChooseFile(host_, ChooserTrendFile, QString(), false);
+    const std::optional<ChosenFile> file = ChooseFile(host_, ChooserFileType::Trend, QString(), false);
     if (!file)
         return;
-    TrendDatabase db;
-    if (OpenTrendFile(file->path(), db) != Message::None) {
+    TrendDatabase database;
+    if (OpenTrendFile(file->path(), database) != Message::None) {
         ShowMessage(host_, Message::FileNotFoundOrWrongFormat);
         return;
     }
     OddsSettings settings;
-    settings.History = WeeklyHistory(db);
+    settings.History = WeeklyHistory(database);
     try {
         // Refused here already, as a run would refuse it.
         const YearlyReturns check(0, settings);
@@ -252,6 +253,7 @@ void OddsWindow::historyClicked()
     historyName_ = file->name;
     SetFigureText(controls_.get<QLabel>("HistoryName"), QLatin1Char(' ') + historyName_);
     controls_.get<QLabel>("HistoryName")->setToolTip(file->path());
+    fromHistory_ = true;
     controls_.get<QRadioButton>("Option2")->setChecked(true);
     clearResults();
 }
@@ -282,7 +284,7 @@ void OddsWindow::runClicked()
         return;
     clearResults();
     OddsRequest request = request_;
-    const bool history = controls_.get<QRadioButton>("Option2")->isChecked();
+    const bool history = fromHistory_;
     if (history && !history_) {
         historyClicked();
         if (!history_)

@@ -73,6 +73,8 @@ private:
     EntryEditing* entries_ = nullptr;
     std::optional<std::vector<double>> history_;
     QString historyName_;
+    // The yearly returns come from the history (once chosen), not from the log-normal model.
+    bool fromHistory_ = false;
     ResultsModel* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QProgressBar* progress_ = nullptr;

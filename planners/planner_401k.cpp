@@ -57,7 +57,7 @@ const ControlDef Table[] = {
     {"Label9", ControlKind::Panel, "", 0, 6345, 9510, 480, nullptr, Shade::Grey},
 };
 
-QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+QString CR(int count) { return QString(count, QLatin1Char('\n')); }
 
 // The Delete key empties the whole box (and clears the results) before the shared rules see it.
 class DeleteEmptiesBox : public QObject {
@@ -89,27 +89,25 @@ private:
 Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
     state().Plan401k = {};
-    HelpShown = 0;
-    entries().EntryChanged = 0;
 
     controls_ = Controls(this, Table);
-    for (int i = 1; i <= 8; ++i) {
-        auto* label = controls_.get<QLabel>(QStringLiteral("Label%1").arg(i));
+    for (int number = 1; number <= 8; ++number) {
+        auto* label = controls_.get<QLabel>(QStringLiteral("Label%1").arg(number));
         label->setText(TwoLineLabel(label->text()));
     }
     // The grey strip lies behind the buttons.
     controls_.widget("Label9")->lower();
     setupGrid(Plan401kTable({}), 26, {250, 800, 900, 1000, 1000});
 
-    const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
-    const auto rate = [](Currency v) { return RateText(v); };
-    const auto years = [](Currency v) { return YearsText(v, 15); };
+    const auto money = [this](Currency value) { return MoneyText(state().CurrencySymbol, value, "####,,###.00", 13); };
+    const auto rate = [](Currency value) { return RateText(value); };
+    const auto years = [](Currency value) { return YearsText(value, 15); };
     EntryRule term = EntryRule::make(8, EntryFilter::Digits, years);
     term.limit = 50;
     term.limitMessage = Message::FiftyYearsLimit;
     term.limitText = QStringLiteral("50");
 
-    const Plan401kInputs d;
+    const Plan401kInputs defaults;
     struct Box {
         const char* name;
         int element;
@@ -117,14 +115,14 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
         bool isMoney;
     };
     const Box boxes[] = {
-        {"InCurrBal", 1, d.Balance, true},        {"InCurrSal", 2, d.Salary, true},
-        {"InCntrbRate", 3, d.Contribution, false}, {"InCompRate", 4, d.Company, false},
-        {"InAnnSalRaise", 5, d.Raise, false},      {"InRetnRate", 6, d.Return, false},
-        {"InInflRate", 7, d.Inflation, false},
+        {"InCurrBal", 1, defaults.Balance, true},        {"InCurrSal", 2, defaults.Salary, true},
+        {"InCntrbRate", 3, defaults.Contribution, false}, {"InCompRate", 4, defaults.Company, false},
+        {"InAnnSalRaise", 5, defaults.Raise, false},      {"InRetnRate", 6, defaults.Return, false},
+        {"InInflRate", 7, defaults.Inflation, false},
     };
     auto* deleteKey = new DeleteEmptiesBox([this] {
         clearResults();
-        entries().EntryChanged = 1;
+        entries().edited = true;
     }, this);
     for (const Box& box : boxes) {
         QWidget* control = controls_.widget(box.name);
@@ -134,12 +132,12 @@ Planner401k::Planner401k(Host& host, QWidget* parent) : CalculatorScreen(host, L
         control->installEventFilter(deleteKey);
     }
     QWidget* yearsBox = controls_.widget("InNumYears");
-    showDefault(yearsBox, 8, d.Years, years(d.Years));
+    showDefault(yearsBox, 8, defaults.Years, years(defaults.Years));
     addEntry(yearsBox, term);
     yearsBox->installEventFilter(deleteKey);
 
-    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
-        return new PlannerGraphWindow(h, planner, chart);
+    setGraphFactory([](Host& host, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(host, planner, chart);
     });
     connect(controls_.get<QPushButton>("KOdds"), &QPushButton::clicked, this, &Planner401k::oddsClicked);
 }
@@ -168,12 +166,12 @@ void Planner401k::calculate()
 {
     const Plan401kInputs in = inputs();
     // A years value far past the limit is refused below; the grid never grows past it.
-    const int n = static_cast<int>(std::clamp(in.Years.toDouble(), 0.0, 51.0));
+    const int years = static_cast<int>(std::clamp(in.Years.toDouble(), 0.0, 51.0));
     ResultsModel& grid = results();
     if (in.Balance.units() == 0)
-        grid.setGridRows(n + 4 <= 26 ? 26 : n + 4);
+        grid.setGridRows(years + 4 <= 26 ? 26 : years + 4);
     else
-        grid.setGridRows(n + 4 < 26 ? 26 : n + 5);
+        grid.setGridRows(years + 4 < 26 ? 26 : years + 5);
     grid.clearData();
     const Plan401kResult result = Calculate401k(in);
     state().Plan401k = {in, result};
@@ -186,8 +184,9 @@ void Planner401k::calculate()
 
 Report Planner401k::printout(const std::string& header)
 {
-    const AppState& s = state();
-    return Print401k(header, s.Plan401k.inputs, s.Plan401k.result, s.CurrencySymbol, s.PrinterFontChoice);
+    const AppState& shared = state();
+    return Print401k(header, shared.Plan401k.inputs, shared.Plan401k.result, shared.CurrencySymbol,
+                     shared.PrinterFontChoice);
 }
 
 void Planner401k::eraseTables()
@@ -197,19 +196,19 @@ void Planner401k::eraseTables()
 
 QString Planner401k::helpText() const
 {
-    QString t;
-    t += " For results click Calculate. Click any yellow box and type in your figures." + CR(2);
-    t += " If you have already have a plan, type the current balance. If none type 0." + CR(4);
-    t += " Type in your current annual salary." + CR(4);
-    t += " Type in your annual contribution rate." + CR(4);
-    t += " Your company contribution rate. If none type 0." + CR(4);
-    t += " Type in the estimated percentage of annual salary increase." + CR(4);
-    t += " Type in the estimated annual income/growth rate of your plan." + CR(3);
-    t += " Leave at 0 unless you want to see the purchasing power in today's dollars." + CR(1);
-    t += " Type in inflation rate. Current Value each year will be reduced at this rate." + CR(3);
-    t += " Type in the estimated number of years to retirement." + CR(4);
-    t += QString(50, QLatin1Char(' ')) + "End";
-    return t;
+    QString text;
+    text += " For results click Calculate. Click any yellow box and type in your figures." + CR(2);
+    text += " If you have already have a plan, type the current balance. If none type 0." + CR(4);
+    text += " Type in your current annual salary." + CR(4);
+    text += " Type in your annual contribution rate." + CR(4);
+    text += " Your company contribution rate. If none type 0." + CR(4);
+    text += " Type in the estimated percentage of annual salary increase." + CR(4);
+    text += " Type in the estimated annual income/growth rate of your plan." + CR(3);
+    text += " Leave at 0 unless you want to see the purchasing power in today's dollars." + CR(1);
+    text += " Type in inflation rate. Current Value each year will be reduced at this rate." + CR(3);
+    text += " Type in the estimated number of years to retirement." + CR(4);
+    text += QString(50, QLatin1Char(' ')) + "End";
+    return text;
 }
 
 } // namespace kestrova

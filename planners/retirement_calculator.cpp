@@ -51,7 +51,7 @@ const ControlDef Table[] = {
 
 const QStringList RateList = {"10", "12.5", "15", "17.5", "20"};
 
-QString CR(int n) { return QString(n, QLatin1Char('\n')); }
+QString CR(int count) { return QString(count, QLatin1Char('\n')); }
 
 void SetList(QComboBox* combo, const QStringList& list)
 {
@@ -67,8 +67,6 @@ void SetList(QComboBox* combo, const QStringList& list)
 RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : CalculatorScreen(host, Layout, parent)
 {
     state().Retirement = {};
-    HelpShown = 0;
-    entries().EntryChanged = 0;
 
     controls_ = Controls(this, Table);
     for (const char* name : {"Label1", "Label2", "Label3"}) {
@@ -79,9 +77,9 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     controls_.widget("Label6")->lower();
     setupGrid(RetirementTable({}), 26, {325, 1350, 1350, 1350});
 
-    const auto money = [this](Currency v) { return MoneyText(state().CurrencySymbol, v, "####,,###.00", 13); };
-    const auto rate = [](Currency v) { return RateText(v); };
-    const auto years = [](Currency v) { return YearsText(v); };
+    const auto money = [this](Currency value) { return MoneyText(state().CurrencySymbol, value, "####,,###.00", 13); };
+    const auto rate = [](Currency value) { return RateText(value); };
+    const auto years = [](Currency value) { return YearsText(value); };
     EntryRule term = EntryRule::make(4, EntryFilter::Digits, years);
     term.limit = 50;
     term.limitMessage = Message::FiftyYearsLimit;
@@ -95,7 +93,7 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
              {"500000", "600000", "700000", "800000", "900000", "1000000"});
     addEntry(rateBox, EntryRule::make(2, EntryFilter::Decimal, rate), {"10", "12.5 ", "15", "17.5 ", "20"});
     addEntry(controls_.widget("InRateDrawn"),
-             EntryRule::make(3, EntryFilter::Decimal, [this](Currency v) { return withdrawalText(v); }));
+             EntryRule::make(3, EntryFilter::Decimal, [this](Currency value) { return withdrawalText(value); }));
     addEntry(controls_.widget("InTerm"), term);
     entries().afterReadBack = [this, capitalBox](QWidget* control) {
         if (control == capitalBox)
@@ -110,8 +108,8 @@ RetirementCalculator::RetirementCalculator(Host& host, QWidget* parent) : Calcul
     setUpChoice();
     connect(controls_.get<QPushButton>("RetireOdds"), &QPushButton::clicked, this, &RetirementCalculator::oddsClicked);
 
-    setGraphFactory([](Host& h, QWidget* planner, const ChartDescription& chart) -> QWidget* {
-        return new PlannerGraphWindow(h, planner, chart);
+    setGraphFactory([](Host& host, QWidget* planner, const ChartDescription& chart) -> QWidget* {
+        return new PlannerGraphWindow(host, planner, chart);
     });
 }
 
@@ -140,7 +138,7 @@ void RetirementCalculator::choose(Withdrawal choice)
 {
     choice_ = choice;
     controls_.get<QRadioButton>(choice == Withdrawal::Percentage ? "Option1" : "Option2")->setChecked(true);
-    if (HelpShown == 1)
+    if (helpShown())
         helpPanel()->setPlainText(helpText());
     clearResults();
     setUpChoice();
@@ -148,7 +146,7 @@ void RetirementCalculator::choose(Withdrawal choice)
 
 void RetirementCalculator::setUpChoice()
 {
-    AppState& s = state();
+    AppState& shared = state();
     const bool percentage = choice_ == Withdrawal::Percentage;
     const RetirementInputs defaults = RetirementDefaults(choice_, inputs());
     auto* withdrawal = controls_.get<QComboBox>("InRateDrawn");
@@ -169,7 +167,7 @@ void RetirementCalculator::setUpChoice()
         if (!capitalGiven_) {
             setEntryValue(1, defaults.Capital);
             entries().lineEdit(controls_.widget("InInvest"))
-                ->setText(MoneyText(s.CurrencySymbol, defaults.Capital, "####,,###.00", 13));
+                ->setText(MoneyText(shared.CurrencySymbol, defaults.Capital, "####,,###.00", 13));
         }
         setEntryValue(3, defaults.Withdrawn);
         withdrawal->setEditText(withdrawalText(defaults.Withdrawn));
@@ -177,7 +175,7 @@ void RetirementCalculator::setUpChoice()
         term->clear();
         term->setEditText(QString());
     }
-    entries().EntryChanged = 0;
+    entries().edited = false;
 }
 
 RetirementInputs RetirementCalculator::inputs() const
@@ -189,23 +187,24 @@ void RetirementCalculator::calculate()
 {
     const RetirementInputs in = inputs();
     const RetirementResult result = CalculateRetirement(in);
-    const int n = result.years();
+    const int years = result.years();
     state().Retirement = {in, result};
-    results().setGridRows(n + 4 <= 26 ? 26 : n + 4);
+    results().setGridRows(years + 4 <= 26 ? 26 : years + 4);
     auto table = std::make_shared<const ResultTable>(RetirementTable(result));
     ChartDescription chart = in.Choice == Withdrawal::Percentage
-                                 ? YearValuesChart(*table, "value", "Retirement value at end of each Year", n)
+                                 ? YearValuesChart(*table, "value", "Retirement value at end of each Year", years)
                                  : StartValuesChart(*table, "value", in.Capital.toDouble(),
-                                                    "Retirement value at start of each Year", n);
+                                                    "Retirement value at start of each Year", years);
     chart.printLines = PrintedLines([&](Report& report) { PrintRetirementInputs(report, in, state().CurrencySymbol); });
     showResults(std::move(table), std::move(chart));
-    yearsComputed_ = QString::number(n);
+    yearsComputed_ = QString::number(years);
 }
 
 Report RetirementCalculator::printout(const std::string& header)
 {
-    const AppState& s = state();
-    return PrintRetirement(header, s.Retirement.inputs, s.Retirement.result, s.CurrencySymbol, s.PrinterFontChoice);
+    const AppState& shared = state();
+    return PrintRetirement(header, shared.Retirement.inputs, shared.Retirement.result, shared.CurrencySymbol,
+                           shared.PrinterFontChoice);
 }
 
 void RetirementCalculator::eraseTables()
@@ -215,33 +214,33 @@ void RetirementCalculator::eraseTables()
 
 QString RetirementCalculator::helpText() const
 {
-    const QString $ = QString::fromStdString(state().CurrencySymbol);
-    QString t;
+    const QString currency = QString::fromStdString(state().CurrencySymbol);
+    QString text;
     if (choice_ == Withdrawal::Percentage) {
-        t += " Using Percentage Option. Click yellow box to change, start typing in numbers, deletes previous ones. "
-             "For results click Calculate.  Press F1 key for detailed information." + CR(2);
-        t += "100,000.00" + CR(5) + "         20%" + CR(6) + "        15%" + CR(5) + "          25" + CR(3);
-        t += "Shows " + $ +
-             "100,000.00 lump sum invested on retirement at 20% Interest/Growth rate compounded annually for 25 years "
-             "and taking out 15% at the end of each year from the Current Value at the start of each Year. Notice "
-             "that both the Annual Income and the Current Value each increase by 5% annually." + CR(1);
-        t += "Annual Income Withdrawn is defined as being made up of Annual Interest/Growth and the sale of some "
-             "investments if neccessary to give the Income you require." + CR(1);
+        text += " Using Percentage Option. Click yellow box to change, start typing in numbers, deletes previous ones. "
+                "For results click Calculate.  Press F1 key for detailed information." + CR(2);
+        text += "100,000.00" + CR(5) + "         20%" + CR(6) + "        15%" + CR(5) + "          25" + CR(3);
+        text += "Shows " + currency +
+                "100,000.00 lump sum invested on retirement at 20% Interest/Growth rate compounded annually for 25 years "
+                "and taking out 15% at the end of each year from the Current Value at the start of each Year. Notice "
+                "that both the Annual Income and the Current Value each increase by 5% annually." + CR(1);
+        text += "Annual Income Withdrawn is defined as being made up of Annual Interest/Growth and the sale of some "
+                "investments if neccessary to give the Income you require." + CR(1);
     } else {
-        t += " Using Fixed Amount Option. Click yellow box to change, start typing in numbers, deletes previous ones. "
-             "For results click Calculate.  Press F1 key for detailed information." + CR(2);
-        t += " 100,000.00" + CR(5) + "        10%" + CR(5) + "   1,000.00" + CR(3);
-        t += "Shows taking out a fixed amount monthly. If you are taking out more cash annually than is being "
-             "generated by the Interest/Growth rate, shows number of years before Capital is gone." + CR(3);
-        t += "If the Annual Income is less than the Interest/Growth rate then the calculation ends at 50 years. Table "
-             "shows annual totals based on monthly calculation of Annual Income, Interest/Growth and Current Value." +
-             CR(2);
-        t += "Annual Amount of Cash Withdrawn is defined as being made up of Annual Interest/Growth and the sale of "
-             "some of your investments if neccessary to give the Income you require." + CR(2);
-        t += "See 'How to use the Program' for more complex retirement planning." + CR(1);
+        text += " Using Fixed Amount Option. Click yellow box to change, start typing in numbers, deletes previous ones. "
+                "For results click Calculate.  Press F1 key for detailed information." + CR(2);
+        text += " 100,000.00" + CR(5) + "        10%" + CR(5) + "   1,000.00" + CR(3);
+        text += "Shows taking out a fixed amount monthly. If you are taking out more cash annually than is being "
+                "generated by the Interest/Growth rate, shows number of years before Capital is gone." + CR(3);
+        text += "If the Annual Income is less than the Interest/Growth rate then the calculation ends at 50 years. Table "
+                "shows annual totals based on monthly calculation of Annual Income, Interest/Growth and Current Value." +
+                CR(2);
+        text += "Annual Amount of Cash Withdrawn is defined as being made up of Annual Interest/Growth and the sale of "
+                "some of your investments if neccessary to give the Income you require." + CR(2);
+        text += "See 'How to use the Program' for more complex retirement planning." + CR(1);
     }
-    t += CR(3) + QString(70, QLatin1Char(' ')) + "End";
-    return t;
+    text += CR(3) + QString(70, QLatin1Char(' ')) + "End";
+    return text;
 }
 
 } // namespace kestrova

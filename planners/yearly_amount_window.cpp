@@ -54,11 +54,11 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
     for (QLineEdit* box : {deposit, rate})
         SetShade(box, Shade::Yellow);
 
-    const EntryRule depositRule = EntryRule::make(1, EntryFilter::Decimal, [this](Currency v) {
-        return MoneyText(host_.state().CurrencySymbol, v, "####,,###.00", 13);
+    const EntryRule depositRule = EntryRule::make(1, EntryFilter::Decimal, [this](Currency value) {
+        return MoneyText(host_.state().CurrencySymbol, value, "####,,###.00", 13);
     });
     const EntryRule rateRule =
-        EntryRule::make(0, EntryFilter::Decimal, [](Currency v) { return RateText(v, "###.00", 15); });
+        EntryRule::make(0, EntryFilter::Decimal, [](Currency value) { return RateText(value, "###.00", 15); });
     deposit->setText(depositRule.display(values_[1]));
     rate->setText(rateRule.display(values_[0]));
     entries_->add(deposit, depositRule);
@@ -69,12 +69,18 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
 
     controls_.get<QRadioButton>("Option1")->setChecked(true);
     // Each action first reads back the box being edited, so it acts on what the box shows.
-    for (const char* name : {"Option1", "Option2", "Option3"})
-        connect(controls_.get<QRadioButton>(name), &QRadioButton::clicked, this, [this] {
-            entries_->commit();
-            clearResult();
-            calculate();
-        });
+    const struct {
+        const char* name;
+        int periods;
+    } options[] = {{"Option1", 12}, {"Option2", 4}, {"Option3", 2}};
+    for (const auto& option : options)
+        connect(controls_.get<QRadioButton>(option.name), &QRadioButton::clicked, this,
+                [this, periods = option.periods] {
+                    entries_->commit();
+                    periods_ = periods;
+                    clearResult();
+                    calculate();
+                });
     connect(calc, &QPushButton::clicked, this, [this] {
         entries_->commit();
         calculate();
@@ -94,15 +100,6 @@ YearlyAmountWindow::YearlyAmountWindow(Host& host, Insert insert, QWidget* paren
 
 YearlyAmountWindow::~YearlyAmountWindow() = default;
 
-int YearlyAmountWindow::periods() const
-{
-    if (controls_.get<QRadioButton>("Option1")->isChecked())
-        return 12;
-    if (controls_.get<QRadioButton>("Option2")->isChecked())
-        return 4;
-    return 2;
-}
-
 void YearlyAmountWindow::clearResult()
 {
     result_.reset();
@@ -111,14 +108,14 @@ void YearlyAmountWindow::clearResult()
 
 void YearlyAmountWindow::calculate()
 {
-    const AppState& s = host_.state();
+    const AppState& shared = host_.state();
     try {
-        const auto amount = YearlyAmount(values_[1], values_[0], periods());
+        const auto amount = YearlyAmount(values_[1], values_[0], periods_);
         if (!amount)
             return;
         result_ = *amount;
         SetFigureText(controls_.get<QLabel>("ResultAnt"),
-                      MoneyText(s.CurrencySymbol, Currency::fromDouble(*result_), "####,,###.00", 13));
+                      MoneyText(shared.CurrencySymbol, Currency::fromDouble(*result_), "####,,###.00", 13));
     } catch (const CalcError& error) {
         clearResult();
         ShowMessage(host_, error.message);

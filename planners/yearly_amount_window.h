@@ -36,12 +36,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int periods() const;
     void clearResult();
 
     Host& host_;
     Insert insert_;
     Controls controls_;
+    int periods_ = 12; // investments a year, as the option chosen says: 12, 4 or 2
     // The boxes' values: the rate (element 0) and the amount of each investment (element 1).
     std::vector<Currency> values_ = std::vector<Currency>(2);
     EntryEditing* entries_ = nullptr;

@@ -23,6 +23,9 @@ namespace kestrova {
 enum class GrowthMode { None, YearTable, Comparisons };
 // Likewise for the mortgage and loan screen.
 enum class TableMode { None, Mortgage, PersonalLoan };
+// The kind of file the chooser is asked for; None while no chooser is up, Cancelled what a
+// chooser left without a choice leaves.
+enum class ChooserFileType { None, Trend, NetWorth, Mortgage, Loan, Cancelled };
 
 struct AppState {
     // Personal settings (read on every re-creation of the menu).
@@ -61,9 +64,9 @@ struct AppState {
     };
     Plan401kCalculation Plan401k;
 
-    // The file chooser: the file type in (6 out after a cancel), the name, the directory ending
-    // with "/"; the directory is kept while the program runs.
-    int ChooserFileType = 0;
+    // The file chooser: the file type in (Cancelled out after a cancel), the name, the directory
+    // ending with "/"; the directory is kept while the program runs.
+    kestrova::ChooserFileType ChooserFileType = kestrova::ChooserFileType::None;
     std::string ChooserFileName;
     std::string ChooserDirectory;
 

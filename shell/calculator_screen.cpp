@@ -123,12 +123,12 @@ CalculatorScreen::CalculatorScreen(Host& host, const CalculatorLayout& layout, Q
     // Enter on a focused button presses it: every button CreateControl makes is an auto-default one.
     for (int i = 0; i < 5; ++i)
         buttons_[i] = qobject_cast<QPushButton*>(CreateControl(this, layout.buttons[i]));
-    connect(buttons_[0], &QPushButton::clicked, this, &CalculatorScreen::exitClicked);
-    connect(buttons_[1], &QPushButton::clicked, this, &CalculatorScreen::printClicked);
-    connect(buttons_[2], &QPushButton::clicked, this, &CalculatorScreen::graphClicked);
-    connect(buttons_[3], &QPushButton::clicked, this, &CalculatorScreen::helpClicked);
-    connect(buttons_[4], &QPushButton::clicked, this, &CalculatorScreen::calculateClicked);
-    entries_.setAfterLast(buttons_[4]);
+    connect(buttons_[ExitButton], &QPushButton::clicked, this, &CalculatorScreen::exitClicked);
+    connect(buttons_[PrinterButton], &QPushButton::clicked, this, &CalculatorScreen::printClicked);
+    connect(buttons_[GraphButton], &QPushButton::clicked, this, &CalculatorScreen::graphClicked);
+    connect(buttons_[HelpButton], &QPushButton::clicked, this, &CalculatorScreen::helpClicked);
+    connect(buttons_[CalculateButton], &QPushButton::clicked, this, &CalculatorScreen::calculateClicked);
+    entries_.setAfterLast(buttons_[CalculateButton]);
     entries_.clearResults = [this] { clearResults(); };
 }
 
@@ -230,7 +230,7 @@ void CalculatorScreen::addEntry(QWidget* control, const EntryRule& rule, const Q
 void CalculatorScreen::clearResults()
 {
     // Emptying the results marks no box as edited: only keys and list choices do.
-    if (HelpShown == 1)
+    if (helpPanel_ == HelpPanel::Shown)
         return;
     // Clearing an empty panel would still rebuild its document on every calculation.
     if (!textBox_->document()->isEmpty())
@@ -240,28 +240,28 @@ void CalculatorScreen::clearResults()
         if (model_->rowCount() > 0)
             grid_->setCurrentIndex(model_->index(0, 0));
     }
-    if (helpOpen_) {
-        helpOpen_ = false;
-        buttons_[3]->setText(QStringLiteral("Quick &Help"));
-        buttons_[2]->setEnabled(true);
-        buttons_[1]->setEnabled(true);
+    if (helpPanel_ == HelpPanel::Closing) {
+        helpPanel_ = HelpPanel::Hidden;
+        buttons_[HelpButton]->setText(QStringLiteral("Quick &Help"));
+        buttons_[GraphButton]->setEnabled(true);
+        buttons_[PrinterButton]->setEnabled(true);
         // A hidden panel would hand its focus to the next control, which can be "E&xit to Menu".
         if (textBox_->hasFocus())
             focusAfterHelp();
         textBox_->hide();
         grid_->show();
-        entries_.EntryChanged = 0;
+        entries_.edited = false;
     }
-    HelpShown = 0;
     chart_ = {};
 }
 
 void CalculatorScreen::calculateClicked()
 {
     entries_.commit();
-    HelpShown = 0;
+    if (helpPanel_ == HelpPanel::Shown)
+        helpPanel_ = HelpPanel::Closing;
     clearResults();
-    entries_.EntryChanged = 0;
+    entries_.edited = false;
     Message message = Message::None;
     try {
         calculate();
@@ -280,28 +280,29 @@ void CalculatorScreen::focusAfterHelp()
 {
     // Back where the user was before the panel opened, else on the help button; never on the exit.
     QWidget* back = focusBeforeHelp_;
-    if (!back || back == buttons_[0] || back == textBox_ || !back->isVisibleTo(this) || !back->isEnabled())
-        back = buttons_[3];
+    if (!back || back == buttons_[ExitButton] || back == textBox_ || !back->isVisibleTo(this) ||
+        !back->isEnabled())
+        back = buttons_[HelpButton];
     back->setFocus(Qt::OtherFocusReason);
 }
 
 void CalculatorScreen::helpClicked()
 {
     entries_.commit();
-    HelpShown = HelpShown == 1 ? 0 : 1;
-    if (!helpOpen_) {
-        helpOpen_ = true;
+    if (helpPanel_ == HelpPanel::Hidden) {
+        helpPanel_ = HelpPanel::Shown;
         QWidget* focus = QApplication::focusWidget();
         focusBeforeHelp_ = focus && isAncestorOf(focus) ? focus : nullptr;
-        buttons_[3]->setText(QStringLiteral("Close &Help"));
-        buttons_[2]->setEnabled(false);
-        buttons_[1]->setEnabled(false);
+        buttons_[HelpButton]->setText(QStringLiteral("Close &Help"));
+        buttons_[GraphButton]->setEnabled(false);
+        buttons_[PrinterButton]->setEnabled(false);
         grid_->hide();
         textBox_->show();
         textBox_->setFocus();
         textBox_->setPlainText(helpText());
         textBox_->moveCursor(QTextCursor::Start);
     } else {
+        helpPanel_ = HelpPanel::Closing;
         clearResults();
     }
 }

@@ -68,7 +68,9 @@ public:
     CalculatorScreen(Host& host, const CalculatorLayout& layout, QWidget* parent = nullptr);
     ~CalculatorScreen() override;
 
-    int HelpShown = 0;
+    // The help panel stands in the grid's place: edits leave it there, a calculation or "Close
+    // &Help" closes it and clears the results.
+    bool helpShown() const { return helpPanel_ == HelpPanel::Shown; }
 
     Host& host() const { return host_; }
     AppState& state() const;
@@ -145,6 +147,8 @@ protected:
     // An entry box of the screen's input order.
     void addEntry(QWidget* control, const EntryRule& rule, const QStringList& list = {});
 
+    // The layout's buttons, by their place in CalculatorLayout::buttons.
+    enum Button { ExitButton, PrinterButton, GraphButton, HelpButton, CalculateButton };
     QPushButton* button(int index) const { return buttons_[index]; }
 
     void showEvent(QShowEvent* event) override;
@@ -160,7 +164,9 @@ private:
     GraphFactory graphFactory_;
     QPointer<QWidget> graphWindow_;
     ChartDescription chart_;
-    bool helpOpen_ = false;
+    // Closing: the panel is still up while clearResults takes it down.
+    enum class HelpPanel { Hidden, Shown, Closing };
+    HelpPanel helpPanel_ = HelpPanel::Hidden;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void arrangeTabOrder();

@@ -118,7 +118,7 @@ void EntryEditing::add(QWidget* control, const EntryRule& rule)
             if (clearResults)
                 clearResults();
             // A list choice is an edit: the entry chosen is read back.
-            EntryChanged = 1;
+            edited = true;
         });
     }
 }
@@ -174,15 +174,15 @@ int EntryEditing::acceptKey(Box& box, int code)
         box.edit->selectAll();
         if (clearResults)
             clearResults();
-        EntryChanged = 1;
+        edited = true;
         return code;
     }
-    const bool emptying = EntryChanged == 0;
+    const bool emptying = !edited;
     if (emptying) {
         box.edit->selectAll();
         if (clearResults)
             clearResults();
-        EntryChanged = 1;
+        edited = true;
     }
     int key = code;
     switch (box.rule.filter) {
@@ -214,7 +214,7 @@ void EntryEditing::undo(Box& box, bool redo)
     // What the box's history gives back is an edit like any typed one: read back on leaving.
     if (clearResults)
         clearResults();
-    EntryChanged = 1;
+    edited = true;
     if (redo)
         box.edit->redo();
     else
@@ -300,7 +300,7 @@ bool EntryEditing::keyPressed(Box& box, QKeyEvent* event)
     if (event->key() == Qt::Key_Delete) {
         if (clearResults)
             clearResults();
-        EntryChanged = 1;
+        edited = true;
         return false;
     }
     const QString text = event->text();
@@ -338,9 +338,9 @@ void EntryEditing::readBack(QWidget* control)
     if (box.rule.limit > 0 && TextToNumber(box.edit->text().toStdString()) > box.rule.limit) {
         ShowMessage(host_, box.rule.limitMessage);
         box.edit->setText(box.rule.limitText);
-        EntryChanged = 1;
+        edited = true;
     }
-    if (EntryChanged == 1) {
+    if (edited) {
         const bool stored = box.rule.element >= 0 && box.rule.element < static_cast<int>(values_.size());
         Currency value;
         bool fits = true;
@@ -362,7 +362,7 @@ void EntryEditing::readBack(QWidget* control)
             values_[box.rule.element] = value;
         if (box.rule.display)
             box.edit->setText(box.rule.display(value));
-        EntryChanged = 0;
+        edited = false;
         if (afterReadBack && !unchanged)
             afterReadBack(box.control);
     }
@@ -383,7 +383,7 @@ bool EntryEditing::readBackDue() const
     if (pending_)
         return true;
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || EntryChanged == 0)
+    if (!focus || !edited)
         return false;
     return std::any_of(boxes_.begin(), boxes_.end(),
                        [focus](const Box& box) { return box.control == focus || box.edit == focus; });
@@ -427,7 +427,7 @@ bool EntryEditing::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // A message shown while a click is half done would swallow the click: wait for its release.
-        if (EntryChanged == 1 && reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton)
+        if (edited && reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton)
             pending_ = box->control;
         else if (reason != Qt::PopupFocusReason)
             readBack(box->control);

@@ -49,7 +49,7 @@ struct EntryRule {
     }
 };
 
-// The shared editing rules for a set of entry boxes with one edited flag (`EntryChanged`).
+// The shared editing rules for a set of entry boxes with one edited flag (`edited`).
 class EntryEditing : public QObject {
     Q_OBJECT
 public:
@@ -71,7 +71,9 @@ public:
     // Called after an edited box has been read back.
     std::function<void(QWidget* control)> afterReadBack;
 
-    int EntryChanged = 0;
+    // A box was typed into (or a list entry chosen) since the last read back: leaving the box
+    // reads it back.
+    bool edited = false;
 
     // Reads an edited box back into its element and redisplays it.
     void readBack(QWidget* control);

@@ -111,9 +111,9 @@ QString ExtensionOf(const QString& name)
 }
 
 // The trend file's open also lists the price histories (.csv) it can import.
-bool ListsPriceFiles(int fileType, bool save)
+bool ListsPriceFiles(ChooserFileType fileType, bool save)
 {
-    return fileType == ChooserTrendFile && !save;
+    return fileType == ChooserFileType::Trend && !save;
 }
 
 bool IsDigit(QChar c)
@@ -285,36 +285,48 @@ private:
     QStringList names_;
 };
 
-const ChooserFileKind* ChooserKind(int fileType)
+const ChooserFileKind* ChooserKind(ChooserFileType fileType)
 {
-    if (fileType < 1 || fileType > 4)
-        return nullptr;
-    return &Kinds[fileType - 1];
+    switch (fileType) {
+    case ChooserFileType::Trend:
+        return &Kinds[0];
+    case ChooserFileType::NetWorth:
+        return &Kinds[1];
+    case ChooserFileType::Mortgage:
+        return &Kinds[2];
+    case ChooserFileType::Loan:
+        return &Kinds[3];
+    case ChooserFileType::None:
+    case ChooserFileType::Cancelled:
+        break;
+    }
+    return nullptr;
 }
 
-std::optional<ChosenFile> ChooseFile(Host& host, int fileType, const QString& suggestedName, bool save)
+std::optional<ChosenFile> ChooseFile(Host& host, ChooserFileType fileType, const QString& suggestedName,
+                                     bool save)
 {
     AppState& state = host.state();
     state.ChooserFileType = fileType;
     state.ChooserFileName = FileNameBytes(suggestedName).toStdString();
     std::optional<ChosenFile> chosen;
     {
-        FileChooser chooser(host, save ? QStringLiteral("Save As") : QStringLiteral("Open"));
+        FileChooser chooser(host, save ? ChooserMode::Save : ChooserMode::Open);
         // A dialog ended without a choice is a cancel, whatever ended it.
         if (host.dialogs().run(chooser) != QDialog::Accepted)
-            state.ChooserFileType = ChooserCancelled;
+            state.ChooserFileType = ChooserFileType::Cancelled;
     }
-    if (state.ChooserFileType != ChooserCancelled)
+    if (state.ChooserFileType != ChooserFileType::Cancelled)
         chosen = ChosenFile{FileNameText(state.ChooserDirectory), FileNameText(state.ChooserFileName)};
-    state.ChooserFileType = 0;
+    state.ChooserFileType = ChooserFileType::None;
     return chosen;
 }
 
-FileChooser::FileChooser(Host& host, const QString& caption) : QDialog(host.frame()), host_(host)
+FileChooser::FileChooser(Host& host, ChooserMode mode)
+    : QDialog(host.frame()), host_(host), save_(mode == ChooserMode::Save)
 {
     setObjectName("FileDir");
-    setWindowTitle(caption);
-    save_ = caption != QStringLiteral("Open");
+    setWindowTitle(save_ ? QStringLiteral("Save As") : QStringLiteral("Open"));
     SetTwipsFixedSize(this, 7425, 3795);
     Controls controls(this, ChooserTable);
     nameBox_ = controls.get<QLineEdit>("TextBox");
@@ -634,7 +646,7 @@ void FileChooser::acceptClicked()
 void FileChooser::fillRecentFiles()
 {
     recentFiles_.clear();
-    const int fileType = host_.state().ChooserFileType;
+    const ChooserFileType fileType = host_.state().ChooserFileType;
     if (kind_) {
         const QString extension = QString::fromUtf8(kind_->extension);
         for (const QString& path : host_.recentFiles(fileType)) {
@@ -713,7 +725,7 @@ void FileChooser::reject()
 {
     // However the dialog is left without a choice, the caller sees a cancel; the directory chosen
     // last is kept, so the next chooser starts there again.
-    host_.state().ChooserFileType = ChooserCancelled;
+    host_.state().ChooserFileType = ChooserFileType::Cancelled;
     QDialog::reject();
 }
 

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include "shell/app_state.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,21 +26,14 @@ namespace kestrova {
 class FolderFilesModel;
 class Host;
 
-// ChooserFileType values: the four file kinds, and what the chooser leaves after a cancel.
-inline constexpr int ChooserTrendFile = 1;
-inline constexpr int ChooserNetWorthFile = 2;
-inline constexpr int ChooserMortgageFile = 3;
-inline constexpr int ChooserLoanFile = 4;
-inline constexpr int ChooserCancelled = 6;
-
 struct ChooserFileKind {
     const char* filter;    // "*.ksv"
     const char* typeLabel; // "Kestrova Data (*.ksv)"
     const char* extension; // ".KSV", compared with the upper-case name
     const char* message;   // shown when the name has another extension
 };
-// The kind of a file type 1..4; nullptr for any other number.
-const ChooserFileKind* ChooserKind(int fileType);
+// The kind of one of the four file types; nullptr for None and Cancelled.
+const ChooserFileKind* ChooserKind(ChooserFileType fileType);
 
 // What a caller gets back: the directory (ending with "/") and the file name within it, as
 // FileNameText (shell/file_names.h) gives them, so that names that are not UTF-8 keep their bytes.
@@ -49,15 +44,17 @@ struct ChosenFile {
 };
 
 // The whole calling sequence: sets ChooserFileType and ChooserFileName, shows the chooser with
-// the caption "Open" (or "Save As" and a "&Save" button), and sets ChooserFileType back to 0.
+// the caption "Open" (or "Save As" and a "&Save" button), and sets ChooserFileType back to None.
 // Returns nothing after a cancel. ChooserDirectory and ChooserFileName hold the name's bytes.
-std::optional<ChosenFile> ChooseFile(Host& host, int fileType, const QString& suggestedName, bool save);
+std::optional<ChosenFile> ChooseFile(Host& host, ChooserFileType fileType, const QString& suggestedName, bool save);
 
-// The dialog (window name "FileDir"). Its caption decides its mode: "Open" opens, any other saves.
+enum class ChooserMode { Open, Save };
+
+// The dialog (window name "FileDir"), captioned "Open" or "Save As".
 class FileChooser : public QDialog {
     Q_OBJECT
 public:
-    FileChooser(Host& host, const QString& caption);
+    FileChooser(Host& host, ChooserMode mode);
     ~FileChooser() override;
 
     bool isSaveDialog() const { return save_; }

@@ -11,6 +11,7 @@ namespace kestrova {
 
 struct AppState;
 class DialogRunner;
+enum class ChooserFileType;
 
 // A tool window that holds unsaved work: the main window asks it before it closes.
 class CloseGuard {
@@ -36,10 +37,11 @@ public:
     // The data file the open tool shows (a name without folder, as FileNameText gives it), named
     // in the main window's title; empty for none. Opening another tool or the menu forgets it.
     virtual void showOpenFile(const QString& fileName) = 0;
-    // The files of a chooser file type (ChooserTrendFile, ...) last opened or saved, newest first,
-    // as full paths in FileNameText; a file opened or saved is remembered first in its type's list.
-    virtual QStringList recentFiles(int fileType) = 0;
-    virtual void rememberFile(int fileType, const QString& path) = 0;
+    // The files of a chooser file type (ChooserFileType::Trend, ...) last opened or saved, newest
+    // first, as full paths in FileNameText; a file opened or saved is remembered first in its
+    // type's list.
+    virtual QStringList recentFiles(ChooserFileType fileType) = 0;
+    virtual void rememberFile(ChooserFileType fileType, const QString& path) = 0;
 };
 
 } // namespace kestrova

@@ -562,7 +562,7 @@ void MainWindow::startHelpFor(QWidget* from)
 namespace {
 
 // The recent lists' type names: the file type's extension.
-std::string RecentType(int fileType)
+std::string RecentType(ChooserFileType fileType)
 {
     const ChooserFileKind* kind = ChooserKind(fileType);
     return kind ? QString::fromUtf8(kind->filter).mid(2).toLower().toStdString() : std::string();
@@ -570,7 +570,7 @@ std::string RecentType(int fileType)
 
 } // namespace
 
-QStringList MainWindow::recentFiles(int fileType)
+QStringList MainWindow::recentFiles(ChooserFileType fileType)
 {
     QStringList files;
     if (const auto found = settings_.recent.find(RecentType(fileType)); found != settings_.recent.end())
@@ -579,7 +579,7 @@ QStringList MainWindow::recentFiles(int fileType)
     return files;
 }
 
-void MainWindow::rememberFile(int fileType, const QString& path)
+void MainWindow::rememberFile(ChooserFileType fileType, const QString& path)
 {
     const std::string type = RecentType(fileType);
     const std::string bytes = FileNameBytes(path).toStdString();

@@ -83,8 +83,8 @@ public:
     void returnToMenu(QWidget* closingTool) override;
     void startHelp(const QString& document) override;
     void showOpenFile(const QString& fileName) override;
-    QStringList recentFiles(int fileType) override;
-    void rememberFile(int fileType, const QString& path) override;
+    QStringList recentFiles(ChooserFileType fileType) override;
+    void rememberFile(ChooserFileType fileType, const QString& path) override;
     // F1: the help at the section of the window in use (that of `from`, a dialog, else the tool
     // under it), at the top where the help has none.
     void startHelpFor(QWidget* from);

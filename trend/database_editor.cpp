@@ -307,7 +307,7 @@ void DatabaseEditor::showAll()
         box(QStringLiteral("InEarnTxt%1").arg(i).toLatin1().constData())
             ->setText(empty ? QString() : Q(FormatNumber(row.earnings, "###,,###.00")));
     }
-    earnings_.EntryChanged = 0;
+    earnings_.edited = false;
     fillGrid();
 }
 

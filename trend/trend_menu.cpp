@@ -137,7 +137,7 @@ void TrendMenu::openFile(const std::optional<ChosenFile>& given)
     // Another database would replace records added or changed since the last save: asked first.
     if (!mayLeave())
         return;
-    const auto chosen = given ? given : ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), false);
+    const auto chosen = given ? given : ChooseFile(host_, ChooserFileType::Trend, QString::fromStdString(db.DatabaseFile), false);
     if (chosen && IsPriceFileName(chosen->name)) {
         openPriceHistory(chosen->path(), chosen->name);
     } else if (chosen) {
@@ -155,7 +155,7 @@ void TrendMenu::openFile(const std::optional<ChosenFile>& given)
             db.DatabaseFile = chosen->name.toStdString();
             // The database is its file now: nothing in it is unsaved.
             db.DatabaseChanged = 0;
-            host_.rememberFile(ChooserTrendFile, chosen->path());
+            host_.rememberFile(ChooserFileType::Trend, chosen->path());
             ShowFileInMemory();
             reportFindings(chosen->name);
         }
@@ -186,7 +186,7 @@ void TrendMenu::openPriceHistory(const QString& path, const QString& fileName)
     TrendDatabase& db = host_.state().Trend;
     if (auto* read = std::get_if<TrendDatabase>(&imported)) {
         db = std::move(*read);
-        host_.rememberFile(ChooserTrendFile, path);
+        host_.rememberFile(ChooserFileType::Trend, path);
         ShowFileInMemory();
         if (weeksLeftOut > 0)
             reportWeeksLeftOut(fileName, weeksLeftOut);
@@ -231,7 +231,7 @@ void TrendMenu::saveFile()
         ShowMessage(host_, Message::NoRecords);
         return;
     }
-    const auto chosen = ChooseFile(host_, ChooserTrendFile, QString::fromStdString(db.DatabaseFile), true);
+    const auto chosen = ChooseFile(host_, ChooserFileType::Trend, QString::fromStdString(db.DatabaseFile), true);
     if (!chosen || chosen->name.isEmpty())
         return;
     QString reason;
@@ -248,7 +248,7 @@ void TrendMenu::saveFile()
     }
     db.DatabaseFile = chosen->name.toStdString();
     db.DatabaseChanged = 0;
-    host_.rememberFile(ChooserTrendFile, chosen->path());
+    host_.rememberFile(ChooserFileType::Trend, chosen->path());
     ShowFileInMemory();
 }
 

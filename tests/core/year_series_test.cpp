@@ -12,14 +12,14 @@ std::vector<double> Ys(const YearSeries& s)
 {
     std::vector<double> ys;
     for (size_t i = 1; i < s.points.size(); ++i)
-        ys.push_back(s.points[i].y.toDouble());
+        ys.push_back(s.points[i].value.toDouble());
     return ys;
 }
 
 void ExpectXsCountFromOne(const YearSeries& s)
 {
     for (size_t i = 1; i < s.points.size(); ++i)
-        EXPECT_EQ(s.points[i].x, Currency::fromDouble(static_cast<double>(i))) << i;
+        EXPECT_EQ(s.points[i].label, Currency::fromDouble(static_cast<double>(i))) << i;
 }
 
 TEST(BuildYearSeries, OneRowPerYear)
@@ -78,7 +78,7 @@ TEST(BuildYearSeries, AFractionalYearCountsAsAWholeYear)
         const YearSeries s = BuildYearSeries(balances, years, ScheduleView::Annual, 1, Currency::fromDouble(5));
         EXPECT_EQ(s.graphPoints, points);
         EXPECT_EQ(s.points.size(), static_cast<size_t>(points + 2));
-        EXPECT_EQ(s.points[1].y, Currency::fromDouble(5));
+        EXPECT_EQ(s.points[1].value, Currency::fromDouble(5));
     }
 }
 

@@ -33,6 +33,8 @@ using namespace kestrova;
 using kestrova::testing::ScriptedDialogs;
 using kestrova::testing::Settle;
 
+Q_DECLARE_METATYPE(kestrova::ChooserFileType)
+
 namespace {
 
 // Waits for the file system models, which list folders in the background; the caller checks.
@@ -209,20 +211,20 @@ private slots:
 
     void opensWithTheTypesFilterAndLabel_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<ChooserFileType>("type");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("trend") << 1 << "*.ksv" << "Kestrova Data (*.ksv)"
+        QTest::newRow("trend") << ChooserFileType::Trend << "*.ksv" << "Kestrova Data (*.ksv)"
                                << QStringList{"fund.2024.ksv", "lower.ksv", "Sample.ksv", "UPPER.KSV"};
-        QTest::newRow("net worth") << 2 << "*.nwx" << "Net Worth Data (*.nwx)" << QStringList{};
-        QTest::newRow("mortgage") << 3 << "*.umd" << "Mortgage Data (*.umd)" << QStringList{"home.umd"};
-        QTest::newRow("loan") << 4 << "*.uld" << "Loan Database (*.uld)" << QStringList{};
+        QTest::newRow("net worth") << ChooserFileType::NetWorth << "*.nwx" << "Net Worth Data (*.nwx)" << QStringList{};
+        QTest::newRow("mortgage") << ChooserFileType::Mortgage << "*.umd" << "Mortgage Data (*.umd)" << QStringList{"home.umd"};
+        QTest::newRow("loan") << ChooserFileType::Loan << "*.uld" << "Loan Database (*.uld)" << QStringList{};
     }
 
     void opensWithTheTypesFilterAndLabel()
     {
-        QFETCH(int, type);
+        QFETCH(ChooserFileType, type);
         QFETCH(QString, filter);
         QFETCH(QString, label);
         QFETCH(QStringList, listed);
@@ -247,26 +249,26 @@ private slots:
         QCOMPARE(shownLabel, label);
         QCOMPARE(shownPath, path_);
         QCOMPARE(names, listed);
-        QCOMPARE(window.state().ChooserFileType, 0);
+        QCOMPARE(window.state().ChooserFileType, ChooserFileType::None);
     }
 
     void aNameWithAnotherExtensionIsRefused_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<ChooserFileType>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("another extension") << 1 << "notes.txt" << "Must use .ksv" << "*.ksv";
-        QTest::newRow("extension not last") << 1 << "data.ksv.bak" << "Must use .ksv" << "*.ksv";
-        QTest::newRow("a dot at the end") << 1 << "data." << "Must use .ksv" << "*.ksv";
-        QTest::newRow("net worth") << 2 << "worth.ksv" << "Must use .NWX" << "*.nwx";
-        QTest::newRow("mortgage") << 3 << "house.uld" << "Must use .UMD" << "*.umd";
-        QTest::newRow("loan") << 4 << "car.umd" << "Must use .ULD" << "*.uld";
+        QTest::newRow("another extension") << ChooserFileType::Trend << "notes.txt" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("extension not last") << ChooserFileType::Trend << "data.ksv.bak" << "Must use .ksv" << "*.ksv";
+        QTest::newRow("a dot at the end") << ChooserFileType::Trend << "data." << "Must use .ksv" << "*.ksv";
+        QTest::newRow("net worth") << ChooserFileType::NetWorth << "worth.ksv" << "Must use .NWX" << "*.nwx";
+        QTest::newRow("mortgage") << ChooserFileType::Mortgage << "house.uld" << "Must use .UMD" << "*.umd";
+        QTest::newRow("loan") << ChooserFileType::Loan << "car.umd" << "Must use .ULD" << "*.uld";
     }
 
     void aNameWithAnotherExtensionIsRefused()
     {
-        QFETCH(int, type);
+        QFETCH(ChooserFileType, type);
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(QString, filter);
@@ -307,24 +309,24 @@ private slots:
     void aNameWithoutAnExtensionGetsTheTypes_data()
     {
         QTest::addColumn<bool>("save");
-        QTest::addColumn<int>("type");
+        QTest::addColumn<ChooserFileType>("type");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("key"); // how the choice is made after typing
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("name"); // empty: the dialog stays open, the filter in its name box
-        QTest::newRow("save a mortgage") << true << 3 << "My house" << int(Qt::Key_Return) << "" << "My house.umd";
-        QTest::newRow("save a loan with Alt+S") << true << 4 << "car" << int(Qt::Key_S) << "" << "car.uld";
-        QTest::newRow("save a trend file") << true << 1 << "fund" << int(Qt::Key_Return) << "" << "fund.ksv";
-        QTest::newRow("save into a typed folder") << true << 1 << "sub/fresh" << int(Qt::Key_Return) << "/sub" << "fresh.ksv";
-        QTest::newRow("open a file there") << false << 1 << "Sample" << int(Qt::Key_Return) << "" << "Sample.ksv";
-        QTest::newRow("open with Alt+O") << false << 3 << "home" << int(Qt::Key_O) << "" << "home.umd";
-        QTest::newRow("open a file not there") << false << 1 << "notes" << int(Qt::Key_Return) << "" << "";
+        QTest::newRow("save a mortgage") << true << ChooserFileType::Mortgage << "My house" << int(Qt::Key_Return) << "" << "My house.umd";
+        QTest::newRow("save a loan with Alt+S") << true << ChooserFileType::Loan << "car" << int(Qt::Key_S) << "" << "car.uld";
+        QTest::newRow("save a trend file") << true << ChooserFileType::Trend << "fund" << int(Qt::Key_Return) << "" << "fund.ksv";
+        QTest::newRow("save into a typed folder") << true << ChooserFileType::Trend << "sub/fresh" << int(Qt::Key_Return) << "/sub" << "fresh.ksv";
+        QTest::newRow("open a file there") << false << ChooserFileType::Trend << "Sample" << int(Qt::Key_Return) << "" << "Sample.ksv";
+        QTest::newRow("open with Alt+O") << false << ChooserFileType::Mortgage << "home" << int(Qt::Key_O) << "" << "home.umd";
+        QTest::newRow("open a file not there") << false << ChooserFileType::Trend << "notes" << int(Qt::Key_Return) << "" << "";
     }
 
     void aNameWithoutAnExtensionGetsTheTypes()
     {
         QFETCH(bool, save);
-        QFETCH(int, type);
+        QFETCH(ChooserFileType, type);
         QFETCH(QString, typed);
         QFETCH(int, key);
         QFETCH(QString, directory);
@@ -383,7 +385,7 @@ private slots:
             startIn(window);
             window.state().ChooserDirectory = (path_ + "/").toStdString();
             QString focused;
-            int typeWhenClosed = -1;
+            ChooserFileType typeWhenClosed = ChooserFileType::None;
             dialogs.queue.push_back([&](QDialog& dialog) {
                 if (!kestrova::testing::MakeActive(dialog))
                     return int(QDialog::Accepted);
@@ -395,10 +397,10 @@ private slots:
                 typeWhenClosed = window.state().ChooserFileType;
                 return dialog.result();
             });
-            QVERIFY(!ChooseFile(window, 1, {}, save));
+            QVERIFY(!ChooseFile(window, ChooserFileType::Trend, {}, save));
             QCOMPARE(focused, focus);
-            QCOMPARE(typeWhenClosed, ChooserCancelled);
-            QCOMPARE(window.state().ChooserFileType, 0);
+            QCOMPARE(typeWhenClosed, ChooserFileType::Cancelled);
+            QCOMPARE(window.state().ChooserFileType, ChooserFileType::None);
             // The folder shown stays the one to start in next time.
             QCOMPARE(window.state().ChooserDirectory, (path_ + "/").toStdString());
         }
@@ -435,14 +437,14 @@ private slots:
             Click(dialog, "DlgButton0");
             return dialog.result();
         });
-        const auto chosen = ChooseFile(window, 1, {}, save);
+        const auto chosen = ChooseFile(window, ChooserFileType::Trend, {}, save);
         QVERIFY(chosen);
         QCOMPARE(dialogs.shown, QStringList{"FileDir"});
         QCOMPARE(saveCaption, save ? QString("&Save") : QString("&Open"));
         QCOMPARE(chosen->directory, path_ + directory + "/");
         QCOMPARE(chosen->name, name);
         QCOMPARE(window.state().ChooserDirectory, (path_ + directory + "/").toStdString());
-        QCOMPARE(window.state().ChooserFileType, 0);
+        QCOMPARE(window.state().ChooserFileType, ChooserFileType::None);
     }
 
     void openingANameThatIsNotThereKeepsTheDialogOpen()
@@ -460,7 +462,7 @@ private slots:
             Click(dialog, "DlgButton1");
             return dialog.result();
         });
-        QVERIFY(!ChooseFile(window, 1, {}, false));
+        QVERIFY(!ChooseFile(window, ChooserFileType::Trend, {}, false));
         QVERIFY(stillOpen);
         QCOMPARE(boxAfter, QString("*.ksv"));
     }
@@ -493,7 +495,7 @@ private slots:
             Click(dialog, "DlgButton1");
             return dialog.result();
         });
-        QVERIFY(!ChooseFile(window, 1, {}, save));
+        QVERIFY(!ChooseFile(window, ChooserFileType::Trend, {}, save));
         QVERIFY(stillOpen);
         QCOMPARE(boxAfter, QString("?ower.ksv"));
         QCOMPARE(after, QStringList{"lower.ksv"});
@@ -525,7 +527,7 @@ private slots:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
             return dialog.result();
         });
-        const auto chosen = ChooseFile(window, 1, {}, save);
+        const auto chosen = ChooseFile(window, ChooserFileType::Trend, {}, save);
         QCOMPARE(boxAfterClick, QString("Sample.ksv"));
         QVERIFY(chosen);
         QCOMPARE(chosen->path(), path_ + "/Sample.ksv");
@@ -536,19 +538,19 @@ private slots:
         ScriptedDialogs dialogs;
         MainWindow window(dialogs);
         startIn(window);
-        int typeSeen = -1;
+        ChooserFileType typeSeen = ChooserFileType::None;
         dialogs.queue.push_back([&](QDialog& dialog) {
             Click(dialog, "DlgButton1");
             return dialog.result();
         });
         // The caller's view at the moment the dialog closed.
-        window.state().ChooserFileType = 1;
+        window.state().ChooserFileType = ChooserFileType::Trend;
         {
-            FileChooser dialog(window, "Open");
+            FileChooser dialog(window, ChooserMode::Open);
             dialogs.run(dialog);
             typeSeen = window.state().ChooserFileType;
         }
-        QCOMPARE(typeSeen, ChooserCancelled);
+        QCOMPARE(typeSeen, ChooserFileType::Cancelled);
         QCOMPARE(window.state().ChooserDirectory, (path_ + "/").toStdString());
 
         // Escape and the close box are cancels too.
@@ -560,8 +562,8 @@ private slots:
                     dialog.close();
                 return dialog.result();
             });
-            QVERIFY(!ChooseFile(window, 1, "Sample.ksv", false));
-            QCOMPARE(window.state().ChooserFileType, 0);
+            QVERIFY(!ChooseFile(window, ChooserFileType::Trend, "Sample.ksv", false));
+            QCOMPARE(window.state().ChooserFileType, ChooserFileType::None);
         }
     }
 
@@ -588,7 +590,7 @@ private slots:
             Click(dialog, "DlgButton1");
             return dialog.result();
         });
-        ChooseFile(window, 1, suggested, false);
+        ChooseFile(window, ChooserFileType::Trend, suggested, false);
         QCOMPARE(box, shown);
         QCOMPARE(selected, shown);
     }
@@ -611,7 +613,7 @@ private slots:
             box.accept();
             return box.result();
         });
-        QVERIFY(!ChooseFile(window, 1, {}, true));
+        QVERIFY(!ChooseFile(window, ChooserFileType::Trend, {}, true));
         QVERIFY2(message.contains(kestrova::testing::SystemReason(ENOTDIR)), qPrintable(message));
         QCOMPARE(pathAfter, path_);
 
@@ -632,7 +634,7 @@ private slots:
             box.accept();
             return box.result();
         });
-        ChooseFile(window, 1, {}, true);
+        ChooseFile(window, ChooserFileType::Trend, {}, true);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY2(message.contains(kestrova::testing::SystemReason(EACCES)), qPrintable(message));
         QCOMPARE(pathAfter, path_);
@@ -680,7 +682,7 @@ private slots:
             }
             return dialog.result();
         });
-        const auto result = ChooseFile(window, 1, {}, save);
+        const auto result = ChooseFile(window, ChooserFileType::Trend, {}, save);
         QCOMPARE(listed, (QStringList{"Pr\uFFFDt.ksv", "Pr\uFFFDt.ksv"}));
         QVERIFY(result);
         QCOMPARE(FileNameBytes(result->path()), own + "/" + chosen);
@@ -743,7 +745,7 @@ private slots:
             Click(dialog, "DlgButton1");
             return dialog.result();
         });
-        ChooseFile(window, 1, {}, false);
+        ChooseFile(window, ChooserFileType::Trend, {}, false);
         QCOMPARE(pathAfter, path_ + "/sub");
         QCOMPARE(names, QStringList{"inner.ksv"});
         QVERIFY(drives.contains(QDir::homePath()));

@@ -531,6 +531,8 @@ private slots:
         QTest::addColumn<double>("inserted");
         QTest::newRow("monthly") << "10" << "12" << "" << "      $127.80" << 127.80;
         QTest::newRow("quarterly") << "100" << "12" << "Option2" << "      $430.00" << 430.0;
+        // "arrows": from the monthly option two presses of the down arrow choose semiannually.
+        QTest::newRow("semiannually by the arrow keys") << "100" << "12" << "arrows" << "      $218.00" << 218.0;
         QTest::newRow("a wide result is shown whole") << "10000000000" << "12" << "" << "$127,800,000,000.00"
                                                       << 127800000000.0;
     }
@@ -557,7 +559,14 @@ private slots:
             auto* rateBox = d.findChild<QLineEdit*>("inRate");
             QTest::keyClicks(rateBox, rate);
             QTest::keyClick(rateBox, Qt::Key_Return);
-            if (!option.isEmpty())
+            if (option == "arrows") {
+                auto* monthly = d.findChild<QRadioButton*>("Option1");
+                monthly->setFocus();
+                if (!QTest::qWaitFor([monthly] { return monthly->hasFocus(); }))
+                    return 0;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            } else if (!option.isEmpty())
                 QTest::mouseClick(d.findChild<QRadioButton*>(option), Qt::LeftButton);
             else
                 QTest::keyClick(d.findChild<QPushButton*>("YCalc"), Qt::Key_Return);

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(Info(*window)->isVisible());
         QCOMPARE(Info(*window)->text(), QString(" File in Memory = Sample Growth Fund "));
         QVERIFY(Menu(*window)->rect().contains(Info(*window)->geometry()));
-        QCOMPARE(window->state().ChooserFileType, 0);
+        QCOMPARE(window->state().ChooserFileType, ChooserFileType::None);
 
         // The next open suggests the file in memory; a cancel changes nothing.
         QString suggested;
