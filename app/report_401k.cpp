@@ -37,7 +37,7 @@ ToolResult Run401k(const std::vector<std::string>& args, const CommonOptions& op
     if (options.csv)
         return TableOutput(Plan401kTable(plan), options);
     ToolResult result;
-    result.report = Print401k(options.header, in, plan, options.currency, options.printerFontChoice());
+    result.report = Print401k(options.header, in, plan, options.currency, options.printerFont());
     return result;
 }
 

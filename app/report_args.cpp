@@ -124,7 +124,7 @@ ToolResult TableOutput(ResultTable table, const CommonOptions& options)
 
 void StartToolPrintout(Report& out, const CommonOptions& options)
 {
-    out.courier = options.printerFontChoice() == 1;
+    out.courier = options.printerFont() == PrinterFont::Courier;
     if (!options.header.empty()) {
         out.at(2, options.header);
         out.endLine();

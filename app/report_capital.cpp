@@ -28,7 +28,7 @@ ToolResult RunCapital(const std::vector<std::string>& args, const CommonOptions&
     if (options.csv)
         return TableOutput(CapitalTable(capital), options);
     ToolResult result;
-    result.report = PrintCapitalRequired(options.header, in, capital, options.currency, options.printerFontChoice());
+    result.report = PrintCapitalRequired(options.header, in, capital, options.currency, options.printerFont());
     return result;
 }
 

@@ -50,7 +50,7 @@ ToolResult RunCompound(const std::vector<std::string>& args, const CommonOptions
     if (options.csv)
         return TableOutput(CompoundEntriesTable(table), options);
     ToolResult result;
-    result.report = PrintCompoundComparisons(options.header, table, options.printerFontChoice());
+    result.report = PrintCompoundComparisons(options.header, table, options.printerFont());
     return result;
 }
 

@@ -61,7 +61,7 @@ ToolResult RunGrowth(const std::vector<std::string>& args, const CommonOptions& 
     if (options.csv)
         return TableOutput(GrowthYearsTable(growth), options);
     ToolResult result;
-    result.report = PrintGrowthTable(options.header, in, growth, options.currency, options.printerFontChoice());
+    result.report = PrintGrowthTable(options.header, in, growth, options.currency, options.printerFont());
     return result;
 }
 
@@ -108,7 +108,7 @@ ToolResult RunComparisons(const std::vector<std::string>& args, const CommonOpti
     if (options.csv)
         return TableOutput(GrowthComparisonsTable(plans), options);
     ToolResult result;
-    result.report = PrintGrowthComparisons(options.header, pages, options.printerFontChoice());
+    result.report = PrintGrowthComparisons(options.header, pages, options.printerFont());
     return result;
 }
 

@@ -294,7 +294,7 @@ ToolResult Run(const std::vector<std::string>& args, const CommonOptions& option
     print.header = options.header;
     print.currencySymbol = options.currency;
     print.datePattern = ReportDatePattern;
-    print.printerFontChoice = options.printerFontChoice();
+    print.printerFont = options.printerFont();
     PrintAmortSchedule(result.report, in, schedule, print);
     return result;
 }

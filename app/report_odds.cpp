@@ -147,7 +147,7 @@ ToolResult RunOddsTool(const std::vector<std::string>& args, const CommonOptions
     if (options.csv || !options.xlsx.empty())
         return TableOutput(OddsYearsTable(outcome.table), options);
     ToolResult result;
-    result.report = PrintOdds(options.header, request, outcome, options.currency, options.printerFontChoice());
+    result.report = PrintOdds(options.header, request, outcome, options.currency, options.printerFont());
     return result;
 }
 

@@ -46,7 +46,7 @@ ToolResult RunRetirement(const std::vector<std::string>& args, const CommonOptio
     if (options.csv)
         return TableOutput(RetirementTable(retirement), options);
     ToolResult result;
-    result.report = PrintRetirement(options.header, in, retirement, options.currency, options.printerFontChoice());
+    result.report = PrintRetirement(options.header, in, retirement, options.currency, options.printerFont());
     return result;
 }
 

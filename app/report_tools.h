@@ -32,7 +32,7 @@ struct CommonOptions {
     std::string pdf;            // --pdf FILE
     std::string paper;          // --paper a4|letter, with --pdf; empty: the locale's
     std::string ksv;            // --ksv FILE: the import tool's database saved as a .ksv file
-    int printerFontChoice() const { return lines == 58 ? 1 : 0; }
+    PrinterFont printerFont() const { return lines == 58 ? PrinterFont::Courier : PrinterFont::Standard; }
 };
 
 // exitCode 0: `report` (or `table` with --csv and --xlsx, `ksv` with --ksv) holds the output; 1:

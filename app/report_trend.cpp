@@ -46,7 +46,7 @@ ToolResult TrendDatabaseOutput(const TrendDatabase& db, const CommonOptions& opt
     if (options.csv)
         return TableOutput(TrendRecordsTable(db), options);
     ToolResult result;
-    const TrendPrintOptions print{options.header, LocaleDatePattern(), options.printerFontChoice()};
+    const TrendPrintOptions print{options.header, LocaleDatePattern(), options.printerFont()};
     PrintTrendDatabase(result.report, db, print);
     return result;
 }

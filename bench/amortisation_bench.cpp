@@ -97,7 +97,7 @@ Report LargestPrintout()
     const LoanInputs in = Largest();
     Report report;
     AmortPrintOptions options;
-    options.printerFontChoice = 1;
+    options.printerFont = PrinterFont::Courier;
     PrintAmortSchedule(report, in, CalculateSchedule(in), options);
     return report;
 }
@@ -107,7 +107,7 @@ void BM_PrintPdf(benchmark::State& state)
     const LoanInputs in = Largest();
     const AmortSchedule s = CalculateSchedule(in);
     AmortPrintOptions options;
-    options.printerFontChoice = 1;
+    options.printerFont = PrinterFont::Courier;
     const QString path = bench::ScratchPath("schedule.pdf");
     for (auto _ : state) {
         Report report;

@@ -85,7 +85,7 @@ void BM_PrintoutToPdf(benchmark::State& state)
     const GrowthInputs in = FiftyYears();
     const GrowthResult r = CalculateGrowth(in);
     for (auto _ : state) {
-        const Report report = PrintGrowthTable("Header", in, r, "$", 1);
+        const Report report = PrintGrowthTable("Header", in, r, "$", PrinterFont::Courier);
         WriteReportPdf(report, bench::ScratchPath("growth.pdf"));
     }
 }
@@ -94,7 +94,7 @@ BENCHMARK(BM_PrintoutToPdf)->Unit(benchmark::kMillisecond);
 void BM_BarePrinter(benchmark::State& state)
 {
     const GrowthInputs in = FiftyYears();
-    const Report report = PrintGrowthTable("Header", in, CalculateGrowth(in), "$", 1);
+    const Report report = PrintGrowthTable("Header", in, CalculateGrowth(in), "$", PrinterFont::Courier);
     for (auto _ : state)
         bench::PrintBare(report, bench::ScratchPath("growth.pdf"));
 }

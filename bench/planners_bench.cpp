@@ -69,7 +69,7 @@ const Planner Capital = {
     },
     [] {
         const CapitalInputs in = CapitalFifty();
-        return PrintCapitalRequired("Header", in, CalculateCapitalRequired(in), "$", 1);
+        return PrintCapitalRequired("Header", in, CalculateCapitalRequired(in), "$", PrinterFont::Courier);
     },
 };
 
@@ -93,7 +93,7 @@ const Planner Retirement = {
     },
     [] {
         const RetirementInputs in = RetirementFifty();
-        return PrintRetirement("Header", in, CalculateRetirement(in), "$", 1);
+        return PrintRetirement("Header", in, CalculateRetirement(in), "$", PrinterFont::Courier);
     },
 };
 
@@ -133,7 +133,7 @@ const Planner Compound = {
         }
         return rows;
     },
-    [] { return PrintCompoundComparisons("Header", CompoundFull(), 1); },
+    [] { return PrintCompoundComparisons("Header", CompoundFull(), PrinterFont::Courier); },
     MaxCompoundEntries,
 };
 
@@ -169,7 +169,7 @@ const Planner Plan401k = {
     },
     [] {
         const Plan401kInputs in = Plan401kFifty();
-        return Print401k("Header", in, Calculate401k(in), "$", 1);
+        return Print401k("Header", in, Calculate401k(in), "$", PrinterFont::Courier);
     },
 };
 

@@ -300,7 +300,7 @@ void PlannerGraphWindow::printClicked()
     const std::optional<QString> header = AskPrintHeader(host_);
     if (!header)
         return;
-    const Report top = PrintedChartTop(header->toStdString(), printLines_, host_.state().PrinterFontChoice);
+    const Report top = PrintedChartTop(header->toStdString(), printLines_, host_.state().PrintingFont);
     colour_ = colour;
     if (pane_->showing3D())
         applyColour();

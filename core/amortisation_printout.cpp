@@ -272,7 +272,7 @@ int PrintAmortSchedule(Report& report, const LoanInputs& inputs, const AmortSche
     };
     auto empty = [&report] { report.endLine(); };
 
-    const int linesPerPage = StartPrintout(report, options.header, options.printerFontChoice);
+    const int linesPerPage = StartPrintout(report, options.header, options.printerFont);
     int counter = 3;
     counter += 21;
     counter += PrintAmortInputs(report, inputs, schedule, currency);
@@ -321,7 +321,7 @@ int PrintAmortSchedule(Report& report, const LoanInputs& inputs, const AmortSche
         report.figure(50, 12, FormatNumber(row.number(5), Amount));
         report.figure(65, 12, FormatNumber(row.number(6), Amount));
         report.endLine();
-        PageBreakIfDue(report, counter, linesPerPage, options.printerFontChoice, pageHeadings, 7);
+        PageBreakIfDue(report, counter, linesPerPage, options.printerFont, pageHeadings, 7);
     }
 
     const AmortRow& last = schedule.AmortRows[lastRow];
@@ -338,7 +338,7 @@ int PrintAmortSchedule(Report& report, const LoanInputs& inputs, const AmortSche
         if (static_cast<int>(block.size()) + 4 + counter > 57) {
             // A forced break: the counter is made a multiple of the page length.
             int due = linesPerPage;
-            PageBreakIfDue(report, due, linesPerPage, options.printerFontChoice, pageHeadings, 7);
+            PageBreakIfDue(report, due, linesPerPage, options.printerFont, pageHeadings, 7);
             counter = due;
         }
         empty();

@@ -65,7 +65,7 @@ struct AmortPrintOptions {
     std::string header;          // the print header text
     std::string currencySymbol = "$";
     std::string datePattern = "yyyy-MM-dd";
-    int printerFontChoice = 0;   // 1 Courier New 11 point (58 lines), else 53 lines
+    PrinterFont printerFont = PrinterFont::Standard;
 };
 
 // The title and the inputs' block (principal, rate, term, compounding, frequency, and the rate

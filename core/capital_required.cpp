@@ -74,15 +74,15 @@ void PrintCapitalInputs(Report& report, const CapitalInputs& inputs, const std::
 }
 
 Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
-                            const std::string& currency, int printerFontChoice)
+                            const std::string& currency, PrinterFont printerFont)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage = StartPrintout(report, header, printerFont);
     PrintCapitalInputs(report, inputs, currency);
     report.endLine();
     report.endLine();
 
-    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+    YearTablePrintout table(report, linesPerPage, printerFont,
                             "Year        Annual Investment      Interest/Growth         Current Value",
                             std::string(72, '_'), {{17, 14}, {39, 13}, {61, 13}}, 3 + 15);
     for (int number = 1; number <= inputs.Years.toDouble() && number <= static_cast<int>(result.rows.size());

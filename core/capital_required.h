@@ -47,6 +47,6 @@ ResultTable CapitalTable(const CapitalResult& result);
 void PrintCapitalInputs(Report& report, const CapitalInputs& inputs, const std::string& currency);
 // The printout, from the header line to the end of the document.
 Report PrintCapitalRequired(const std::string& header, const CapitalInputs& inputs, const CapitalResult& result,
-                            const std::string& currency, int printerFontChoice);
+                            const std::string& currency, PrinterFont printerFont);
 
 } // namespace kestrova

@@ -89,10 +89,10 @@ void PrintCompoundTitle(Report& report)
     PrintPlannerTitle(report, 27, "Annual Compounding Comparisons");
 }
 
-Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice)
+Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, PrinterFont printerFont)
 {
     Report report;
-    StartPrintout(report, header, printerFontChoice);
+    StartPrintout(report, header, printerFont);
     PrintCompoundTitle(report);
     report.at(2, "Term in          Cost of         Current or      Compounded at   Total Rate(%)");
     report.endLine();
@@ -101,7 +101,7 @@ Report PrintCompoundComparisons(const std::string& header, const CompoundTable& 
     report.at(2, std::string(78, '_'));
     report.endLine();
     // No line counting: page 1 holds at most 11 entries, page 2 the rest.
-    PrintStoredPages(report, table.page1, table.page2, printerFontChoice);
+    PrintStoredPages(report, table.page1, table.page2, printerFont);
     return report;
 }
 

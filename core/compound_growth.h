@@ -53,6 +53,6 @@ std::vector<std::string> CompoundPrintLines(const CompoundEntry& entry, const st
 // The title at the top of the comparison printout.
 void PrintCompoundTitle(Report& report);
 // The comparison printout of the stored pages, from the header line to the end of the document.
-Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, int printerFontChoice);
+Report PrintCompoundComparisons(const std::string& header, const CompoundTable& table, PrinterFont printerFont);
 
 } // namespace kestrova

@@ -172,14 +172,14 @@ void PrintGrowthComparisonsTitle(Report& report)
 
 Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
                         const GrowthResult& result, const std::string& currency,
-                        int printerFontChoice)
+                        PrinterFont printerFont)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage = StartPrintout(report, header, printerFont);
     PrintGrowthInputs(report, inputs, currency);
     report.endLine();
 
-    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+    YearTablePrintout table(report, linesPerPage, printerFont,
                             "Year        Annual Investment      Interest/Growth         Current Value",
                             std::string(72, '_'), {{17, 14}, {39, 13}, {61, 13}}, 22);
     for (int number = 1; number <= inputs.Years.toDouble() && number <= static_cast<int>(result.rows.size());
@@ -193,10 +193,10 @@ Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
 }
 
 Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& pages,
-                              int printerFontChoice)
+                              PrinterFont printerFont)
 {
     Report report;
-    StartPrintout(report, header, printerFontChoice);
+    StartPrintout(report, header, printerFont);
     PrintGrowthComparisonsTitle(report);
     report.at(2, "Year Lump Sum   Annual     Interest Salary   Inflation   Total       Current");
     report.endLine();
@@ -205,7 +205,7 @@ Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& 
     report.at(2, std::string(77, '_'));
     report.endLine();
     report.endLine();
-    PrintStoredPages(report, pages.page1, pages.page2, printerFontChoice);
+    PrintStoredPages(report, pages.page1, pages.page2, printerFont);
     return report;
 }
 

@@ -90,10 +90,10 @@ void PrintGrowthComparisonsTitle(Report& report);
 // The year-table printout, from the header line to the end of the document.
 Report PrintGrowthTable(const std::string& header, const GrowthInputs& inputs,
                         const GrowthResult& result, const std::string& currency,
-                        int printerFontChoice);
+                        PrinterFont printerFont);
 // The comparisons printout of the stored pages.
 Report PrintGrowthComparisons(const std::string& header, const ComparisonPages& pages,
-                              int printerFontChoice);
+                              PrinterFont printerFont);
 
 // The yearly-amount window: what `deposit` made `periodsPerYear` times a year at `ratePercent`
 // is worth at the end of the year, rounded half up to cents; nullopt when the rate is 0.

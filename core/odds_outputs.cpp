@@ -203,11 +203,11 @@ std::vector<std::pair<std::string, std::string>> OddsInputLines(const OddsReques
 }
 
 Report PrintOdds(const std::string& header, const OddsRequest& request, const OddsOutcome& outcome,
-                 const std::string& currency, int printerFontChoice)
+                 const std::string& currency, PrinterFont printerFont)
 {
     Report report;
     const int linesPerPage = StartPlannerPrintout(report, header, 20,
-                                                  "Odds of the Plan: " + OddsPlanName(request.plan), printerFontChoice);
+                                                  "Odds of the Plan: " + OddsPlanName(request.plan), printerFont);
     const auto inputs = OddsInputLines(request, currency);
     for (const auto& [label, value] : inputs) {
         report.at(2, label);
@@ -224,7 +224,7 @@ Report PrintOdds(const std::string& header, const OddsRequest& request, const Od
 
     const int counter = 3 + 3 + static_cast<int>(inputs.size()) + 2 +
                         static_cast<int>(OddsHeadlines(request, outcome, currency).size());
-    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+    YearTablePrintout table(report, linesPerPage, printerFont,
                             "Year     10th pct.     25th pct.        Median     75th pct.     90th pct.",
                             std::string(74, '_'), {{7, 13}, {21, 13}, {35, 13}, {49, 13}, {63, 13}}, counter);
     for (const OddsYear& row : outcome.table.rows) {

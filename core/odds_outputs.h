@@ -57,6 +57,6 @@ std::vector<std::pair<std::string, std::string>> OddsInputLines(const OddsReques
                                                                 const std::string& currency);
 
 Report PrintOdds(const std::string& header, const OddsRequest& request, const OddsOutcome& outcome,
-                 const std::string& currency, int printerFontChoice);
+                 const std::string& currency, PrinterFont printerFont);
 
 } // namespace kestrova

@@ -114,14 +114,14 @@ void Print401kInputs(Report& report, const Plan401kInputs& inputs, const std::st
 }
 
 Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
-                 const std::string& currency, int printerFontChoice)
+                 const std::string& currency, PrinterFont printerFont)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage = StartPrintout(report, header, printerFont);
     Print401kInputs(report, inputs, currency);
     report.endLine();
 
-    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+    YearTablePrintout table(report, linesPerPage, printerFont,
                             " Year   Annual Salary   Contributions   Interest/Growth    Current Value",
                             " " + std::string(71, '_'), {{10, 12}, {25, 14}, {44, 13}, {61, 13}}, 3 + 23);
     // The balance line comes too early on the page to bring a break.

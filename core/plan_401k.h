@@ -72,6 +72,6 @@ Currency RaisedContribution(Currency contribution, double raise);
 void Print401kInputs(Report& report, const Plan401kInputs& inputs, const std::string& currency);
 // The printout, from the header line to the end of the document.
 Report Print401k(const std::string& header, const Plan401kInputs& inputs, const Plan401kResult& result,
-                 const std::string& currency, int printerFontChoice);
+                 const std::string& currency, PrinterFont printerFont);
 
 } // namespace kestrova

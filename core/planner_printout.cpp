@@ -16,9 +16,9 @@ void PrintPlannerTitle(Report& report, int titleColumn, std::string_view title)
 }
 
 int StartPlannerPrintout(Report& report, std::string_view header, int titleColumn, std::string_view title,
-                         int printerFontChoice)
+                         PrinterFont printerFont)
 {
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage = StartPrintout(report, header, printerFont);
     PrintPlannerTitle(report, titleColumn, title);
     return linesPerPage;
 }
@@ -34,9 +34,9 @@ void PrintInputs(Report& report, std::initializer_list<PrintedInput> inputs)
     }
 }
 
-YearTablePrintout::YearTablePrintout(Report& report, int linesPerPage, int printerFontChoice, std::string titles,
+YearTablePrintout::YearTablePrintout(Report& report, int linesPerPage, PrinterFont printerFont, std::string titles,
                                      std::string underline, std::vector<FigureField> fields, int counter)
-    : report_(report), linesPerPage_(linesPerPage), printerFontChoice_(printerFontChoice),
+    : report_(report), linesPerPage_(linesPerPage), printerFont_(printerFont),
       titles_(std::move(titles)), underline_(std::move(underline)), fields_(std::move(fields)), counter_(counter)
 {
     headings();
@@ -76,7 +76,7 @@ void YearTablePrintout::row(std::optional<int> year, std::initializer_list<std::
         report_.figure(2, 3, FormatNumber(*year, "###"));
     PutFigures(report_, fields_, figures, "");
     ++counter_;
-    PageBreakIfDue(report_, counter_, linesPerPage_, printerFontChoice_, [this] {
+    PageBreakIfDue(report_, counter_, linesPerPage_, printerFont_, [this] {
         report_.endLine();
         report_.endLine();
         headings();
@@ -94,7 +94,7 @@ void YearTablePrintout::totals(const std::string& currency, std::initializer_lis
 }
 
 void PrintStoredPages(Report& report, const std::vector<std::string>& page1, const std::vector<std::string>& page2,
-                      int printerFontChoice)
+                      PrinterFont printerFont)
 {
     const auto printPage = [&report](const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
@@ -105,7 +105,7 @@ void PrintStoredPages(Report& report, const std::vector<std::string>& page1, con
     printPage(page1);
     if (!page2.empty()) {
         report.newPage();
-        PrinterSetup(report, printerFontChoice);
+        PrinterSetup(report, printerFont);
         report.endLine();
         report.endLine();
         printPage(page2);

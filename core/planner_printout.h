@@ -18,7 +18,7 @@ namespace kestrova {
 void PrintPlannerTitle(Report& report, int titleColumn, std::string_view title);
 // The opening of a planner printout: the header (StartPrintout), then its title.
 int StartPlannerPrintout(Report& report, std::string_view header, int titleColumn, std::string_view title,
-                         int printerFontChoice);
+                         PrinterFont printerFont);
 
 // One input of the block under the title: the label at column 2, the figure in the 14 columns
 // starting at `column`, then `suffix`; an empty line follows.
@@ -41,7 +41,7 @@ struct FigureField {
 // the line count the page-break rule starts from.
 class YearTablePrintout {
 public:
-    YearTablePrintout(Report& report, int linesPerPage, int printerFontChoice, std::string titles,
+    YearTablePrintout(Report& report, int linesPerPage, PrinterFont printerFont, std::string titles,
                       std::string underline, std::vector<FigureField> fields, int counter);
 
     // The year at column 2 (none for nullopt), `figures` ("####,,###.00") in the fields, then
@@ -55,7 +55,7 @@ private:
 
     Report& report_;
     int linesPerPage_;
-    int printerFontChoice_;
+    PrinterFont printerFont_;
     std::string titles_;
     std::string underline_;
     std::vector<FigureField> fields_;
@@ -65,6 +65,6 @@ private:
 // The stored lines of a comparisons printout from column 1: `page1`, then `page2` (when it has
 // lines) on a new page after the printer setup and two empty lines; ends the document.
 void PrintStoredPages(Report& report, const std::vector<std::string>& page1, const std::vector<std::string>& page2,
-                      int printerFontChoice);
+                      PrinterFont printerFont);
 
 } // namespace kestrova

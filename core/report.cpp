@@ -121,10 +121,10 @@ std::string Report::toText() const
     return text;
 }
 
-int PrinterSetup(Report& report, int printerFontChoice)
+int PrinterSetup(Report& report, PrinterFont printerFont)
 {
     report.endLine();
-    report.courier = printerFontChoice == 1;
+    report.courier = printerFont == PrinterFont::Courier;
     return report.courier ? 58 : 53;
 }
 
@@ -133,9 +133,9 @@ void PrinterEnd(Report& report)
     report.finish();
 }
 
-int StartPrintout(Report& report, std::string_view header, int printerFontChoice)
+int StartPrintout(Report& report, std::string_view header, PrinterFont printerFont)
 {
-    const int linesPerPage = PrinterSetup(report, printerFontChoice);
+    const int linesPerPage = PrinterSetup(report, printerFont);
     report.at(2, header);
     report.endLine();
     report.endLine();
@@ -155,10 +155,10 @@ std::vector<std::string> PrintedLines(const std::function<void(Report&)>& write)
     return lines;
 }
 
-Report PrintedChartTop(std::string_view header, const std::vector<std::string>& lines, int printerFontChoice)
+Report PrintedChartTop(std::string_view header, const std::vector<std::string>& lines, PrinterFont printerFont)
 {
     Report report;
-    StartPrintout(report, header, printerFontChoice);
+    StartPrintout(report, header, printerFont);
     for (const std::string& line : lines) {
         report.put(line);
         report.endLine();
@@ -167,7 +167,7 @@ Report PrintedChartTop(std::string_view header, const std::vector<std::string>& 
     return report;
 }
 
-bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, int printerFontChoice,
+bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, PrinterFont printerFont,
                     const std::function<void()>& headings, int counterAfterBreak)
 {
     if (linesPerPage <= 0 || counter % linesPerPage != 0)
@@ -177,7 +177,7 @@ bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, int printerF
     report.at(40, "Page " + std::to_string(report.pageNumber()));
     report.endLine();
     report.newPage();
-    PrinterSetup(report, printerFontChoice);
+    PrinterSetup(report, printerFont);
     if (headings)
         headings();
     counter = counterAfterBreak;

@@ -81,27 +81,31 @@ private:
     bool lineOpen_ = false;
 };
 
-// Starts a printout (and each page after a break): prints one empty line, sets the font by the
-// printer font choice (1 = Courier New 11 point) and returns the lines per page (58 or 53).
-int PrinterSetup(Report& report, int printerFontChoice);
+// The printer font of the settings: the printer's standard font, or Courier New 11 point. The
+// settings file keeps it as 0 or 1.
+enum class PrinterFont { Standard, Courier };
+
+// Starts a printout (and each page after a break): prints one empty line, sets the font and
+// returns the lines per page (58 for Courier New, else 53).
+int PrinterSetup(Report& report, PrinterFont printerFont);
 // Closes the current page and ends the document.
 void PrinterEnd(Report& report);
 // The opening every printout shares: PrinterSetup, the header text at column 2, an empty line.
 // Returns the lines per page; the line counter then stands at 3.
-int StartPrintout(Report& report, std::string_view header, int printerFontChoice);
+int StartPrintout(Report& report, std::string_view header, PrinterFont printerFont);
 
 // The lines `write` puts into a report of their own, empty ones left out: a block of a printout
 // (its title and inputs) as another page, a printed chart's, carries it.
 std::vector<std::string> PrintedLines(const std::function<void(Report&)>& write);
 // The top of a printed chart: the opening every printout shares, with `header`, then `lines`.
-Report PrintedChartTop(std::string_view header, const std::vector<std::string>& lines, int printerFontChoice);
+Report PrintedChartTop(std::string_view header, const std::vector<std::string>& lines, PrinterFont printerFont);
 
 // The shared page-break rule, called after each printed row once `counter` has been increased:
 // when `counter` is a whole multiple of `linesPerPage`, prints two empty lines, "Page" and the
 // page number at column 40, starts a new page, runs PrinterSetup again and then `headings`
 // (the caller's repeated heading block), and sets `counter` to `counterAfterBreak`.
 // Returns true when a break was made.
-bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, int printerFontChoice,
+bool PageBreakIfDue(Report& report, int& counter, int linesPerPage, PrinterFont printerFont,
                     const std::function<void()>& headings, int counterAfterBreak = 6);
 
 } // namespace kestrova

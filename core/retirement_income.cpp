@@ -181,10 +181,10 @@ void PrintRetirementInputs(Report& report, const RetirementInputs& inputs, const
 }
 
 Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
-                       const std::string& currency, int printerFontChoice)
+                       const std::string& currency, PrinterFont printerFont)
 {
     Report report;
-    const int linesPerPage = StartPrintout(report, header, printerFontChoice);
+    const int linesPerPage = StartPrintout(report, header, printerFont);
     PrintRetirementInputs(report, inputs, currency);
     int counter = 3;
     int rows = 0;
@@ -199,7 +199,7 @@ Report PrintRetirement(const std::string& header, const RetirementInputs& inputs
     }
     report.endLine();
 
-    YearTablePrintout table(report, linesPerPage, printerFontChoice,
+    YearTablePrintout table(report, linesPerPage, printerFont,
                             "Year         Interest/Growth         Annual Income         Current Value",
                             std::string(72, '_'), {{17, 13}, {39, 14}, {61, 13}}, counter);
     for (int number = 1; number <= rows && number <= result.years(); ++number) {

@@ -70,6 +70,6 @@ inline constexpr int MaxRetirementYears = 50;
 void PrintRetirementInputs(Report& report, const RetirementInputs& inputs, const std::string& currency);
 // The printout of either choice, from the header line to the end of the document.
 Report PrintRetirement(const std::string& header, const RetirementInputs& inputs, const RetirementResult& result,
-                       const std::string& currency, int printerFontChoice);
+                       const std::string& currency, PrinterFont printerFont);
 
 } // namespace kestrova

@@ -51,7 +51,7 @@ PersonalSettings ParseSettings(std::string_view bytes, PersonalSettings previous
     else
         return settings;
     if (auto f = reader.next())
-        settings.fontChoice = TextToNumber(*f) == 1 ? 1 : 0;
+        settings.font = TextToNumber(*f) == 1 ? PrinterFont::Courier : PrinterFont::Standard;
     else
         return settings;
     if (auto f = reader.next())
@@ -73,7 +73,7 @@ PersonalSettings WrittenSettings(const PersonalSettings& settings)
                 out += c;
         return out;
     };
-    PersonalSettings written{plain(settings.currency), settings.fontChoice == 1 ? 1 : 0,
+    PersonalSettings written{plain(settings.currency), settings.font,
                              plain(settings.name), plain(settings.further)};
     // Six quotes, three commas, the font digit and CR LF.
     constexpr size_t Frame = 12;
@@ -89,7 +89,7 @@ PersonalSettings WrittenSettings(const PersonalSettings& settings)
 std::string FormatSettings(const PersonalSettings& settings)
 {
     const PersonalSettings w = WrittenSettings(settings);
-    return "\"" + w.currency + "\"," + std::to_string(w.fontChoice) + ",\"" + w.name + "\",\"" +
+    return "\"" + w.currency + "\"," + (w.font == PrinterFont::Courier ? "1" : "0") + ",\"" + w.name + "\",\"" +
            w.further + "\"\r\n";
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/report.h"
+
 namespace kestrova {
 
 // The personal settings file: one line of four comma-separated fields, texts in double quotes.
 struct PersonalSettings {
     std::string currency; // empty means the caller uses "$"
-    int fontChoice = 0;   // 1 = Courier New 11 point, else the standard printer font
+    PrinterFont font = PrinterFont::Standard; // kept in the file as 1 for Courier New, else 0
     std::string name;
     std::string further;  // kept as read, written back unchanged
 

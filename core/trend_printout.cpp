@@ -23,7 +23,7 @@ Message PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendP
         report.endLine();
     };
 
-    const int linesPerPage = StartPrintout(report, options.header, options.printerFontChoice);
+    const int linesPerPage = StartPrintout(report, options.header, options.printerFont);
     int counter = 3;
     counter += 5;
     PrintTrendTitle(report, db);
@@ -56,7 +56,7 @@ Message PrintTrendDatabase(Report& report, const TrendDatabase& db, const TrendP
         ++counter;
         // A page full after the last record is ended by PrinterEnd, not by a page of headings only.
         if (row < count)
-            PageBreakIfDue(report, counter, linesPerPage, options.printerFontChoice, pageHeadings, 8);
+            PageBreakIfDue(report, counter, linesPerPage, options.printerFont, pageHeadings, 8);
     }
     PrinterEnd(report);
     return Message::None;

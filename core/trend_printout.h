@@ -12,7 +12,7 @@ namespace kestrova {
 struct TrendPrintOptions {
     std::string header;                   // the print header text
     std::string datePattern = "yyyy-MM-dd"; // the short date pattern of the records' dates
-    int printerFontChoice = 0;            // 1 Courier New 11 point (58 lines), else 53 lines
+    PrinterFont printerFont = PrinterFont::Standard;
 };
 
 // The database title as it stands at the top of the database printout.

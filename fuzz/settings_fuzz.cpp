@@ -28,15 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace kestrova;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const PersonalSettings read = ParseSettings(bytes, {"$", 0, "", ""});
-    if (read.fontChoice != 0 && read.fontChoice != 1)
-        std::abort();
-    const PersonalSettings expected{WithoutQuotesAndLineEnds(read.currency), read.fontChoice,
+    const PersonalSettings read = ParseSettings(bytes, {"$", PrinterFont::Standard, "", ""});
+    const PersonalSettings expected{WithoutQuotesAndLineEnds(read.currency), read.font,
                                     WithoutQuotesAndLineEnds(read.name), WithoutQuotesAndLineEnds(read.further)};
     const std::string line = FormatSettings(read);
     if (line.size() > SettingsReadLimit)
         std::abort();
-    const PersonalSettings again = ParseSettings(line, {"?", 1, "?", "?"});
+    const PersonalSettings again = ParseSettings(line, {"?", PrinterFont::Courier, "?", "?"});
     const size_t whole = expected.currency.size() + expected.name.size() + expected.further.size() + 12;
     if (whole <= SettingsReadLimit) {
         if (again != expected)
@@ -45,11 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto cutFrom = [](const std::string& cut, const std::string& full) {
             return cut.size() <= full.size() && full.compare(0, cut.size(), cut) == 0;
         };
-        if (again.fontChoice != expected.fontChoice || !cutFrom(again.currency, expected.currency) ||
+        if (again.font != expected.font || !cutFrom(again.currency, expected.currency) ||
             !cutFrom(again.name, expected.name) || !cutFrom(again.further, expected.further))
             std::abort();
     }
-    if (ParseSettings(FormatSettings(again), {"?", 1, "?", "?"}) != again)
+    if (ParseSettings(FormatSettings(again), {"?", PrinterFont::Courier, "?", "?"}) != again)
         std::abort();
     return 0;
 }

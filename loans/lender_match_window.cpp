@@ -273,7 +273,7 @@ std::optional<ReconcileMatch> MatchLenderFigures(Host& host, LenderFigures& lend
     }
     const int shown = LenderMatchesShown(ranking, RankedShown);
     Report report;
-    report.courier = host.state().PrinterFontChoice == 1;
+    report.courier = host.state().PrintingFont == PrinterFont::Courier;
     const int first = PrintLenderMatch(report, lender, ranking, shown, host.state().CurrencySymbol, "");
     report.finish();
     ReportWindow window(host, QStringLiteral("LenderRanking"), QStringLiteral("Match the lender's figures"),

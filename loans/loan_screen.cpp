@@ -463,7 +463,7 @@ Report LoanScreen::printout(const std::string& header)
     options.header = header;
     options.currencySymbol = appState.CurrencySymbol;
     options.datePattern = DatePattern().toStdString();
-    options.printerFontChoice = appState.PrinterFontChoice;
+    options.printerFont = appState.PrintingFont;
     Report report;
     PrintAmortSchedule(report, shownInputs_, appState.Amort, options);
     return report;

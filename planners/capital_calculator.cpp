@@ -103,7 +103,7 @@ Report CapitalCalculator::printout(const std::string& header)
 {
     const AppState& shared = state();
     return PrintCapitalRequired(header, shared.Capital.inputs, shared.Capital.result, shared.CurrencySymbol,
-                                shared.PrinterFontChoice);
+                                shared.PrintingFont);
 }
 
 void CapitalCalculator::eraseTables()

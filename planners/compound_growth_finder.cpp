@@ -147,7 +147,7 @@ void CompoundGrowthFinder::addEntry()
 
 Report CompoundGrowthFinder::printout(const std::string& header)
 {
-    return PrintCompoundComparisons(header, table(), state().PrinterFontChoice);
+    return PrintCompoundComparisons(header, table(), state().PrintingFont);
 }
 
 void CompoundGrowthFinder::eraseTables()

@@ -212,8 +212,8 @@ Report GrowthCalculator::printout(const std::string& header)
     const AppState& shared = state();
     if (mode_ == GrowthMode::YearTable)
         return PrintGrowthTable(header, shared.Growth.inputs, shared.Growth.result, shared.CurrencySymbol,
-                                shared.PrinterFontChoice);
-    return PrintGrowthComparisons(header, pages_, shared.PrinterFontChoice);
+                                shared.PrintingFont);
+    return PrintGrowthComparisons(header, pages_, shared.PrintingFont);
 }
 
 void GrowthCalculator::printed()

@@ -430,7 +430,7 @@ void OddsWindow::printClicked()
     if (!header)
         return;
     const AppState& s = host_.state();
-    PrintReport(host_, PrintOdds(header->toStdString(), request_, *outcome_, s.CurrencySymbol, s.PrinterFontChoice));
+    PrintReport(host_, PrintOdds(header->toStdString(), request_, *outcome_, s.CurrencySymbol, s.PrintingFont));
 }
 
 void OddsWindow::graphClicked()

@@ -186,7 +186,7 @@ Report Planner401k::printout(const std::string& header)
 {
     const AppState& shared = state();
     return Print401k(header, shared.Plan401k.inputs, shared.Plan401k.result, shared.CurrencySymbol,
-                     shared.PrinterFontChoice);
+                     shared.PrintingFont);
 }
 
 void Planner401k::eraseTables()

@@ -204,7 +204,7 @@ Report RetirementCalculator::printout(const std::string& header)
 {
     const AppState& shared = state();
     return PrintRetirement(header, shared.Retirement.inputs, shared.Retirement.result, shared.CurrencySymbol,
-                           shared.PrinterFontChoice);
+                           shared.PrintingFont);
 }
 
 void RetirementCalculator::eraseTables()

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/money.h"
 #include "core/plan_401k.h"
+#include "core/report.h"
 #include "core/retirement_income.h"
 #include "core/trend_database.h"
 
@@ -31,7 +32,7 @@ struct AppState {
     // Personal settings (read on every re-creation of the menu).
     std::string CurrencySymbol = "$";
     std::string PersonalName;
-    int PrinterFontChoice = 0;
+    PrinterFont PrintingFont = PrinterFont::Standard;
     std::string SettingsFurtherField; // fourth field of the settings file, written back unchanged
 
     int LinesPerPage = 53;

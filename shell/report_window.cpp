@@ -210,7 +210,7 @@ void ShowPlanComparison(Host& host, const PlanComparison& comparison, const std:
         return;
     }
     Report report;
-    report.courier = host.state().PrinterFontChoice == 1;
+    report.courier = host.state().PrintingFont == PrinterFont::Courier;
     PrintPlanComparison(report, comparison, title, lineA, lineB, loan);
     report.finish();
     ReportWindow window(host, QStringLiteral("PlanComparison"), QString::fromStdString(title), std::move(report));

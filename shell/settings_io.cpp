@@ -17,13 +17,13 @@ constexpr qint64 MaxSettingsBytes = static_cast<qint64>(SettingsReadLimit);
 // The four fields of the file as the state holds them.
 PersonalSettings StateSettings(const AppState& state)
 {
-    return {state.CurrencySymbol, state.PrinterFontChoice, state.PersonalName, state.SettingsFurtherField};
+    return {state.CurrencySymbol, state.PrintingFont, state.PersonalName, state.SettingsFurtherField};
 }
 
 void SetStateSettings(AppState& state, const PersonalSettings& settings)
 {
     state.CurrencySymbol = settings.currency;
-    state.PrinterFontChoice = settings.fontChoice;
+    state.PrintingFont = settings.font;
     state.PersonalName = settings.name;
     state.SettingsFurtherField = settings.further;
 }

@@ -54,17 +54,17 @@ SettingsWindow::SettingsWindow(Host& host, const QString& settingsPath)
     controls_.build(this, SettingsTable);
 
     AppState& state = host_.state();
-    opened_ = {state.CurrencySymbol, state.PersonalName, state.PrinterFontChoice, state.SettingsFurtherField};
+    opened_ = {state.CurrencySymbol, state.PersonalName, state.PrintingFont, state.SettingsFurtherField};
     auto* standard = controls_.get<QRadioButton>("Option1");
     auto* courier = controls_.get<QRadioButton>("Option2");
-    (state.PrinterFontChoice == 1 ? courier : standard)->setChecked(true);
+    (state.PrintingFont == PrinterFont::Courier ? courier : standard)->setChecked(true);
     connect(standard, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            host_.state().PrinterFontChoice = 0;
+            host_.state().PrintingFont = PrinterFont::Standard;
     });
     connect(courier, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            host_.state().PrinterFontChoice = 1;
+            host_.state().PrintingFont = PrinterFont::Courier;
     });
 
     auto* exit = controls_.get<QPushButton>("ExitFonts");
@@ -150,7 +150,7 @@ void SettingsWindow::exitToMenu()
         // The old file stays, so the program goes on with the settings it holds.
         state.CurrencySymbol = opened_.CurrencySymbol;
         state.PersonalName = opened_.PersonalName;
-        state.PrinterFontChoice = opened_.PrinterFontChoice;
+        state.PrintingFont = opened_.PrintingFont;
         state.SettingsFurtherField = opened_.SettingsFurtherField;
         ShowSaveFailure(host_, settingsPath_.isEmpty() ? QStringLiteral("Personal.ksp") : settingsPath_,
                         reason);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/report.h"
 #include "shell/controls.h"
 
 class QLineEdit;
@@ -34,7 +35,7 @@ private:
     struct Opened {
         std::string CurrencySymbol;
         std::string PersonalName;
-        int PrinterFontChoice = 0;
+        PrinterFont PrintingFont = PrinterFont::Standard;
         std::string SettingsFurtherField;
     };
 

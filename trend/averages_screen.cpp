@@ -310,7 +310,7 @@ void AveragesScreen::printClicked()
     const AppState& s = host_.state();
     const Report top = PrintedChartTop(header->toStdString(),
                                        PrintedLines([&s](Report& report) { PrintTrendTitle(report, s.Trend); }),
-                                       s.PrinterFontChoice);
+                                       s.PrintingFont);
     PrintChartPage(host_, top, [this](QPainter& painter, const QRectF& page) {
         Hourglass wait;
         paintPage(painter, page);

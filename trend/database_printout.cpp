@@ -25,7 +25,7 @@ void PrintDatabase(Host& host)
     Report report;
     {
         Hourglass wait;
-        const TrendPrintOptions options{header->toStdString(), ShortDatePattern().toStdString(), state.PrinterFontChoice};
+        const TrendPrintOptions options{header->toStdString(), ShortDatePattern().toStdString(), state.PrintingFont};
         PrintTrendDatabase(report, state.Trend, options);
     }
     PrintReport(host, report);

@@ -390,7 +390,7 @@ void TrendGraphs::printClicked()
                                            if (s.Trend.RecordCount > 0)
                                                report.at(30, ShownRecordsText(page_, s.Trend.RecordCount));
                                        }),
-                                       s.PrinterFontChoice);
+                                       s.PrintingFont);
     // The screen keeps its colours; the page is drawn in colour or in greys as asked.
     if (host_.state().Trend.RecordCount > 0)
         draw();

@@ -212,12 +212,12 @@ TEST(PrintAmortSchedule, PageLengthFollowsTheFont)
 {
     const LoanInputs in = FixtureLoan();
     const AmortSchedule s = CalculateSchedule(in);
-    struct Case { int font; std::string lastRowOnPage1; };
-    for (Case c : {Case{0, " 2026-05-31"}, Case{1, " 2026-10-31"}}) {
-        SCOPED_TRACE(c.font);
+    struct Case { PrinterFont font; std::string lastRowOnPage1; };
+    for (Case c : {Case{PrinterFont::Standard, " 2026-05-31"}, Case{PrinterFont::Courier, " 2026-10-31"}}) {
+        SCOPED_TRACE(c.lastRowOnPage1);
         Report report;
         AmortPrintOptions options;
-        options.printerFontChoice = c.font;
+        options.printerFont = c.font;
         PrintAmortSchedule(report, in, s, options);
         const auto pages = Pages(report.toText());
         ASSERT_EQ(pages.size(), 2u);

@@ -111,7 +111,7 @@ TEST(CapitalRequired, FailuresCarryTheirMessage)
 TEST(CapitalRequiredPrintout, InputBlockRowsTotalsAndPageBreaks)
 {
     const CapitalInputs in = Inputs(600, 20, 1);
-    const Report report = PrintCapitalRequired("Head", in, CalculateCapitalRequired(in), "$", 0);
+    const Report report = PrintCapitalRequired("Head", in, CalculateCapitalRequired(in), "$", PrinterFont::Standard);
     ASSERT_EQ(report.pages().size(), 1u);
     const auto& lines = report.pages()[0];
     ASSERT_EQ(lines.size(), 21u);
@@ -130,11 +130,11 @@ TEST(CapitalRequiredPrintout, InputBlockRowsTotalsAndPageBreaks)
                              "      $100.00" + std::string(9, ' ') + "      $600.00");
 
     // The counter starts at 18: a 53-line page ends after year 35, a 58-line page after year 40.
-    struct Case { int fontChoice; int lastYearOnPage1; };
-    for (const Case& c : {Case{0, 35}, Case{1, 40}}) {
-        SCOPED_TRACE(c.fontChoice);
+    struct Case { PrinterFont font; int lastYearOnPage1; };
+    for (const Case& c : {Case{PrinterFont::Standard, 35}, Case{PrinterFont::Courier, 40}}) {
+        SCOPED_TRACE(c.lastYearOnPage1);
         const CapitalInputs fifty = Inputs(100000, 10, 50);
-        const Report paged = PrintCapitalRequired("", fifty, CalculateCapitalRequired(fifty), "$", c.fontChoice);
+        const Report paged = PrintCapitalRequired("", fifty, CalculateCapitalRequired(fifty), "$", c.font);
         ASSERT_EQ(paged.pages().size(), 2u);
         const auto& first = paged.pages()[0];
         EXPECT_EQ(first.back(), std::string(39, ' ') + "Page 1");
@@ -151,7 +151,7 @@ TEST(CapitalRequiredPrintout, EveryFigureReadsBackAtEveryWidth)
             const CapitalResult r = CalculateCapitalRequired(in);
             for (const std::string& currency : printed::TestCurrencies()) {
                 SCOPED_TRACE(::testing::Message() << currency << " capital " << capital << " rate " << rate);
-                const Report report = PrintCapitalRequired("H", in, r, currency, 0);
+                const Report report = PrintCapitalRequired("H", in, r, currency, PrinterFont::Standard);
                 std::vector<std::string> rows;
                 std::string totals;
                 for (const auto& page : report.pages())

@@ -94,7 +94,7 @@ TEST(CompoundGrowth, TwentyTwoEntriesOnTwoPagesAndNoTwentyThird)
     EXPECT_EQ(table.count(), 22);
     EXPECT_EQ(MessageOf(table, Entry(1000, 2000, 51)), 4);
 
-    const Report report = PrintCompoundComparisons("H", table, 0);
+    const Report report = PrintCompoundComparisons("H", table, PrinterFont::Standard);
     ASSERT_EQ(report.pages().size(), 2u);
     EXPECT_EQ(report.pages()[0].size(), 9 + table.page1.size());
     EXPECT_EQ(report.pages()[1].size(), 3 + table.page2.size());
@@ -105,7 +105,7 @@ TEST(CompoundGrowthPrintout, HeadingsAndEntryLines)
     CompoundTable table;
     AddCompoundEntry(table, Entry(1000, 2000, 5, "XYZ mutual fund."), "$");
     AddCompoundEntry(table, Entry(25000, 200000, 20), "$");
-    const Report report = PrintCompoundComparisons("Mine", table, 1);
+    const Report report = PrintCompoundComparisons("Mine", table, PrinterFont::Courier);
     ASSERT_EQ(report.pages().size(), 1u);
     const auto& lines = report.pages()[0];
     ASSERT_EQ(lines.size(), 16u);

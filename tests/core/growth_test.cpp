@@ -127,21 +127,21 @@ TEST(Growth, FailuresCarryTheirMessage)
 
 TEST(GrowthPrintout, FiftyYearsBreakPagesByLinesPerPage)
 {
-    struct Case { int fontChoice; int lastYearOnPage1; int lastYearOnPage2; };
+    struct Case { PrinterFont font; int lastYearOnPage1; int lastYearOnPage2; };
     // 22 lines before the first row; later pages hold 6 heading lines.
-    const Case cases[] = {{1, 36, 36 + 52}, {0, 31, 31 + 47}};
+    const Case cases[] = {{PrinterFont::Courier, 36, 36 + 52}, {PrinterFont::Standard, 31, 31 + 47}};
     const GrowthInputs in = Inputs(0, 1000, 0, 10, 0, 50);
     const GrowthResult r = CalculateGrowth(in);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fontChoice);
-        const Report report = PrintGrowthTable("Header", in, r, "$", c.fontChoice);
+        SCOPED_TRACE(c.lastYearOnPage1);
+        const Report report = PrintGrowthTable("Header", in, r, "$", c.font);
         const auto pages = YearsPerPage(report);
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_EQ(pages[0].front(), 1);
         EXPECT_EQ(pages[0].back(), c.lastYearOnPage1);
         EXPECT_EQ(pages[1].front(), c.lastYearOnPage1 + 1);
         EXPECT_EQ(pages[1].back(), std::min(50, c.lastYearOnPage2));
-        const int linesPerPage = c.fontChoice == 1 ? 58 : 53;
+        const int linesPerPage = c.font == PrinterFont::Courier ? 58 : 53;
         // The page ends after its last counted line with two empty lines and the page number.
         const auto& first = report.pages()[0];
         ASSERT_EQ(static_cast<int>(first.size()), linesPerPage + 3);
@@ -153,7 +153,7 @@ TEST(GrowthPrintout, FiftyYearsBreakPagesByLinesPerPage)
 TEST(GrowthPrintout, HeaderInputsRowsAndTotals)
 {
     const GrowthInputs in = Inputs(0, 100, 0, 20, 0, 3);
-    const Report report = PrintGrowthTable("My header", in, CalculateGrowth(in), "$", 0);
+    const Report report = PrintGrowthTable("My header", in, CalculateGrowth(in), "$", PrinterFont::Standard);
     ASSERT_EQ(report.pages().size(), 1u);
     const auto& lines = report.pages()[0];
     ASSERT_GE(lines.size(), 28u);
@@ -194,7 +194,7 @@ TEST(GrowthComparisons, RowLinesAndPages)
             pages.add(r, lines);
         EXPECT_EQ(pages.page1.size(), 3 * c.page1Rows);
         EXPECT_EQ(pages.page2.size(), 3 * c.page2Rows);
-        const Report report = PrintGrowthComparisons("H", pages, 0);
+        const Report report = PrintGrowthComparisons("H", pages, PrinterFont::Standard);
         ASSERT_EQ(report.pages().size(), c.printedPages);
         const auto& first = report.pages()[0];
         EXPECT_EQ(first[3], std::string(29, ' ') + "Investment Growth Comparisons");
@@ -238,9 +238,9 @@ TEST(GrowthPrintout, EveryFigureReadsBackAtEveryWidth)
         const double elements[] = {0, in.LumpSum.toDouble(), in.Annual.toDouble(), in.Rate.toDouble(),
                                    in.Years.toDouble(), in.Inflation.toDouble(), in.Increase.toDouble()};
         for (const std::string& currency : printed::TestCurrencies()) {
-            for (int font : {0, 1}) {
+            for (const PrinterFont font : {PrinterFont::Standard, PrinterFont::Courier}) {
                 SCOPED_TRACE(::testing::Message() << currency << " lump " << elements[1] << " annual " << elements[2]
-                                                  << " rate " << elements[3] << " font " << font);
+                                                  << " rate " << elements[3] << " font " << static_cast<int>(font));
                 const Report report = PrintGrowthTable("H", in, r, currency, font);
                 size_t labels = 0;
                 std::vector<std::string> rows;
@@ -287,7 +287,7 @@ TEST(GrowthComparisons, EveryFigureReadsBackAtEveryWidth)
                                 in.Increase.toDouble(), in.Inflation.toDouble(), r.totalInvested(), r.finalValue()});
         }
         ASSERT_GT(expected.size(), 15u);
-        const Report report = PrintGrowthComparisons("H", pages, 0);
+        const Report report = PrintGrowthComparisons("H", pages, PrinterFont::Standard);
         std::vector<std::string> rows;
         for (const auto& page : report.pages())
             for (const std::string& line : page)

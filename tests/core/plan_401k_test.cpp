@@ -114,7 +114,7 @@ TEST(Plan401k, FailuresCarryTheirMessage)
 TEST(Plan401kPrintout, InputBlockBalanceRowsAndTotals)
 {
     const Plan401kInputs in = Inputs(10000, 50000, 5, 4, 4, 10, 3, 2);
-    const Report report = Print401k("H", in, Calculate401k(in), "$", 0);
+    const Report report = Print401k("H", in, Calculate401k(in), "$", PrinterFont::Standard);
     ASSERT_EQ(report.pages().size(), 1u);
     const auto& lines = report.pages()[0];
     ASSERT_EQ(lines.size(), 32u);
@@ -137,11 +137,11 @@ TEST(Plan401kPrintout, InputBlockBalanceRowsAndTotals)
 TEST(Plan401kPrintout, PagesBreakAfterTheCountedLines)
 {
     // The counter stands at 26 (27 with a balance row) before the first year.
-    struct Case { double balance; int fontChoice; int lastYearOnPage1; };
-    for (const Case& c : {Case{0, 0, 27}, Case{0, 1, 32}, Case{5000, 0, 26}}) {
+    struct Case { double balance; PrinterFont font; int lastYearOnPage1; };
+    for (const Case& c : {Case{0, PrinterFont::Standard, 27}, Case{0, PrinterFont::Courier, 32}, Case{5000, PrinterFont::Standard, 26}}) {
         SCOPED_TRACE(c.lastYearOnPage1);
         const Plan401kInputs in = Inputs(c.balance, 50000, 5, 4, 4, 10, 0, 50);
-        const Report report = Print401k("", in, Calculate401k(in), "$", c.fontChoice);
+        const Report report = Print401k("", in, Calculate401k(in), "$", c.font);
         ASSERT_EQ(report.pages().size(), 2u);
         const auto& first = report.pages()[0];
         EXPECT_EQ(first.back(), std::string(39, ' ') + "Page 1");
@@ -162,7 +162,7 @@ TEST(Plan401kPrintout, EveryFigureReadsBackAtEveryWidth)
             }
             for (const std::string& currency : printed::TestCurrencies()) {
                 SCOPED_TRACE(::testing::Message() << currency << " amount " << amount);
-                const Report report = Print401k("H", in, r, currency, 0);
+                const Report report = Print401k("H", in, r, currency, PrinterFont::Standard);
                 std::vector<std::string> rows;
                 std::string totals;
                 std::string balance;

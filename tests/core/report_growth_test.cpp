@@ -53,7 +53,7 @@ TEST(ReportGrowth, PrintsWhatTheScreenPrints)
     GrowthInputs in;
     in.Annual = Currency::fromDouble(100);
     in.Years = Currency::fromDouble(3);
-    EXPECT_EQ(r.report.toText(), PrintGrowthTable("Plan", in, CalculateGrowth(in), "$", 1).toText());
+    EXPECT_EQ(r.report.toText(), PrintGrowthTable("Plan", in, CalculateGrowth(in), "$", PrinterFont::Courier).toText());
 }
 
 TEST(ReportGrowth, ComparisonsKeepTheOrderAndRefuseThe23rdRow)

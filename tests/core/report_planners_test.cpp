@@ -92,7 +92,7 @@ TEST(ReportPlanners, CapitalPrintsWhatTheScreenPrints)
     const ToolResult r = RunCapital({"capital=600", "rate=20", "years=1"}, options);
     ASSERT_EQ(r.exitCode, 0);
     const CapitalInputs in{C(600), C(20), C(1)};
-    EXPECT_EQ(r.report.toText(), PrintCapitalRequired("Plan", in, CalculateCapitalRequired(in), "€", 0).toText());
+    EXPECT_EQ(r.report.toText(), PrintCapitalRequired("Plan", in, CalculateCapitalRequired(in), "€", PrinterFont::Standard).toText());
 
     options.csv = true;
     const ToolResult csv = RunCapital({"capital=231", "rate=10", "years=2"}, options);
@@ -114,7 +114,7 @@ TEST(ReportPlanners, RetirementPrintsWhatTheScreenPrints)
     for (const Case& c : cases) {
         const ToolResult r = RunRetirement(c.args, options);
         ASSERT_EQ(r.exitCode, 0) << r.error;
-        EXPECT_EQ(r.report.toText(), PrintRetirement("Plan", c.in, CalculateRetirement(c.in), "$", 1).toText());
+        EXPECT_EQ(r.report.toText(), PrintRetirement("Plan", c.in, CalculateRetirement(c.in), "$", PrinterFont::Courier).toText());
     }
     options.csv = true;
     const ToolResult csv = RunRetirement({"choice=fixed", "capital=24000", "rate=0"}, options);
@@ -131,7 +131,7 @@ TEST(ReportPlanners, CompoundPrintsWhatTheScreenPrintsAndRefusesA23rdEntry)
     CompoundTable table;
     AddCompoundEntry(table, {C(1000), C(2000), C(5), "Fund, class A"}, "$");
     AddCompoundEntry(table, {C(25000), C(200000), C(20), ""}, "$");
-    EXPECT_EQ(r.report.toText(), PrintCompoundComparisons("Funds", table, 0).toText());
+    EXPECT_EQ(r.report.toText(), PrintCompoundComparisons("Funds", table, PrinterFont::Standard).toText());
 
     EXPECT_EQ(RunCompound(std::vector<std::string>(22, "500,1000,6"), options).exitCode, 0);
     const ToolResult full = RunCompound(std::vector<std::string>(23, "500,1000,6"), options);
@@ -156,7 +156,7 @@ TEST(ReportPlanners, Plan401kPrintsWhatTheScreenPrints)
     in.Balance = C(10000);
     in.Inflation = C(3);
     in.Years = C(3);
-    EXPECT_EQ(r.report.toText(), Print401k("Retire at 65", in, Calculate401k(in), "$", 0).toText());
+    EXPECT_EQ(r.report.toText(), Print401k("Retire at 65", in, Calculate401k(in), "$", PrinterFont::Standard).toText());
 
     options.csv = true;
     const ToolResult csv = Run401k({"balance=10000", "inflation=3", "years=2"}, options);

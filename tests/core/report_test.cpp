@@ -171,23 +171,20 @@ TEST(Report, EmptyLinesAndTrailingBlanksOfAPage)
 TEST(Report, PrinterSetupStartsWithAnEmptyLineAndSetsTheLength)
 {
     Report standard;
-    EXPECT_EQ(PrinterSetup(standard, 0), 53);
+    EXPECT_EQ(PrinterSetup(standard, PrinterFont::Standard), 53);
     EXPECT_FALSE(standard.courier);
     Report courier;
-    EXPECT_EQ(PrinterSetup(courier, 1), 58);
+    EXPECT_EQ(PrinterSetup(courier, PrinterFont::Courier), 58);
     EXPECT_TRUE(courier.courier);
     PrinterEnd(courier);
     EXPECT_EQ(courier.toText(), "\n");
-    // Anything but the Courier choice is the standard font.
-    Report other;
-    EXPECT_EQ(PrinterSetup(other, 7), 53);
 }
 
 // A printout in the shared shape: set-up, header, rows with the page-break rule, end.
-Report PrintRows(int rows, int fontChoice, int& pagesBroken)
+Report PrintRows(int rows, PrinterFont font, int& pagesBroken)
 {
     Report r;
-    const int length = PrinterSetup(r, fontChoice);
+    const int length = PrinterSetup(r, font);
     r.at(2, "Header");
     r.endLine();
     r.endLine();
@@ -206,7 +203,7 @@ Report PrintRows(int rows, int fontChoice, int& pagesBroken)
         r.at(2, "row " + std::to_string(i));
         r.endLine();
         ++counter;
-        if (PageBreakIfDue(r, counter, length, fontChoice, headings))
+        if (PageBreakIfDue(r, counter, length, font, headings))
             ++pagesBroken;
     }
     PrinterEnd(r);
@@ -215,9 +212,9 @@ Report PrintRows(int rows, int fontChoice, int& pagesBroken)
 
 TEST(PageBreakIfDue, BreaksWhenTheCounterIsAMultipleOfThePageLength)
 {
-    for (const int font : {0, 1}) {
-        SCOPED_TRACE(font);
-        const int length = font == 1 ? 58 : 53;
+    for (const PrinterFont font : {PrinterFont::Standard, PrinterFont::Courier}) {
+        const int length = font == PrinterFont::Courier ? 58 : 53;
+        SCOPED_TRACE(length);
         int broken = 0;
         const Report r = PrintRows(length - 4, font, broken);
         EXPECT_EQ(broken, 0);
@@ -254,14 +251,14 @@ TEST(PageBreakIfDue, BreaksWhenTheCounterIsAMultipleOfThePageLength)
 TEST(PageBreakIfDue, CounterAfterBreakIsTheCallers)
 {
     Report r;
-    PrinterSetup(r, 0);
+    PrinterSetup(r, PrinterFont::Standard);
     int counter = 106;
-    EXPECT_TRUE(PageBreakIfDue(r, counter, 53, 0, nullptr, 7));
+    EXPECT_TRUE(PageBreakIfDue(r, counter, 53, PrinterFont::Standard, nullptr, 7));
     EXPECT_EQ(counter, 7);
     counter = 54;
-    EXPECT_FALSE(PageBreakIfDue(r, counter, 53, 0, nullptr));
+    EXPECT_FALSE(PageBreakIfDue(r, counter, 53, PrinterFont::Standard, nullptr));
     EXPECT_EQ(counter, 54);
-    EXPECT_FALSE(PageBreakIfDue(r, counter, 0, 0, nullptr));
+    EXPECT_FALSE(PageBreakIfDue(r, counter, 0, PrinterFont::Standard, nullptr));
 }
 
 } // namespace

@@ -158,7 +158,7 @@ TEST(RetirementPrintout, BothChoicesBlockRowsAndTotals)
 {
     {
         const RetirementInputs in = Percentage(100000, 20, 15, 2);
-        const Report report = PrintRetirement("H", in, CalculateRetirement(in), "$", 0);
+        const Report report = PrintRetirement("H", in, CalculateRetirement(in), "$", PrinterFont::Standard);
         const auto& lines = report.pages().at(0);
         ASSERT_EQ(lines.size(), 23u);
         EXPECT_EQ(lines[3], std::string(26, ' ') + "Retirement Income Calculation");
@@ -176,7 +176,7 @@ TEST(RetirementPrintout, BothChoicesBlockRowsAndTotals)
     }
     {
         const RetirementInputs in = Fixed(100000, 10, 1000);
-        const Report report = PrintRetirement("H", in, CalculateRetirement(in), "$", 0);
+        const Report report = PrintRetirement("H", in, CalculateRetirement(in), "$", PrinterFont::Standard);
         const auto& lines = report.pages().at(0);
         EXPECT_EQ(lines[10], " Monthly Amount of Cash Withdrawn" + std::string(17, ' ') + "     $1,000.00");
         EXPECT_EQ(lines[13], " Year         Interest/Growth         Annual Income         Current Value");
@@ -192,16 +192,16 @@ TEST(RetirementPrintout, BothChoicesBlockRowsAndTotals)
 TEST(RetirementPrintout, PagesBreakTwoLinesEarly)
 {
     // The counter stands two above the lines printed: 20 ("Percentage"), 18 ("Fixed Amount").
-    struct Case { RetirementInputs in; int fontChoice; int lastYearOnPage1; };
+    struct Case { RetirementInputs in; PrinterFont font; int lastYearOnPage1; };
     const Case cases[] = {
-        {Percentage(100000, 20, 15, 50), 0, 33},
-        {Percentage(100000, 20, 15, 50), 1, 38},
-        {Fixed(100000, 10, 500), 0, 35},
-        {Fixed(100000, 10, 500), 1, 40},
+        {Percentage(100000, 20, 15, 50), PrinterFont::Standard, 33},
+        {Percentage(100000, 20, 15, 50), PrinterFont::Courier, 38},
+        {Fixed(100000, 10, 500), PrinterFont::Standard, 35},
+        {Fixed(100000, 10, 500), PrinterFont::Courier, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastYearOnPage1);
-        const Report report = PrintRetirement("", c.in, CalculateRetirement(c.in), "$", c.fontChoice);
+        const Report report = PrintRetirement("", c.in, CalculateRetirement(c.in), "$", c.font);
         ASSERT_EQ(report.pages().size(), 2u);
         const auto& first = report.pages()[0];
         EXPECT_EQ(first.back(), std::string(39, ' ') + "Page 1");
@@ -224,7 +224,7 @@ TEST(RetirementPrintout, EveryFigureReadsBackAtEveryWidth)
             }
             for (const std::string& currency : printed::TestCurrencies()) {
                 SCOPED_TRACE(::testing::Message() << currency << " capital " << capital);
-                const Report report = PrintRetirement("H", in, r, currency, 1);
+                const Report report = PrintRetirement("H", in, r, currency, PrinterFont::Courier);
                 std::vector<std::string> rows;
                 std::string totals;
                 for (const auto& page : report.pages())

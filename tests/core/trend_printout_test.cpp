@@ -59,7 +59,7 @@ TEST(TrendPrintout, TheRecordsWithTheEarningsBesideTheFirstFive)
     db.AnnualEarnings[2] = {1994, 12345.1};
     db.TrendRecords[3].value = 0.5;
     Report report;
-    ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, db, {"My header", "M/d/yyyy", 0})), 0);
+    ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, db, {"My header", "M/d/yyyy", PrinterFont::Standard})), 0);
     const std::string expected = "\n"
                                  " My header\n"
                                  "\n"
@@ -77,25 +77,25 @@ TEST(TrendPrintout, TheRecordsWithTheEarningsBesideTheFirstFive)
 TEST(TrendPrintout, PagesBreakByTheLineCounter)
 {
     struct Case {
-        int font;
+        PrinterFont font;
         int records;
         std::vector<std::string> runs;
     };
     const Case cases[] = {
-        {1, 120, {"1-50", "51-100", "101-120"}},
-        {0, 120, {"1-45", "46-90", "91-120"}},
-        {1, 50, {"1-50"}},
-        {1, 51, {"1-50", "51-51"}},
-        {0, 44, {"1-44"}},
+        {PrinterFont::Courier, 120, {"1-50", "51-100", "101-120"}},
+        {PrinterFont::Standard, 120, {"1-45", "46-90", "91-120"}},
+        {PrinterFont::Courier, 50, {"1-50"}},
+        {PrinterFont::Courier, 51, {"1-50", "51-51"}},
+        {PrinterFont::Standard, 44, {"1-44"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.records) + " records, font " + std::to_string(c.font));
+        SCOPED_TRACE(std::to_string(c.records) + " records, font " + std::to_string(static_cast<int>(c.font)));
         Report report;
         ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, Database(c.records), {"", "yyyy-MM-dd", c.font})), 0);
         EXPECT_EQ(RecordRuns(report), c.runs);
     }
     Report report;
-    PrintTrendDatabase(report, Database(120), {"", "yyyy-MM-dd", 1});
+    PrintTrendDatabase(report, Database(120), {"", "yyyy-MM-dd", PrinterFont::Courier});
     const auto& second = report.pages().at(1);
     const std::vector<std::string> top(second.begin(), second.begin() + 8);
     const std::vector<std::string> expected = {"", "", "", "                                  Growth Fund", "",
@@ -114,7 +114,7 @@ TEST(TrendPrintout, AWideFigureKeepsEveryDigit)
     db.EarningsCount = 1;
     db.AnnualEarnings[1] = {12345, 9876543.21};
     Report report;
-    ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, db, {"", "yyyy-MM-dd", 0})), 0);
+    ASSERT_EQ(MessageNumber(PrintTrendDatabase(report, db, {"", "yyyy-MM-dd", PrinterFont::Standard})), 0);
     const std::string& row = report.pages().at(0).back();
     EXPECT_NE(row.find("123,456,789,012.50"), std::string::npos) << row;
     EXPECT_NE(row.find(" 12345 "), std::string::npos) << row;

@@ -450,7 +450,7 @@ private slots:
         // The lines stand as the table printout has them, header first, then the chart below them.
         const AppState& s = f.state();
         const Report table = PrintGrowthTable(header.toStdString(), s.Growth.inputs, s.Growth.result, s.CurrencySymbol,
-                                              s.PrinterFontChoice);
+                                              s.PrintingFont);
         const std::vector<std::string>& lines = table.pages().front();
         double above = -1;
         for (const char* part : {"Plan for 2025", "Investment Growth Calculation", "Amount of Lump Sum Invested at Start",

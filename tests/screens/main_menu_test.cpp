@@ -293,7 +293,6 @@ private slots:
         window.show();
         QVERIFY(Menu(window));
         QVERIFY(!window.state().CurrencySymbol.empty());
-        QVERIFY(window.state().PrinterFontChoice == 0 || window.state().PrinterFontChoice == 1);
         QVERIFY(window.state().PersonalName.size() < 1000);
         QVERIFY(dialogs.shown.isEmpty());
     }
@@ -326,7 +325,7 @@ private slots:
         QVERIFY(label->isVisible());
         QCOMPARE(label->text(), QString("Sam Sample"));
         QCOMPARE(window.state().CurrencySymbol, std::string("Fr"));
-        QCOMPARE(window.state().PrinterFontChoice, 1);
+        QCOMPARE(window.state().PrintingFont, PrinterFont::Courier);
         QCOMPARE(window.state().SettingsFurtherField, std::string("kept"));
         QCOMPARE(window.area()->subWindowList().size(), 1);
     }

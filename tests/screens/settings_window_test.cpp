@@ -97,7 +97,7 @@ private slots:
         MainWindow window(dialogs);
         window.state().CurrencySymbol = "$";
         window.state().PersonalName = "Lee Sample";
-        window.state().PrinterFontChoice = 1;
+        window.state().PrintingFont = PrinterFont::Courier;
         SettingsWindow settings(window);
         QCOMPARE(settings.objectName(), QString("ChangeFnt"));
         QCOMPARE(settings.windowTitle(), QString("Personalize"));
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(dialogs.shown, QStringList{"ChangeFnt"});
 
         QCOMPARE(ReadAll(SettingsFilePath()), file);
-        QCOMPARE(window.state().PrinterFontChoice, courier ? 1 : 0);
+        QCOMPARE(window.state().PrintingFont, courier ? PrinterFont::Courier : PrinterFont::Standard);
         QCOMPARE(window.state().CurrencySymbol, currency.isEmpty() ? std::string("$") : currency.toStdString());
         auto* label = menu->findChild<QLabel*>("MyName");
         QCOMPARE(label->isVisible(), nameShown);
@@ -243,7 +243,7 @@ private slots:
                           Qt::LeftButton);
         settings.reject();
         QVERIFY(!QFile::exists(SettingsFilePath()));
-        QCOMPARE(window.state().PrinterFontChoice, 1);
+        QCOMPARE(window.state().PrintingFont, PrinterFont::Courier);
     }
 
     void aFailedSaveByAccessKeyKeepsTheNameItOpenedWith()
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(label->isVisible() ? label->text() : QString(), oldName);
         QCOMPARE(window.state().PersonalName, before.PersonalName);
         QCOMPARE(window.state().CurrencySymbol, before.CurrencySymbol);
-        QCOMPARE(window.state().PrinterFontChoice, before.PrinterFontChoice);
+        QCOMPARE(window.state().PrintingFont, before.PrintingFont);
         lock.reset();
         swap.restore();
         if (Fault(fault) == Fault::Folder)
@@ -419,7 +419,7 @@ private slots:
         MainWindow again(next);
         QCOMPARE(again.state().PersonalName, name.toStdString());
         QCOMPARE(again.state().CurrencySymbol, std::string("Fr"));
-        QCOMPARE(again.state().PrinterFontChoice, 1);
+        QCOMPARE(again.state().PrintingFont, PrinterFont::Courier);
         QCOMPARE(again.state().SettingsFurtherField, window.state().SettingsFurtherField);
     }
 };

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!NameLabel(window)->isVisible());
         QCOMPARE(window.state().CurrencySymbol, std::string("$"));
-        QCOMPARE(window.state().PrinterFontChoice, 0);
+        QCOMPARE(window.state().PrintingFont, PrinterFont::Standard);
         QCOMPARE(dialogs.shown, QStringList());
     }
 

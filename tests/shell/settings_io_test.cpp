@@ -88,7 +88,7 @@ TEST_F(SettingsIoTest, WhatIsNoRegularFileReadsAsMissing)
     const AppState fromFifo = Read(file);
     EXPECT_EQ(fromFifo.CurrencySymbol, "$");
     EXPECT_EQ(fromFifo.PersonalName, "");
-    EXPECT_EQ(fromFifo.PrinterFontChoice, 0);
+    EXPECT_EQ(fromFifo.PrintingFont, PrinterFont::Standard);
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QDir().mkpath(file));
     EXPECT_EQ(Read(file).CurrencySymbol, "$");
@@ -132,7 +132,7 @@ TEST_F(SettingsIoTest, WhatTheWriterWritesTheNextStartReads)
     AppState state;
     state.CurrencySymbol = "Fr";
     state.PersonalName = "Kim Sample";
-    state.PrinterFontChoice = 1;
+    state.PrintingFont = PrinterFont::Courier;
     state.SettingsFurtherField = std::string(70000, 'f');
     // The folder is made again when it went since the start.
     ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
@@ -143,7 +143,7 @@ TEST_F(SettingsIoTest, WhatTheWriterWritesTheNextStartReads)
     const AppState next = Read(file);
     EXPECT_EQ(next.CurrencySymbol, "Fr");
     EXPECT_EQ(next.PersonalName, "Kim Sample");
-    EXPECT_EQ(next.PrinterFontChoice, 1);
+    EXPECT_EQ(next.PrintingFont, PrinterFont::Courier);
     EXPECT_EQ(next.SettingsFurtherField, state.SettingsFurtherField);
 }
 
