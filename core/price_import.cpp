@@ -676,7 +676,7 @@ std::variant<TrendDatabase, PriceImportError> ImportPrices(std::string_view byte
     for (char c : title)
         if (c != '"' && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
             db.DatabaseTitle += c;
-    db.DatabaseChanged = 1;
+    db.DatabaseChanged = true;
     return db;
 }
 

@@ -482,7 +482,7 @@ std::string WriteTrendFile(const TrendDatabase& db)
 
 Message ReadTrendFile(std::string_view bytes, TrendDatabase& db)
 {
-    const int changed = db.DatabaseChanged;
+    const bool changed = db.DatabaseChanged;
     TrendDatabase read;
     ResetTrendDatabase(read, TrendCapacityOnOpen);
     read.DatabaseChanged = changed;

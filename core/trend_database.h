@@ -44,7 +44,7 @@ struct TrendDatabase {
     std::string DatabaseTitle;      // UTF-8
     bool TitleInWindows1252 = false; // the file held the title in Windows-1252; it is written back so
     std::string DatabaseFile;
-    int DatabaseChanged = 0; // 1 after a record was added in the normal way, until a save
+    int DatabaseChanged = false; // 1 after a record was added in the normal way, until a save
 
     int capacity() const { return static_cast<int>(TrendRecords.size()) - 1; }
     bool operator==(const TrendDatabase&) const = default;

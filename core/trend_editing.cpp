@@ -33,7 +33,7 @@ Message AddNewestRecord(TrendDatabase& db, const CalendarDate& date, double valu
         return Message::TableFull;
     if (db.RecordCount > 0 && !std::isfinite(db.TrendRecords[1].value))
         return Message::WrongValueEntry;
-    db.DatabaseChanged = 1;
+    db.DatabaseChanged = true;
     auto& rows = db.TrendRecords;
     rows[0].date = date;
     rows[0].value = value;

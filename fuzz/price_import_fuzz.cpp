@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const TrendDatabase& db = std::get<TrendDatabase>(result);
-    if (db.RecordCount < 1 || db.RecordCount > MaxImportedRecords || db.DatabaseChanged != 1)
+    if (db.RecordCount < 1 || db.RecordCount > MaxImportedRecords || !db.DatabaseChanged)
         std::abort();
     for (int i = 1; i <= db.RecordCount; ++i) {
         const TrendRecord& r = db.TrendRecords[static_cast<std::size_t>(i)];

@@ -366,7 +366,7 @@ void DatabaseEditor::setTaskButtonsVisible(bool visible)
 
 void DatabaseEditor::endTask(Message result)
 {
-    task.EditMode = 0;
+    task.EditMode = RecordEdit::None;
     task.EditRecord = 0;
     setTaskButtonsVisible(true);
     fillGrid();
@@ -404,7 +404,7 @@ void DatabaseEditor::addRecord()
     }
     const double value = CutToTwoDecimals(valueText);
     CalendarDate date;
-    if (task.EditMode == 1 || task.EditMode == 2) {
+    if (task.EditMode == RecordEdit::Correct || task.EditMode == RecordEdit::Insert) {
         Message result = Message::None;
         if (!readDate(date, false)) {
             endTask(Message::None);
@@ -412,12 +412,12 @@ void DatabaseEditor::addRecord()
         }
         {
             Hourglass wait;
-            result = task.EditMode == 1 ? CorrectRecord(db, task.EditRecord, date, true, value)
+            result = task.EditMode == RecordEdit::Correct ? CorrectRecord(db, task.EditRecord, date, true, value)
                                         : InsertRecord(db, date, true, value);
         }
         // A corrected or inserted record is unsaved work, as an added one is.
         if (result != Message::DateAfterLastRecord && result != Message::TableFull)
-            db.DatabaseChanged = 1;
+            db.DatabaseChanged = true;
         if (result == Message::DateAfterLastRecord) {
             s.Message.detail = FormatShortDate(db.TrendRecords[1].date).toStdString();
             ShowMessage(host_, Message::DateAfterLastRecord);
@@ -457,47 +457,47 @@ void DatabaseEditor::correctRecord()
     {
         RecordPrompt prompt(host_, task);
         if (host_.dialogs().run(prompt) != QDialog::Accepted) {
-            task.EditMode = 0;
+            task.EditMode = RecordEdit::None;
             task.EditRecord = 0;
         }
     }
     if (task.EditRecord == 0) {
-        task.EditMode = 0;
+        task.EditMode = RecordEdit::None;
         return;
     }
     if (task.EditRecord > db.RecordCount) {
         // No task is left pending for a record that does not exist.
-        task.EditMode = 0;
+        task.EditMode = RecordEdit::None;
         task.EditRecord = 0;
         ShowMessage(host_, Message::NoSuchRecord);
         return;
     }
     const TrendRecord& record = db.TrendRecords[static_cast<std::size_t>(task.EditRecord)];
     switch (task.EditMode) {
-    case 1:
+    case RecordEdit::Correct:
         setTaskButtonsVisible(false);
         controls_.get<QLabel>("InNew")->setText(Q(RightJustifyFigure(FormatNumber(task.EditRecord, "####"), 4)));
         box("InDate")->setText(FormatShortDate(record.date));
         box("InValue")->setText(PlainNumber(record.value));
         box("InValue")->setFocus();
         break;
-    case 2:
+    case RecordEdit::Insert:
         setTaskButtonsVisible(false);
         controls_.get<QLabel>("InNew")->setText(QStringLiteral("Insert"));
         box("InDate")->clear();
         box("InValue")->clear();
         box("InDate")->setFocus();
         break;
-    case 3: {
+    case RecordEdit::Delete: {
         Message result = Message::None;
         {
             Hourglass wait;
             result = DeleteRecord(db, task.EditRecord);
         }
-        task.EditMode = 0;
+        task.EditMode = RecordEdit::None;
         task.EditRecord = 0;
         if (result == Message::None)
-            db.DatabaseChanged = 1;
+            db.DatabaseChanged = true;
         fillGrid();
         if (result != Message::None)
             ShowMessage(host_, Message::UnknownError);
@@ -552,7 +552,7 @@ void DatabaseEditor::printClicked()
 void DatabaseEditor::exitClicked()
 {
     takeBoxes();
-    task.EditMode = 0;
+    task.EditMode = RecordEdit::None;
     readFactor();
     CompactEarnings(host_.state().Trend);
     paths_.showMenu();

@@ -76,7 +76,7 @@ RecordPrompt::RecordPrompt(Host& host, RecordTask& task) : QDialog(host.frame())
 
 void RecordPrompt::selectOption(int option)
 {
-    task_.EditMode = option + 1;
+    task_.EditMode = option == 0 ? RecordEdit::Correct : option == 1 ? RecordEdit::Insert : RecordEdit::Delete;
     instruction_->setText(TwoLineLabel(QString::fromLatin1(Instructions[option])));
     if (option == 1)
         recordNumber_->setText(QStringLiteral("1"));
@@ -89,10 +89,10 @@ void RecordPrompt::accept()
     const double number = TextToNumber(recordNumber_->text().toStdString());
     if (number < 1) {
         task_.EditRecord = 0;
-        task_.EditMode = 0;
+        task_.EditMode = RecordEdit::None;
     } else {
         // Insertion finds its place by date; the number only has to be given.
-        task_.EditRecord = task_.EditMode == 2 ? 1 : static_cast<int>(std::min(number, 32767.0));
+        task_.EditRecord = task_.EditMode == RecordEdit::Insert ? 1 : static_cast<int>(std::min(number, 32767.0));
     }
     task_.SelectedRecord = 0;
     QDialog::accept();
@@ -100,7 +100,7 @@ void RecordPrompt::accept()
 
 void RecordPrompt::reject()
 {
-    task_.EditMode = 0;
+    task_.EditMode = RecordEdit::None;
     task_.EditRecord = 0;
     task_.SelectedRecord = 0;
     QDialog::reject();

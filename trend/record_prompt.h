@@ -14,9 +14,12 @@ namespace kestrova {
 
 class Host;
 
+// What the record prompt asked the editor to do.
+enum class RecordEdit { None, Correct, Insert, Delete };
+
 // The editor's pending record task, shared with its prompt.
 struct RecordTask {
-    int EditMode = 0;       // 0 none, 1 correct, 2 insert, 3 delete
+    RecordEdit EditMode = RecordEdit::None;
     int EditRecord = 0;     // the record number chosen; 0 when none
     int SelectedRecord = 0; // the grid row last clicked; pre-fills the prompt
 };
@@ -26,7 +29,7 @@ class RecordPrompt : public QDialog {
 public:
     RecordPrompt(Host& host, RecordTask& task);
 
-    // Option i (0 correct, 1 insert, 2 delete) chosen: EditMode i + 1, its instruction and number.
+    // Option i (0 correct, 1 insert, 2 delete) chosen: its task, instruction and number.
     void selectOption(int option);
     void accept() override;
     void reject() override;

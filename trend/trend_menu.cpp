@@ -90,7 +90,7 @@ TrendMenu::TrendMenu(Host& host, TrendScreens screens) : host_(host), screens_(s
     TrendDatabase& db = host_.state().Trend;
     ResetTrendDatabase(db, TrendCapacityOnStart);
     ShowFileInMemory();
-    db.DatabaseChanged = 0;
+    db.DatabaseChanged = false;
     button("LoadaFile")->setFocus();
     FollowZoom(this, [this] { ShowFileInMemory(); });
 }
@@ -154,7 +154,7 @@ void TrendMenu::openFile(const std::optional<ChosenFile>& given)
             db = std::move(read);
             db.DatabaseFile = chosen->name.toStdString();
             // The database is its file now: nothing in it is unsaved.
-            db.DatabaseChanged = 0;
+            db.DatabaseChanged = false;
             host_.rememberFile(ChooserFileType::Trend, chosen->path());
             ShowFileInMemory();
             reportFindings(chosen->name);
@@ -247,7 +247,7 @@ void TrendMenu::saveFile()
         return;
     }
     db.DatabaseFile = chosen->name.toStdString();
-    db.DatabaseChanged = 0;
+    db.DatabaseChanged = false;
     host_.rememberFile(ChooserFileType::Trend, chosen->path());
     ShowFileInMemory();
 }
@@ -272,7 +272,7 @@ bool TrendMenu::mayLeave()
 {
     const TrendDatabase& db = host_.state().Trend;
     // Only a plain No lets the records go; Yes, Escape or closing the question goes back to them.
-    if (db.DatabaseChanged == 1 && db.RecordCount != 0)
+    if (db.DatabaseChanged && db.RecordCount != 0)
         return AskYesNo(host_, YesNoQuestion::SaveDatabase, QString::fromStdString(db.DatabaseTitle)) == YesNoAnswer::No;
     return true;
 }
@@ -284,7 +284,7 @@ void TrendMenu::exitToMainMenu()
     leaving_ = true;
     TrendDatabase& db = host_.state().Trend;
     ResetTrendDatabase(db, TrendCapacityOnStart);
-    db.DatabaseChanged = 0;
+    db.DatabaseChanged = false;
     // The screens opened from here close with the menu.
     host_.returnToMenu(this);
 }

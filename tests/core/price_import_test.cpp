@@ -103,7 +103,7 @@ TEST(ImportPrices, TableOfFormsAndFaults)
                 EXPECT_EQ(db.TrendRecords[i].date.toIso(), c.records[i - 1].date);
                 EXPECT_DOUBLE_EQ(db.TrendRecords[i].value, c.records[i - 1].value);
             }
-            EXPECT_EQ(db.DatabaseChanged, 1);
+            EXPECT_TRUE(db.DatabaseChanged);
             EXPECT_EQ(db.DatabaseTitle, "Fund");
             EXPECT_EQ(db.EarningsCount, 0);
             EXPECT_EQ(db.EarningsFactor, 0);

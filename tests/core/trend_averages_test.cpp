@@ -337,7 +337,7 @@ TEST(TrendEditing, AddCorrectInsert)
     EXPECT_EQ(db.RecordCount, 4);
     EXPECT_EQ(db.TrendRecords[1].value, 40);
     EXPECT_EQ(db.TrendRecords[4].value, 10);
-    EXPECT_EQ(db.DatabaseChanged, 1);
+    EXPECT_TRUE(db.DatabaseChanged);
 
     // Later than the newest: dropped, message 10.
     EXPECT_EQ(MessageNumber(CorrectRecord(db, 3, {1995, 4, 1}, true, 99)), 10);
@@ -370,7 +370,7 @@ TEST(TrendEditing, ExtractTenToTwentyOfSixty)
         values.push_back(i);
     TrendDatabase db = WithValues(values);
     SetEarnings(db, {{1995, 2}}, 15);
-    db.DatabaseChanged = 1;
+    db.DatabaseChanged = true;
     const CalendarDate tenth = db.TrendRecords[10].date;
     EXPECT_EQ(MessageNumber(ExtractRecords(db, 20, 10)), 47);
     EXPECT_EQ(db.RecordCount, 60);
@@ -384,7 +384,7 @@ TEST(TrendEditing, ExtractTenToTwentyOfSixty)
     EXPECT_EQ(db.DatabaseFile, "Extract.ksv");
     EXPECT_EQ(db.EarningsCount, 1);
     EXPECT_EQ(db.EarningsFactor, 15);
-    EXPECT_EQ(db.DatabaseChanged, 1);
+    EXPECT_TRUE(db.DatabaseChanged);
 
     EXPECT_EQ(MessageNumber(ExtractRecords(db, 4, 4)), 0);
     EXPECT_EQ(db.RecordCount, 1);

@@ -75,10 +75,10 @@ TEST(TrendDatabase, ResetEmptiesEverythingButTheChangedFlag)
     db.EarningsFactor = 15;
     db.DatabaseTitle = "Fund";
     db.DatabaseFile = "fund.ksv";
-    db.DatabaseChanged = 1;
+    db.DatabaseChanged = true;
     ResetTrendDatabase(db, TrendCapacityOnOpen);
     EXPECT_EQ(db.capacity(), 1000);
-    EXPECT_EQ(db.DatabaseChanged, 1);
+    EXPECT_TRUE(db.DatabaseChanged);
     EXPECT_TRUE(IsEmpty(db, 1000));
     ResetTrendDatabase(db, TrendCapacityOnStart);
     EXPECT_EQ(db.TrendRecords.size(), 1003u);
@@ -216,7 +216,7 @@ TEST(TrendFile, ReadsTheLayout)
                              "2,#1995-03-03#,1220\r\n"
                              "3,#1995-02-24#,1198.75\r\n";
     TrendDatabase db;
-    db.DatabaseChanged = 1;
+    db.DatabaseChanged = true;
     ASSERT_EQ(MessageNumber(ReadTrendFile(text, db)), 0);
     EXPECT_EQ(db.capacity(), 1000);
     EXPECT_EQ(db.RecordCount, 3);
@@ -227,7 +227,7 @@ TEST(TrendFile, ReadsTheLayout)
     EXPECT_EQ(db.AnnualEarnings[2], (EarningsRow{1994, 2.1}));
     EXPECT_EQ(db.TrendRecords[1], (TrendRecord{1, D("1995-03-10"), 1234.5}));
     EXPECT_EQ(db.TrendRecords[3], (TrendRecord{3, D("1995-02-24"), 1198.75}));
-    EXPECT_EQ(db.DatabaseChanged, 1);
+    EXPECT_TRUE(db.DatabaseChanged);
     EXPECT_EQ(WriteTrendFile(db), text);
 }
 
@@ -397,10 +397,10 @@ TEST(TrendFile, EveryBrokenFileGivesMessage13AndAnEmptyDatabase)
         TrendDatabase db;
         ASSERT_EQ(MessageNumber(ReadTrendFile(good, db)), 0);
         db.DatabaseFile = "old.ksv";
-        db.DatabaseChanged = 1;
+        db.DatabaseChanged = true;
         EXPECT_EQ(MessageNumber(ReadTrendFile(c.text, db)), 13);
         EXPECT_TRUE(IsEmpty(db, TrendCapacityOnStart));
-        EXPECT_EQ(db.DatabaseChanged, 1);
+        EXPECT_TRUE(db.DatabaseChanged);
     }
 }
 

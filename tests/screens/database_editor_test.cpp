@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(db.RecordCount, 1);
         QCOMPARE(db.TrendRecords[1].value, 1234.56);
         QCOMPARE(db.DatabaseTitle, std::string("Growth Fund"));
-        QCOMPARE(db.DatabaseChanged, 1);
+        QVERIFY(db.DatabaseChanged);
         QCOMPARE(box("InDate")->text(), D(1995, 3, 10));
         QVERIFY(box("InValue")->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), box("InValue"));
@@ -235,7 +235,7 @@ private slots:
         world_->dialogs.queue.push_back(Prompt(0, {}, &shown));
         QVERIFY(world_->click("DatabaseEditor", "CorrRecord"));
         QCOMPARE(shown, QString("3"));
-        QCOMPARE(editor()->task.EditMode, 1);
+        QCOMPARE(editor()->task.EditMode, RecordEdit::Correct);
         for (const char* hidden : {"ToRatios", "NewFile", "Printit", "Exitbut"})
             QVERIFY(!editor()->findChild<QPushButton*>(hidden)->isVisible());
         QCOMPARE(editor()->findChild<QLabel*>("InNew")->text(), QString("   3"));
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(world_->click("DatabaseEditor", "AddRecord"));
         QCOMPARE(db.TrendRecords[3].value, 77.12);
         QCOMPARE(db.RecordCount, 5);
-        QCOMPARE(editor()->task.EditMode, 0);
+        QCOMPARE(editor()->task.EditMode, RecordEdit::None);
         QVERIFY(editor()->findChild<QPushButton*>("Exitbut")->isVisible());
         QCOMPARE(editor()->findChild<QLabel*>("InNew")->text(), QString("   New"));
 
@@ -263,7 +263,7 @@ private slots:
         world_->dialogs.queue.push_back(Prompt(0, "9"));
         QVERIFY(world_->click("DatabaseEditor", "CorrRecord"));
         QCOMPARE(world_->messages.last(), 16);
-        QCOMPARE(editor()->task.EditMode, 0);
+        QCOMPARE(editor()->task.EditMode, RecordEdit::None);
         QVERIFY(editor()->findChild<QPushButton*>("Exitbut")->isVisible());
     }
 
@@ -298,7 +298,7 @@ private slots:
         // Cancel leaves everything as it was.
         world_->dialogs.queue.push_back(Press("NoAccept"));
         QVERIFY(world_->click("DatabaseEditor", "CorrRecord"));
-        QCOMPARE(editor()->task.EditMode, 0);
+        QCOMPARE(editor()->task.EditMode, RecordEdit::None);
         QCOMPARE(db.RecordCount, 4);
     }
 

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(world.db().TrendRecords[2].date, (CalendarDate{2024, 5, 1}));
         QCOMPARE(world.db().DatabaseTitle, std::string("Fund US"));
         QVERIFY(world.messages.isEmpty());
-        world.db().DatabaseChanged = 0;
+        world.db().DatabaseChanged = false;
     }
 
     void enterTakesTheReadingOfTheShortDateFormat()
@@ -89,14 +89,14 @@ private slots:
         QCOMPARE(focused_, dayFirst ? QString("DayFirst") : QString("MonthFirst"));
         QCOMPARE(world.db().RecordCount, 2);
         QCOMPARE(world.db().TrendRecords[1].date, dayFirst ? (CalendarDate{2024, 5, 8}) : (CalendarDate{2024, 8, 5}));
-        world.db().DatabaseChanged = 0;
+        world.db().DatabaseChanged = false;
     }
 
     void escapeLeavesTheDatabaseAsItWas()
     {
         TrendWorld world;
         world.fill(3, "Kept");
-        world.db().DatabaseChanged = 0;
+        world.db().DatabaseChanged = false;
         const TrendDatabase before = world.db();
         open(world, Qt::Key_Escape);
         QVERIFY(world.db() == before);

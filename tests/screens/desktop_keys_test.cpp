@@ -72,7 +72,7 @@ class DesktopKeysTest : public QObject {
     {
         testing::TrendWorld w;
         w.fill(3);
-        w.db().DatabaseChanged = 1;
+        w.db().DatabaseChanged = true;
         QWidget* load = Button(w.menu(), "LoadaFile");
         // Yes goes back to save: the program stays.
         w.dialogs.queue.push_back(Press("AllYes"));

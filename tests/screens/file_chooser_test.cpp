@@ -716,7 +716,7 @@ private slots:
         dialogs.queue.push_back(clickAndAccept(0));
         QTest::mouseClick(menu->findChild<QPushButton*>("Saveafile"), Qt::LeftButton);
         Settle();
-        QCOMPARE(window->state().Trend.DatabaseChanged, 0);
+        QVERIFY(!window->state().Trend.DatabaseChanged);
         QCOMPARE(BytesOf(own + "/" + first), QByteArray::fromStdString(WriteTrendFile(window->state().Trend)));
         QCOMPARE(BytesOf(own + "/" + second), TrendFileOf(20));
         QCOMPARE(NamesIn(own), (QList<QByteArray>{first, second}));

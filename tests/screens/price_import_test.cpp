@@ -67,9 +67,9 @@ private slots:
         QCOMPARE(db.TrendRecords[2].value, 11.0);
         QCOMPARE(db.DatabaseTitle, std::string("ACME Fund"));
         QCOMPARE(db.DatabaseFile, std::string("ACME Fund.ksv"));
-        QCOMPARE(db.DatabaseChanged, 1);
+        QVERIFY(db.DatabaseChanged);
         QVERIFY(messages_.isEmpty());
-        window->state().Trend.DatabaseChanged = 0;
+        window->state().Trend.DatabaseChanged = false;
     }
 
     void aHistoryLongerThanTheTableSaysWhatWasLeftOut()
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(dialogs_.shown.contains("ImportLeftOut"));
         QCOMPARE(messages_.first(), QString("long.csv holds 1,043 weeks; the newest 1,000 were kept and 43 older weeks "
                                             "were left out."));
-        window->state().Trend.DatabaseChanged = 0;
+        window->state().Trend.DatabaseChanged = false;
     }
 
     void aBrokenHistoryNamesItsLineAndKeepsTheDatabase()
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(dialogs_.shown, (QStringList{"AllYesNo", "FileDir", "Amsgbox"}));
         QCOMPARE(messages_, QStringList{"Cannot import broken.csv: Line 3: the price \"ten\" is not a number."});
         QVERIFY(window->state().Trend == before);
-        window->state().Trend.DatabaseChanged = 0;
+        window->state().Trend.DatabaseChanged = false;
     }
 };
 

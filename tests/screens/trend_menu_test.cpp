@@ -71,7 +71,7 @@ private:
             db.TrendRecords[i + 1] = db.TrendRecords[i];
         db.TrendRecords[1] = TrendRecord{1, CalendarDate{2024, 7, 5}, 23.5};
         ++db.RecordCount;
-        db.DatabaseChanged = 1;
+        db.DatabaseChanged = true;
         if (db.DatabaseTitle.empty())
             db.DatabaseTitle = "New Fund";
     }
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(messages_, (message.isEmpty() ? QStringList{} : QStringList{message}));
         if (!bytes.isEmpty())
             QFile::remove(file(name));
-        window->state().Trend.DatabaseChanged = 0;
+        window->state().Trend.DatabaseChanged = false;
     }
 
     void aFileThatCannotBeOpenedGivesMessage13AndKeepsTheDatabase_data()
@@ -226,7 +226,7 @@ private slots:
         dialogs_.queue.push_back(Choose("Sample.ksv"));
         Click(*window, "LoadaFile");
         QCOMPARE(window->state().Trend.RecordCount, 104);
-        window->state().Trend.DatabaseChanged = 1;
+        window->state().Trend.DatabaseChanged = true;
         const TrendDatabase before = window->state().Trend;
 
         // The chooser accepts a regular file; what lies there is replaced before it is read.
@@ -250,7 +250,7 @@ private slots:
         // The database in memory is kept, unsaved changes and all.
         QVERIFY(window->state().Trend == before);
         QVERIFY(!Info(*window)->isHidden());
-        window->state().Trend.DatabaseChanged = 0;
+        window->state().Trend.DatabaseChanged = false;
         if (kind == "folder")
             QDir(target).removeRecursively();
         else
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(messages_.isEmpty());
         const TrendDatabase& db = window->state().Trend;
         QCOMPARE(db.DatabaseFile, std::string("saved.ksv"));
-        QCOMPARE(db.DatabaseChanged, 0);
+        QVERIFY(!db.DatabaseChanged);
         const QByteArray saved = ReadAll(file("saved.ksv"));
         QCOMPARE(saved, QByteArray::fromStdString(WriteTrendFile(db)));
         QVERIFY(saved.startsWith("105,5,\"Sample Growth Fund\",16\r\n"));
@@ -300,7 +300,7 @@ private slots:
         QVERIFY2(messages_[0].startsWith("taken.ksv (") &&
                      messages_[0].endsWith(" Bad Filename. Must be in the form MYFILE.KSV"),
                  qPrintable(messages_[0]));
-        QCOMPARE(window->state().Trend.DatabaseChanged, 1);
+        QVERIFY(window->state().Trend.DatabaseChanged);
         QCOMPARE(window->state().Trend.DatabaseFile, std::string("Sample.ksv"));
 
         // A full disk: the file size limit stops the write half-way.
@@ -319,7 +319,7 @@ private slots:
         QVERIFY2(messages_[0].startsWith("reversed.ksv ("), qPrintable(messages_[0]));
         QCOMPARE(ReadAll(file("reversed.ksv")), old);
         QCOMPARE(QDir(path_).entryList({"reversed.ksv*"}, QDir::Files | QDir::Hidden), QStringList{"reversed.ksv"});
-        QCOMPARE(window->state().Trend.DatabaseChanged, 1);
+        QVERIFY(window->state().Trend.DatabaseChanged);
         QDir(file("taken.ksv")).removeRecursively();
     }
 
