@@ -146,7 +146,7 @@ Screens& World()
 void TurnGraphPage(benchmark::State& state)
 {
     Screens& w = World();
-    TrendGraphs* graphs = w.paths.openGraph(2);
+    TrendGraphs* graphs = w.paths.openGraph(GraphCaller::TrendMenu);
     auto* back = graphs->findChild<QPushButton*>("Prev");
     auto* forward = graphs->findChild<QPushButton*>("Forward");
     auto* view = graphs->findChild<QChartView*>("FlatChart");

@@ -11,6 +11,7 @@
 #include "core/direction_agreement.h"
 #include "core/report.h"
 #include "core/trend_printout.h"
+#include "trend/trend_graphs.h"
 #include "core/trend_averages.h"
 #include "shell/app_state.h"
 #include "shell/figure_fit.h"
@@ -187,7 +188,7 @@ AveragesScreen::AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent)
     auto* check = controls_.get<QCheckBox>("WeekPoints");
     check->setChecked(false);
     connect(check, &QCheckBox::toggled, this, [this](bool on) {
-        ShowAsValues = on ? 1 : 0;
+        ShowAsValues = on;
         SetAverageCaptions();
     });
     connect(controls_.get<QPushButton>("ExitBut"), &QPushButton::clicked, this, &AveragesScreen::exitClicked);
@@ -240,7 +241,7 @@ void AveragesScreen::computeAndShow()
 
 void AveragesScreen::SetAverageCaptions()
 {
-    const AverageWindowCaptions captions = AverageCaptions(ShowAsValues == 1, host_.state().Trend.RecordCount);
+    const AverageWindowCaptions captions = AverageCaptions(ShowAsValues, host_.state().Trend.RecordCount);
     controls_.get<QCheckBox>("WeekPoints")->setText(QString::fromStdString(captions.toggle));
     Show(controls_, WindowCaptionLabels(captions));
 }
@@ -270,7 +271,7 @@ void AveragesScreen::graphClicked()
         ShowMessage(host_, Message::NoDatabase);
         return;
     }
-    paths_.openGraph(1);
+    paths_.openGraph(GraphCaller::Averages);
 }
 
 void AveragesScreen::setPrintColours(bool printing)

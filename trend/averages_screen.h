@@ -21,7 +21,7 @@ class AveragesScreen : public QWidget {
 public:
     AveragesScreen(Host& host, TrendPaths& paths, QWidget* parent = nullptr);
 
-    int ShowAsValues = 0;
+    bool ShowAsValues = false;
 
     // ComputeAverages into the labels (CheckDataValues when it stops), then the captions.
     void computeAndShow();

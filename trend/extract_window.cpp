@@ -79,7 +79,7 @@ ExtractWindow::ExtractWindow(Host& host) : QDialog(host.frame()), host_(host)
     ExtractLow = 1;
     box("HighRecNo")->setText(RecordNumberText(n));
     ExtractHigh = n;
-    RangeEditing = 0;
+    RangeEditing = false;
 
     auto* ok = controls_.get<QPushButton>("ExtractOK");
     connect(ok, &QPushButton::clicked, this, &ExtractWindow::extractClicked);
@@ -113,11 +113,11 @@ void ExtractWindow::lowLeft()
     if (number < 1 || number > n) {
         showRangeMessage(1, n);
         low->setText(RecordNumberText(1));
-        RangeEditing = 0;
+        RangeEditing = false;
     }
-    if (RangeEditing == 1) {
+    if (RangeEditing) {
         low->setText(RecordNumberText(BoxNumber(low)));
-        RangeEditing = 0;
+        RangeEditing = false;
     }
     ExtractLow = BoxNumber(low);
 }
@@ -137,11 +137,11 @@ void ExtractWindow::highLeft()
         // The message names the low number as it stands, while the test is against 1.
         showRangeMessage(ExtractLow, n);
         high->setText(RecordNumberText(n));
-        RangeEditing = 0;
+        RangeEditing = false;
     }
-    if (RangeEditing == 1) {
+    if (RangeEditing) {
         high->setText(RecordNumberText(BoxNumber(high)));
-        RangeEditing = 0;
+        RangeEditing = false;
     }
     ExtractHigh = BoxNumber(high);
 }
@@ -209,7 +209,7 @@ bool ExtractWindow::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        RangeEditing = 1;
+        RangeEditing = true;
         edit->clear();
         return false;
     case QEvent::FocusOut: {
@@ -236,9 +236,9 @@ bool ExtractWindow::eventFilter(QObject* watched, QEvent* event)
         if (DigitKeyFilter(code) == 0)
             return true;
         // The key replaces the whole text, so that one undo brings it back.
-        if (RangeEditing == 0) {
+        if (!RangeEditing) {
             edit->selectAll();
-            RangeEditing = 1;
+            RangeEditing = true;
         }
         return false;
     }

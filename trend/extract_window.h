@@ -19,7 +19,7 @@ public:
 
     int ExtractLow = 0;
     int ExtractHigh = 0;
-    int RangeEditing = 0;
+    bool RangeEditing = false;
     // True once the records were extracted.
     bool extracted() const { return extracted_; }
 

@@ -88,14 +88,14 @@ double Highest(const QList<double>& values, double atLeast = 0)
 
 } // namespace
 
-TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* parent)
+TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, GraphCaller caller, QWidget* parent)
     : QWidget(parent), host_(host), paths_(paths)
 {
     setObjectName(QStringLiteral("TrendGraph"));
     setWindowTitle(QStringLiteral("Trend Graph"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(TwipsSize(9510, 6825));
-    GraphCaller = caller;
+    Caller = caller;
     pane_ = new ChartPane(this);
 
     controls_ = Controls(this, GraphTable);
@@ -124,11 +124,11 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
     // A zoom re-lays out the button strip and draws a flat chart in the zoomed fonts.
     FollowZoom(this, [this] {
         arrange();
-        if (ChartStyle == 1)
+        if (ChartStyle == TrendChartStyle::Flat)
             drawFlat();
     });
 
-    ChartStyle = 0;
+    ChartStyle = TrendChartStyle::None;
     const int n = host_.state().Trend.RecordCount;
     if (n == 0) {
         ShowMessage(host_, Message::NoDataToWorkWith);
@@ -136,7 +136,7 @@ TrendGraphs::TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* par
         return;
     }
     page_ = FirstGraphPage(n);
-    ChartStyle = 1;
+    ChartStyle = TrendChartStyle::Flat;
     updatePagingButtons();
     draw();
     button("Oned")->setEnabled(false);
@@ -217,7 +217,7 @@ void TrendGraphs::draw()
     updateBandsAction();
     if (!loadPoints())
         return;
-    if (ChartStyle == 2 && draw3D())
+    if (ChartStyle == TrendChartStyle::ThreeD && draw3D())
         return;
     drawFlat();
 }
@@ -335,7 +335,7 @@ void TrendGraphs::updateBandsAction()
 void TrendGraphs::setShowBands(bool on)
 {
     showBands_ = on;
-    if (ChartStyle == 1 && host_.state().Trend.RecordCount > 0)
+    if (ChartStyle == TrendChartStyle::Flat && host_.state().Trend.RecordCount > 0)
         draw();
 }
 
@@ -345,7 +345,7 @@ void TrendGraphs::show2D()
         button("Oned")->setEnabled(false);
         button("ThreeD")->setEnabled(true);
     }
-    ChartStyle = 1;
+    ChartStyle = TrendChartStyle::Flat;
     if (host_.state().Trend.RecordCount > 0)
         draw();
 }
@@ -358,12 +358,12 @@ void TrendGraphs::show3D()
         button("ThreeD")->setEnabled(false);
         button("Oned")->setEnabled(true);
     }
-    ChartStyle = 2;
+    ChartStyle = TrendChartStyle::ThreeD;
     if (!loadPoints())
         return;
     if (!draw3D()) {
         ExplainFlatChart(host_, this, problem_);
-        ChartStyle = 1;
+        ChartStyle = TrendChartStyle::Flat;
         button("ThreeD")->setEnabled(true);
         button("Oned")->setEnabled(false);
         drawFlat();
@@ -379,7 +379,7 @@ void TrendGraphs::printClicked()
 {
     if (AskYesNo(host_, YesNoQuestion::ContinuePrintout) != YesNoAnswer::Yes)
         return;
-    const int colour = AskYesNo(host_, YesNoQuestion::PrintInColour) == YesNoAnswer::Yes ? 1 : 0;
+    const bool colour = AskYesNo(host_, YesNoQuestion::PrintInColour) == YesNoAnswer::Yes;
     const std::optional<QString> header = AskPrintHeader(host_);
     if (!header)
         return;
@@ -396,7 +396,7 @@ void TrendGraphs::printClicked()
         draw();
     {
         Hourglass wait;
-        applyColour(PrintInColour == 1);
+        applyColour(PrintInColour);
         QCoreApplication::processEvents();
     }
     PrintChartPage(host_, top, [this](QPainter& painter, const QRectF& page) { paintPage(painter, page); });
@@ -406,13 +406,12 @@ void TrendGraphs::printClicked()
 
 void TrendGraphs::exitClicked()
 {
-    ChartStyle = 0;
-    const int caller = GraphCaller;
-    GraphCaller = 0;
+    ChartStyle = TrendChartStyle::None;
+    const GraphCaller caller = Caller;
     ToolFrame(this)->close();
-    if (caller == 1 && paths_.averages())
+    if (caller == GraphCaller::Averages && paths_.averages())
         BringToFront(paths_.averages());
-    else if (caller == 2)
+    else if (caller == GraphCaller::TrendMenu)
         paths_.showMenu();
 }
 

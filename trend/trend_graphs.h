@@ -23,16 +23,20 @@ struct FlatChartData;
 class Host;
 class TrendPaths;
 
+// How the graph window shows the page.
+enum class TrendChartStyle { None, Flat, ThreeD };
+// Which window opened the graph window, which its exit goes back to.
+enum class GraphCaller { Averages, TrendMenu }; // declared ahead in trend/trend_paths.h
+
 class TrendGraphs : public QWidget {
     Q_OBJECT
 public:
-    // `caller`: 1 the averages screen, 2 the trend menu (GraphCaller).
-    TrendGraphs(Host& host, TrendPaths& paths, int caller, QWidget* parent = nullptr);
+    TrendGraphs(Host& host, TrendPaths& paths, GraphCaller caller, QWidget* parent = nullptr);
     ~TrendGraphs() override;
 
-    int ChartStyle = 0;    // 0 none yet, 1 flat, 2 three-dimensional
-    int PrintInColour = 0;
-    int GraphCaller = 0;
+    TrendChartStyle ChartStyle = TrendChartStyle::None;
+    bool PrintInColour = false;
+    GraphCaller Caller = GraphCaller::TrendMenu;
 
     const TrendGraphPage& page() const { return page_; }
     const QStringList& labels() const { return labels_; }

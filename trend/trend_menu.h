@@ -23,7 +23,7 @@ struct TrendScreens {
     using Opener = std::function<void(Host& host, TrendMenu& menu)>;
     Opener editor;     // "&Add and Edit Database", and after every open
     Opener averages;   // "&View Averages and Ratios"
-    Opener graph;      // "Show Trend &Graph" (GraphCaller 2)
+    Opener graph;      // "Show Trend &Graph"
     Opener extraction; // "&Extract between two Dates", waited for; the editor follows
 };
 

@@ -61,11 +61,11 @@ AveragesScreen* TrendPaths::openAverages()
     return screen;
 }
 
-TrendGraphs* TrendPaths::openGraph(int caller)
+TrendGraphs* TrendPaths::openGraph(GraphCaller caller)
 {
     if (graph_)
         ToolFrame(graph_)->close();
-    QWidget* owner = caller == 1 ? averages_.data() : menu_.data();
+    QWidget* owner = caller == GraphCaller::Averages ? averages_.data() : menu_.data();
     auto* window = new TrendGraphs(host_, *this, caller);
     graph_ = window;
     if (owner)
@@ -111,7 +111,7 @@ TrendScreens TrendScreenOpeners()
     TrendScreens screens;
     screens.editor = [](Host& host, TrendMenu& menu) { PathsOf(host, menu).openEditor(); };
     screens.averages = [](Host& host, TrendMenu& menu) { PathsOf(host, menu).openAverages(); };
-    screens.graph = [](Host& host, TrendMenu& menu) { PathsOf(host, menu).openGraph(2); };
+    screens.graph = [](Host& host, TrendMenu& menu) { PathsOf(host, menu).openGraph(GraphCaller::TrendMenu); };
     screens.extraction = [](Host& host, TrendMenu& menu) { PathsOf(host, menu).runExtraction(); };
     return screens;
 }

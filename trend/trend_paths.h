@@ -15,6 +15,7 @@ class Host;
 class DatabaseEditor;
 class AveragesScreen;
 class TrendGraphs;
+enum class GraphCaller;
 struct TrendScreens;
 
 class TrendPaths : public QObject {
@@ -32,7 +33,7 @@ public:
     DatabaseEditor* openEditor();
     AveragesScreen* openAverages();
     // `caller`: 1 the averages screen, 2 the trend menu; the graph returns there.
-    TrendGraphs* openGraph(int caller);
+    TrendGraphs* openGraph(GraphCaller caller);
     // The extraction window, waited for; true when the records were extracted.
     bool runExtraction();
     // Blanks the figures of an open averages screen (the database was emptied).

@@ -73,7 +73,7 @@ private slots:
         // The check box names data values instead of weeks, and back.
         auto* check = screen()->findChild<QCheckBox*>("WeekPoints");
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
-        QCOMPARE(screen()->ShowAsValues, 1);
+        QVERIFY(screen()->ShowAsValues);
         QCOMPARE(text("Label8"), QString(" 26 Data values"));
         QCOMPARE(text("Label52"), QString(" 8 Values (All)"));
         QCOMPARE(text("WeekPoints"), QString("Change to Weeks"));

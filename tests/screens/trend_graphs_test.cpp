@@ -208,15 +208,15 @@ private slots:
     {
         open(60);
         QVERIFY(world_->click("TrendGraph", "ThreeD"));
-        if (graphs()->ChartStyle != 2)
+        if (graphs()->ChartStyle != TrendChartStyle::ThreeD)
             QSKIP("no 3D rendering here");
         QVERIFY(!enabled("ThreeD"));
         QVERIFY(enabled("Oned"));
         QVERIFY(world_->click("TrendGraph", "Prev"));
-        QCOMPARE(graphs()->ChartStyle, 2);
+        QCOMPARE(graphs()->ChartStyle, TrendChartStyle::ThreeD);
         QCOMPARE(graphs()->values().first(), 152.0);
         QVERIFY(world_->click("TrendGraph", "Oned"));
-        QCOMPARE(graphs()->ChartStyle, 1);
+        QCOMPARE(graphs()->ChartStyle, TrendChartStyle::Flat);
         QCOMPARE(Bars(*graphs()).first(), 152.0);
     }
 
@@ -225,7 +225,7 @@ private slots:
         // Values of 101 to 126 on a scale to 150: the tallest bar stops well below the chart's top.
         open(60);
         QVERIFY(world_->click("TrendGraph", "ThreeD"));
-        if (graphs()->ChartStyle != 2)
+        if (graphs()->ChartStyle != TrendChartStyle::ThreeD)
             QSKIP("no 3D rendering here");
         QImage page(900, 600, QImage::Format_RGB32);
         page.fill(Qt::white);
@@ -413,7 +413,7 @@ private slots:
         });
         QVERIFY(world_->click("TrendGraph", "Ptr"));
         QCOMPARE(world_->dialogs.shown, (QStringList{"AllYesNo", "AllYesNo", "PrinterHeaderInput", "PrintPreview"}));
-        QCOMPARE(graphs()->PrintInColour, 0);
+        QVERIFY(!graphs()->PrintInColour);
         // Monochrome on paper, colour again on screen.
         QCOMPARE(printed.red(), printed.blue());
         const QColor shown = qobject_cast<QBarSeries*>(graphs()->chart()->series().first())->barSets().first()->color();
