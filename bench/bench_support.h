@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -197,13 +196,12 @@ inline void ShowExposed(QWidget& widget)
     widget.show();
     const QWidget* window = widget.window();
     // Up to a deadline: with no event pending yet, a pass of the event loop returns at once, and
-    // a busy window system answers later than a count of passes lasts.
+    // a busy window system answers later than a count of passes lasts. No sleeping: a processor
+    // left idle would start the timed work slower.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
-           std::chrono::steady_clock::now() < deadline) {
+           std::chrono::steady_clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
         std::fprintf(stderr, "the benchmark's window was never exposed: its repaints would paint nothing\n");
         std::exit(2);
