@@ -195,7 +195,12 @@ inline void ShowExposed(QWidget& widget)
 {
     widget.show();
     const QWidget* window = widget.window();
-    for (int k = 0; k < 200 && !(window->windowHandle() && window->windowHandle()->isExposed()); ++k)
+    // Up to a deadline: with no event pending yet, a pass of the event loop returns at once, and
+    // a busy window system answers later than a count of passes lasts. No sleeping: a processor
+    // left idle would start the timed work slower.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+           std::chrono::steady_clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
         std::fprintf(stderr, "the benchmark's window was never exposed: its repaints would paint nothing\n");

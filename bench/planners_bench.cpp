@@ -114,6 +114,18 @@ CompoundTable CompoundFull()
     return table;
 }
 
+// The screen's figures entered as often as its table holds them, under the name its name box
+// shows: what the timed clicks put in its grid.
+CompoundTable CompoundClicked()
+{
+    CompoundInputs in = CompoundEntries().back();
+    in.Name = CompoundInputs{}.Name;
+    CompoundTable table;
+    for (int k = 0; k < MaxCompoundEntries; ++k)
+        AddCompoundEntry(table, in, "$");
+    return table;
+}
+
 const Planner Compound = {
     "FCalc", 6,
     [](MainWindow& w) -> QWidget* {
@@ -123,7 +135,7 @@ const Planner Compound = {
         return screen;
     },
     [] {
-        const CompoundTable table = CompoundFull();
+        const CompoundTable table = CompoundClicked();
         std::vector<QStringList> rows(24, QStringList(6, QString()));
         for (int k = 0; k < table.count(); ++k) {
             const CompoundEntry& e = table.entries[k];

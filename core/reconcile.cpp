@@ -17,10 +17,10 @@ struct Comparison {
     ReconcileMatch& match;
     bool differed = false;
 
-    // `theirs` in cents, as the statement prints it.
-    void compare(int row, ReconcileColumn column, double ours, long long theirs)
+    // Both in cents, as the statement prints them.
+    void compare(int row, ReconcileColumn column, long long ours, long long theirs)
     {
-        const double difference = static_cast<double>(Cents(ours) - theirs) / 100.0;
+        const double difference = static_cast<double>(ours - theirs) / 100.0;
         match.TotalDifference += std::fabs(difference);
         if (difference == 0) {
             ++match.MatchedFigures;
@@ -96,7 +96,15 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
         in.Compounding = compounding.value;
         for (const FrequencyEntry& frequency : FrequencyTable) {
             in.Frequency = frequency.value;
+            const std::size_t first = out.size();
             for (const DayCountEntry& days : DayCountTable) {
+                // A frequency with rate periods of its own takes nothing from the day count: its
+                // schedule, and so its match, is that of the first day count.
+                if (frequency.fixedRatePeriods != 0 && out.size() > first) {
+                    ReconcileMatch& same = out.emplace_back(out[first]);
+                    same.DayCount = days.value;
+                    continue;
+                }
                 ReconcileMatch& m = out.emplace_back();
                 m.Compounding = compounding.value;
                 m.Frequency = frequency.value;
@@ -108,15 +116,16 @@ std::vector<ReconcileMatch> ReconcileWithLender(const LenderFigures& lender)
                     m.message = s.message;
                     continue;
                 }
-                m.Payment = static_cast<double>(Cents(s.Payment)) / 100.0;
+                const long long ours = Cents(s.Payment);
+                m.Payment = static_cast<double>(ours) / 100.0;
                 Comparison cmp{m};
-                cmp.compare(0, ReconcileColumn::Payment, s.Payment, payment);
+                cmp.compare(0, ReconcileColumn::Payment, ours, payment);
                 for (std::size_t k = 0; k < statement.size(); ++k) {
                     const int row = static_cast<int>(k) + 1;
                     // A schedule that ends before the statement's row owes nothing in it.
                     const bool have = row <= s.Rows;
-                    cmp.compare(row, ReconcileColumn::Interest, have ? s.Interest[row] : 0.0, statement[k].first);
-                    cmp.compare(row, ReconcileColumn::Principal, have ? s.Principal[row] : 0.0, statement[k].second);
+                    cmp.compare(row, ReconcileColumn::Interest, have ? Cents(s.Interest[row]) : 0, statement[k].first);
+                    cmp.compare(row, ReconcileColumn::Principal, have ? Cents(s.Principal[row]) : 0, statement[k].second);
                 }
             }
         }

@@ -101,12 +101,13 @@ const CompoundTable& CompoundGrowthFinder::table() const
     return state().Compound;
 }
 
-ChartDescription CompoundGrowthFinder::entriesChart() const
+ChartDescription CompoundGrowthFinder::entriesChart(const ResultTable& entries) const
 {
     std::vector<std::string> names;
+    names.reserve(table().entries.size());
     for (const CompoundEntry& entry : table().entries)
         names.push_back(entry.inputs.Name);
-    ChartDescription chart = ComparisonChart(CompoundEntriesTable(table()), "annual_rate", std::move(names),
+    ChartDescription chart = ComparisonChart(entries, "annual_rate", std::move(names),
                                              "Annual compound growth comparisions", "Gain %", false);
     chart.printLines = PrintedLines(PrintCompoundTitle);
     return chart;
@@ -114,18 +115,19 @@ ChartDescription CompoundGrowthFinder::entriesChart() const
 
 void CompoundGrowthFinder::clearResults()
 {
+    // The entries are the results, and edits leave them alone; their chart was made with them.
+    ChartDescription entries = takeChart();
     CalculatorScreen::clearResults();
-    // The entries are the results, and edits leave them alone.
-    setChart(entriesChart());
+    setChart(std::move(entries));
 }
 
 void CompoundGrowthFinder::calculate()
 {
-    // A refused entry shows its message here, and the entries before it stay the results.
+    // A refused entry shows its message here, and the entries before it stay the results, with
+    // their chart.
     try {
         addEntry();
     } catch (const CalcError& error) {
-        setChart(entriesChart());
         ShowMessage(host(), error.message);
     }
 }
@@ -141,7 +143,10 @@ void CompoundGrowthFinder::addEntry()
         grid.setGridRows(25);
         grid.clearData();
     }
-    showResults(std::make_shared<const ResultTable>(CompoundEntriesTable(table())), entriesChart());
+    // One table of the entries for the grid and the chart.
+    auto entries = std::make_shared<const ResultTable>(CompoundEntriesTable(table()));
+    ChartDescription chart = entriesChart(*entries);
+    showResults(std::move(entries), std::move(chart));
     CalculatorScreen::grid()->setCurrentIndex(grid.index(0, 0));
 }
 

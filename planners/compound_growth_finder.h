@@ -19,13 +19,14 @@ protected:
     QString helpText() const override;
     Report printout(const std::string& header) override;
     void eraseTables() override;
-    // The entries survive edits and the help panel.
+    // The entries and their chart survive edits and the help panel.
     bool editsClearGrid() const override { return table().count() == 0; }
     void clearResults() override;
 
 private:
     void addEntry();
-    ChartDescription entriesChart() const;
+    // The chart of the entries, from their table.
+    ChartDescription entriesChart(const ResultTable& entries) const;
 
     Controls controls_;
 };

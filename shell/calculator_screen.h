@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/chart_description.h"
@@ -134,6 +135,8 @@ protected:
     void showResults(std::shared_ptr<const ResultTable> table, ChartDescription chart);
     // The chart alone (the compound growth finder keeps its entries' chart through edits).
     void setChart(ChartDescription chart) { chart_ = std::move(chart); }
+    // The chart, leaving none.
+    ChartDescription takeChart() { return std::exchange(chart_, {}); }
     // The shown form of the grid's cells: the currency symbol and the short date format.
     ShownForm shownForm() const;
     // The grid's heading row height in twips (560 unless a screen sets another).

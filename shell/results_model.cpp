@@ -20,16 +20,18 @@ ResultTable ShapeOf(const ResultTable& table)
 
 } // namespace
 
-void ResultsModel::place(std::shared_ptr<const ResultTable> table)
+void ResultsModel::place(std::shared_ptr<const ResultTable> table, ResultGrid grid)
 {
     table_ = std::move(table);
-    grid_ = ResultGrid(table_.get());
+    grid_ = std::move(grid);
 }
 
 void ResultsModel::setShape(const ResultTable& shape)
 {
     beginResetModel();
-    place(std::make_shared<const ResultTable>(ShapeOf(shape)));
+    auto table = std::make_shared<const ResultTable>(ShapeOf(shape));
+    ResultGrid grid(table.get());
+    place(std::move(table), std::move(grid));
     shown_ = false;
     endResetModel();
 }
@@ -47,13 +49,14 @@ void ResultsModel::setGridRows(int rows)
 void ResultsModel::show(std::shared_ptr<const ResultTable> table, ShownForm form)
 {
     const int oldColumns = grid_.columns();
-    const int rows = std::max(rows_, ResultGrid(table.get()).rows());
-    const bool sameShape = rows == rows_ && oldColumns == ResultGrid(table.get()).columns();
+    ResultGrid next(table.get());
+    const int rows = std::max(rows_, next.rows());
+    const bool sameShape = rows == rows_ && oldColumns == next.columns();
     if (sameShape) {
         std::vector<std::string> headings;
         for (int c = 0; c < oldColumns; ++c)
             headings.push_back(grid_.heading(c));
-        place(std::move(table));
+        place(std::move(table), std::move(next));
         form_ = std::move(form);
         shown_ = true;
         // Same shape: the view repaints without relaying out its rows and columns.
@@ -65,7 +68,7 @@ void ResultsModel::show(std::shared_ptr<const ResultTable> table, ShownForm form
         return;
     }
     beginResetModel();
-    place(std::move(table));
+    place(std::move(table), std::move(next));
     form_ = std::move(form);
     shown_ = true;
     rows_ = rows;

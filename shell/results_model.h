@@ -47,7 +47,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void place(std::shared_ptr<const ResultTable> table);
+    // `grid` is that of `table`.
+    void place(std::shared_ptr<const ResultTable> table, ResultGrid grid);
 
     std::shared_ptr<const ResultTable> table_; // the results, or the shape before any
     ResultGrid grid_;

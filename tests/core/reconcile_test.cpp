@@ -128,6 +128,75 @@ TEST(ReconcileWithLender, PaymentOnlyRanksByTheNearestPayment)
     EXPECT_NEAR(std::fabs(ranking.front().FirstDifference), ranking.front().TotalDifference, 1e-9);
 }
 
+TEST(ReconcileWithLender, EachConventionMatchesAsItsOwnScheduleDoes)
+{
+    // Each convention's match worked out again from its whole schedule: a day count that plays no
+    // part in a frequency's rate must still leave its convention the figures of its own schedule.
+    struct Case {
+        const char* name;
+        LoanKind kind;
+        double principal, rate, term, payment;
+        std::vector<LenderRow> rows;
+    };
+    const Case cases[] = {
+        {"30-year mortgage, a weekly statement", LoanKind::Mortgage, 250000, 6.5, 30, 365.12,
+         {{312.40, 52.72}, {312.08, 53.04}, {311.76, 53.36}}},
+        {"mortgage, a monthly statement a cent out", LoanKind::Mortgage, 100000, 6, 25, 644.31,
+         {{500.00, 144.30}, {499.28, 145.02}}},
+        {"two-month loan, a row past its end", LoanKind::PersonalLoan, 1200, 9, 2.0 / 12.0, 602.26,
+         {{9.00, 593.26}, {4.47, 597.79}, {0, 0}}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        LenderFigures lender;
+        lender.Kind = t.kind;
+        lender.Principal = Currency::fromDouble(t.principal);
+        lender.Rate = Currency::fromDouble(t.rate);
+        lender.Term = Currency::fromDouble(t.term);
+        lender.Payment = t.payment;
+        lender.Rows = t.rows;
+        const std::vector<ReconcileMatch> ranking = ReconcileWithLender(lender);
+        ASSERT_EQ(ranking.size(), 120u);
+        for (const ReconcileMatch& m : ranking) {
+            SCOPED_TRACE(TrimmedText(m.Compounding) + ", " + TrimmedText(m.Frequency) + ", " +
+                         std::string(EntryOf(m.DayCount).text));
+            const AmortSchedule s = CalculateSchedule(LenderConvention(lender, m.Compounding, m.Frequency, m.DayCount));
+            ASSERT_TRUE(s.ok());
+            ASSERT_EQ(m.message, Message::None);
+            // The payment, then each row's interest and principal; a row past the schedule's end owes 0.
+            std::vector<std::pair<double, double>> figures{{s.Payment, lender.Payment}};
+            for (std::size_t k = 0; k < lender.Rows.size(); ++k) {
+                const int r = static_cast<int>(k) + 1;
+                const bool have = r <= s.LastRow;
+                figures.push_back({have ? s.AmortRows[r].number(2) : 0.0, lender.Rows[k].Interest});
+                figures.push_back({have ? s.AmortRows[r].number(3) : 0.0, lender.Rows[k].Principal});
+            }
+            int matched = 0, first = -1;
+            double total = 0, firstDifference = 0;
+            for (std::size_t k = 0; k < figures.size(); ++k) {
+                const double difference = ToCents(figures[k].first) - ToCents(figures[k].second);
+                total += std::fabs(difference);
+                if (std::llround(difference * 100.0) == 0) {
+                    ++matched;
+                } else if (first < 0) {
+                    first = static_cast<int>(k);
+                    firstDifference = difference;
+                }
+            }
+            EXPECT_EQ(m.Payment, ToCents(s.Payment));
+            EXPECT_EQ(m.MatchedFigures, matched);
+            EXPECT_NEAR(m.TotalDifference, total, 1e-6);
+            const ReconcileColumn column = first < 0    ? ReconcileColumn::None
+                                           : first == 0 ? ReconcileColumn::Payment
+                                           : first % 2  ? ReconcileColumn::Interest
+                                                        : ReconcileColumn::Principal;
+            EXPECT_EQ(m.FirstColumn, column);
+            EXPECT_EQ(m.FirstRow, first < 0 ? 0 : (first + 1) / 2);
+            EXPECT_NEAR(m.FirstDifference, firstDifference, 1e-6);
+        }
+    }
+}
+
 TEST(ReconcileWithLender, ConventionsThatCannotBeCalculatedRankLast)
 {
     LenderFigures lender;
