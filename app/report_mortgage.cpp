@@ -81,6 +81,33 @@ std::optional<Currency> AmountArg(const std::string& text)
     return v;
 }
 
+// One YEAR:AMOUNT item of a list (extra=, rates=), as typed and as read.
+struct YearValue {
+    std::string text;
+    int year = 0;
+    Currency value;
+};
+
+// The items of a comma-separated list of YEAR:AMOUNT, empty items skipped, into `items` up to the
+// first item that is not one, which is returned.
+std::optional<std::string> ReadYearValues(std::string_view list, std::vector<YearValue>& items)
+{
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        std::string item = Trim(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+        if (item.empty())
+            continue;
+        const std::size_t colon = item.find(':');
+        const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
+        const std::optional<Currency> value = colon == std::string::npos ? std::nullopt : AmountArg(item.substr(colon + 1));
+        if (!year || !value)
+            return item;
+        items.push_back({std::move(item), *year, *value});
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, bool loan, LoanInputs& in)
@@ -149,27 +176,19 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
         const std::string yearRule = years < 1 ? std::string("a term of 0 takes no additional payments")
                                                : "YEAR from 1 to " + std::to_string(years);
         const std::string listRule = std::string("extra: a comma-separated list of YEAR:AMOUNT, AMOUNT ") + AmountRule;
+        std::vector<YearValue> items;
+        const auto bad = ReadYearValues(it->second, items);
         std::array<bool, MaxExtraYear + 1> given{};
-        std::string_view list = it->second;
-        while (!list.empty()) {
-            const std::size_t comma = list.find(',');
-            const std::string item = Trim(list.substr(0, comma));
-            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-            if (item.empty())
-                continue;
-            const std::size_t colon = item.find(':');
-            const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
-            const std::optional<Currency> amount =
-                colon == std::string::npos ? std::nullopt : AmountArg(item.substr(colon + 1));
-            if (!year || !amount)
-                return ToolFailure(2, listRule + ", not " + QuoteArg(item));
-            if (*year < 1 || *year > years)
-                return ToolFailure(2, "extra: " + yearRule + ", not " + QuoteArg(item));
-            if (given[*year])
-                return ToolFailure(2, "extra: each year once; year " + std::to_string(*year) + " given twice");
-            given[*year] = true;
-            in.ExtraPayments[*year] = *amount;
+        for (const YearValue& item : items) {
+            if (item.year < 1 || item.year > years)
+                return ToolFailure(2, "extra: " + yearRule + ", not " + QuoteArg(item.text));
+            if (given[item.year])
+                return ToolFailure(2, "extra: each year once; year " + std::to_string(item.year) + " given twice");
+            given[item.year] = true;
+            in.ExtraPayments[item.year] = item.value;
         }
+        if (bad)
+            return ToolFailure(2, listRule + ", not " + QuoteArg(*bad));
         in.ExtraPaymentCount = 0;
         for (int y = 1; y <= MaxExtraYear; ++y)
             if (in.ExtraPayments[y] != Currency())
@@ -184,22 +203,12 @@ std::optional<ToolResult> ReadLoanArgs(const std::vector<std::string>& args, boo
     if (const auto it = named->find("rates"); it != named->end()) {
         // The list given replaces the changes of a file or of plan A.
         const std::string listRule = std::string("rates: a comma-separated list of YEAR:RATE, RATE in percent ") + AmountRule;
+        std::vector<YearValue> items;
+        if (const auto bad = ReadYearValues(it->second, items))
+            return ToolFailure(2, listRule + ", not " + QuoteArg(*bad));
         in.RateChanges.clear();
-        std::string_view list = it->second;
-        while (!list.empty()) {
-            const std::size_t comma = list.find(',');
-            const std::string item = Trim(list.substr(0, comma));
-            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-            if (item.empty())
-                continue;
-            const std::size_t colon = item.find(':');
-            const std::optional<int> year = colon == std::string::npos ? std::nullopt : WholeNumber(item.substr(0, colon));
-            const std::optional<Currency> rate =
-                colon == std::string::npos ? std::nullopt : AmountArg(item.substr(colon + 1));
-            if (!year || !rate)
-                return ToolFailure(2, listRule + ", not " + QuoteArg(item));
-            in.RateChanges.push_back({*year, *rate});
-        }
+        for (const YearValue& item : items)
+            in.RateChanges.push_back({item.year, item.value});
     }
     if (const auto problem = CheckRateChanges(in))
         return ToolFailure(2, "rates: " + problem->text);

@@ -2,8 +2,6 @@
 #include "loans/extra_payments_editor.h"
 
 #include <QAbstractTableModel>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -16,7 +14,6 @@
 #include "shell/controls.h"
 #include "shell/entry_editing.h"
 #include "shell/host.h"
-#include "shell/results_model.h"
 #include "shell/twips.h"
 
 namespace kestrova {
@@ -88,7 +85,7 @@ const ControlDef EditorTable[] = {
 constexpr int DefaultColumnTwips = 540;
 }
 
-ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), host_(host)
+ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : TypedGridDialog(host.frame()), host_(host)
 {
     setObjectName("MortPrePay");
     setWindowTitle("Additional Payments");
@@ -106,32 +103,10 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : QDialog(host.frame()), ho
             appState.ExtraPaymentYears[static_cast<size_t>(year)] = Currency::fromWhole(year);
 
     model_ = new ExtraPaymentsModel(appState, std::max(20, appState.ExtraPaymentRows + 1), this);
-    grid_ = new QTableView(this);
-    grid_->setObjectName("PGrid");
-    grid_->setHorizontalHeader(new WrappingHeader(grid_));
-    SetTwipsGeometry(grid_, 180, 0, 2115, 4815);
-    grid_->setModel(model_);
-    grid_->verticalHeader()->hide();
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setTabKeyNavigation(false);
-    grid_->setWordWrap(false);
-    SetFontPoints(grid_, 8);
-    SetFontPoints(grid_->horizontalHeader(), 8);
-    grid_->horizontalHeader()->setFixedHeight(Px(480));
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(std::max(Px(255), grid_->fontMetrics().height() + 3));
+    makeGrid(model_, "PGrid", 180, 0, 2115, 4815, 480, model_->index(0, 1));
     grid_->setColumnWidth(0, Px(DefaultColumnTwips + 200));
     grid_->setColumnWidth(1, Px(DefaultColumnTwips + 490));
     fitAmountColumn();
-    grid_->installEventFilter(this);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        remembered_ = current;
-        buffer_.clear();
-    });
-    remembered_ = model_->index(0, 1);
-    grid_->setCurrentIndex(remembered_);
 
     Controls controls(this, EditorTable);
     okButton_ = controls.get<QPushButton>("UsePrePay");
@@ -249,25 +224,6 @@ bool ExtraPaymentsEditor::keyPressed(int key, const QString& text)
     buffer_ = typed;
     setAmount(row, buffer_);
     return true;
-}
-
-bool ExtraPaymentsEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) ? true : QDialog::eventFilter(watched, event);
-            if (keyPressed(key->key(), key->text()))
-                return true;
-        } else if (event->type() == QEvent::FocusIn && remembered_.isValid()) {
-            QModelIndex cell = remembered_;
-            const QString buffer = buffer_;
-            grid_->setCurrentIndex(cell);
-            buffer_ = buffer;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ExtraPaymentsEditor::showEvent(QShowEvent* event)

@@ -2,8 +2,6 @@
 #include "loans/rate_changes_window.h"
 
 #include <QAbstractTableModel>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -17,7 +15,6 @@
 #include "shell/entry_editing.h"
 #include "shell/host.h"
 #include "shell/message_window.h"
-#include "shell/results_model.h"
 #include "shell/twips.h"
 
 namespace kestrova {
@@ -113,7 +110,7 @@ const ControlDef WindowTable[] = {
 constexpr int ColumnTwips = 1640;
 }
 
-RateChangesWindow::RateChangesWindow(Host& host) : QDialog(host.frame()), host_(host)
+RateChangesWindow::RateChangesWindow(Host& host) : TypedGridDialog(host.frame()), host_(host)
 {
     setObjectName("MortRateChange");
     setWindowTitle("Rate Changes");
@@ -124,31 +121,9 @@ RateChangesWindow::RateChangesWindow(Host& host) : QDialog(host.frame()), host_(
     // One row for each year that can take a change, and a few blank ones however short the term.
     const int years = std::clamp(LastRateChangeYear(loan) - 1, 0, 100);
     model_ = new RateChangesModel(loan.RateChanges, std::max(12, years), this);
-    grid_ = new QTableView(this);
-    grid_->setObjectName("RGrid");
-    grid_->setHorizontalHeader(new WrappingHeader(grid_));
-    SetTwipsGeometry(grid_, 180, 120, 3600, 3360);
-    grid_->setModel(model_);
-    grid_->verticalHeader()->hide();
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setTabKeyNavigation(false);
-    grid_->setWordWrap(false);
-    SetFontPoints(grid_, 8);
-    SetFontPoints(grid_->horizontalHeader(), 8);
-    grid_->horizontalHeader()->setFixedHeight(std::max(Px(330), grid_->horizontalHeader()->fontMetrics().height() + 8));
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(std::max(Px(255), grid_->fontMetrics().height() + 3));
+    makeGrid(model_, "RGrid", 180, 120, 3600, 3360, 330, model_->index(0, 0));
     grid_->setColumnWidth(0, Px(ColumnTwips));
     grid_->setColumnWidth(1, Px(ColumnTwips));
-    grid_->installEventFilter(this);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        remembered_ = current;
-        buffer_.clear();
-    });
-    remembered_ = model_->index(0, 0);
-    grid_->setCurrentIndex(remembered_);
 
     Controls controls(this, WindowTable);
     recompute_ = controls.get<QRadioButton>("RRecompute");
@@ -281,25 +256,6 @@ bool RateChangesWindow::keyPressed(int key, const QString& text)
     buffer_ = typed;
     model_->setText(row, column, buffer_);
     return true;
-}
-
-bool RateChangesWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-                return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) ? true : QDialog::eventFilter(watched, event);
-            if (keyPressed(key->key(), key->text()))
-                return true;
-        } else if (event->type() == QEvent::FocusIn && remembered_.isValid()) {
-            const QModelIndex cell = remembered_;
-            const QString buffer = buffer_;
-            grid_->setCurrentIndex(cell);
-            buffer_ = buffer;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void RateChangesWindow::showEvent(QShowEvent* event)

@@ -3,17 +3,15 @@
 // The rate changes window: a list of (from year, annual rate %) rows typed into a grid, and whether
 // a change recomputes the payment or keeps it.
 
-#include <QDialog>
-#include <QModelIndex>
 #include <QString>
 
 #include <vector>
 
 #include "core/amortisation.h"
+#include "loans/typed_grid_dialog.h"
 
 class QPushButton;
 class QRadioButton;
-class QTableView;
 
 namespace kestrova {
 
@@ -23,13 +21,12 @@ class RateChangesModel;
 // Window name "MortRateChange". Works on a copy: "&OK" checks the rows and, when they keep every
 // rule, puts them into host.state().Loan.RateChanges and OnRateChange; a row broken shows the rule
 // it breaks and the window stays. Escape and "&Cancel" leave everything as it was.
-class RateChangesWindow : public QDialog {
+class RateChangesWindow : public TypedGridDialog {
     Q_OBJECT
 public:
     explicit RateChangesWindow(Host& host);
     ~RateChangesWindow() override;
 
-    QTableView* grid() const { return grid_; }
     // The text grid row `row` (1..) shows in column 0 (year) or 1 (rate).
     QString cell(int row, int column) const;
     int gridRows() const;
@@ -38,22 +35,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool keyPressed(int key, const QString& text) override;
 
 private:
-    bool keyPressed(int key, const QString& text);
     // The rows as changes, or false after showing what is wrong.
     bool readRows(std::vector<RateChange>& changes);
 
     Host& host_;
     RateChangesModel* model_ = nullptr;
-    QTableView* grid_ = nullptr;
     QRadioButton* recompute_ = nullptr;
     QRadioButton* keep_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    QModelIndex remembered_;
-    QString buffer_;
 };
 
 } // namespace kestrova

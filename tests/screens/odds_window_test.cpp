@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <functional>
 
 #include <QChart>
 
@@ -51,6 +52,21 @@ void Run(OddsWindow& w)
 QString Figures(QDialog& d) { return d.findChild<QLabel*>("OddsFigures")->text(); }
 
 qint64 Cents(double v) { return std::llround(v * 100); }
+
+// Opens the odds window from the planner's box `from` with Alt+O and runs `body` in it; true once
+// `body` has set `ran`.
+bool OpenOdds(PlannerFixture& f, const char* from, const std::function<void(QDialog&)>& body, const bool& ran)
+{
+    f.dialogs.queue.push_back([&body](QDialog& d) {
+        body(d);
+        return d.result();
+    });
+    FocusByClick(f.control(from));
+    Alt('o');
+    const bool done = QTest::qWaitFor([&ran] { return ran; }, 60000);
+    Settle();
+    return done;
+}
 
 } // namespace
 
@@ -103,14 +119,7 @@ private slots:
             ran = true;
             Alt('g');
         };
-        f.dialogs.queue.push_back([&body](QDialog& d) {
-            body(d);
-            return d.result();
-        });
-        FocusByClick(f.control("InLumpInv"));
-        Alt('o');
-        QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
-        Settle();
+        QVERIFY(OpenOdds(f, "InLumpInv", body, ran));
         QVERIFY(f.dialogs.shown.contains("PlanOdds"));
         PlannerGraphWindow* graph = nullptr;
         QTRY_VERIFY((graph = f.graphWindow()) != nullptr);
@@ -146,14 +155,7 @@ private slots:
             ran = true;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         };
-        f.dialogs.queue.push_back([&body](QDialog& d) {
-            body(d);
-            return d.result();
-        });
-        FocusByClick(f.control("InCurrSal"));
-        Alt('o');
-        QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
-        Settle();
+        QVERIFY(OpenOdds(f, "InCurrSal", body, ran));
     }
 
     void cancelAndEscapeDuringARun()
@@ -186,14 +188,7 @@ private slots:
             QVERIFY(!d.isVisible() || d.result() == QDialog::Rejected);
             ran = true;
         };
-        f.dialogs.queue.push_back([&body](QDialog& d) {
-            body(d);
-            return d.result();
-        });
-        FocusByClick(f.control("InInvest"));
-        Alt('o');
-        QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
-        Settle();
+        QVERIFY(OpenOdds(f, "InInvest", body, ran));
         // No bands without a finished run.
         QVERIFY(f.state().Retirement.result.years() > 0);
     }
@@ -249,14 +244,7 @@ private slots:
             ran = true;
             Alt('x');
         };
-        f.dialogs.queue.push_back([&body](QDialog& d) {
-            body(d);
-            return d.result();
-        });
-        FocusByClick(f.control("InInvest"));
-        Alt('o');
-        QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
-        Settle();
+        QVERIFY(OpenOdds(f, "InInvest", body, ran));
     }
 };
 

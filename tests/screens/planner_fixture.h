@@ -66,21 +66,10 @@ struct PlannerFixture {
         });
     }
     PlannerGraphWindow* graphWindow() { return window.findChild<PlannerGraphWindow*>("GraphsAll"); }
-    // Whether "To Printer" finds results to print: it asks for the header (closed unanswered)
-    // instead of showing message 1. The dialogs it showed are not kept in `dialogs.shown`.
+    // Whether "To Printer" finds results to print (see AsksForPrintHeader).
     bool printable(const char* printButton)
     {
-        const qsizetype before = dialogs.shown.size();
-        const int message = state().MessageNumber;
-        dialogs.queue.push_back([](QDialog& d) {
-            d.reject();
-            return int(QDialog::Rejected);
-        });
-        QTest::mouseClick(screen->findChild<QPushButton*>(printButton), Qt::LeftButton);
-        const bool asked = dialogs.shown.mid(before) == QStringList{"PrinterHeaderInput"};
-        dialogs.shown = dialogs.shown.mid(0, before);
-        state().MessageNumber = message;
-        return asked;
+        return AsksForPrintHeader(dialogs, state().MessageNumber, screen->findChild<QPushButton*>(printButton));
     }
 
 };

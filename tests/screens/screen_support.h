@@ -190,6 +190,24 @@ inline void TypeAndLeave(QWidget* box, const QString& keys)
     QTest::keyClick(box, Qt::Key_Tab);
 }
 
+// Whether pressing `printButton` finds results to print: it asks for the header (closed
+// unanswered) instead of showing message 1. What it showed is taken out of `dialogs.shown` and
+// `messageNumber` is kept.
+inline bool AsksForPrintHeader(ScriptedDialogs& dialogs, int& messageNumber, QPushButton* printButton)
+{
+    const qsizetype before = dialogs.shown.size();
+    const int message = messageNumber;
+    dialogs.queue.push_back([](QDialog& d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(printButton, Qt::LeftButton);
+    const bool asked = dialogs.shown.mid(before) == QStringList{"PrinterHeaderInput"};
+    dialogs.shown = dialogs.shown.mid(0, before);
+    messageNumber = message;
+    return asked;
+}
+
 // Answers a dialog with a click on its button of that name.
 inline ScriptedDialogs::Handler Press(const QString& button)
 {
