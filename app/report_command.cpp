@@ -29,10 +29,10 @@ struct ToolEntry {
 const ToolEntry Tools[] = {
     {"growth", "  growth lump= annual= increase= rate= inflation= years=\n", 1, RunGrowth},
     {"comparisons", "  comparisons LUMP,ANNUAL,INCREASE,RATE,INFLATION,YEARS ...\n", 2, RunComparisons},
-    {"mortgage", "  mortgage [FILE.umd] principal= rate= term= compounding= frequency= days= view= dates= extra=\n", 3,
+    {"mortgage", "  mortgage [FILE.umd] principal= rate= term= compounding= frequency= days= view= dates= extra= rates= keep=\n", 3,
      RunMortgage},
     {"loan",
-     "  loan [FILE.uld] principal= rate= months= compounding= frequency= days= view= dates= extra=\n"
+     "  loan [FILE.uld] principal= rate= months= compounding= frequency= days= view= dates= extra= rates= keep=\n"
      "    (the names given with a file override its fields)\n",
      4, RunLoan},
     {"capital", "  capital capital= rate= years=\n", 5, RunCapital},
