@@ -8,10 +8,13 @@
 #include <condition_variable>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 namespace kestrova {
 
@@ -37,12 +40,14 @@ std::uint64_t SplitMix64(std::uint64_t bits)
 }
 
 // A fixed set of threads, the caller's among them, that run numbered tasks phase after phase.
+// Each task is told which member runs it (0 is the caller), so that it can add to that member's
+// own tallies without sharing them.
 class Team {
 public:
     explicit Team(int threads)
     {
         for (int worker = 1; worker < threads; ++worker)
-            workers_.emplace_back([this] { serve(); });
+            workers_.emplace_back([this, worker] { serve(worker); });
     }
     ~Team()
     {
@@ -57,14 +62,18 @@ public:
     Team(const Team&) = delete;
     Team& operator=(const Team&) = delete;
 
-    // job(0) .. job(tasks - 1), spread over the team; returns when all are done. A task that
+    using Job = std::function<void(int task, int member)>;
+
+    int size() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // job(0, m) .. job(tasks - 1, m), spread over the team; returns when all are done. A task that
     // throws stops the tasks after it, and the lowest such task's exception is rethrown here.
-    void run(int tasks, const std::function<void(int)>& job)
+    void run(int tasks, const Job& job)
     {
         failedTask_ = std::numeric_limits<int>::max();
         failure_ = nullptr;
         if (workers_.empty()) {
-            work(tasks, job);
+            work(tasks, job, 0);
         } else {
             {
                 std::lock_guard lock(mutex_);
@@ -75,7 +84,7 @@ public:
                 ++phase_;
             }
             wake_.notify_all();
-            work(tasks, job);
+            work(tasks, job, 0);
             std::unique_lock lock(mutex_);
             done_.wait(lock, [this] { return busy_ == 0; });
             job_ = nullptr;
@@ -85,18 +94,18 @@ public:
     }
 
 private:
-    void work(int tasks, const std::function<void(int)>& job)
+    void work(int tasks, const Job& job, int member)
     {
         if (workers_.empty()) {
             for (int task = 0; task < tasks && !failure_; ++task)
-                attempt(task, job);
+                attempt(task, job, member);
             return;
         }
         for (int task = next_.fetch_add(1); task < tasks; task = next_.fetch_add(1))
-            attempt(task, job);
+            attempt(task, job, member);
     }
 
-    void attempt(int task, const std::function<void(int)>& job)
+    void attempt(int task, const Job& job, int member)
     {
         {
             std::lock_guard lock(failureMutex_);
@@ -104,7 +113,7 @@ private:
                 return;
         }
         try {
-            job(task);
+            job(task, member);
         } catch (...) {
             std::lock_guard lock(failureMutex_);
             if (task < failedTask_) {
@@ -114,11 +123,11 @@ private:
         }
     }
 
-    void serve()
+    void serve(int member)
     {
         long long seen = 0;
         for (;;) {
-            const std::function<void(int)>* job = nullptr;
+            const Job* job = nullptr;
             int tasks = 0;
             {
                 std::unique_lock lock(mutex_);
@@ -129,7 +138,7 @@ private:
                 job = job_;
                 tasks = tasks_;
             }
-            work(tasks, *job);
+            work(tasks, *job, member);
             {
                 std::lock_guard lock(mutex_);
                 --busy_;
@@ -142,7 +151,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    const std::function<void(int)>* job_ = nullptr;
+    const Job* job_ = nullptr;
     int tasks_ = 0;
     int busy_ = 0;
     long long phase_ = 0;
@@ -262,68 +271,76 @@ struct BucketMap {
     static BucketMap Spanning(std::uint64_t low, std::uint64_t high) { return {low, BucketShift(low, high)}; }
 };
 
-// One year's percentiles from the values and each block's count of them per bucket: the buckets
-// that hold a wanted rank are kept, by the blocks in parallel, and searched on the calling thread.
+// What one member of the team gathers in a phase: its values' count per bucket, and the values
+// of the buckets that hold a wanted rank on their way to the arrays they are kept in, a few at a
+// time. Aligned apart, so that members never share a line.
+struct alignas(64) Tally {
+    static constexpr std::size_t Held = 256;
+    std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(Buckets, 0);
+    std::array<std::array<double, Held>, PercentileCount> held;
+    std::array<std::size_t, PercentileCount> heldCount{};
+};
+
+// One year's percentiles, found over two phases of the team. After the year's values are counted
+// into buckets (`choose`), the buckets that hold a wanted rank and how many values each holds are
+// known; each member keeps the values that fall in them while it passes over the paths next
+// (`keep`, then `flush` at the end of each task), and `finish` searches what was kept. Where in
+// its array a value lands does not matter: the ranks depend on the values alone.
 class PercentileFinder {
 public:
-    Percentiles find(const std::vector<double>& values, const BucketMap& map, const std::vector<std::uint16_t>& blockCounts,
-                     Team& team, int blocks)
-    {
-        const std::size_t count = values.size();
-        const auto blockCount = static_cast<std::size_t>(blocks);
-        totals_.assign(Buckets, 0);
-        constexpr std::size_t slice = 64;
-        team.run(static_cast<int>(Buckets / slice), [&](int task) {
-            const std::size_t first = static_cast<std::size_t>(task) * slice;
-            for (std::size_t block = 0; block < blockCount; ++block)
-                for (std::size_t bucket = first; bucket < first + slice; ++bucket)
-                    totals_[bucket] += blockCounts[block * Buckets + bucket];
-        });
+    bool waiting() const { return waiting_; }
 
+    // Chooses the buckets from the members' counts, taken by `map`, of `count` values.
+    void choose(const std::vector<Tally>& tallies, const BucketMap& map, std::size_t count)
+    {
+        totals_.assign(Buckets, 0);
+        for (const Tally& tally : tallies)
+            for (std::size_t bucket = 0; bucket < Buckets; ++bucket)
+                totals_[bucket] += tally.counts[bucket];
         const auto ranks = NearestRanks(count);
         slotOf_.assign(Buckets, NoSlot);
-        std::vector<std::size_t> slotBucket;
-        std::vector<std::vector<Wanted>> slotWanted;
+        slotWanted_.clear();
         std::size_t below = 0;
         std::size_t next = 0;
         for (std::size_t bucket = 0; bucket < Buckets && next < PercentileCount; ++bucket) {
             for (; next < PercentileCount && ranks[next] < below + totals_[bucket]; ++next) {
                 if (slotOf_[bucket] == NoSlot) {
-                    slotOf_[bucket] = static_cast<std::uint8_t>(slotBucket.size());
-                    slotBucket.push_back(bucket);
-                    slotWanted.emplace_back();
+                    slotOf_[bucket] = static_cast<std::uint8_t>(slotWanted_.size());
+                    slotWanted_.emplace_back();
                 }
-                slotWanted[slotOf_[bucket]].push_back({ranks[next] - below, next});
+                slotWanted_[slotOf_[bucket]].push_back({ranks[next] - below, next});
+                found_[slotOf_[bucket]].resize(totals_[bucket]);
             }
             below += totals_[bucket];
         }
-        const std::size_t slots = slotBucket.size();
-        // Each block keeps its values of a slot's bucket from the offset the blocks before it leave.
-        offsets_.assign(blockCount * slots, 0);
-        for (std::size_t slot = 0; slot < slots; ++slot) {
-            std::size_t at = 0;
-            for (std::size_t block = 0; block < blockCount; ++block) {
-                offsets_[block * slots + slot] = at;
-                at += blockCounts[block * Buckets + slotBucket[slot]];
-            }
-            kept_[slot].resize(at);
-        }
-        team.run(blocks, [&](int task) {
-            const auto block = static_cast<std::size_t>(task);
-            std::array<std::size_t, PercentileCount> at{};
-            for (std::size_t slot = 0; slot < slots; ++slot)
-                at[slot] = offsets_[block * slots + slot];
-            const std::size_t last = std::min(count, (block + 1) * BlockPaths);
-            for (std::size_t path = block * BlockPaths; path < last; ++path) {
-                const double value = values[path];
-                const std::uint8_t slot = slotOf_[map.of(OrderKey(value))];
-                if (slot != NoSlot)
-                    kept_[slot][at[slot]++] = value;
-            }
-        });
+        for (std::atomic<std::size_t>& filled : filled_)
+            filled.store(0, std::memory_order_relaxed);
+        map_ = map;
+        waiting_ = true;
+    }
+
+    void keep(double value, Tally& tally)
+    {
+        const std::uint8_t slot = slotOf_[map_.of(OrderKey(value))];
+        if (slot == NoSlot)
+            return;
+        tally.held[slot][tally.heldCount[slot]++] = value;
+        if (tally.heldCount[slot] == Tally::Held)
+            flush(tally, slot);
+    }
+
+    void flush(Tally& tally)
+    {
+        for (std::size_t slot = 0; slot < slotWanted_.size(); ++slot)
+            flush(tally, slot);
+    }
+
+    Percentiles finish()
+    {
         Percentiles result{};
-        for (std::size_t slot = 0; slot < slots; ++slot)
-            SelectRanks(kept_[slot], slotWanted[slot], result);
+        for (std::size_t slot = 0; slot < slotWanted_.size(); ++slot)
+            SelectRanks(found_[slot], slotWanted_[slot], result);
+        waiting_ = false;
         return result;
     }
 
@@ -331,8 +348,21 @@ private:
     static constexpr std::uint8_t NoSlot = 0xff;
     std::vector<std::size_t> totals_;
     std::vector<std::uint8_t> slotOf_;
-    std::vector<std::size_t> offsets_;
-    std::array<std::vector<double>, PercentileCount> kept_;
+    std::vector<std::vector<Wanted>> slotWanted_;
+    BucketMap map_;
+    bool waiting_ = false;
+    std::array<std::vector<double>, PercentileCount> found_;
+    std::array<std::atomic<std::size_t>, PercentileCount> filled_{};
+
+    void flush(Tally& tally, std::size_t slot)
+    {
+        const std::size_t count = tally.heldCount[slot];
+        if (count == 0)
+            return;
+        const std::size_t at = filled_[slot].fetch_add(count, std::memory_order_relaxed);
+        std::copy_n(tally.held[slot].begin(), count, found_[slot].begin() + static_cast<std::ptrdiff_t>(at));
+        tally.heldCount[slot] = 0;
+    }
 };
 
 int RunThreads(const OddsRun& run, int blocks)
@@ -346,11 +376,29 @@ bool Cancelled(const OddsRun& run)
     return run.cancel && run.cancel->load(std::memory_order_relaxed);
 }
 
+// Every path's random stream, in storage that the team fills in parallel: a serial start would
+// write all of it on one thread first.
+class PathStreams {
+public:
+    explicit PathStreams(std::size_t count) : slots_(std::make_unique_for_overwrite<Slot[]>(count)) {}
+    void start(std::size_t path, std::uint64_t seed) { new (&slots_[path]) pcg32(PathStream(seed, path)); }
+    pcg32& operator[](std::size_t path) { return *std::launder(reinterpret_cast<pcg32*>(&slots_[path])); }
+
+private:
+    static_assert(std::is_trivially_destructible_v<pcg32>);
+    struct Slot {
+        alignas(pcg32) std::byte bytes[sizeof(pcg32)];
+    };
+    std::unique_ptr<Slot[]> slots_;
+};
+
 // Runs every path through `years` years of `plan`, a year at a time, and takes each year's
 // percentiles and mean. Plan::step(path, year, rate) advances one path, keeps its value in
 // Plan::value and returns it; Plan::startYear(year) sets up what all paths share in that year.
-// Each block of paths counts its values into buckets as it advances, by the buckets that spanned
-// the year before (a year's values move little); the first year counts them once more.
+// A year's values are counted into buckets as the paths advance, by the buckets that spanned the
+// year before (a year's values move little); the first year counts them once more. The values
+// of a year's wanted buckets are kept as the next year reads them, and the last year's in a pass
+// of their own, so each year costs the team one phase.
 template <class Plan>
 OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const OddsSettings& odds, const OddsRun& run)
 {
@@ -358,41 +406,61 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
     const int blocks = static_cast<int>((pathCount + BlockPaths - 1) / BlockPaths);
     const auto blockCount = static_cast<std::size_t>(blocks);
     Team team(RunThreads(run, blocks));
+    std::vector<Tally> tallies(static_cast<std::size_t>(team.size()));
     PercentileFinder percentiles;
 
     OddsTable table;
     table.paths = odds.Paths;
-    std::vector<pcg32> streams(pathCount);
-    // Per block: the sum of its values, the least and greatest of their keys, its bucket counts.
+    PathStreams streams(pathCount);
+    // Per block: the sum of its values, the least and greatest of their keys.
     std::vector<double> blockSums(blockCount);
     std::vector<std::uint64_t> blockLows(blockCount);
     std::vector<std::uint64_t> blockHighs(blockCount);
-    std::vector<std::uint16_t> blockCounts(blockCount * Buckets);
-    static_assert(BlockPaths <= 0xffff, "a block's count of a bucket fits 16 bits");
     const auto forBlock = [pathCount](int block, auto&& each) {
         const std::size_t first = static_cast<std::size_t>(block) * BlockPaths;
         const std::size_t last = std::min(pathCount, first + BlockPaths);
         for (std::size_t path = first; path < last; ++path)
             each(path);
     };
-    const auto countBlock = [&](int block, const BucketMap& map) {
-        std::uint16_t* counts = blockCounts.data() + static_cast<std::size_t>(block) * Buckets;
-        std::fill(counts, counts + Buckets, std::uint16_t{0});
-        forBlock(block, [&](std::size_t path) { ++counts[map.of(OrderKey(plan.value[path]))]; });
+    const auto clearCounts = [&] {
+        for (Tally& tally : tallies)
+            std::fill(tally.counts.begin(), tally.counts.end(), 0U);
     };
-    team.run(blocks, [&](int block) {
-        forBlock(block, [&](std::size_t path) { streams[path] = PathStream(odds.Seed, path); });
+    team.run(blocks, [&](int block, int) {
+        forBlock(block, [&](std::size_t path) { streams.start(path, odds.Seed); });
     });
-
     std::optional<BucketMap> map;
+    const auto count = [&](int block, Tally& tally) {
+        std::uint32_t* counts = tally.counts.data();
+        forBlock(block, [&](std::size_t path) { ++counts[map->of(OrderKey(plan.value[path]))]; });
+    };
+
+    // The row of the year whose percentiles wait for its values to be kept.
+    OddsYear waitingRow;
+    const auto finishWaiting = [&] {
+        waitingRow.percentile = percentiles.finish();
+        table.rows.push_back(waitingRow);
+        if (run.progress)
+            run.progress(waitingRow.year, years);
+    };
     for (int year = 1; year <= years; ++year) {
         plan.startYear(year);
-        team.run(blocks, [&](int block) {
+        const bool keeping = percentiles.waiting();
+        if (map)
+            clearCounts();
+        team.run(blocks, [&](int block, int member) {
             if (Cancelled(run))
                 return;
+            Tally& tally = tallies[static_cast<std::size_t>(member)];
             double sum = 0;
             std::uint64_t low = ~std::uint64_t{0};
             std::uint64_t high = 0;
+            // Each in a loop of its own over the block, which stays in the cache: the step's loop
+            // is the hot one, and runs fastest alone.
+            if (keeping) {
+                forBlock(block, [&](std::size_t path) { percentiles.keep(plan.value[path], tally); });
+                percentiles.flush(tally);
+            }
             forBlock(block, [&](std::size_t path) {
                 const double value = plan.step(path, year, returns.draw(streams[path]));
                 sum += value;
@@ -405,13 +473,15 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
             blockLows[at] = low;
             blockHighs[at] = high;
             if (map)
-                countBlock(block, *map);
+                count(block, tally);
         });
         if (Cancelled(run)) {
             table.rows.clear();
             table.cancelled = true;
             return table;
         }
+        if (keeping)
+            finishWaiting();
         OddsYear row;
         row.year = year;
         double sum = 0;
@@ -422,17 +492,26 @@ OddsTable Simulate(Plan& plan, int years, const YearlyReturns& returns, const Od
         const std::uint64_t high = *std::max_element(blockHighs.begin(), blockHighs.end());
         if (low == high) {
             row.percentile.fill(plan.value.front());
+            table.rows.push_back(row);
+            if (run.progress)
+                run.progress(year, years);
         } else {
             if (!map) {
                 map = BucketMap::Spanning(low, high);
-                team.run(blocks, [&](int block) { countBlock(block, *map); });
+                team.run(blocks, [&](int block, int member) { count(block, tallies[static_cast<std::size_t>(member)]); });
             }
-            row.percentile = percentiles.find(plan.value, *map, blockCounts, team, blocks);
+            percentiles.choose(tallies, *map, pathCount);
+            waitingRow = row;
         }
         map = BucketMap::Spanning(low, high);
-        table.rows.push_back(row);
-        if (run.progress)
-            run.progress(year, years);
+    }
+    if (percentiles.waiting()) {
+        team.run(blocks, [&](int block, int member) {
+            Tally& tally = tallies[static_cast<std::size_t>(member)];
+            forBlock(block, [&](std::size_t path) { percentiles.keep(plan.value[path], tally); });
+            percentiles.flush(tally);
+        });
+        finishWaiting();
     }
     return table;
 }
