@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OddsWindowTest)
+KESTROVA_SCREEN_TEST_MAIN(OddsWindowTest)
 #include "odds_window_test.moc"
