@@ -12,8 +12,8 @@ namespace {
 
 namespace chr = std::chrono;
 
-constexpr int FirstYear = 1;
-constexpr int LastYear = 9999;
+constexpr int FirstYear = CalendarDate::FirstYear;
+constexpr int LastYear = CalendarDate::LastYear;
 
 // Only years 1..9999 are handed to the calendar types (their year holds a short).
 bool YearInRange(long year) { return year >= FirstYear && year <= LastYear; }
@@ -48,9 +48,9 @@ const long DaySpan = (LastDay - FirstDay).count();
 
 } // namespace
 
-bool CalendarDate::isValid() const
+bool CalendarDate::MonthEndIsValid(int year, int month, int day)
 {
-    return YearInRange(year) && month >= 1 && month <= 12 && day >= 1 && day <= 31 && ToCalendar(*this).ok();
+    return day <= 31 && ToCalendar(CalendarDate{year, month, day}).ok();
 }
 
 long CalendarDate::toDayNumber() const
@@ -102,17 +102,27 @@ std::string CalendarDate::toIso() const
     return Digits(year, 4) + "-" + Digits(month, 2) + "-" + Digits(day, 2);
 }
 
-std::optional<CalendarDate> CalendarDate::fromIso(std::string_view text)
+bool CalendarDate::readIso(std::string_view text, CalendarDate& date)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return std::nullopt;
-    for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9')
-            return std::nullopt;
+        return false;
+    // One test a place, with no list of the places built on the stack (several times the cost).
+    const auto isDigit = [text](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (!(isDigit(0) && isDigit(1) && isDigit(2) && isDigit(3) && isDigit(5) && isDigit(6) && isDigit(8) && isDigit(9)))
+        return false;
     const auto digit = [text](size_t i) { return text[i] - '0'; };
-    const CalendarDate date{((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3), digit(5) * 10 + digit(6),
+    const CalendarDate read{((digit(0) * 10 + digit(1)) * 10 + digit(2)) * 10 + digit(3), digit(5) * 10 + digit(6),
                             digit(8) * 10 + digit(9)};
-    if (!date.isValid())
+    if (!read.isValid())
+        return false;
+    date = read;
+    return true;
+}
+
+std::optional<CalendarDate> CalendarDate::fromIso(std::string_view text)
+{
+    CalendarDate date;
+    if (!readIso(text, date))
         return std::nullopt;
     return date;
 }

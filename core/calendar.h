@@ -17,7 +17,16 @@ struct CalendarDate {
     int month = 0; // 1..12
     int day = 0;   // 1..31
 
-    bool isValid() const;
+    static constexpr int FirstYear = 1;
+    static constexpr int LastYear = 9999;
+
+    // Inline, as readers test every date they read: days 1..28 are in every month, and only the
+    // month ends ask the calendar.
+    bool isValid() const
+    {
+        return year >= FirstYear && year <= LastYear && month >= 1 && month <= 12 && day >= 1 &&
+               (day <= 28 || MonthEndIsValid(year, month, day));
+    }
     CalendarDate addDays(long days) const;
     // Month arithmetic clamped to the last day of the target month (31 Jan + 1 month = 28/29 Feb).
     CalendarDate addMonths(int months) const;
@@ -27,8 +36,15 @@ struct CalendarDate {
 
     std::string toIso() const; // YYYY-MM-DD
     static std::optional<CalendarDate> fromIso(std::string_view text);
+    // The same reading into `date`, left as it was on false: for readers of many dates, as an
+    // optional comes back through memory.
+    static bool readIso(std::string_view text, CalendarDate& date);
 
     auto operator<=>(const CalendarDate&) const = default;
+
+private:
+    // By value, so that a date being read need not be put in memory for the test.
+    static bool MonthEndIsValid(int year, int month, int day);
 };
 
 // Formats with a pattern of d, dd, M, MM, yy, yyyy and literal separators ("d-m-yy" style

@@ -23,20 +23,19 @@ DelimitedText::DelimitedText(std::string_view text, Dialect dialect) : text_(tex
     kinds_[static_cast<unsigned char>('\r')] = LineEnd;
     kinds_[static_cast<unsigned char>('\n')] = LineEnd;
     kinds_[static_cast<unsigned char>(dialect.separator)] = Separator;
+    if (dialect.quoting == Quoting::Marks)
+        for (const char mark : dialect.marks)
+            kinds_[static_cast<unsigned char>(mark)] |= Mark;
 }
 
-std::size_t DelimitedText::plainEnd(std::size_t from) const
+// The three below run for nearly every field, so they are inlined into their callers.
+inline std::size_t DelimitedText::plainEnd(std::size_t from) const
 {
     const auto* const text = reinterpret_cast<const unsigned char*>(text_.data());
     return static_cast<std::size_t>(SkipTo(text + from, text + text_.size(), kinds_, Separator | LineEnd) - text);
 }
 
-bool DelimitedText::isMark(char c) const
-{
-    return dialect_.marks.find(c) != std::string_view::npos;
-}
-
-void DelimitedText::endLine()
+inline void DelimitedText::endLine()
 {
     if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n')
         ++at_;
@@ -44,7 +43,7 @@ void DelimitedText::endLine()
     ++lineNumber_;
 }
 
-FieldEnd DelimitedText::finish(std::size_t end)
+inline FieldEnd DelimitedText::finish(std::size_t end)
 {
     at_ = end;
     afterSeparator_ = false;
@@ -81,7 +80,7 @@ bool DelimitedText::next(DelimitedField& field)
     if (at_ < size && (spreadsheet ? text_[at_] == '"' : isMark(text_[at_])))
         return spreadsheet ? quotedField(field) : markedField(field);
     const std::size_t end = plainEnd(at_);
-    field.text = text_.substr(at_, end - at_);
+    field.text = std::string_view(text_.data() + at_, end - at_);
     field.end = finish(end);
     return true;
 }

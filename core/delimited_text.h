@@ -80,7 +80,7 @@ public:
 
 private:
     bool isLineEnd(std::size_t at) const { return text_[at] == '\r' || text_[at] == '\n'; }
-    bool isMark(char c) const;
+    bool isMark(char c) const { return (kinds_[static_cast<unsigned char>(c)] & Mark) != 0; }
     // Where a plain field starting at `from` ends: its separator, a line end or the text's end.
     std::size_t plainEnd(std::size_t from) const;
     // Spreadsheet quoting: a line without quotes split where it lies; false, reading nothing, for
@@ -97,7 +97,7 @@ private:
     std::string_view text_;
     Dialect dialect_;
     // Each byte's part in splitting a line.
-    enum Kind : unsigned char { Separator = 1, LineEnd = 2, Quote = 4 };
+    enum Kind : unsigned char { Separator = 1, LineEnd = 2, Quote = 4, Mark = 8 };
     unsigned char kinds_[256] = {};
     std::size_t at_ = 0;
     int lineNumber_ = 1;

@@ -237,10 +237,7 @@ public:
         std::string_view iso;
         if (!enclosed('#', iso))
             return false;
-        const std::optional<CalendarDate> read = CalendarDate::fromIso(iso);
-        if (read)
-            date = *read;
-        return read.has_value();
+        return CalendarDate::readIso(iso, date);
     }
 
     bool number(double& value)
