@@ -17,7 +17,8 @@ TEST(CalendarDate, ValidityFollowsTheGregorianCalendar)
         {{2024, 2, 29}, true},  {{2023, 2, 29}, false}, {{1900, 2, 29}, false}, {{2000, 2, 29}, true},
         {{2024, 4, 31}, false}, {{2024, 12, 31}, true}, {{2024, 13, 1}, false}, {{2024, 0, 1}, false},
         {{2024, 1, 0}, false},  {{0, 1, 1}, false},     {{1, 1, 1}, true},      {{9999, 12, 31}, true},
-        {{10000, 1, 1}, false}, {{}, false},
+        {{10000, 1, 1}, false}, {{}, false},            {{2023, 2, 28}, true},  {{2024, 1, 32}, false},
+        {{2024, -1, 5}, false}, {{2024, 5, -3}, false},
     };
     for (const auto& [date, valid] : cases) {
         SCOPED_TRACE(std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day));
@@ -75,7 +76,12 @@ TEST(CalendarDate, IsoTextBothWays)
     EXPECT_EQ((CalendarDate{2025, 3, 7}).toIso(), "2025-03-07");
     EXPECT_EQ((CalendarDate{2025, 2, 30}).toIso(), "");
     EXPECT_EQ(CalendarDate::fromIso("2025-03-07"), (CalendarDate{2025, 3, 7}));
-    for (const char* bad : {"", "2025-3-07", "2025/03/07", "2025-02-30", "20a5-03-07", "2025-03-07x", "0000-01-01"})
+    EXPECT_EQ(CalendarDate::fromIso("2024-02-29"), (CalendarDate{2024, 2, 29}));
+    CalendarDate kept{1999, 9, 9};
+    EXPECT_FALSE(CalendarDate::readIso("2023-02-29", kept));
+    EXPECT_EQ(kept, (CalendarDate{1999, 9, 9})) << "a date that does not read leaves the one it was to replace";
+    for (const char* bad : {"", "2025-3-07", "2025/03/07", "2025-02-30", "20a5-03-07", "2025-03-07x", "0000-01-01",
+                            "2025-04-31", "2025-13-01", "2025-00-10", "2025-01-00", "2025-0\xe9-01", " 2025-03-0"})
         EXPECT_FALSE(CalendarDate::fromIso(bad)) << bad;
 }
 
