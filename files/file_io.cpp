@@ -105,8 +105,10 @@ public:
         // A kill can leave a temporary file behind (named, or the unnamed one between its link and
         // its rename); those of earlier saves go now.
         RemoveStaleSaveFiles(folder_);
-        // The unnamed file is given a name through /proc when it is complete.
-        if (::access("/proc/self/fd", X_OK) == 0) {
+        // The unnamed file is given a name through /proc when it is complete; whether there is
+        // one is asked once.
+        static const bool procFolders = ::access("/proc/self/fd", X_OK) == 0;
+        if (procFolders) {
             fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd_ >= 0)
                 return true;
@@ -198,7 +200,12 @@ std::string CheckTarget(const std::string& path, std::string& target, std::optio
         return "No file name";
     target = path;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    // Only a name that is itself a link needs the file it leads to: the rename goes into the
+    // folder the path names, whatever links lead there.
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? std::string() : SystemReason(errno);
+    const bool link = S_ISLNK(info.st_mode);
+    if (link && ::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? std::string() : SystemReason(errno);
     if (!S_ISREG(info.st_mode))
         return NotRegularReason(info.st_mode);
@@ -207,7 +214,10 @@ std::string CheckTarget(const std::string& path, std::string& target, std::optio
         return SystemReason(errno);
     mode = info.st_mode & 07777;
     // A link to a file: the file is saved, and the link stays.
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
+    if (link) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real)
+            return SystemReason(errno);
         target = real;
         std::free(real);
     }

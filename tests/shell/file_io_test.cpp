@@ -76,6 +76,27 @@ TEST_F(FileIoTest, SavesNewFilesAndReplacesOldOnes)
     EXPECT_EQ(Entries(dir.path()), QStringList{"Personal.ksp"});
 }
 
+TEST_F(FileIoTest, ALinkStaysALinkAndTheFileItLeadsToIsSaved)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    const QString real = path("elsewhere/Fund.ksv");
+    Put(real, "old");
+    ASSERT_TRUE(QFile::link(real, path("Fund.ksv")));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path("linked")));
+    const struct {
+        const char* saved;   // the name the user saves under
+        const char* bytes;
+    } cases[] = {{"Fund.ksv", "through the link"}, {"linked/Fund.ksv", "through the linked folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        EXPECT_EQ(SaveFileSafely(path(c.saved), c.bytes), QString());
+        EXPECT_EQ(Bytes(real), c.bytes);
+        EXPECT_TRUE(QFileInfo(path("Fund.ksv")).isSymLink());
+        EXPECT_EQ(QFileInfo(path("Fund.ksv")).symLinkTarget(), real);
+        EXPECT_EQ(Entries(path("elsewhere")), QStringList{"Fund.ksv"});
+    }
+}
+
 TEST_F(FileIoTest, AWriteThatFailsLeavesTheOldBytes)
 {
     const QString file = path("Personal.ksp");
