@@ -59,15 +59,16 @@ public:
 };
 
 // Runs the registered benchmarks the command line selects, printing them as usual. Unless the
-// command line says otherwise, each runs three times, the runs of all of them in random order, so
-// that a measured run and its limit meet the same spells of a busy machine.
-inline Times RunBenchmarks(int& argc, char** argv)
+// command line says otherwise, each runs `times` times (three unless a benchmark says), the runs
+// of all of them in random order, so that a measured run and its limit meet the same spells of a
+// busy machine.
+inline Times RunBenchmarks(int& argc, char** argv, int times = 3)
 {
     std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=3";
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(times);
     static char interleaving[] = "--benchmark_enable_random_interleaving=true";
     // Given first, so that the same flags on the command line win.
-    args.insert(args.begin() + 1, {repetitions, interleaving});
+    args.insert(args.begin() + 1, {repetitions.data(), interleaving});
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());

@@ -2,7 +2,7 @@
 // The trend database's file against its bare limit, measured in the same run on the disk:
 // reading, sorting (reversed order) and saving a 1,002-record .ksv file against reading the same
 // bytes and saving them as any safe save must, written to a new file beside the target, flushed
-// to the disk and renamed over it (target: at most 1.5 times).
+// to the disk and renamed over it (target: at most 1.5 times), the fastest of five runs each.
 
 #include <benchmark/benchmark.h>
 
@@ -94,7 +94,9 @@ BENCHMARK(BM_BareSafeSave)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const bench::Times times = bench::RunBenchmarks(argc, argv);
+    // Five runs each, not three: more of the save's run is on the processor than the bare save's,
+    // and a shared machine's spells reach it there more often.
+    const bench::Times times = bench::RunBenchmarks(argc, argv, 5);
     const bool met = bench::PrintRatios(times, {{"BM_ReadSortWriteKsv", "BM_BareSafeSave", 1.5}}, bench::Wording::AtMost);
     return met ? 0 : 1;
 }
