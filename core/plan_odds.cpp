@@ -307,9 +307,9 @@ public:
                 if (slotOf_[bucket] == NoSlot) {
                     slotOf_[bucket] = static_cast<std::uint8_t>(slotWanted_.size());
                     slotWanted_.emplace_back();
+                    found_[slotOf_[bucket]].resize(totals_[bucket]);
                 }
                 slotWanted_[slotOf_[bucket]].push_back({ranks[next] - below, next});
-                found_[slotOf_[bucket]].resize(totals_[bucket]);
             }
             below += totals_[bucket];
         }

@@ -109,12 +109,8 @@ ExtraPaymentsEditor::ExtraPaymentsEditor(Host& host) : TypedGridDialog(host.fram
     fitAmountColumn();
 
     Controls controls(this, EditorTable);
-    okButton_ = controls.get<QPushButton>("UsePrePay");
-    eraseButton_ = controls.get<QPushButton>("DoNotUse");
-    okButton_->setAutoDefault(false);
-    eraseButton_->setAutoDefault(false);
-    connect(okButton_, &QPushButton::clicked, this, &ExtraPaymentsEditor::okClicked);
-    connect(eraseButton_, &QPushButton::clicked, this, &ExtraPaymentsEditor::eraseAllClicked);
+    gridButton(controls.get<QPushButton>("UsePrePay"), [this] { okClicked(); });
+    gridButton(controls.get<QPushButton>("DoNotUse"), [this] { eraseAllClicked(); });
     grid_->setFocus();
 }
 

@@ -6,7 +6,6 @@
 
 #include "loans/typed_grid_dialog.h"
 
-class QPushButton;
 
 namespace kestrova {
 
@@ -38,8 +37,6 @@ private:
 
     Host& host_;
     ExtraPaymentsModel* model_ = nullptr;
-    QPushButton* okButton_ = nullptr;
-    QPushButton* eraseButton_ = nullptr;
 };
 
 } // namespace kestrova

@@ -129,12 +129,8 @@ RateChangesWindow::RateChangesWindow(Host& host) : TypedGridDialog(host.frame())
     recompute_ = controls.get<QRadioButton>("RRecompute");
     keep_ = controls.get<QRadioButton>("RKeep");
     (loan.OnRateChange == RateChangePayment::Keep ? keep_ : recompute_)->setChecked(true);
-    okButton_ = controls.get<QPushButton>("ROk");
-    cancelButton_ = controls.get<QPushButton>("RCancel");
-    okButton_->setAutoDefault(false);
-    cancelButton_->setAutoDefault(false);
-    connect(okButton_, &QPushButton::clicked, this, &RateChangesWindow::okClicked);
-    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    okButton_ = gridButton(controls.get<QPushButton>("ROk"), [this] { okClicked(); });
+    gridButton(controls.get<QPushButton>("RCancel"), [this] { reject(); });
     grid_->setFocus();
 }
 

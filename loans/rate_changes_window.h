@@ -46,7 +46,6 @@ private:
     QRadioButton* recompute_ = nullptr;
     QRadioButton* keep_ = nullptr;
     QPushButton* okButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
 };
 
 } // namespace kestrova

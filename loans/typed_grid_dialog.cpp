@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -39,6 +40,13 @@ void TypedGridDialog::makeGrid(QAbstractItemModel* model, const char* name, int 
     });
     remembered_ = first;
     grid_->setCurrentIndex(remembered_);
+}
+
+QPushButton* TypedGridDialog::gridButton(QPushButton* button, std::function<void()> clicked)
+{
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, std::move(clicked));
+    return button;
 }
 
 bool TypedGridDialog::eventFilter(QObject* watched, QEvent* event)

@@ -8,7 +8,10 @@
 #include <QModelIndex>
 #include <QString>
 
+#include <functional>
+
 class QAbstractItemModel;
+class QPushButton;
 class QTableView;
 
 namespace kestrova {
@@ -25,6 +28,8 @@ protected:
     // high as one line of its font needs, and puts the cursor on `first`.
     void makeGrid(QAbstractItemModel* model, const char* name, int left, int top, int width, int height,
                   int headerTwips, QModelIndex first);
+    // One of the window's buttons, calling `clicked`. Never the default button: Enter belongs to the grid.
+    QPushButton* gridButton(QPushButton* button, std::function<void()> clicked);
     // A key typed into the grid; true when it was taken.
     virtual bool keyPressed(int key, const QString& text) = 0;
     bool eventFilter(QObject* watched, QEvent* event) override;
